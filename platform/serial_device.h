@@ -1,0 +1,42 @@
+#pragma once
+// A serial line as the serial control sees it: bytes out, bytes in, nothing else.
+// Back ends: a tty device (platform/serial), a virtual port fed by a simulator (tests).
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace platform {
+
+struct SerialSettings {
+    int baud = 19200;
+    char parity = 'n';  // 'n', 'e', 'o'
+    int data_bits = 8;
+    int stop_bits = 1;
+
+    // Parses a settings text such as "19200,n,8,1"; returns false when it is not one.
+    static bool parse(const std::string& text, SerialSettings& out);
+};
+
+class SerialDevice {
+public:
+    using Receiver = std::function<void(std::span<const std::uint8_t>)>;
+
+    virtual ~SerialDevice() = default;
+
+    // Queues bytes for sending. Bytes handed over here are never dropped by the device.
+    virtual void write(std::span<const std::uint8_t> bytes) = 0;
+
+    // Bytes written but not yet on the line.
+    virtual std::size_t pending_output() const = 0;
+
+    // Called with every piece of bytes as it arrives (not gated: this is the driver's buffer
+    // filling, the receive events are posted by the serial control).
+    virtual void set_receiver(Receiver receiver) = 0;
+
+    virtual void close() = 0;
+};
+
+}  // namespace platform

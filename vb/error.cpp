@@ -1,0 +1,12 @@
+#include <string>
+
+#include "vb/vb.h"
+
+namespace vb {
+
+RuntimeError::RuntimeError(int number)
+    : std::runtime_error("run-time error " + std::to_string(number)), number_(number) {}
+
+void raise(int number) { throw RuntimeError(number); }
+
+}  // namespace vb
