@@ -1,0 +1,57 @@
+#include "sim/boards/current_board.h"
+
+#include "sim/boards/board_timing.h"
+
+namespace sim {
+
+using namespace zlink;
+
+CurrentBoard::CurrentBoard(Rig& rig, CurrentBoardSettings settings)
+    : BoardModel(Board::Cur, rig), settings_(settings) {}
+
+void CurrentBoard::on_command(float code, std::span<const float> /*params*/, std::int64_t now_ms) {
+    if (code == CUR_QUERY_MODEL) {
+        emit_sequence({CUR_MODEL_REPLY, static_cast<float>(settings_.model_code)},
+                      settings_.identity_reply_ms);
+    } else if (code == CUR_INTERFERENCE_START_1) {
+        start_1_at_ = now_ms;
+    } else if (code == CUR_INTERFERENCE_START_2) {
+        acknowledge_start(now_ms);
+    } else if (code == CUR_START_POLARITY) {
+        report_polarity();
+    } else if (code == CUR_STOP_EXCITATION || code == CUR_STOP_RATIO_STAGE ||
+               code == CUR_STOP_BURDEN || code == CUR_STOP_PT) {
+        stop();
+    }
+}
+
+void CurrentBoard::acknowledge_start(std::int64_t now_ms) {
+    // Only the pair starts the measurement: the second word alone, or one that comes long
+    // after the first, is not a start request.
+    const bool paired =
+        start_1_at_ && now_ms - *start_1_at_ <= kInterferencePairWindowMs && now_ms >= *start_1_at_;
+    start_1_at_.reset();
+    if (!paired) return;
+    emit_sequence(
+        {CUR_INTERFERENCE_DONE, settings_.interference_volts, settings_.interference_amps},
+        kInterferenceMeasureMs);
+}
+
+void CurrentBoard::report_polarity() {
+    // The waveform board's polarity pulse drives the primary side; the sign of what comes back
+    // on the secondary tells the polarity. No pulse or no connection: no polarity.
+    float result = CUR_POLARITY_NONE;
+    if (rig().polarity_drive > 0.0) {
+        const Wiring w = rig().dut.wiring();
+        if (w == Wiring::Correct) result = CUR_POLARITY_SUBTRACTIVE;
+        if (w == Wiring::Reversed) result = CUR_POLARITY_ADDITIVE;
+    }
+    emit(result, kPolarityMeasureMs);
+}
+
+void CurrentBoard::stop() {
+    cancel_pending();
+    start_1_at_.reset();
+}
+
+}  // namespace sim

@@ -1,0 +1,72 @@
+#include "sim/boards/fault_script.h"
+
+#include <charconv>
+
+#include "link/link_codes.h"
+
+namespace sim {
+namespace {
+
+bool parse_int(std::string_view text, long long& out) {
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string parse_fault(const std::string& text, FaultScript& wave, FaultScript& volt,
+                        FaultScript& cur) {
+    FaultScript* all[] = {&wave, &volt, &cur};
+    const std::string_view t(text);
+    const auto colon = t.find(':');
+    const std::string_view head = t.substr(0, colon);
+    const std::string_view arg = colon == std::string_view::npos ? "" : t.substr(colon + 1);
+
+    if (head == "silence" && arg.empty()) {
+        for (FaultScript* f : all) f->silent = true;
+        return {};
+    }
+    if (head == "garbage" || head == "stray") {
+        long long n = head == "garbage" ? 3 : 1;
+        if (!arg.empty() && !parse_int(arg, n)) return "bad count in fault '" + text + "'";
+        if (n < 0 || n > (head == "garbage" ? 1000 : 3)) return "count out of range: " + text;
+        for (FaultScript* f : all) (head == "garbage" ? f->garbage_words : f->stray_bytes) = int(n);
+        return {};
+    }
+    if (head == "alarm" && !arg.empty()) {
+        std::string_view rest = arg;
+        ScriptedAlarm alarm;
+        const auto plus = rest.find('+');
+        if (plus != std::string_view::npos) {
+            long long ms = 0;
+            if (!parse_int(rest.substr(plus + 1), ms) || ms < 0) return "bad delay: " + text;
+            alarm.delay_ms = ms;
+            rest = rest.substr(0, plus);
+        }
+        const auto at = rest.find('@');
+        const std::string_view name = rest.substr(0, at);
+        const zlink::CodeInfo* code = zlink::find_code(name);
+        if (code == nullptr || code->direction != zlink::Direction::FromBoard) {
+            return "no code sent by a board is called '" + std::string(name) + "'";
+        }
+        alarm.code = code->value;
+        if (at != std::string_view::npos) {
+            const std::string_view trigger_name = rest.substr(at + 1);
+            const zlink::CodeInfo* trigger = zlink::find_code(trigger_name);
+            if (trigger == nullptr || trigger->board != code->board ||
+                trigger->direction != zlink::Direction::ToBoard) {
+                return "no code to the same board is called '" + std::string(trigger_name) + "'";
+            }
+            alarm.trigger = trigger->value;
+        }
+        FaultScript& target = code->board == zlink::Board::Wave   ? wave
+                              : code->board == zlink::Board::Volt ? volt
+                                                                  : cur;
+        target.alarms.push_back(alarm);
+        return {};
+    }
+    return "unknown fault '" + text + "'";
+}
+
+}  // namespace sim

@@ -1,0 +1,48 @@
+#include "sim/boards/voltage_board.h"
+
+#include <cmath>
+
+#include "sim/boards/board_timing.h"
+
+namespace sim {
+
+using namespace zlink;
+
+VoltageBoard::VoltageBoard(Rig& rig) : BoardModel(Board::Volt, rig) {}
+
+void VoltageBoard::on_command(float code, std::span<const float>, std::int64_t) {
+    if (code == VOLT_MEASURE_RATIO_SECONDARY) {
+        answer(VOLT_MARK_RATIO_SECONDARY, secondary_volts());
+    } else if (code == VOLT_MEASURE_RATIO_PRIMARY) {
+        answer(VOLT_MARK_RATIO_PRIMARY, primary_volts());
+    } else if (code == VOLT_MEASURE_SENSE) {
+        answer(VOLT_MARK_SENSE_VOLTAGE, primary_volts());
+    } else if (code == VOLT_MEASURE_LOAD) {
+        answer(VOLT_MARK_LOAD_VOLTAGE, secondary_volts());
+    }
+}
+
+float VoltageBoard::secondary_volts() const {
+    return rig().output_on ? static_cast<float>(rig().amplitude) : kNoSignalVolts;
+}
+
+float VoltageBoard::primary_volts() const {
+    // The output drives the secondary winding; the primary sees it divided by the ratio. The
+    // board measures rms values: no sign.
+    if (!rig().output_on) return kNoSignalVolts;
+    const DeviceUnderTest& dut = rig().dut;
+    double v = 0.0;
+    if (dut.type == DeviceUnderTest::Type::Ct) {
+        v = dut.ct.turns_ratio > 0.0 ? rig().amplitude / dut.ct.turns_ratio : 0.0;
+        v *= std::abs(wiring_sign(dut.ct.wiring));
+    } else {
+        v = std::abs(dut.pt.primary_voltage(rig().amplitude));
+    }
+    return v > kNoSignalVolts ? static_cast<float>(v) : kNoSignalVolts;
+}
+
+void VoltageBoard::answer(float marker, float value) {
+    emit_sequence({marker, value}, kVoltageMeasureMs);
+}
+
+}  // namespace sim

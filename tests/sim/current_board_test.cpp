@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "link/link_codes.h"
+#include "link/link_word.h"
+#include "sim/boards/recording_sink.h"
+#include "sim/boards/test_set.h"
+
+namespace {
+
+using namespace zlink;
+using sim::RecordingSink;
+using sim::TestSet;
+
+// A test set whose boards all send into one recording sink each.
+struct Bench {
+    explicit Bench(sim::TestSetConfig config = {}) : set(config) {
+        set.attach(Board::Wave, &wave);
+        set.attach(Board::Volt, &volt);
+        set.attach(Board::Cur, &cur);
+    }
+    void to(Board b, float word, std::int64_t now) {
+        RecordingSink& sink = b == Board::Wave ? wave : b == Board::Volt ? volt : cur;
+        sink.now_ms = now;
+        set.deliver(b, word, now);
+    }
+    TestSet set;
+    RecordingSink wave, volt, cur;
+};
+
+TEST(CurrentBoardIdentity, AnswersTheModelQueryWithReplyAndModelCode) {
+    for (std::int16_t model : {MODEL_FULL, MODEL_P_ONLY, MODEL_M_ONLY, MODEL_UNSUPPORTED}) {
+        sim::TestSetConfig config;
+        config.current.model_code = model;
+        Bench bench(config);
+        bench.to(Board::Cur, CUR_QUERY_MODEL, 1000);
+        ASSERT_EQ(bench.cur.words(), (std::vector<float>{CUR_MODEL_REPLY, float(model)}));
+        const auto& e = bench.cur.entries;
+        // Not instantaneous, well inside the program's 500 ms identity time-out, in order.
+        EXPECT_GT(e[0].at_ms, 1000);
+        EXPECT_LT(e[1].at_ms, 1000 + 500);
+        EXPECT_GT(e[1].at_ms, e[0].at_ms);
+    }
+}
+
+TEST(CurrentBoardIdentity, DefaultModelIsTheFullInstrument) {
+    Bench bench;
+    bench.to(Board::Cur, CUR_QUERY_MODEL, 0);
+    EXPECT_EQ(bench.cur.words(), (std::vector<float>{CUR_MODEL_REPLY, 3.0f}));
+}
+
+TEST(CurrentBoardIdentity, TheQueryMeansNothingOnTheOtherBoardsOrAsAParameter) {
+    Bench bench;
+    bench.to(Board::Wave, CUR_QUERY_MODEL, 0);
+    bench.to(Board::Volt, CUR_QUERY_MODEL, 0);
+    // A frequency word that happens to equal the query is read as the frequency.
+    bench.to(Board::Cur, CUR_SET_EXCITATION_FREQUENCY, 0);
+    bench.to(Board::Cur, CUR_QUERY_MODEL, 100);
+    EXPECT_TRUE(bench.wave.entries.empty());
+    EXPECT_TRUE(bench.volt.entries.empty());
+    EXPECT_TRUE(bench.cur.entries.empty());
+    // Unlisted values near the query are no codes either.
+    bench.to(Board::Cur, 1237000.5f, 200);
+    bench.to(Board::Cur, 1236999.0f, 300);
+    EXPECT_TRUE(bench.cur.entries.empty());
+}
+
+TEST(CurrentBoardStart, AcknowledgesTheStartPairAfterMeasuringTheInterference) {
+    Bench bench;
+    bench.to(Board::Cur, CUR_INTERFERENCE_START_1, 5000);
+    EXPECT_TRUE(bench.cur.entries.empty());
+    bench.to(Board::Cur, CUR_INTERFERENCE_START_2, 5100);
+    const auto words = bench.cur.words();
+    ASSERT_EQ(words.size(), 3u);
+    EXPECT_EQ(words[0], CUR_INTERFERENCE_DONE);
+    // The two words after it are measured values, never codes of the current board.
+    EXPECT_FALSE(is_code(words[1]));
+    EXPECT_FALSE(is_code(words[2]));
+    const auto& e = bench.cur.entries;
+    EXPECT_GT(e[0].at_ms, 5100);
+    EXPECT_LT(e[2].at_ms, 5100 + 2000);  // before the program's acknowledgement watchdog
+    EXPECT_LT(e[0].at_ms, e[1].at_ms);
+    EXPECT_LT(e[1].at_ms, e[2].at_ms);
+}
+
+TEST(CurrentBoardStart, HalfAPairOrAStalePairIsNoStart) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<float, std::int64_t>> words;
+    };
+    const Case cases[] = {
+        {"second word alone", {{CUR_INTERFERENCE_START_2, 0}}},
+        {"first word alone", {{CUR_INTERFERENCE_START_1, 0}}},
+        {"pair too far apart", {{CUR_INTERFERENCE_START_1, 0}, {CUR_INTERFERENCE_START_2, 5000}}},
+        {"pair in the wrong order",
+         {{CUR_INTERFERENCE_START_2, 0}, {CUR_INTERFERENCE_START_1, 100}}},
+        {"stop between the words",
+         {{CUR_INTERFERENCE_START_1, 0},
+          {CUR_STOP_EXCITATION, 50},
+          {CUR_INTERFERENCE_START_2, 100}}},
+    };
+    for (const Case& c : cases) {
+        Bench bench;
+        for (auto [w, t] : c.words) bench.to(Board::Cur, w, t);
+        EXPECT_TRUE(bench.cur.words().empty()) << c.what;
+    }
+}
+
+TEST(CurrentBoardStart, EachPairIsAcknowledgedOnce) {
+    Bench bench;
+    bench.to(Board::Cur, CUR_INTERFERENCE_START_1, 0);
+    bench.to(Board::Cur, CUR_INTERFERENCE_START_2, 100);
+    bench.to(Board::Cur, CUR_INTERFERENCE_START_2, 200);  // repeated second word
+    EXPECT_EQ(bench.cur.words().size(), 3u);
+    bench.to(Board::Cur, CUR_INTERFERENCE_START_1, 3000);
+    bench.to(Board::Cur, CUR_INTERFERENCE_START_2, 3100);
+    EXPECT_EQ(bench.cur.words().size(), 6u);
+}
+
+TEST(CurrentBoardStop, AStopDropsWhatTheBoardWasStillGoingToSay) {
+    Bench bench;
+    bench.to(Board::Cur, CUR_INTERFERENCE_START_1, 0);
+    bench.to(Board::Cur, CUR_INTERFERENCE_START_2, 100);
+    bench.to(Board::Cur, CUR_STOP_EXCITATION, 200);  // before the acknowledgement is due
+    EXPECT_EQ(bench.cur.cancels, 1);
+    EXPECT_TRUE(bench.cur.words().empty());
+}
+
+TEST(CurrentBoardPolarity, ReportsThePolarityOfTheConnectedDevice) {
+    struct Case {
+        sim::DeviceUnderTest::Type type;
+        sim::Wiring wiring;
+        float drive;
+        float expected;
+    };
+    using T = sim::DeviceUnderTest::Type;
+    using W = sim::Wiring;
+    const Case cases[] = {
+        {T::Ct, W::Correct, 12.0f, CUR_POLARITY_SUBTRACTIVE},
+        {T::Ct, W::Reversed, 12.0f, CUR_POLARITY_ADDITIVE},
+        {T::Ct, W::Open, 12.0f, CUR_POLARITY_NONE},
+        {T::Ct, W::Correct, 0.0f, CUR_POLARITY_NONE},  // no pulse from the waveform board
+        {T::Pt, W::Correct, 12.0f, CUR_POLARITY_SUBTRACTIVE},
+        {T::Pt, W::Reversed, 12.0f, CUR_POLARITY_ADDITIVE},
+    };
+    for (const Case& c : cases) {
+        sim::TestSetConfig config;
+        config.dut.type = c.type;
+        config.dut.set_wiring(c.wiring);
+        Bench bench(config);
+        // The polarity start as the program sends it, 100 ms apart.
+        bench.to(Board::Volt, VOLT_START_POLARITY, 0);
+        bench.to(Board::Wave, WAVE_START_POLARITY, 100);
+        bench.to(Board::Wave, c.drive, 200);
+        bench.to(Board::Cur, CUR_START_POLARITY, 300);
+        EXPECT_EQ(bench.cur.words(), std::vector<float>{c.expected})
+            << int(c.type) << " " << int(c.wiring) << " " << c.drive;
+        ASSERT_FALSE(bench.cur.entries.empty());
+        EXPECT_GT(bench.cur.entries[0].at_ms, 300);
+    }
+}
+
+}  // namespace

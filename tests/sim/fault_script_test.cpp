@@ -1,0 +1,155 @@
+#include "sim/boards/fault_script.h"
+
+#include <gtest/gtest.h>
+
+#include "link/link_codes.h"
+#include "link/link_word.h"
+#include "sim/boards/recording_sink.h"
+#include "sim/boards/test_set.h"
+
+namespace {
+
+using namespace zlink;
+
+struct Bench {
+    explicit Bench(sim::TestSetConfig config) : set(config) { set.attach(Board::Cur, &cur); }
+    void query(std::int64_t now) {
+        cur.now_ms = now;
+        set.deliver(Board::Cur, CUR_QUERY_MODEL, now);
+    }
+    sim::TestSet set;
+    sim::RecordingSink cur;
+};
+
+TEST(FaultScript, ASilentBoardAnswersNothing) {
+    sim::TestSetConfig config;
+    config.cur_faults.silent = true;
+    Bench bench(config);
+    bench.query(0);
+    bench.cur.now_ms = 100;
+    bench.set.deliver(Board::Cur, CUR_INTERFERENCE_START_1, 100);
+    bench.set.deliver(Board::Cur, CUR_INTERFERENCE_START_2, 200);
+    EXPECT_TRUE(bench.cur.entries.empty());
+}
+
+TEST(FaultScript, AnAlarmComesAtItsMomentAfterItsTrigger) {
+    sim::TestSetConfig config;
+    config.cur_faults.alarms.push_back({CUR_ALARM_LOW_INDUCTANCE, CUR_INTERFERENCE_START_2, 700});
+    Bench bench(config);
+    bench.query(0);  // not the trigger
+    ASSERT_EQ(bench.cur.words().size(), 2u);
+    bench.cur.now_ms = 1000;
+    bench.set.deliver(Board::Cur, CUR_INTERFERENCE_START_1, 1000);
+    bench.cur.now_ms = 1100;
+    bench.set.deliver(Board::Cur, CUR_INTERFERENCE_START_2, 1100);
+    int alarms = 0;
+    for (const auto& e : bench.cur.entries) {
+        if (e.word == CUR_ALARM_LOW_INDUCTANCE) {
+            ++alarms;
+            EXPECT_EQ(e.at_ms, 1800);
+        }
+    }
+    EXPECT_EQ(alarms, 1);
+    // Once: a second trigger brings no second alarm.
+    bench.cur.now_ms = 5000;
+    bench.set.deliver(Board::Cur, CUR_INTERFERENCE_START_2, 5000);
+    alarms = 0;
+    for (const auto& e : bench.cur.entries) alarms += e.word == CUR_ALARM_LOW_INDUCTANCE;
+    EXPECT_EQ(alarms, 1);
+}
+
+TEST(FaultScript, AnAlarmWithoutTriggerFollowsTheFirstWord) {
+    sim::TestSetConfig config;
+    config.cur_faults.alarms.push_back({CUR_ALARM_CURRENT_ZERO, std::nullopt, 50});
+    Bench bench(config);
+    bench.query(10);
+    const auto& e = bench.cur.entries;
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[2].word, CUR_ALARM_CURRENT_ZERO);  // beside the normal answer
+    EXPECT_EQ(e[2].at_ms, 60);
+}
+
+TEST(FaultScript, GarbageWordsAndStrayBytesFollowEachAnswer) {
+    sim::TestSetConfig config;
+    config.cur_faults.garbage_words = 4;
+    config.cur_faults.stray_bytes = 3;
+    Bench bench(config);
+    bench.query(0);
+    const auto& e = bench.cur.entries;
+    ASSERT_EQ(e.size(), 2u + 4u + 1u);
+    EXPECT_EQ(e[0].word, CUR_MODEL_REPLY);
+    EXPECT_EQ(e[1].word, 3.0f);
+    for (std::size_t i = 2; i < 6; ++i) {
+        ASSERT_TRUE(e[i].word.has_value());
+        EXPECT_FALSE(is_code(*e[i].word));
+        EXPECT_GT(e[i].at_ms, e[i - 1].at_ms);
+    }
+    EXPECT_FALSE(e[6].word.has_value());
+    EXPECT_EQ(e[6].bytes.size(), 3u);  // not a whole word: the framing breaks
+    // A word that brings no answer brings no garbage either.
+    bench.cur.now_ms = 100;
+    bench.set.deliver(Board::Cur, 42.0f, 100);
+    EXPECT_EQ(e.size(), 7u);
+}
+
+TEST(FaultScript, ParsesTheFaultOptions) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"silence", true},
+        {"garbage", true},
+        {"garbage:10", true},
+        {"stray:2", true},
+        {"alarm:WAVE_ALARM_OVERLOAD", true},
+        {"alarm:WAVE_ALARM_OVERLOAD@WAVE_START_EXCITATION_RUN+1500", true},
+        {"alarm:CUR_ALARM_LOW_INDUCTANCE@CUR_START_EXCITATION_RUN", true},
+        {"alarm:CUR_ALARM_LOW_INDUCTANCE+200", true},
+        {"alarm:WAVE_ALARM_OVERLOAD@CUR_START_EXCITATION_RUN", false},  // trigger of another board
+        {"alarm:CUR_QUERY_MODEL", false},  // sent to a board, not by it
+        {"alarm:NO_SUCH", false},
+        {"alarm:", false},
+        {"alarm:WAVE_ALARM_OVERLOAD+x", false},
+        {"alarm:WAVE_ALARM_OVERLOAD+-5", false},
+        {"stray:4", false},
+        {"garbage:-1", false},
+        {"garbage:", true},
+        {"silence:cur", false},
+        {"", false},
+        {"smoke", false},
+    };
+    for (const Case& c : cases) {
+        sim::FaultScript w, v, cur;
+        EXPECT_EQ(sim::parse_fault(c.text, w, v, cur).empty(), c.ok) << c.text;
+    }
+}
+
+TEST(FaultScript, AnAlarmOptionLandsOnTheBoardThatSendsIt) {
+    sim::FaultScript w, v, c;
+    ASSERT_EQ(sim::parse_fault("alarm:WAVE_ALARM_OVERHEAT@WAVE_START_DEMAG+250", w, v, c), "");
+    ASSERT_EQ(w.alarms.size(), 1u);
+    EXPECT_TRUE(v.alarms.empty());
+    EXPECT_TRUE(c.alarms.empty());
+    EXPECT_EQ(w.alarms[0].code, WAVE_ALARM_OVERHEAT);
+    EXPECT_EQ(w.alarms[0].trigger, WAVE_START_DEMAG);
+    EXPECT_EQ(w.alarms[0].delay_ms, 250);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FaultScript, AnAlarmTriggeredByAStopIsNotDroppedByThatStop) {
+    sim::TestSetConfig config;
+    config.cur_faults.alarms.push_back(
+        {zlink::CUR_ALARM_CURRENT_ZERO, zlink::CUR_STOP_EXCITATION, 30});
+    sim::TestSet set(config);
+    sim::RecordingSink sink;
+    set.attach(zlink::Board::Cur, &sink);
+    sink.now_ms = 100;
+    set.deliver(zlink::Board::Cur, zlink::CUR_STOP_EXCITATION, 100);
+    EXPECT_EQ(sink.words(), std::vector<float>{zlink::CUR_ALARM_CURRENT_ZERO});
+}
+
+}  // namespace
