@@ -1,0 +1,229 @@
+#include "eval/error_curve.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "curve_fixture.h"
+
+namespace {
+
+using eval::error_curve;
+using eval::ErrorCurve;
+using eval::ErrorCurveInput;
+using eval::ErrorLimit;
+using eval_test::TestCurve;
+
+// U = 50 V/A * I at currents 1/16 ... 2 A: the extension doubles the current up to 32 A and
+// the interpolation reads the straight line. With Rct = 1 ohm at 75 degC, R75 = 1 ohm, so
+// ZL = (50 - 1) / D - 1 at every grid current.
+TestCurve line_curve() {
+    std::vector<double> amps, volts;
+    for (double a = 0.0625; a <= 2; a *= 2) {
+        amps.push_back(a);
+        volts.push_back(50 * a);
+    }
+    return TestCurve::ascending(volts, amps);
+}
+
+struct GridCase {
+    ErrorLimit limit;
+    double in;
+    int points;
+    std::function<double(int)> m;  // M of grid point i
+    double zl;
+};
+
+TEST(ErrorCurve, GridsOfBothCurvesForOneAndFiveAmpere) {
+    const GridCase cases[] = {
+        // 10 %, 1 A: M = 1, 2, 4, 6, ..., 198.
+        {ErrorLimit::ten_percent, 1, 100, [](int i) { return i == 0 ? 1.0 : 2.0 * i; },
+         49.0 / 9 - 1},
+        // 5 %, 1 A: M = 1, 4, 8, ..., 396.
+        {ErrorLimit::five_percent, 1, 100, [](int i) { return i == 0 ? 1.0 : 4.0 * i; },
+         49.0 / 19 - 1},
+        // 10 %, 5 A: M = 0.5, 1, 2, ..., 39.
+        {ErrorLimit::ten_percent, 5, 40, [](int i) { return i == 0 ? 0.5 : 1.0 * i; },
+         49.0 / 9 - 1},
+        // 5 %, 5 A: M = 0.5, 1, 2, ..., 79.
+        {ErrorLimit::five_percent, 5, 80, [](int i) { return i == 0 ? 0.5 : 1.0 * i; },
+         49.0 / 19 - 1},
+    };
+    const TestCurve c = line_curve();
+    for (const GridCase& g : cases) {
+        const ErrorCurve curve = error_curve(g.limit, c.error_input(1.0, 75.0, g.in));
+        ASSERT_EQ(curve.entries.size(), static_cast<std::size_t>(g.points));
+        EXPECT_EQ(curve.last, g.points - 1);
+        for (int i = 0; i < g.points; ++i) {
+            EXPECT_NEAR(curve.entries[i].m, g.m(i), 1e-12) << "point " << i;
+            EXPECT_NEAR(curve.entries[i].zl, g.zl, 1e-9) << "point " << i;
+        }
+    }
+}
+
+// A CT saturating near 300 V: the burden that keeps the error allowed falls with M and turns
+// negative; with a large winding resistance it is negative everywhere.
+TestCurve saturating_curve() {
+    std::vector<double> volts, amps;
+    for (int i = 0; i < 35; ++i) {
+        const double u = 5 * std::pow(120.0, i / 34.0);
+        volts.push_back(u);
+        amps.push_back(1e-4 * u + 0.01 * std::pow(u / 300, 12));
+    }
+    return TestCurve::ascending(volts, amps);
+}
+
+TEST(ErrorCurve, RejectedPointsAreOverwrittenAndTheLastOneStaysBehindTheCurve) {
+    const TestCurve c = saturating_curve();
+    const ErrorCurve curve = error_curve(ErrorLimit::ten_percent, c.error_input(8.0, 20.0, 1));
+    ASSERT_GE(curve.last, 2);
+    ASSERT_EQ(curve.entries.size(), static_cast<std::size_t>(curve.last) + 2);
+    for (int i = 0; i <= curve.last; ++i) {
+        EXPECT_GE(curve.entries[i].zl, 0.0);
+        if (i > 0) {
+            EXPECT_GT(curve.entries[i].m, curve.entries[i - 1].m);
+            EXPECT_LT(curve.entries[i].zl, curve.entries[i - 1].zl);
+        }
+    }
+    // The entry after the last kept point holds the last grid point computed.
+    EXPECT_LT(curve.entries[curve.last + 1].zl, 0.0);
+    EXPECT_NEAR(curve.entries[curve.last + 1].m, 198.0, 1e-12);
+}
+
+TEST(ErrorCurve, WithoutAnyKeptPointTheOneEntryIsTheLastGridPoint) {
+    const TestCurve c = saturating_curve();
+    const ErrorCurve ten = error_curve(ErrorLimit::ten_percent, c.error_input(500.0, 20.0, 5));
+    ASSERT_EQ(ten.entries.size(), 1U);
+    EXPECT_EQ(ten.last, 0);
+    EXPECT_NEAR(ten.entries[0].m, 39.0, 1e-12);
+    EXPECT_LT(ten.entries[0].zl, 0.0);
+
+    // The 5 % view's variant stores rejected points with ZL <= 0 as 0, 0.
+    ErrorCurveInput view_input = c.error_input(500.0, 20.0, 5);
+    view_input.zero_non_positive = true;
+    const ErrorCurve five = error_curve(ErrorLimit::five_percent, view_input);
+    ASSERT_EQ(five.entries.size(), 1U);
+    EXPECT_EQ(five.entries[0].m, 0.0);
+    EXPECT_EQ(five.entries[0].zl, 0.0);
+
+    ErrorCurveInput partly = c.error_input(8.0, 20.0, 1);
+    partly.zero_non_positive = true;
+    const ErrorCurve mixed = error_curve(ErrorLimit::five_percent, partly);
+    ASSERT_EQ(mixed.entries.size(), static_cast<std::size_t>(mixed.last) + 2);
+    EXPECT_EQ(mixed.entries[mixed.last + 1].m, 0.0);
+    EXPECT_GT(mixed.entries[mixed.last].zl, 0.0);
+}
+
+// Which measured points the interpolation reads: not the last two of a curve that already
+// passes 20 A (and is not extended), not the last one of a curve of three points or fewer.
+TEST(ErrorCurve, TheHighestPointsAreLeftOutOfTheInterpolation) {
+    const auto curve_with = [](std::vector<double> amps, std::vector<double> volts) {
+        return TestCurve::ascending(volts, amps);
+    };
+    const auto same_curve = [](const ErrorCurve& a, const ErrorCurve& b) {
+        if (a.entries.size() != b.entries.size() || a.last != b.last) return false;
+        for (std::size_t i = 0; i < a.entries.size(); ++i) {
+            if (a.entries[i].m != b.entries[i].m || a.entries[i].zl != b.entries[i].zl)
+                return false;
+        }
+        return true;
+    };
+    const std::vector<double> amps{0.25, 0.5, 1, 2, 4, 8, 16, 32};
+    const std::vector<double> volts{12.5, 25, 50, 100, 200, 400, 800, 1600};
+    const TestCurve measured = curve_with(amps, volts);
+    const ErrorCurve clean = error_curve(ErrorLimit::ten_percent, measured.error_input(1, 75, 5));
+    std::vector<double> top_spoiled = volts;
+    top_spoiled[6] = 5000;
+    top_spoiled[7] = 9000;
+    const TestCurve top = curve_with(amps, top_spoiled);
+    EXPECT_TRUE(same_curve(clean, error_curve(ErrorLimit::ten_percent, top.error_input(1, 75, 5))));
+    std::vector<double> third_spoiled = volts;
+    third_spoiled[5] = 700;
+    const TestCurve third = curve_with(amps, third_spoiled);
+    EXPECT_FALSE(
+        same_curve(clean, error_curve(ErrorLimit::ten_percent, third.error_input(1, 75, 5))));
+
+    // Three points (uin = 2): the straight line through the lowest two.
+    const TestCurve three = curve_with({0.5, 1, 2}, {25, 50, 400});
+    const ErrorCurve short_curve =
+        error_curve(ErrorLimit::ten_percent, three.error_input(1, 75, 1));
+    ASSERT_FALSE(short_curve.empty());
+    EXPECT_NEAR(short_curve.entries[0].zl, 49.0 / 9 - 1, 1e-9);
+    EXPECT_NEAR(short_curve.entries[short_curve.last].zl, 49.0 / 9 - 1, 1e-9);
+
+    // The 5 % view under "60044-6" does not extend: the last two measured points are left out.
+    const TestCurve line = line_curve();
+    ErrorCurveInput unextended = line.error_input(1, 75, 1);
+    unextended.extend = false;
+    TestCurve spoiled_line = line_curve();
+    spoiled_line.urms[0] = 1000;
+    spoiled_line.urms[1] = 900;
+    ErrorCurveInput spoiled = spoiled_line.error_input(1, 75, 1);
+    spoiled.extend = false;
+    EXPECT_TRUE(same_curve(error_curve(ErrorLimit::five_percent, unextended),
+                           error_curve(ErrorLimit::five_percent, spoiled)));
+}
+
+TEST(ErrorCurve, WindingResistanceIsReferredTo75Degrees) {
+    // R75 = Rct * 309.5 / (T + 234.5): at 25 degC, 2.59 ohm gives 3.089...
+    const double r75 = 2.59 * 309.5 / 259.5;
+    const TestCurve line = line_curve();
+    const ErrorCurve curve = error_curve(ErrorLimit::ten_percent, line.error_input(2.59, 25, 5));
+    ASSERT_FALSE(curve.empty());
+    EXPECT_NEAR(curve.entries[0].zl, (50 - r75) / 9 - r75, 1e-9);
+}
+
+TEST(ErrorCurve, CurvesThatCannotBeComputedGiveNoCurve) {
+    struct Case {
+        const char* name;
+        std::function<void(TestCurve&, ErrorCurveInput&)> spoil;
+    };
+    const Case cases[] = {
+        {"no curve", [](TestCurve&, ErrorCurveInput& in) { in.uin = 0; }},
+        {"last index beyond the columns", [](TestCurve&, ErrorCurveInput& in) { in.uin = 35; }},
+        {"rated secondary current 2 A",
+         [](TestCurve&, ErrorCurveInput& in) { in.rated_secondary = 2; }},
+        {"temperature -234.5", [](TestCurve&, ErrorCurveInput& in) { in.temperature = -234.5; }},
+        {"currents falling at the top",
+         [](TestCurve& c, ErrorCurveInput&) {
+             c.irms[0] = 1.0F;  // growth factor below 1
+             c.irms[1] = 1.1F;
+             c.irms[2] = 1.2F;
+             c.irms[3] = 1.3F;
+         }},
+        {"growth too slow for the table",
+         [](TestCurve& c, ErrorCurveInput&) {
+             for (int i = 0; i <= c.uin; ++i) c.irms[i] = 0.01F * (1.0F + 0.01F * (c.uin - i));
+         }},
+        {"zero current in the growth factor",
+         [](TestCurve& c, ErrorCurveInput&) { c.irms[3] = 0; }},
+        {"equal currents", [](TestCurve& c, ErrorCurveInput&) { c.irms[4] = c.irms[3]; }},
+        {"not a number",
+         [](TestCurve& c, ErrorCurveInput&) {
+             c.urms[2] = std::numeric_limits<float>::quiet_NaN();
+         }},
+    };
+    for (const Case& k : cases) {
+        for (ErrorLimit limit : {ErrorLimit::ten_percent, ErrorLimit::five_percent}) {
+            TestCurve c = line_curve();
+            ErrorCurveInput in = c.error_input(1.0, 75.0, 1);
+            k.spoil(c, in);
+            in.current = c.irms;
+            in.urms = c.urms;
+            const ErrorCurve curve = error_curve(limit, in);
+            EXPECT_TRUE(curve.empty()) << k.name;
+            EXPECT_EQ(curve.last, 0) << k.name;
+        }
+    }
+}
+
+TEST(ErrorCurve, CurvesAbove20AmpereNeedNoGrowth) {
+    // Falling growth at the top does not matter when the highest current is already past 20 A.
+    const TestCurve c = TestCurve::ascending({10, 20, 40, 80, 100, 110}, {0.5, 1, 2, 30, 25, 22});
+    EXPECT_FALSE(error_curve(ErrorLimit::ten_percent, c.error_input(0.1, 75, 1)).empty());
+}
+
+}  // namespace

@@ -1,0 +1,205 @@
+#include "eval/knee_point.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+#include "curve_fixture.h"
+#include "eval/akima.h"
+
+namespace {
+
+using eval::KneePoint;
+using eval::uig;
+using eval_test::TestCurve;
+
+// A curve of n points at geometric voltage steps from lo to hi, current given by amps(U).
+TestCurve sampled(double lo, double hi, int n, const std::function<double(double)>& amps,
+                  double peak_factor = 1.0) {
+    std::vector<double> volts, rms, peak;
+    for (int i = 0; i < n; ++i) {
+        const double u = lo * std::pow(hi / lo, i / (n - 1.0));
+        volts.push_back(u);
+        rms.push_back(amps(u));
+        peak.push_back(amps(u) * peak_factor);
+    }
+    return TestCurve::ascending(volts, rms, peak);
+}
+
+// Current that grows as U^exponent, the exponent changing at the given voltages; continuous.
+std::function<double(double)> power_law_segments(std::vector<double> breaks,
+                                                 std::vector<double> exponents) {
+    return [=](double u) {
+        double amps = 1e-3;
+        double from = 10.0;
+        for (std::size_t i = 0; i < exponents.size(); ++i) {
+            const double to = i < breaks.size() ? std::min(u, breaks[i]) : u;
+            if (to > from) amps *= std::pow(to / from, exponents[i]);
+            if (i < breaks.size()) from = std::max(from, breaks[i]);
+        }
+        return amps;
+    };
+}
+
+// The knee read off the 0.1 % voltage grid from the meaning of the rules: the start of the
+// stretch of grid points where the criterion holds that runs to the end of the scan, else the
+// start of the last stretch that broke off, else none.
+KneePoint knee_by_stretches(const TestCurve& c, std::string_view standard) {
+    const bool slope_rule = standard == "ANSI30" || standard == "ANSI45";
+    const double threshold = standard == "ANSI30" ? 0.5 : 1.0;
+    const auto& column = standard == "60044-6" ? c.ipeak : c.irms;
+    std::vector<double> volts, amps;
+    for (int i = c.uin; i >= 0; --i) {
+        volts.push_back(c.urms[i]);
+        amps.push_back(column[i]);
+    }
+    const int n = c.uin + 1;
+    const auto current = [&](double u) {
+        eval::AkimaCoefficients s{};
+        return eval::akima_interpolate(volts, amps, n, u, s);
+    };
+    const auto lg = [](double v) { return std::log(v) / std::log(10.0); };
+    const double reach = slope_rule ? 1.001 : 1.1;
+
+    struct GridPoint {
+        double u, i;
+        bool holds;
+    };
+    std::vector<GridPoint> grid;
+    for (double u = volts.front(); reach * u <= volts.back(); u = u * 1.001) {
+        bool holds;
+        double i1 = current(u);
+        if (slope_rule) {
+            i1 = std::fabs(i1);
+            const double i2 = std::fabs(current(1.001 * u));
+            holds = (lg(1.001 * u) - lg(u)) / (lg(i2) - lg(i1)) <= threshold;
+        } else {
+            holds = current(1.1 * u) / i1 >= 1.5;
+        }
+        grid.push_back({u, i1, holds});
+    }
+    std::size_t end = grid.size();
+    while (end > 0 && !grid[end - 1].holds) --end;  // the last stretch ends before `end`
+    if (end == 0) return {};
+    std::size_t start = end - 1;
+    while (start > 0 && grid[start - 1].holds) --start;
+    return {grid[start].u, grid[start].i};
+}
+
+TEST(KneePoint, CurveSaturatedFromItsFirstPointHasItsLowestPointAsKnee) {
+    const TestCurve c = TestCurve::ascending({100, 105, 108}, {0.1, 0.2, 0.3});
+    const KneePoint k = uig(c.view(), "GB20840.2");
+    EXPECT_EQ(k.ug, 100.0);
+    EXPECT_EQ(k.ig, static_cast<double>(0.1F));
+}
+
+TEST(KneePoint, CurvesThatNeverMeetTheCriterionHaveNoKnee) {
+    const TestCurve gentle = sampled(10, 1000, 20, power_law_segments({}, {0.8}));
+    for (const char* standard : {"GB20840.2", "GB1208", "ANSI30", "ANSI45", "60044-6"}) {
+        const KneePoint k = uig(gentle.view(), standard);
+        EXPECT_FALSE(k.exists()) << standard;
+        EXPECT_EQ(k.ug, 0.0);
+        EXPECT_EQ(k.ig, 0.0);
+    }
+    const TestCurve single = TestCurve::ascending({100}, {1});
+    EXPECT_FALSE(uig(single.view(), "GB20840.2").exists());
+    EXPECT_FALSE(uig(single.view(), "ANSI30").exists());
+}
+
+TEST(KneePoint, RatioRuleFallsBackToAStretchThatBrokeOff) {
+    // Steep between 100 and 200 V only: the stretch breaks off and is the fallback.
+    const TestCurve c = sampled(10, 1000, 35, power_law_segments({100, 200}, {1, 8, 1}));
+    const KneePoint k = uig(c.view(), "GB20840.2");
+    EXPECT_EQ(k.ug, knee_by_stretches(c, "GB20840.2").ug);
+    EXPECT_EQ(k.ig, knee_by_stretches(c, "GB20840.2").ig);
+    EXPECT_GT(k.ug, 80);
+    EXPECT_LT(k.ug, 110);
+}
+
+TEST(KneePoint, RatioRuleTakesTheLastStretchThatReachesTheEnd) {
+    // Steep between 100 and 200 V and again from 500 V on.
+    const TestCurve c = sampled(10, 1000, 35, power_law_segments({100, 200, 500}, {1, 8, 1, 8}));
+    const KneePoint k = uig(c.view(), "IEC");
+    EXPECT_EQ(k.ug, knee_by_stretches(c, "IEC").ug);
+    EXPECT_EQ(k.ig, knee_by_stretches(c, "IEC").ig);
+    EXPECT_GT(k.ug, 400);
+    EXPECT_LT(k.ug, 520);
+}
+
+TEST(KneePoint, SlopeRuleThresholdsOf45And30Degrees) {
+    // log-log slope of voltage over current 1.25 below 100 V, 0.67 up to 300 V, 0.25 above.
+    const TestCurve c = sampled(10, 1000, 35, power_law_segments({100, 300}, {0.8, 1.5, 4}));
+    const KneePoint k45 = uig(c.view(), "ANSI45");
+    const KneePoint k30 = uig(c.view(), "ANSI30");
+    EXPECT_EQ(k45.ug, knee_by_stretches(c, "ANSI45").ug);
+    EXPECT_EQ(k45.ig, knee_by_stretches(c, "ANSI45").ig);
+    EXPECT_EQ(k30.ug, knee_by_stretches(c, "ANSI30").ug);
+    EXPECT_EQ(k30.ig, knee_by_stretches(c, "ANSI30").ig);
+    EXPECT_NEAR(k45.ug, 100, 8);
+    EXPECT_NEAR(k30.ug, 300, 24);
+}
+
+TEST(KneePoint, SlopeRuleFallsBackToAStretchThatBrokeOff) {
+    const TestCurve c = sampled(10, 1000, 35, power_law_segments({100, 300}, {0.8, 4, 0.8}));
+    const KneePoint k = uig(c.view(), "ANSI30");
+    EXPECT_EQ(k.ug, knee_by_stretches(c, "ANSI30").ug);
+    EXPECT_NEAR(k.ug, 100, 8);
+}
+
+TEST(KneePoint, Standard60044_6ReadsThePeakCurrents) {
+    const auto amps = power_law_segments({200}, {1, 8});
+    const TestCurve c = sampled(10, 1000, 35, amps, 2.0);  // peak exactly twice the rms current
+    const KneePoint rms = uig(c.view(), "GB20840.2");
+    const KneePoint peak = uig(c.view(), "60044-6");
+    ASSERT_TRUE(rms.exists());
+    EXPECT_EQ(peak.ug, rms.ug);
+    EXPECT_EQ(peak.ig, 2 * rms.ig);
+
+    TestCurve odd_peaks = c;
+    for (float& v : odd_peaks.ipeak) v = v * 7 + 1;
+    const KneePoint other = uig(odd_peaks.view(), "GB20840.2");
+    EXPECT_EQ(other.ug, rms.ug);
+    EXPECT_EQ(other.ig, rms.ig);
+}
+
+TEST(KneePoint, CurvesTheScanCannotReadHaveNoKnee) {
+    const auto amps = power_law_segments({200}, {1, 8});
+    struct Case {
+        const char* name;
+        std::function<void(TestCurve&)> spoil;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"lowest voltage 0", [](TestCurve& c) { c.urms[c.uin] = 0; }},
+        {"negative lowest voltage", [](TestCurve& c) { c.urms[c.uin] = -5; }},
+        {"current 0 at the lowest point",
+         [](TestCurve& c) {
+             c.irms[c.uin] = 0;
+             c.ipeak[c.uin] = 0;
+         }},
+        {"equal voltages", [](TestCurve& c) { c.urms[10] = c.urms[11]; }},
+        {"not a number",
+         [nan](TestCurve& c) {
+             c.irms[5] = nan;
+             c.ipeak[5] = nan;
+         }},
+        {"infinite top voltage", [](TestCurve& c) { c.urms[0] = INFINITY; }},
+        {"last index beyond the columns", [](TestCurve& c) { c.uin = 35; }},
+        {"negative last index", [](TestCurve& c) { c.uin = -1; }},
+    };
+    for (const Case& k : cases) {
+        for (const char* standard : {"GB20840.2", "ANSI30", "ANSI45", "60044-6"}) {
+            TestCurve c = sampled(10, 1000, 35, amps);
+            k.spoil(c);
+            EXPECT_FALSE(uig(c.view(), standard).exists()) << k.name << ", " << standard;
+        }
+    }
+    // Two equal interpolated currents in the slope rule: a flat start.
+    const TestCurve flat = TestCurve::ascending({10, 20, 30, 40, 50}, {1, 1, 1, 1, 2});
+    EXPECT_FALSE(uig(flat.view(), "ANSI45").exists());
+}
+
+}  // namespace
