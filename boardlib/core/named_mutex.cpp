@@ -1,0 +1,120 @@
+#include "boardlib/core/named_mutex.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+#include <memory>
+
+namespace boardlib::core {
+
+namespace {
+
+std::mutex& registry_guard() {
+    static std::mutex guard;
+    return guard;
+}
+
+// Never destroyed: an export may still hold a mutex while the process runs its exit handlers.
+std::map<std::string, NamedMutex*>& registry() {
+    static auto* mutexes = new std::map<std::string, NamedMutex*>();
+    return *mutexes;
+}
+
+bool valid_name(const std::string& name) {
+    if (name.empty() || name.size() > 200) return false;
+    for (const char c : name) {
+        if (c == '/' || c == '\0') return false;
+    }
+    return name != "." && name != "..";
+}
+
+}  // namespace
+
+std::string lock_folder() {
+    struct stat info {};
+    if (::stat("/run/lock", &info) == 0 && S_ISDIR(info.st_mode) &&
+        ::access("/run/lock", W_OK | X_OK) == 0) {
+        return "/run/lock";
+    }
+    return "/tmp";
+}
+
+int open_lock_file(const std::string& path) {
+    // Every process may use the mutex, whoever created it first.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0) {
+        ::fchmod(fd, 0666);
+        return fd;
+    }
+    // A lock file of another user that we may only read still takes a lock.
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+NamedMutex* NamedMutex::open(const std::string& name) {
+    if (!valid_name(name)) return nullptr;
+    std::lock_guard<std::mutex> lock(registry_guard());
+    auto found = registry().find(name);
+    if (found != registry().end()) return found->second;
+    const std::string path = lock_folder() + "/" + name + ".lock";
+    const int fd = open_lock_file(path);
+    if (fd < 0) return nullptr;
+    auto* mutex = new NamedMutex(name, path, fd);
+    registry().emplace(name, mutex);
+    return mutex;
+}
+
+NamedMutex::NamedMutex(std::string name, std::string path, int fd)
+    : name_(std::move(name)), path_(std::move(path)), fd_(fd), fd_pid_(::getpid()) {}
+
+NamedMutex::~NamedMutex() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int NamedMutex::descriptor_of_this_process() {
+    std::lock_guard<std::mutex> lock(fd_guard_);
+    const pid_t pid = ::getpid();
+    if (fd_pid_ != pid) {
+        // Inherited across fork: the description is shared with the parent, and so would be
+        // its lock. Leave it to the parent and take a description of our own.
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = open_lock_file(path_);
+        fd_pid_ = pid;
+    }
+    return fd_;
+}
+
+void NamedMutex::lock() {
+    const auto self = std::this_thread::get_id();
+    if (owner_.load() == self) {
+        ++depth_;
+        return;
+    }
+    in_process_.lock();
+    const int fd = descriptor_of_this_process();
+    if (fd >= 0) {
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    owner_.store(self);
+    depth_ = 1;
+}
+
+bool NamedMutex::unlock() {
+    if (owner_.load() != std::this_thread::get_id()) return false;
+    if (--depth_ > 0) return true;
+    owner_.store(std::thread::id{});
+    const int fd = descriptor_of_this_process();
+    if (fd >= 0) ::flock(fd, LOCK_UN);
+    in_process_.unlock();
+    return true;
+}
+
+unsigned NamedMutex::depth_of_this_thread() const {
+    return owner_.load() == std::this_thread::get_id() ? depth_ : 0;
+}
+
+}  // namespace boardlib::core

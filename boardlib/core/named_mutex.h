@@ -1,0 +1,60 @@
+#pragma once
+// A named mutex shared by every process on the machine: an exclusive flock on a lock file
+// under /run/lock (or /tmp when that is not writable), so the kernel releases it when the
+// owning process dies. It is recursive for the owning thread: a thread that holds it may take
+// it again and must release it as often.
+//
+// One object per name lives for the whole process (open() hands out the same object again), so
+// a handle kept by one caller stays valid while another "closes" its own reference. After a
+// fork the child opens its own lock file description at its next lock, so parent and child
+// exclude each other instead of sharing one lock.
+
+#include <sys/types.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace boardlib::core {
+
+class NamedMutex {
+  public:
+    // Creates or opens the mutex of this name; nullptr when its lock file can be neither
+    // created nor opened.
+    static NamedMutex* open(const std::string& name);
+
+    void lock();
+    // False when the calling thread does not hold the mutex.
+    bool unlock();
+
+    const std::string& name() const { return name_; }
+    const std::string& path() const { return path_; }
+    // How often the calling thread holds the mutex (0 when it does not).
+    unsigned depth_of_this_thread() const;
+
+    NamedMutex(const NamedMutex&) = delete;
+    NamedMutex& operator=(const NamedMutex&) = delete;
+    ~NamedMutex();
+
+  private:
+    NamedMutex(std::string name, std::string path, int fd);
+    int descriptor_of_this_process();
+
+    std::string name_;
+    std::string path_;
+    std::mutex in_process_;
+    std::atomic<std::thread::id> owner_{};
+    unsigned depth_ = 0;
+    std::mutex fd_guard_;
+    int fd_ = -1;
+    pid_t fd_pid_ = 0;
+};
+
+// Folder of the lock files: /run/lock when it is a writable folder, else /tmp.
+std::string lock_folder();
+
+// Opens (creating when needed) the lock file of a name; -1 on failure.
+int open_lock_file(const std::string& path);
+
+}  // namespace boardlib::core

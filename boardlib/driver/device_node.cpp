@@ -1,0 +1,49 @@
+#include "boardlib/driver/device_node.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace boardlib::driver {
+
+namespace {
+
+class DeviceNode final : public DriverDevice {
+  public:
+    explicit DeviceNode(int fd) : fd_(fd) {}
+    ~DeviceNode() override { ::close(fd_); }
+    DeviceNode(const DeviceNode&) = delete;
+    DeviceNode& operator=(const DeviceNode&) = delete;
+
+    bool control(std::uint32_t code, void* buffer, std::uint32_t /*in_size*/,
+                 std::uint32_t /*out_size*/) override {
+        // The driver knows each request's buffer size from its code.
+        int result = 0;
+        do {
+            result = ::ioctl(fd_, static_cast<unsigned long>(code), buffer);
+        } while (result < 0 && errno == EINTR);
+        return result >= 0;
+    }
+
+    void pause_ms(std::uint32_t ms) override {
+        timespec delay{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+        while (::nanosleep(&delay, &delay) != 0 && errno == EINTR) {
+        }
+    }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+std::unique_ptr<DriverDevice> open_device_node(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    return std::make_unique<DeviceNode>(fd);
+}
+
+}  // namespace boardlib::driver

@@ -1,0 +1,170 @@
+#include "boardlib/driver/driver_access.h"
+
+#include <time.h>
+
+#include <array>
+#include <cerrno>
+
+#include "boardlib/core/library_state.h"
+#include "boardlib/driver/driver_contract.h"
+
+namespace boardlib::driver {
+
+using core::MutexHold;
+using core::state;
+
+namespace {
+
+struct PciId {
+    std::uint16_t vendor;
+    std::uint16_t device;
+};
+constexpr std::array<PciId, 1> pci_id_table{{{0x8086, 0x0046}}};
+
+}  // namespace
+
+bool IoctlReadWrite(std::uint32_t code) {
+    auto& s = state();
+    MutexHold hold(s.ec_mutex_interface);
+    if (!s.ex_g_hTaviEC) return false;
+    return s.ex_g_hTaviEC->control(code, &s.driver_exchange, sizeof(DriverExchange),
+                                   sizeof(DriverExchange));
+}
+
+bool ECLib_ReadFromEC(std::uint32_t& value) {
+    // The address is left as the previous request left it: the driver reads the data port.
+    if (!IoctlReadWrite(IOCTL_EC_READ_DATA)) return false;
+    value = state().driver_exchange.io_result;
+    return true;
+}
+
+bool ECLib_WriteToEC(std::uint32_t port, std::uint8_t byte) {
+    auto& exchange = state().driver_exchange;
+    exchange.io_address = port;
+    exchange.io_value = byte;
+    return IoctlReadWrite(IOCTL_EC_WRITE);
+}
+
+bool ECLib_ReadIO(std::uint32_t port, std::uint32_t& value) {
+    state().driver_exchange.io_address = port;
+    if (!IoctlReadWrite(IOCTL_READ_PORT_BYTE)) return false;
+    value = state().driver_exchange.io_result;
+    return true;
+}
+
+bool ECLib_WriteIO(std::uint32_t port, std::uint32_t value) {
+    auto& exchange = state().driver_exchange;
+    exchange.io_address = port;
+    exchange.io_value = value;
+    return IoctlReadWrite(IOCTL_WRITE_PORT_BYTE);
+}
+
+void ECLib_InitExtGrobalVar() {
+    state().driver_exchange = DriverExchange{};
+}
+
+std::uint32_t ECLib_ComputePciConfigAdd(std::uint32_t bus, std::uint32_t device,
+                                        std::uint32_t function, std::uint32_t reg) {
+    return 0x80000000u | (bus & 0xFF) * 0x10000u | (device & 0x1F) * 0x800u |
+           (function & 0x07) * 0x100u | (reg & 0xFC);
+}
+
+bool ECLib_ReadPciConfig(std::uint32_t bus, std::uint32_t device, std::uint32_t function,
+                         std::uint32_t reg, std::uint32_t& value) {
+    auto& exchange = state().driver_exchange;
+    exchange.io_address = PCI_CONFIG_ADDRESS_PORT;
+    exchange.io_value = ECLib_ComputePciConfigAdd(bus, device, function, reg);
+    if (!IoctlReadWrite(IOCTL_WRITE_PORT_DWORD)) return false;
+    exchange.io_address = PCI_CONFIG_DATA_PORT;
+    if (!IoctlReadWrite(IOCTL_READ_PORT_DWORD)) return false;
+    value = exchange.io_result;
+    return true;
+}
+
+bool ECLib_FindPciDevice() {
+    for (std::uint32_t bus = 0; bus < 256; ++bus) {
+        for (std::uint32_t device = 0; device < 32; ++device) {
+            for (std::uint32_t function = 0; function < 8; ++function) {
+                std::uint32_t id = 0;
+                // A function whose configuration cannot be read is skipped.
+                if (!ECLib_ReadPciConfig(bus, device, function, 0, id)) continue;
+                for (const auto& entry : pci_id_table) {
+                    if ((id & 0xFFFF) == entry.vendor && (id >> 16) == entry.device) {
+                        auto& match = state().pci_match;
+                        match.pci_vendor = entry.vendor;
+                        match.pci_device = entry.device;
+                        match.pci_bus = static_cast<std::uint8_t>(bus);
+                        match.pci_slot = static_cast<std::uint8_t>(device);
+                        match.pci_function = static_cast<std::uint8_t>(function);
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool ECLib_GetPciDeviceBar(std::uint32_t& base) {
+    if (!ECLib_FindPciDevice()) return false;
+    const auto& match = state().pci_match;
+    std::uint32_t bar = 0;
+    if (!ECLib_ReadPciConfig(match.pci_bus, match.pci_slot, match.pci_function, 0x10, bar)) {
+        return false;
+    }
+    base = bar & ~0x0Fu;
+    return true;
+}
+
+bool ECLib_MemoryReadWrite(std::uint32_t& value, int kind, std::uint32_t address) {
+    auto& exchange = state().driver_exchange;
+    const std::uint32_t aligned = address & ~3u;
+    exchange.io_address = aligned;
+    if (!IoctlReadWrite(IOCTL_READ_PHYS_DWORD)) return false;
+    const std::uint32_t dword = exchange.io_result;
+    const unsigned byte_shift = (address & 3u) * 8;
+    const unsigned half_shift = (address & 2u) ? 16 : 0;
+    std::uint32_t written = 0;
+    switch (kind) {
+        case 1:
+            value = (dword >> byte_shift) & 0xFF;
+            return true;
+        case 2:
+            value = (dword >> half_shift) & 0xFFFF;
+            return true;
+        case 3:
+            value = dword;
+            return true;
+        case 4:
+            written = (dword & ~(0xFFu << byte_shift)) | ((value & 0xFF) << byte_shift);
+            break;
+        case 5:
+            written = (dword & ~(0xFFFFu << half_shift)) | ((value & 0xFFFF) << half_shift);
+            break;
+        case 6:
+            written = value;
+            break;
+        default:
+            return true;
+    }
+    exchange.io_address = aligned;
+    exchange.io_value = written;
+    return IoctlReadWrite(IOCTL_WRITE_PHYS_DWORD);
+}
+
+bool ECLib_QueryVyrECIRQNumber(std::uint32_t& /*irq*/) {
+    return false;
+}
+
+void pause_ms(std::uint32_t ms) {
+    auto& device = state().ex_g_hTaviEC;
+    if (device) {
+        device->pause_ms(ms);
+        return;
+    }
+    timespec delay{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (::nanosleep(&delay, &delay) != 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace boardlib::driver

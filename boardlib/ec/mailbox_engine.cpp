@@ -1,0 +1,143 @@
+#include "boardlib/ec/mailbox_engine.h"
+
+namespace boardlib::ec {
+
+mbox_request make_request(std::uint8_t command, std::uint8_t parameter) {
+    mbox_request request;
+    request.rq_command = command;
+    request.rq_parameter = parameter;
+    request.rq_send_parameter = 1;
+    request.rq_check_status = 1;
+    request.rq_expected_status = 1;
+    return request;
+}
+
+int ECLib_check_did_type(std::uint8_t id) {
+    if (id == 0x00) return 0;
+    if ((id >= 0x10 && id <= 0x1F) || (id >= 0x40 && id <= 0x45) || id == 0x79 || id == 0x89 ||
+        id == 0x8A) {
+        return 1;
+    }
+    if ((id >= 0x20 && id <= 0x27) || id == 0x88) return 2;
+    if ((id >= 0x28 && id <= 0x2F) || (id >= 0x38 && id <= 0x3E) || id == 0x48 || id == 0x49) {
+        return 3;
+    }
+    if (id >= 0x50 && id <= 0x74) return 4;
+    if (id == 0x78) return 5;
+    if ((id >= 0x75 && id <= 0x77) || (id >= 0x7A && id <= 0x82)) return 6;
+    return 8;
+}
+
+unsigned class_read_size(int device_class) {
+    switch (device_class) {
+        case 0:
+        case 1:
+        case 2:
+            return 1;
+        case 4:
+            return 5;
+        case 6:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+unsigned class_write_size(int device_class) {
+    return device_class <= 2 ? 1 : 0;
+}
+
+namespace {
+
+constexpr std::uint8_t data_register(unsigned index) {
+    return static_cast<std::uint8_t>(MBOX_REG_DATA + index);
+}
+
+}  // namespace
+
+int ECLib_mbox_read(mbox_request& rq) {
+    if (!ECLib_mbox_wait_ready()) return 0;
+    if (rq.rq_send_parameter && !ECLib_write_IO_mailbox(MBOX_REG_PARAMETER, rq.rq_parameter)) {
+        return 0;
+    }
+    if (rq.rq_write_count > MBOX_DATA_REGISTERS) return 0;
+    for (unsigned i = 0; i < rq.rq_write_count; ++i) {
+        if (!ECLib_write_IO_mailbox(data_register(i), rq.rq_data[i])) return 0;
+    }
+    if (rq.rq_length != 0 && !ECLib_write_IO_mailbox(MBOX_REG_LENGTH, rq.rq_length)) return 0;
+    if (!ECLib_write_IO_mailbox(MBOX_REG_COMMAND, rq.rq_command)) return 0;
+    if (rq.rq_check_status) {
+        if (!ECLib_mbox_wait_ready()) return 0;
+        std::uint8_t status = 0;
+        if (!ECLib_read_IO_mailbox(MBOX_REG_STATUS, status)) return 0;
+        if (status != rq.rq_expected_status) return status;
+    }
+    if (rq.rq_read_parameter && !ECLib_read_IO_mailbox(MBOX_REG_PARAMETER, rq.rq_parameter)) {
+        return 0;
+    }
+    if (rq.rq_write_count + rq.rq_read_count > MBOX_DATA_REGISTERS) return 0;
+    for (unsigned j = 0; j < rq.rq_read_count; ++j) {
+        if (!ECLib_read_IO_mailbox(data_register(j), rq.rq_data[j])) return 0;
+    }
+    std::uint8_t extra = rq.rq_length;
+    if (extra == 0 && !ECLib_read_IO_mailbox(MBOX_REG_LENGTH, extra)) return 0;
+    if (extra != 0) {
+        if (unsigned{extra} + rq.rq_read_count + rq.rq_write_count > MBOX_DATA_REGISTERS) return 0;
+        for (unsigned k = rq.rq_read_count; k < unsigned{rq.rq_read_count} + extra; ++k) {
+            const unsigned index = rq.rq_write_count + k;
+            ECLib_read_IO_mailbox(data_register(index), rq.rq_data[index]);
+        }
+    }
+    if (rq.rq_read_length && !ECLib_read_IO_mailbox(MBOX_REG_LENGTH, rq.rq_length)) return 0;
+    if (rq.rq_by_class) {
+        const unsigned size = class_read_size(ECLib_check_did_type(rq.rq_parameter));
+        if (size == 0) return 0;
+        for (unsigned i = 0; i < size; ++i) {
+            if (!ECLib_read_IO_mailbox(data_register(i), rq.rq_data[i])) return 0;
+        }
+    }
+    return 1;
+}
+
+int ECLib_mbox_write(mbox_request& rq) {
+    if (!ECLib_mbox_wait_ready()) return 0;
+    if (rq.rq_send_parameter && !ECLib_write_IO_mailbox(MBOX_REG_PARAMETER, rq.rq_parameter)) {
+        return 0;
+    }
+    if (rq.rq_write_count > MBOX_DATA_REGISTERS) return 0;
+    for (unsigned i = 0; i < rq.rq_write_count; ++i) {
+        if (!ECLib_write_IO_mailbox(data_register(i), rq.rq_data[i])) return 0;
+    }
+    if (rq.rq_length != 0) {
+        if (!ECLib_write_IO_mailbox(MBOX_REG_LENGTH, rq.rq_length)) return 0;
+        if (unsigned{rq.rq_length} + rq.rq_read_count + rq.rq_write_count > MBOX_DATA_REGISTERS) {
+            return 0;
+        }
+        for (unsigned k = rq.rq_read_count; k < unsigned{rq.rq_read_count} + rq.rq_length; ++k) {
+            const unsigned index = rq.rq_write_count + k;
+            ECLib_write_IO_mailbox(data_register(index), rq.rq_data[index]);
+        }
+    }
+    if (rq.rq_by_class) {
+        const unsigned size = class_write_size(ECLib_check_did_type(rq.rq_parameter));
+        if (size == 0) return 0;
+        for (unsigned i = 0; i < size; ++i) {
+            if (!ECLib_write_IO_mailbox(data_register(i), rq.rq_data[i])) return 0;
+        }
+    }
+    if (!ECLib_write_IO_mailbox(MBOX_REG_COMMAND, rq.rq_command)) return 0;
+    if (rq.rq_check_status) {
+        if (!ECLib_mbox_wait_ready()) return 0;
+        std::uint8_t status = 0;
+        if (!ECLib_read_IO_mailbox(MBOX_REG_STATUS, status)) return 0;
+        if (status != rq.rq_expected_status) return 0;
+    }
+    if (rq.rq_read_length && !ECLib_read_IO_mailbox(MBOX_REG_LENGTH, rq.rq_length)) return 0;
+    if (rq.rq_read_count > MBOX_DATA_REGISTERS) return 0;
+    for (unsigned j = 0; j < rq.rq_read_count; ++j) {
+        if (!ECLib_read_IO_mailbox(data_register(j), rq.rq_data[j])) return 0;
+    }
+    return 1;
+}
+
+}  // namespace boardlib::ec

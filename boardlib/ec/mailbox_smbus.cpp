@@ -1,0 +1,180 @@
+#include "boardlib/ec/mailbox_smbus.h"
+
+#include <algorithm>
+
+#include "boardlib/ec/mailbox_access.h"
+#include "boardlib/ec/mailbox_engine.h"
+
+namespace boardlib::ec {
+
+namespace {
+
+constexpr unsigned kMaxTransferBytes = 41;
+constexpr std::uint8_t kRegReadLength = 5;
+constexpr std::uint8_t kRegWriteLength = 6;
+constexpr std::uint8_t kRegTransferData = 7;
+
+void write_data_bytes(const mbox_smbus_request& rq, unsigned count) {
+    for (unsigned i = 0; i < count; ++i) {
+        ECLib_write_IO_mailbox(static_cast<std::uint8_t>(kRegTransferData + i), rq.sm_data[i]);
+    }
+}
+
+// Register writes before the command; false when a length or single data write fails.
+bool prepare(mbox_smbus_request& rq, unsigned protocol) {
+    const unsigned write_length = std::min<unsigned>(rq.sm_write_length, kMaxTransferBytes);
+    switch (protocol) {
+        case 1:
+            ECLib_init_bufferram();
+            if (!ECLib_write_IO_mailbox(kRegReadLength, rq.sm_read_length)) return false;
+            if (!ECLib_write_IO_mailbox(kRegWriteLength, static_cast<std::uint8_t>(write_length))) {
+                return false;
+            }
+            write_data_bytes(rq, write_length);
+            return true;
+        case 2:
+        case 4:
+        case 6:
+            return ECLib_write_IO_mailbox(kRegTransferData, rq.sm_data[0]);
+        case 8:
+            return ECLib_write_IO_mailbox(kRegTransferData + 1, rq.sm_data[1]) &&
+                   ECLib_write_IO_mailbox(kRegTransferData, rq.sm_data[0]);
+        case 10:
+            if (!ECLib_write_IO_mailbox(kRegWriteLength, static_cast<std::uint8_t>(write_length))) {
+                return false;
+            }
+            write_data_bytes(rq, write_length);
+            return true;
+        case 14:
+        case 15: {
+            const auto read_length = std::min<unsigned>(rq.sm_read_length, kMaxTransferBytes);
+            rq.sm_read_length = static_cast<std::uint8_t>(read_length);
+            if (!ECLib_write_IO_mailbox(kRegReadLength, static_cast<std::uint8_t>(read_length))) {
+                return false;
+            }
+            if (!ECLib_write_IO_mailbox(kRegWriteLength, static_cast<std::uint8_t>(write_length))) {
+                return false;
+            }
+            write_data_bytes(rq, write_length);
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+void collect(mbox_smbus_request& rq, unsigned protocol) {
+    switch (protocol) {
+        case 1: {
+            const unsigned count = rq.sm_read_length == 0 ? 256 : rq.sm_read_length;
+            ECLib_read_bufferran(count, rq.sm_block.data());
+            break;
+        }
+        case 5:
+        case 7:
+            ECLib_read_IO_mailbox(kRegTransferData, rq.sm_data[0]);
+            break;
+        case 9:
+            ECLib_read_IO_mailbox(kRegTransferData + 1, rq.sm_data[1]);
+            ECLib_read_IO_mailbox(kRegTransferData, rq.sm_data[0]);
+            break;
+        case 11: {
+            std::uint8_t count = 0;
+            ECLib_read_IO_mailbox(kRegReadLength, count);
+            rq.sm_read_length = count;
+            rq.sm_block.fill(0);
+            // The data registers end at 47: a longer count is cut to what they hold.
+            const unsigned available = std::min<unsigned>(count, kMaxTransferBytes);
+            for (unsigned i = 0; i < available; ++i) {
+                ECLib_read_IO_mailbox(static_cast<std::uint8_t>(kRegTransferData + i),
+                                      rq.sm_block[i]);
+            }
+            break;
+        }
+        case 14:
+        case 15:
+            for (unsigned i = 0; i < rq.sm_read_length; ++i) {
+                ECLib_read_IO_mailbox(static_cast<std::uint8_t>(kRegTransferData + i),
+                                      rq.sm_block[i]);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+bool ECLib_mbox_smbus(mbox_smbus_request& rq) {
+    if (!ECLib_mbox_wait_ready()) return false;
+    if (!ECLib_write_IO_mailbox(MBOX_REG_PARAMETER, rq.sm_channel)) return false;
+    if (!ECLib_write_IO_mailbox(MBOX_REG_DATA, rq.sm_slave)) return false;
+    if (!ECLib_write_IO_mailbox(MBOX_REG_DATA + 1, rq.sm_command)) return false;
+    const unsigned protocol = rq.sm_protocol & 0x7F;
+    if (protocol < 1 || protocol > 15 || protocol == 12 || protocol == 13) return false;
+    if (!prepare(rq, protocol)) return false;
+    if (!ECLib_write_IO_mailbox(MBOX_REG_COMMAND, rq.sm_protocol)) return false;
+    if (!ECLib_mbox_wait_ready()) return false;
+    std::uint8_t status = 0;
+    if (!ECLib_read_IO_mailbox(MBOX_REG_STATUS, status) || status != SMBUS_OK) return false;
+    collect(rq, protocol);
+    return true;
+}
+
+bool ECLib_init_bufferram() {
+    if (!ECLib_mbox_wait_ready()) return false;
+    mbox_request rq;
+    rq.rq_command = MBOX_CMD_BUFFER_RAM_PREPARE;
+    return ECLib_mbox_write(rq) == 1;
+}
+
+namespace {
+
+bool read_buffer_page(unsigned page, unsigned bytes, std::uint8_t* destination) {
+    if (!ECLib_write_IO_mailbox(MBOX_REG_PARAMETER, static_cast<std::uint8_t>(page))) {
+        return false;
+    }
+    if (!ECLib_write_IO_mailbox(MBOX_REG_COMMAND, MBOX_CMD_BUFFER_RAM_PAGE)) return false;
+    if (!ECLib_mbox_wait_ready()) return false;
+    std::uint8_t status = 0;
+    if (!ECLib_read_IO_mailbox(MBOX_REG_STATUS, status) || status != 1) return false;
+    for (unsigned i = 0; i < bytes; ++i) {
+        ECLib_read_IO_mailbox(static_cast<std::uint8_t>(MBOX_REG_DATA + i), destination[i]);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ECLib_read_bufferran(unsigned count, std::uint8_t* destination) {
+    constexpr unsigned kPage = 32;
+    count = std::min(count, 256u);
+    if (count == 0) return false;
+    if (!ECLib_mbox_wait_ready()) return false;
+    for (unsigned page = 0; page < count / kPage; ++page) {
+        if (!read_buffer_page(page, kPage, destination + page * kPage)) return false;
+    }
+    const unsigned rest = count % kPage;
+    if (rest != 0 &&
+        !read_buffer_page(count / kPage, rest, destination + (count / kPage) * kPage)) {
+        return false;
+    }
+    return true;
+}
+
+bool ECLib_EEPROM_ReadPage(std::uint16_t eeprom_address,
+                           std::array<std::uint8_t, 256>& destination) {
+    mbox_smbus_request rq;
+    rq.sm_protocol = 1;
+    rq.sm_channel = EEPROM_CHANNEL;
+    rq.sm_slave = static_cast<std::uint8_t>(EEPROM_SLAVE + 2 * (eeprom_address >> 8));
+    rq.sm_command = 0;
+    rq.sm_read_length = 0;
+    rq.sm_write_length = 1;
+    rq.sm_data[0] = static_cast<std::uint8_t>(eeprom_address & 0xFF);
+    if (!ECLib_mbox_smbus(rq)) return false;
+    destination = rq.sm_block;
+    return true;
+}
+
+}  // namespace boardlib::ec

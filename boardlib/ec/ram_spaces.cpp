@@ -1,0 +1,69 @@
+#include "boardlib/ec/ram_spaces.h"
+
+#include "boardlib/core/library_state.h"
+#include "boardlib/ec/index_port.h"
+#include "boardlib/ec/mailbox_requests.h"
+
+namespace boardlib::ec {
+
+namespace {
+
+bool by_mailbox() {
+    return core::state().dynamic_table == 1;
+}
+
+std::uint8_t read_ram(std::uint8_t bank, std::uint8_t command, std::uint8_t address) {
+    std::uint8_t value = 0;
+    if (by_mailbox()) return ECLib_read_ecram(bank, address, value) ? value : 0;
+    if (!ECLib_Write_Byte(command, address)) return 0;
+    return read_answer(value) ? value : 0;
+}
+
+void write_ram(std::uint8_t bank, std::uint8_t command, std::uint8_t address, std::uint8_t value) {
+    if (by_mailbox()) {
+        ECLib_write_ecram(bank, address, value);
+        return;
+    }
+    if (ECLib_Write_Byte(command, address)) write_data(value);
+}
+
+}  // namespace
+
+std::uint8_t ECLib_ACPIRAMRead(std::uint8_t address) {
+    return read_ram(BANK_ACPI, CMD_ACPI_RAM_READ, address);
+}
+
+std::uint8_t ECLib_HWRAMRead(std::uint8_t address) {
+    return read_ram(BANK_HW, CMD_HW_RAM_READ, address);
+}
+
+void ECLib_ACPIRAMWrite(std::uint8_t address, std::uint8_t value) {
+    write_ram(BANK_ACPI, CMD_ACPI_RAM_WRITE, address, value);
+}
+
+void ECLib_HWRAMWrite(std::uint8_t address, std::uint8_t value) {
+    write_ram(BANK_HW, CMD_HW_RAM_WRITE, address, value);
+}
+
+void ECLib_ExtendRAMWrite(std::uint8_t address, std::uint8_t value) {
+    write_ram(BANK_EXTEND, CMD_EXTEND_RAM_WRITE, address, value);
+}
+
+int ECLib_GetChipType() {
+    auto& s = core::state();
+    switch (ECLib_ACPIRAMRead(ACPI_CHIP_KIND)) {
+        case CHIP_KIND_INDEX_PORT:
+            s.chip_type = core::CHIP_TYPE_INDEX_PORT;
+            return 0;
+        case CHIP_KIND_MAILBOX:
+            s.chip_type = core::CHIP_TYPE_MAILBOX;
+            return 0;
+        case CHIP_KIND_COMMAND:
+            s.chip_type = core::CHIP_TYPE_COMMAND;
+            return 0;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace boardlib::ec

@@ -1,0 +1,165 @@
+#include "boardlib/gpio/gpio_access.h"
+
+#include "boardlib/core/library_state.h"
+#include "boardlib/core/status.h"
+#include "boardlib/gpio/gpio_ids.h"
+#include "boardlib/gpio/gpio_index_port.h"
+#include "boardlib/gpio/gpio_mailbox.h"
+
+namespace boardlib::gpio {
+
+using namespace core;
+
+namespace {
+
+constexpr std::uint32_t merge(std::uint32_t current, std::uint32_t mask, std::uint32_t value) {
+    return ((current & ~mask) | (value & mask)) & 0xFF;
+}
+
+// ---- index port: one pin at a time, by hardware pin ----
+
+bool read_pin(Quantity quantity, std::uint32_t pin, std::uint8_t& byte) {
+    const auto hardware = hardware_pin(pin);
+    if (!hardware) return false;  // no item: never selected with a made-up pin number
+    return quantity == Quantity::Direction ? TaviEC_GPIO_GetDirection(*hardware, byte)
+                                           : TaviEC_GPIORead(*hardware, byte);
+}
+
+bool write_pin(Quantity quantity, std::uint32_t pin, std::uint8_t bit) {
+    const auto hardware = hardware_pin(pin);
+    if (!hardware) return false;
+    return quantity == Quantity::Direction ? TaviEC_GPIO_SetDirection(*hardware, bit)
+                                           : TaviEC_GPIOWrite(*hardware, bit);
+}
+
+std::uint32_t index_get(Quantity quantity, std::uint32_t id, std::uint32_t mask,
+                        std::uint32_t& value) {
+    if (id != GPIO_BANK_0) {
+        if (!pin_present(id)) return EAPI_STATUS_NOT_FOUND;
+        std::uint8_t byte = 0;
+        if (!read_pin(quantity, id, byte)) return EAPI_STATUS_ERROR;
+        value = byte & mask & 1;
+        return EAPI_STATUS_SUCCESS;
+    }
+    std::uint32_t result = 0;
+    bool every_pin_read = true;
+    for (std::uint32_t pin = 0; pin < GPIO_PIN_COUNT; ++pin) {
+        std::uint8_t byte = 0;
+        if (!read_pin(quantity, pin, byte)) every_pin_read = false;
+        result |= std::uint32_t{byte} << pin;
+    }
+    if (!every_pin_read) return EAPI_STATUS_ERROR;
+    value = result & mask & 0xFF;
+    return EAPI_STATUS_SUCCESS;
+}
+
+std::uint32_t index_set(Quantity quantity, std::uint32_t id, std::uint32_t mask,
+                        std::uint32_t value) {
+    if (id != GPIO_BANK_0) {
+        if (!pin_present(id)) return EAPI_STATUS_NOT_FOUND;
+        const auto bit = static_cast<std::uint8_t>(mask & value & 1);
+        return write_pin(quantity, id, bit) ? EAPI_STATUS_SUCCESS : EAPI_STATUS_ERROR;
+    }
+    // Read-modify-write of the whole bank: every pin is read, then every pin is written, and
+    // a pin that fails does not stop the others.
+    bool every_pin_done = true;
+    std::uint32_t current = 0;
+    for (std::uint32_t pin = 0; pin < GPIO_PIN_COUNT; ++pin) {
+        std::uint8_t byte = 0;
+        if (!read_pin(quantity, pin, byte)) every_pin_done = false;
+        current |= std::uint32_t{byte & 1u} << pin;
+    }
+    const std::uint32_t wanted = merge(current, mask, value);
+    for (std::uint32_t pin = 0; pin < GPIO_PIN_COUNT; ++pin) {
+        const auto bit = static_cast<std::uint8_t>((wanted >> pin) & 1);
+        if (!write_pin(quantity, pin, bit)) every_pin_done = false;
+    }
+    return every_pin_done ? EAPI_STATUS_SUCCESS : EAPI_STATUS_ERROR;
+}
+
+// ---- mailbox: one request for a pin or the bank, by device id ----
+
+std::uint8_t device_id_of(std::uint32_t id) {
+    return id == GPIO_BANK_0 ? GPIO_BANK_DEVICE_ID : device_id_of_pin(id);
+}
+
+bool mailbox_read(Quantity quantity, std::uint8_t device_id, std::uint8_t& byte) {
+    return quantity == Quantity::Direction ? TaviEC_GPIO_GetDirection_By_Mailbox(device_id, byte)
+                                           : TaviEC_GPIO_Read_By_Mailbox(device_id, byte);
+}
+
+bool mailbox_write(Quantity quantity, std::uint8_t device_id, std::uint8_t byte) {
+    return quantity == Quantity::Direction ? TaviEC_GPIO_SetDirection_By_Mailbox(byte, device_id)
+                                           : TaviEC_GPIO_Write_By_Mailbox(byte, device_id);
+}
+
+std::uint32_t mailbox_get(Quantity quantity, std::uint32_t id, std::uint32_t mask,
+                          std::uint32_t& value) {
+    std::uint8_t byte = 0;
+    if (!mailbox_read(quantity, device_id_of(id), byte)) return EAPI_STATUS_ERROR;
+    if (id == GPIO_BANK_0) {
+        value = byte & mask;
+        return EAPI_STATUS_SUCCESS;
+    }
+    if (quantity == Quantity::Level) {
+        value = byte & mask & 1;
+        return EAPI_STATUS_SUCCESS;
+    }
+    switch (byte & 0xC0) {
+        case DIRECTION_INPUT_BITS:
+            value = mask & 1;
+            return EAPI_STATUS_SUCCESS;
+        case DIRECTION_OUTPUT_BITS:
+            value = 0;
+            return EAPI_STATUS_SUCCESS;
+        default:
+            return EAPI_STATUS_NOT_FOUND;
+    }
+}
+
+std::uint32_t mailbox_set(Quantity quantity, std::uint32_t id, std::uint32_t mask,
+                          std::uint32_t value) {
+    const std::uint8_t device_id = device_id_of(id);
+    std::uint8_t byte = 0;
+    if (id == GPIO_BANK_0) {
+        if (!mailbox_read(quantity, device_id, byte)) return EAPI_STATUS_ERROR;
+        byte = static_cast<std::uint8_t>(merge(byte, mask, value));
+    } else if (quantity == Quantity::Direction) {
+        // The setting's other bits stay as they are.
+        if (!mailbox_read(quantity, device_id, byte)) return EAPI_STATUS_ERROR;
+        const bool input = (mask & value & 1) != 0;
+        byte = static_cast<std::uint8_t>((byte & 0x3F) |
+                                         (input ? DIRECTION_INPUT_BITS : DIRECTION_OUTPUT_BITS));
+    } else {
+        byte = static_cast<std::uint8_t>(mask & value & 1);
+    }
+    return mailbox_write(quantity, device_id, byte) ? EAPI_STATUS_SUCCESS : EAPI_STATUS_ERROR;
+}
+
+}  // namespace
+
+std::uint32_t get_masked(Quantity quantity, std::uint32_t id, std::uint32_t mask,
+                         std::uint32_t& value) {
+    switch (state().chip_type) {
+        case CHIP_TYPE_INDEX_PORT:
+            return index_get(quantity, id, mask, value);
+        case CHIP_TYPE_MAILBOX:
+            return mailbox_get(quantity, id, mask, value);
+        default:
+            return EAPI_STATUS_ERROR;
+    }
+}
+
+std::uint32_t set_masked(Quantity quantity, std::uint32_t id, std::uint32_t mask,
+                         std::uint32_t value) {
+    switch (state().chip_type) {
+        case CHIP_TYPE_INDEX_PORT:
+            return index_set(quantity, id, mask, value);
+        case CHIP_TYPE_MAILBOX:
+            return mailbox_set(quantity, id, mask, value);
+        default:
+            return EAPI_STATUS_ERROR;
+    }
+}
+
+}  // namespace boardlib::gpio

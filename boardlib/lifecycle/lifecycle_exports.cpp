@@ -1,0 +1,59 @@
+// EApiLibInitialize and EApiLibUnInitialize.
+
+#include "boardlib/api/kelvra.h"
+#include "boardlib/core/export_frame.h"
+#include "boardlib/driver/driver_access.h"
+#include "boardlib/ec/index_port.h"
+#include "boardlib/lifecycle/board_open.h"
+
+using namespace boardlib::core;
+using boardlib::lifecycle::EC_CreateGlobalMutex;
+using boardlib::lifecycle::TaviEC_DllCloseBoard;
+using boardlib::lifecycle::TaviEC_DllOpenBoard;
+
+namespace {
+
+std::uint32_t initialise_locked() {
+    auto& s = state();
+    if (s.lib_initialised.load() == 1) return EAPI_STATUS_INITIALIZED;
+    // A failed step undoes the whole open, so the next call starts afresh.
+    if (!TaviEC_DllOpenBoard() || !boardlib::ec::TaviEC_CheckPlatformExit() || !s.ex_g_hTaviEC) {
+        TaviEC_DllCloseBoard();
+        return EAPI_STATUS_ERROR;
+    }
+    s.lib_initialised.store(1);
+    boardlib::driver::ECLib_InitExtGrobalVar();
+    return EAPI_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+extern "C" uint32_t EApiLibInitialize(void) {
+    try {
+        if (!EC_CreateGlobalMutex()) return EAPI_STATUS_ERROR;
+        MutexHold hold(state().tavi_mutex_ec.load());
+        try {
+            return initialise_locked();
+        } catch (...) {
+            TaviEC_DllCloseBoard();
+            return EAPI_STATUS_ERROR;
+        }
+    } catch (...) {
+        return EAPI_STATUS_ERROR;
+    }
+}
+
+extern "C" uint32_t EApiLibUnInitialize(void) {
+    try {
+        ExportLock lock;
+        auto& s = state();
+        if (s.lib_initialised.load() == 0 || !s.ex_g_hTaviEC) return EAPI_STATUS_NOT_INITIALIZED;
+        TaviEC_DllCloseBoard();
+        s.lib_initialised.store(0);
+        // The lock above still holds the mutex and releases it on return.
+        s.tavi_mutex_ec.store(nullptr);
+        return EAPI_STATUS_SUCCESS;
+    } catch (...) {
+        return EAPI_STATUS_ERROR;
+    }
+}

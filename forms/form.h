@@ -1,0 +1,120 @@
+#pragma once
+// A window: owns its controls (registered by name as member objects or array elements),
+// routes the operator's keys (KeyPreview: the form sees them first), tracks the focus, and
+// goes through load, show, hide and unload with the form events.
+//
+// A form class declares its controls as members, each constructed with the form and its name,
+// and binds their events to its handlers in its constructor:
+//     class Form1 : public forms::Form {
+//     public:
+//         Form1() : Form("Form1") { Command12.Click = [this] { Command12_Click(); }; }
+//         forms::CommandButton Command12{*this, "Command12"};
+//         forms::ControlArray<forms::TextBox> TextBox73{*this, "TextBox73"};
+//         void Command12_Click();
+//     };
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "forms/control.h"
+
+namespace forms {
+
+class ControlArrayBase;
+
+// How an unload came about (the QueryUnload argument).
+inline constexpr int kUnloadFromFrame = 0;  // the operator closed the window
+inline constexpr int kUnloadFromCode = 1;   // the program unloaded it
+
+class Form : public Control {
+  public:
+    explicit Form(std::string name);
+    ~Form() override;
+
+    const char* TypeName() const override { return "Form"; }
+    bool IsContainer() const override { return true; }
+
+    const std::string& Caption() const { return caption_; }
+    void set_Caption(const std::string& c) { assign(caption_, c, Prop::Caption); }
+    bool KeyPreview() const { return key_preview_; }
+    void set_KeyPreview(bool v) { assign(key_preview_, v, Prop::KeyPreview); }
+    // 0 normal, 1 minimised, 2 maximised
+    int WindowState() const { return window_state_; }
+    void set_WindowState(int s);
+
+    // --- life cycle ---
+    bool Loaded() const { return loaded_; }
+    void LoadForm();                // raises Load once; later calls do nothing
+    void Show(bool modal = false);  // loads, makes visible, activates
+    void Hide();
+    // QueryUnload, then Unload; either may cancel (returns false). Otherwise the form is
+    // hidden, its timers stop, its serial ports close, it leaves Forms() and `unloaded` fires.
+    bool UnloadForm(int unload_mode = kUnloadFromCode);
+    // Visible = true shows the form (loading it first), Visible = false hides it.
+    void set_Visible(bool v);
+
+    Event<> Load;
+    Event<int&> Unload;            // Cancel
+    Event<int&, int> QueryUnload;  // Cancel, UnloadMode
+    Event<> Activate;
+    Event<> Deactivate;
+    Signal<Form&> unloaded;  // for the application (e.g. the main window ends the program)
+
+    // A modal Show runs this until the form is hidden (the front end installs a nested event
+    // loop); without one, Show returns at once.
+    static std::function<void(Form&)>& modal_runner();
+
+    // --- controls ---
+    const std::vector<Control*>& controls() const { return controls_; }
+    // Case-insensitive name; index -1 for a control that is not in an array.
+    Control* find(std::string_view name, int index = -1) const;
+    ControlArrayBase* find_array(std::string_view name) const;
+    const std::vector<ControlArrayBase*>& arrays() const { return arrays_; }
+    Control* ActiveControl() const { return active_; }
+    // Every property change of every control of this form, the form included.
+    Signal<Control&, Prop> control_changed;
+
+    // --- operator actions ---
+    // Keys go to the active control; with KeyPreview on (or no active control) the form's own
+    // key events run first and may cancel the key by setting it to 0.
+    bool user_key_down(int key_code, int shift = 0);
+    bool user_key_up(int key_code, int shift = 0);
+    bool user_key_press(int key_ascii);
+    bool user_close();     // the window's close box: UnloadForm(kUnloadFromFrame)
+    bool user_activate();  // the operator brought the window to the front
+
+    LoadResult load_property(const LayoutProperty& p) override;
+
+    // --- used by controls and arrays ---
+    void register_control(Control& c);
+    void unregister_control(Control& c);
+    void register_array(ControlArrayBase& a);
+    void unregister_array(ControlArrayBase& a);
+    void move_focus(Control* to);
+    void forward_change(Control& c, Prop p) { control_changed.emit(c, p); }
+    // Key press as the operator's key goes: preview, control, then the control's own use.
+    void route_key_press(Control* target, int& key_ascii);
+
+  private:
+    void activate();
+    Control* key_target() const;
+
+    std::string caption_;
+    bool key_preview_ = false;
+    int window_state_ = 0;
+    bool loaded_ = false;
+    std::vector<Control*> controls_;
+    std::vector<ControlArrayBase*> arrays_;
+    Control* active_ = nullptr;
+};
+
+// VB's Forms collection: the loaded forms in the order they were loaded.
+const std::vector<Form*>& Forms();
+// Fires with true when a form is loaded and false when it is unloaded.
+Signal<Form&, bool>& forms_changed();
+// The form the operator works in (the last shown or activated one), or nullptr.
+Form* active_form();
+
+}  // namespace forms

@@ -1,0 +1,71 @@
+#pragma once
+// A grid of text cells: Rows x Cols, the first FixedRows rows and FixedCols columns being
+// headings. Cells are addressed by (row, col), by the current Row/Col through Text, or by the
+// linear cell number row * Cols + col through TextArray. A bad index is error 381; a bad size
+// or count is error 380. Nothing here raises an event except the operator's cell click.
+
+#include <string>
+#include <vector>
+
+#include "forms/control.h"
+
+namespace forms {
+
+class Grid : public Control {
+  public:
+    static constexpr const char* kTypeName = "Grid";
+    static constexpr double kDefaultColWidth = 975;
+    static constexpr double kDefaultRowHeight = 240;
+
+    Grid(Form& form, std::string name, int index = -1);
+    const char* TypeName() const override { return kTypeName; }
+
+    int Rows() const { return rows_; }
+    void set_Rows(int n);  // FixedRows..100000; cells of kept rows keep their text
+    int Cols() const { return cols_; }
+    void set_Cols(int n);  // FixedCols..10000
+    int FixedRows() const { return fixed_rows_; }
+    void set_FixedRows(int n);  // 0..Rows
+    int FixedCols() const { return fixed_cols_; }
+    void set_FixedCols(int n);  // 0..Cols
+
+    std::string TextMatrix(int row, int col) const;
+    void set_TextMatrix(int row, int col, const std::string& text);
+    std::string TextArray(int cell) const;
+    void set_TextArray(int cell, const std::string& text);
+
+    int Row() const { return row_; }
+    void set_Row(int r);
+    int Col() const { return col_; }
+    void set_Col(int c);
+    std::string Text() const { return TextMatrix(row_, col_); }
+    void set_Text(const std::string& text) { set_TextMatrix(row_, col_, text); }
+
+    double ColWidth(int col) const;
+    void set_ColWidth(int col, double twips);  // twips >= 0, or -1 for the default
+    double RowHeight(int row) const;
+    void set_RowHeight(int row, double twips);
+    // 0 left, 1 right, 2 centre, 9 general (text left, numbers right); per column.
+    int ColAlignment(int col) const;
+    void set_ColAlignment(int col, int alignment);
+
+    void Clear();  // empties every cell; sizes stay
+
+    // The operator clicks a cell: it becomes current, then Click.
+    bool user_click_cell(int row, int col);
+
+    LoadResult load_property(const LayoutProperty& p) override;
+
+  private:
+    void check_cell(int row, int col) const;
+    void reshape(int rows, int cols);
+
+    int rows_ = 2, cols_ = 2, fixed_rows_ = 1, fixed_cols_ = 1;
+    int row_ = 1, col_ = 1;
+    std::vector<std::string> cells_;
+    std::vector<double> col_width_;
+    std::vector<double> row_height_;
+    std::vector<int> col_alignment_;
+};
+
+}  // namespace forms

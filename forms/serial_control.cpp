@@ -1,0 +1,183 @@
+#include "forms/serial_control.h"
+
+#include <algorithm>
+
+#include "forms/errors.h"
+#include "platform/runtime.h"
+
+namespace forms {
+
+SerialControl::SerialControl(Form& form, std::string name, int index)
+    : Control(form, std::move(name), index) {
+    platform::SerialSettings::parse(settings_text_, settings_);
+}
+
+SerialControl::~SerialControl() {
+    close();
+}
+
+void SerialControl::set_CommPort(int port) {
+    if (port < 1 || port > 255) vb::raise(err::kInvalidPortNumber);
+    if (PortOpen()) vb::raise(err::kPortAlreadyOpen);
+    assign(comm_port_, port, Prop::PortSettings);
+}
+
+void SerialControl::set_Settings(const std::string& text) {
+    platform::SerialSettings parsed;
+    if (!platform::SerialSettings::parse(text, parsed)) vb::raise(err::kInvalidPropertyValue);
+    settings_ = parsed;
+    assign(settings_text_, text, Prop::PortSettings);
+}
+
+void SerialControl::set_InputMode(int mode) {
+    if (mode != 0 && mode != 1) vb::raise(err::kInvalidPropertyValue);
+    assign(input_mode_, mode, Prop::PortSettings);
+}
+
+void SerialControl::set_RThreshold(int n) {
+    if (n < 0) vb::raise(err::kInvalidPropertyValue);
+    assign(r_threshold_, n, Prop::PortSettings);
+}
+
+void SerialControl::set_InputLen(int n) {
+    if (n < 0) vb::raise(err::kInvalidPropertyValue);
+    assign(input_len_, n, Prop::PortSettings);
+}
+
+void SerialControl::set_PortOpen(bool open) {
+    if (!open) {
+        if (PortOpen()) {
+            close();
+            notify(Prop::PortOpen);
+        }
+        return;
+    }
+    if (PortOpen()) vb::raise(err::kPortAlreadyOpen);
+    std::unique_ptr<platform::SerialDevice> device =
+        platform::has_runtime() ? platform::runtime().open_serial(comm_port_, settings_) : nullptr;
+    if (!device) vb::raise(err::kInvalidPortNumber);
+    ++generation_;
+    in_buffer_.clear();
+    counted_ = 0;
+    comm_event_ = 0;
+    device_ = std::move(device);
+    device_->set_receiver([this](std::span<const std::uint8_t> bytes) { receive(bytes); });
+    notify(Prop::PortOpen);
+}
+
+void SerialControl::close() {
+    if (!device_) return;
+    ++generation_;
+    device_->set_receiver(nullptr);
+    device_->close();
+    device_.reset();
+    in_buffer_.clear();
+    counted_ = 0;
+}
+
+void SerialControl::require_open() const {
+    if (!PortOpen()) vb::raise(err::kPortNotOpen);
+}
+
+void SerialControl::Output(std::span<const std::uint8_t> bytes) {
+    require_open();
+    device_->write(bytes);
+}
+
+void SerialControl::Output(const std::string& text) {
+    Output(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                         text.size()));
+}
+
+std::vector<std::uint8_t> SerialControl::Input() {
+    require_open();
+    const std::size_t n = input_len_ == 0
+                              ? in_buffer_.size()
+                              : std::min(in_buffer_.size(), static_cast<std::size_t>(input_len_));
+    std::vector<std::uint8_t> out(in_buffer_.begin(), in_buffer_.begin() + static_cast<long>(n));
+    in_buffer_.erase(in_buffer_.begin(), in_buffer_.begin() + static_cast<long>(n));
+    return out;
+}
+
+int SerialControl::InBufferCount() const {
+    require_open();
+    return static_cast<int>(in_buffer_.size());
+}
+
+void SerialControl::set_InBufferCount(int n) {
+    require_open();
+    if (n != 0) vb::raise(err::kInvalidPropertyValue);
+    in_buffer_.clear();
+    counted_ = 0;
+}
+
+int SerialControl::OutBufferCount() const {
+    require_open();
+    return static_cast<int>(device_->pending_output());
+}
+
+void SerialControl::set_OutBufferCount(int n) {
+    require_open();
+    if (n != 0) vb::raise(err::kInvalidPropertyValue);
+    // Emptying the transmit queue would drop words the program has just written and relies
+    // on being sent; the bytes stay with the device.
+}
+
+void SerialControl::receive(std::span<const std::uint8_t> bytes) {
+    const std::size_t room = kInBufferLimit - std::min(kInBufferLimit, in_buffer_.size());
+    const std::size_t taken = std::min(room, bytes.size());
+    in_buffer_.insert(in_buffer_.end(), bytes.begin(), bytes.begin() + static_cast<long>(taken));
+    if (r_threshold_ <= 0 || taken == 0) return;
+    counted_ += static_cast<int>(taken);
+    while (counted_ >= r_threshold_) {
+        counted_ -= r_threshold_;
+        const unsigned generation = generation_;
+        std::weak_ptr<int> alive = alive_;
+        platform::runtime().post([this, alive, generation] {
+            if (!alive.expired()) deliver(generation);
+        });
+    }
+}
+
+void SerialControl::deliver(unsigned generation) {
+    if (generation != generation_ || !PortOpen() || r_threshold_ <= 0) return;
+    if (static_cast<int>(in_buffer_.size()) < r_threshold_) return;
+    comm_event_ = kEventReceive;
+    OnComm();
+}
+
+void SerialControl::on_form_loaded(bool loaded) {
+    if (!loaded && PortOpen()) {
+        close();
+        notify(Prop::PortOpen);
+    }
+}
+
+LoadResult SerialControl::load_property(const LayoutProperty& p) {
+    int i = 0;
+    std::string s;
+    if (p.index != -1) return Control::load_property(p);
+    if (p.key == "CommPort") {
+        if (!p.integer(i) || i < 1 || i > 255) return LoadResult::BadValue;
+        assign(comm_port_, i, Prop::PortSettings);
+        return LoadResult::Applied;
+    }
+    if (p.key == "Settings") {
+        platform::SerialSettings parsed;
+        if (!p.text(s) || !platform::SerialSettings::parse(s, parsed)) return LoadResult::BadValue;
+        settings_ = parsed;
+        assign(settings_text_, s, Prop::PortSettings);
+        return LoadResult::Applied;
+    }
+    if (p.key == "InputMode" || p.key == "RThreshold" || p.key == "InputLen") {
+        if (!p.integer(i) || i < 0 || (p.key == "InputMode" && i > 1)) return LoadResult::BadValue;
+        int& field = p.key == "InputMode"    ? input_mode_
+                     : p.key == "RThreshold" ? r_threshold_
+                                             : input_len_;
+        assign(field, i, Prop::PortSettings);
+        return LoadResult::Applied;
+    }
+    return Control::load_property(p);
+}
+
+}  // namespace forms

@@ -1,0 +1,88 @@
+#pragma once
+// The serial communication control of a form: a COM port opened through the runtime, an input
+// buffer filled by the device as bytes arrive, and OnComm receive events.
+//
+// Receive: for every further RThreshold bytes that arrive, one receive event is posted to the
+// runtime's gate. When it is delivered and InBufferCount >= RThreshold, CommEvent becomes 2
+// (receive) and OnComm runs; otherwise (the buffer was emptied meanwhile) nothing happens.
+// Emptying the buffer (InBufferCount = 0) also restarts the threshold count.
+// OutBufferCount = 0 keeps the bytes already handed to the device: they are always sent.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "forms/control.h"
+#include "platform/serial_device.h"
+
+namespace forms {
+
+class SerialControl : public Control {
+  public:
+    static constexpr const char* kTypeName = "SerialControl";
+    static constexpr int kEventReceive = 2;
+    static constexpr std::size_t kInBufferLimit = 65536;  // bytes beyond it are dropped
+
+    SerialControl(Form& form, std::string name, int index = -1);
+    ~SerialControl() override;
+    const char* TypeName() const override { return kTypeName; }
+
+    int CommPort() const { return comm_port_; }
+    void set_CommPort(int port);  // 1..255 (else 8002); error 8005 while open
+    const std::string& Settings() const { return settings_text_; }
+    void set_Settings(const std::string& text);    // "19200,n,8,1"; else error 380
+    int InputMode() const { return input_mode_; }  // 0 text, 1 binary
+    void set_InputMode(int mode);
+    int RThreshold() const { return r_threshold_; }  // 0: no receive events
+    void set_RThreshold(int n);
+    int InputLen() const { return input_len_; }  // 0: Input takes everything
+    void set_InputLen(int n);
+
+    bool PortOpen() const { return device_ != nullptr; }
+    // true opens through the runtime (error 8002 when that fails, 8005 when already open);
+    // false closes (nothing when closed).
+    void set_PortOpen(bool open);
+
+    // Error 8018 when the port is closed.
+    void Output(std::span<const std::uint8_t> bytes);
+    void Output(const std::string& text);
+    std::vector<std::uint8_t> Input();  // up to InputLen bytes (all for 0), removed
+    int InBufferCount() const;
+    void set_InBufferCount(int n);   // 0 empties the receive buffer; other values error 380
+    int OutBufferCount() const;      // bytes the device has not sent yet
+    void set_OutBufferCount(int n);  // 0: keeps the bytes (see above); other values error 380
+
+    int CommEvent() const { return comm_event_; }
+
+    Event<> OnComm;
+
+    LoadResult load_property(const LayoutProperty& p) override;
+
+  protected:
+    void on_form_loaded(bool loaded) override;
+    bool can_take_focus() const override { return false; }
+
+  private:
+    void receive(std::span<const std::uint8_t> bytes);
+    void deliver(unsigned generation);
+    void close();
+    void require_open() const;
+
+    int comm_port_ = 1;
+    std::string settings_text_ = "9600,n,8,1";
+    platform::SerialSettings settings_;
+    int input_mode_ = 0;
+    int r_threshold_ = 0;
+    int input_len_ = 0;
+    int comm_event_ = 0;
+    std::unique_ptr<platform::SerialDevice> device_;
+    std::deque<std::uint8_t> in_buffer_;
+    int counted_ = 0;          // bytes toward the next receive event
+    unsigned generation_ = 0;  // events posted for an earlier opening are ignored
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+};
+
+}  // namespace forms

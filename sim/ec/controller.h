@@ -1,0 +1,161 @@
+#pragma once
+// The simulated embedded controller at port level: the index/data ports 0x29A/0x299 with their
+// status bits, the mailbox ports 0x29E/0x29F (and, on command-port controllers, the mailbox
+// reached through commands 0x50+/0xA0+), the ACPI, HW and extend RAM, the item table, the board
+// EEPROM and its configuration block, GPIO pins, PWM outputs, the PCI configuration ports and a
+// little physical memory. Time is the controller's own clock, advanced by the library's pauses
+// (never by real sleeping). Every public member is safe to call from several threads.
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "sim/ec/port_trace.h"
+#include "sim/ec/sim_config.h"
+
+namespace sim::ec {
+
+struct Item {
+    std::uint8_t device_id;
+    std::uint8_t pin;
+    std::uint8_t polarity;
+};
+
+struct GpioPin {
+    std::uint8_t setting = 0x80;  // bits 7-6: 10 input, 01 output; bits 5-0 kept
+    std::uint8_t level = 0;
+};
+
+// The items of the simulated board: a battery converter, a fan, then GPIO pins 0 to n-1 (device
+// ids 0x10 + n on hardware pins 0x47 - n), cut to `config.items` entries.
+std::vector<Item> board_items(const SimConfig& config);
+
+class Controller {
+  public:
+    explicit Controller(const SimConfig& config);
+
+    // ---- the ports, as the driver reaches them (recorded in the trace) ----
+    std::uint32_t read_port(std::uint16_t port, unsigned width);
+    void write_port(std::uint16_t port, std::uint32_t value, unsigned width);
+    // The driver's controller byte requests, each with the driver's own handshake: false when
+    // the controller does not take the byte or no output byte comes.
+    bool driver_write(std::uint16_t port, std::uint8_t byte);
+    bool driver_read_data(std::uint32_t& value);
+    std::uint32_t read_memory(std::uint32_t address);
+    void write_memory(std::uint32_t address, std::uint32_t value);
+
+    // ---- the controller's clock ----
+    void advance(std::uint32_t ms);
+    std::uint64_t now_ms() const;
+
+    // ---- inspection ----
+    SimConfig config() const;
+    PortTrace& trace() { return trace_; }
+    std::vector<PortOp> operations() const { return trace_.operations(); }
+    void clear_trace() { trace_.clear(); }
+    // Level (0/1) of GPIO pin n, -1 when the board has no such pin.
+    int gpio_level(unsigned pin) const;
+    bool gpio_is_output(unsigned pin) const;
+    std::uint8_t gpio_levels() const;   // bit n = level of pin n
+    std::uint8_t gpio_outputs() const;  // bit n = pin n is an output
+    std::optional<std::uint8_t> hardware_pin_of(unsigned gpio_pin) const;
+    std::uint8_t acpi_ram(std::uint8_t address) const;
+    std::uint8_t hw_ram(std::uint8_t address) const;
+    std::uint8_t extend_ram(std::uint8_t address) const;
+    std::array<std::uint8_t, 256> eeprom() const;
+    std::array<std::uint8_t, 16> config_block() const;
+    std::vector<std::uint8_t> commits() const;  // commit codes taken
+    std::uint8_t mailbox_register(std::uint8_t offset) const;
+    int open_devices() const;
+
+    // ---- set-up and fault injection ----
+    void set_items(std::vector<Item> items);
+    void set_fault(Fault fault);
+    void set_handshake(std::uint8_t answer);
+    void set_latency(unsigned ms);
+    void set_refuse_commit(bool refuse);
+    void set_writeback_polls(unsigned polls);
+    // A GPIO pin whose hardware pin no longer answers its selection.
+    void set_dead_pin(unsigned gpio_pin, bool dead);
+    void set_gpio_level(unsigned gpio_pin, std::uint8_t level);
+    void set_acpi_ram(std::uint8_t address, std::uint8_t value);
+    void set_eeprom(std::uint8_t address, std::uint8_t value);
+    void set_mailbox_register(std::uint8_t offset, std::uint8_t value);
+    // Answers a mailbox command with a handler of the test's own: it sees the registers and
+    // returns the status for register 1.
+    using MailboxHandler = std::function<std::uint8_t(std::array<std::uint8_t, 48>&)>;
+    void on_mailbox_command(std::uint8_t command, MailboxHandler handler);
+
+    void device_opened();
+    void device_closed();
+
+  private:
+    // Called with guard_ held.
+    void answer(std::uint8_t byte);
+    bool output_ready() const;
+    std::uint8_t status_byte() const;
+    std::uint8_t read_data_port();
+    void write_command_port(std::uint8_t command);
+    void write_data_port(std::uint8_t byte);
+    void run_index_command(std::uint8_t command, const std::vector<std::uint8_t>& data);
+    void write_mailbox_register(std::uint8_t offset, std::uint8_t value);
+    std::uint8_t read_mailbox_register(std::uint8_t offset);
+    void settle_mailbox();
+    void run_mailbox_command(std::uint8_t command);
+    std::uint8_t run_smbus(std::uint8_t protocol);
+    GpioPin* gpio_by_hardware_pin(std::uint8_t pin);
+    GpioPin* gpio_by_device_id(std::uint8_t device_id);
+    const GpioPin* gpio_by_number(unsigned gpio_pin) const;
+    std::uint32_t pci_read() const;
+
+    mutable std::mutex guard_;
+    SimConfig config_;
+    PortTrace trace_;
+    std::uint64_t now_ = 0;
+
+    // index port
+    std::optional<std::uint8_t> command_;
+    std::vector<std::uint8_t> command_data_;
+    std::deque<std::pair<std::uint64_t, std::uint8_t>> output_;  // ready time, byte
+    std::uint8_t last_data_ = 0;
+    std::optional<std::uint8_t> command_register_write_;
+
+    // mailbox
+    std::array<std::uint8_t, 48> mailbox_{};
+    std::uint8_t mailbox_index_ = 0;
+    bool mailbox_busy_ = false;
+    std::uint64_t mailbox_done_at_ = 0;
+    std::map<std::uint8_t, MailboxHandler> mailbox_handlers_;
+
+    // memory
+    std::array<std::uint8_t, 256> acpi_{};
+    std::array<std::uint8_t, 256> hw_{};
+    std::array<std::uint8_t, 256> extend_{};
+    std::array<std::uint8_t, 256> eeprom_{};
+    std::array<std::uint8_t, 256> buffer_ram_{};
+    std::array<std::uint8_t, 16> config_block_{};
+    std::map<std::uint32_t, std::uint32_t> memory_;
+    std::uint32_t pci_address_ = 0;
+
+    // board
+    std::vector<Item> items_;
+    std::map<std::uint8_t, GpioPin> pins_;  // by hardware pin
+    std::set<std::uint8_t> dead_pins_;      // hardware pins
+    std::uint8_t selected_pin_ = 0xFF;
+    std::uint8_t selected_item_ = 0;
+    std::uint8_t selected_pwm_ = 0xFF;
+    std::array<std::uint8_t, 4> pwm_duty_{};
+    std::uint8_t eeprom_index_ = 0;
+    std::uint8_t config_index_ = 0;
+    unsigned writeback_left_ = 0;
+    std::vector<std::uint8_t> commits_;
+    int open_devices_ = 0;
+};
+
+}  // namespace sim::ec

@@ -1,0 +1,82 @@
+#include "sim/ec/sim_driver.h"
+
+#include <cstring>
+
+namespace sim::ec {
+
+namespace drv = boardlib::driver;
+
+namespace {
+
+constexpr char kPlatformText[] = "SIMBOARD V1.0 SIMBIOS01 X";
+
+}  // namespace
+
+SimDriver::SimDriver(std::shared_ptr<Controller> controller) : controller_(std::move(controller)) {
+    controller_->device_opened();
+}
+
+SimDriver::~SimDriver() {
+    controller_->device_closed();
+}
+
+void SimDriver::pause_ms(std::uint32_t ms) {
+    controller_->advance(ms);
+}
+
+bool SimDriver::control(std::uint32_t code, void* buffer, std::uint32_t in_size,
+                        std::uint32_t out_size) {
+    if (buffer == nullptr) return false;
+    if (code == drv::IOCTL_PLATFORM_TEXT) {
+        if (out_size < drv::PLATFORM_TEXT_SIZE) return false;
+        std::memset(buffer, 0, drv::PLATFORM_TEXT_SIZE);
+        std::memcpy(buffer, kPlatformText, sizeof kPlatformText);
+        return true;
+    }
+    if (code == drv::IOCTL_REGISTER_EVENT) return in_size >= 4;
+    if (in_size < sizeof(drv::DriverExchange) || out_size < sizeof(drv::DriverExchange)) {
+        return false;
+    }
+    drv::DriverExchange record{};
+    std::memcpy(&record, buffer, sizeof record);
+    const bool done = exchange(code, record);
+    std::memcpy(buffer, &record, sizeof record);
+    return done;
+}
+
+bool SimDriver::exchange(std::uint32_t code, drv::DriverExchange& record) {
+    auto& ec = *controller_;
+    const auto port = static_cast<std::uint16_t>(record.io_address & 0xFFFF);
+    switch (code) {
+        case drv::IOCTL_READ_PORT_BYTE:
+            record.io_result = ec.read_port(port, 1);
+            return true;
+        case drv::IOCTL_WRITE_PORT_BYTE:
+            ec.write_port(port, record.io_value, 1);
+            return true;
+        case drv::IOCTL_READ_PORT_DWORD:
+            record.io_result = ec.read_port(port, 4);
+            return true;
+        case drv::IOCTL_WRITE_PORT_DWORD:
+            ec.write_port(port, record.io_value, 4);
+            return true;
+        case drv::IOCTL_READ_PHYS_DWORD:
+            record.io_result = ec.read_memory(record.io_address);
+            return true;
+        case drv::IOCTL_WRITE_PHYS_DWORD:
+            ec.write_memory(record.io_address, record.io_value);
+            return true;
+        case drv::IOCTL_EC_READ_DATA: {
+            std::uint32_t value = 0;
+            if (!ec.driver_read_data(value)) return false;
+            record.io_result = value;
+            return true;
+        }
+        case drv::IOCTL_EC_WRITE:
+            return ec.driver_write(port, static_cast<std::uint8_t>(record.io_value & 0xFF));
+        default:
+            return false;  // SMBus and other requests: no such device here
+    }
+}
+
+}  // namespace sim::ec

@@ -1,0 +1,74 @@
+/* Loads libKelvra.so by name as the test set's program does, with KELVRA_EC_SIM set, drives
+ * GPIO bank 0 with the program's start-up output words and checks them on the simulated pins.
+ * Exit status 0 when every step is as expected. */
+#include <dlfcn.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+typedef uint32_t (*no_args_fn)(void);
+typedef uint32_t (*three_args_fn)(uint32_t, uint32_t, uint32_t);
+typedef int (*pins_fn)(void);
+
+static int checks = 0;
+static int failures = 0;
+
+static void expect(const char* what, long long got, long long wanted) {
+    printf("%-40s %#llx%s\n", what, (unsigned long long)got, got == wanted ? "" : "  <- wrong");
+    ++checks;
+    if (got != wanted) ++failures;
+}
+
+/* Looks a function up; POSIX's way to turn dlsym's answer into a function pointer. */
+static void bind(void* library, const char* name, void* function_pointer) {
+    void* found = dlsym(library, name);
+    if (found == NULL) {
+        printf("missing symbol %s\n", name);
+        exit(1);
+    }
+    memcpy(function_pointer, &found, sizeof found);
+}
+
+int main(void) {
+    if (getenv("KELVRA_EC_SIM") == NULL) {
+        printf("KELVRA_EC_SIM is not set\n");
+        return 1;
+    }
+    void* library = dlopen("libKelvra.so", RTLD_NOW | RTLD_LOCAL);
+    if (library == NULL) {
+        printf("cannot load libKelvra.so: %s\n", dlerror());
+        return 1;
+    }
+    no_args_fn initialize, uninitialize;
+    three_args_fn set_direction, set_level;
+    bind(library, "EApiLibInitialize", &initialize);
+    bind(library, "EApiLibUnInitialize", &uninitialize);
+    bind(library, "EApiGPIOSetDirection", &set_direction);
+    bind(library, "EApiGPIOSetLevel", &set_level);
+
+    expect("EApiLibInitialize", initialize(), 0);
+
+    /* The library has loaded the simulator; reach the same controller. */
+    void* simulator = dlopen("libKelvraEcSim.so", RTLD_NOW | RTLD_NOLOAD);
+    if (simulator == NULL) {
+        printf("the simulated controller is not loaded\n");
+        return 1;
+    }
+    pins_fn levels, outputs;
+    bind(simulator, "kelvra_ec_sim_gpio_levels", &levels);
+    bind(simulator, "kelvra_ec_sim_gpio_outputs", &outputs);
+
+    expect("EApiGPIOSetDirection(0x10000, 0xFF, 0)", set_direction(0x10000, 0xFF, 0), 0);
+    expect("  pins that are outputs", outputs(), 0xFF);
+    expect("EApiGPIOSetLevel(0x10000, 0xFF, 0xFF)", set_level(0x10000, 0xFF, 0xFF), 0);
+    expect("  pin levels", levels(), 0xFF);
+    expect("EApiGPIOSetLevel(0x10000, 0xFF, 0xFB)", set_level(0x10000, 0xFF, 0xFB), 0);
+    expect("  pin levels", levels(), 0xFB);
+    expect("EApiLibUnInitialize", uninitialize(), 0);
+
+    dlclose(simulator);
+    dlclose(library);
+    printf("%d passed, %d failed\n", checks - failures, failures);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,268 @@
+// GPIO bank 0 and single pins over the index-port and mailbox transports.
+
+#include <gtest/gtest.h>
+
+#include "boardlib/core/library_state.h"
+#include "boardlib/core/status.h"
+#include "tests/boardlib/simulated_board.h"
+
+namespace boardlib_test {
+namespace {
+
+using namespace boardlib::core;
+using sim::ec::PortOp;
+using sim::ec::R;
+using sim::ec::W;
+
+constexpr std::uint32_t kBank = 0x10000;
+constexpr const char* kIndexPortBoard = "kind=16,fw=10.00.00.00";
+constexpr const char* kMailboxBoard = "kind=18,fw=11.06.00.00";
+
+class Gpio : public SimulatedBoard {
+  protected:
+    sim::ec::Controller& board(const std::string& configuration) {
+        auto& ec = install_controller(configuration);
+        EXPECT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS);
+        ec.clear_trace();
+        return ec;
+    }
+};
+
+// The index-port steps: select the pin (0x10, pin, answer), then the pin command.
+void select_steps(std::vector<PortOp>& steps, std::uint8_t pin) {
+    steps.insert(steps.end(), {W(0x29A, 0x10), W(0x299, pin), R(0x299, pin)});
+}
+
+TEST_F(Gpio, OutputWordOnTheIndexPortGenerationReadsEightLevelsThenWritesEachPin) {
+    auto& ec = board(kIndexPortBoard);
+    ASSERT_EQ(EApiGPIOSetDirection(kBank, 0xFF, 0), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.gpio_outputs(), 0xFF);
+    ec.clear_trace();
+
+    ASSERT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0xF2), EAPI_STATUS_SUCCESS);
+    const int wanted[8] = {0, 1, 0, 0, 1, 1, 1, 1};
+    for (unsigned n = 0; n < 8; ++n) EXPECT_EQ(ec.gpio_level(n), wanted[n]) << "pin " << n;
+
+    std::vector<PortOp> expected;
+    for (unsigned n = 0; n < 8; ++n) {  // read the levels (all low so far)
+        const auto pin = static_cast<std::uint8_t>(0x47 - n);
+        select_steps(expected, pin);
+        expected.insert(expected.end(), {W(0x29A, 0x11), R(0x299, 0)});
+    }
+    for (unsigned n = 0; n < 8; ++n) {  // write each pin's bit, one acknowledge read back
+        const auto pin = static_cast<std::uint8_t>(0x47 - n);
+        select_steps(expected, pin);
+        expected.insert(
+            expected.end(),
+            {W(0x29A, 0x12), W(0x299, static_cast<std::uint32_t>(wanted[n])), R(0x299, 1)});
+    }
+    EXPECT_EQ(ec.operations(), expected) << describe(ec.operations());
+}
+
+TEST_F(Gpio, DirectionByteCarriesTheNewDirectionAndThePreviousOneInBitZero) {
+    auto& ec = board(kIndexPortBoard);
+    ASSERT_EQ(EApiGPIOSetDirection(0, 1, 0), EAPI_STATUS_SUCCESS);  // input -> output
+    const std::vector<PortOp> expected{W(0x29A, 0x10), W(0x299, 0x47), R(0x299, 0x47),
+                                       W(0x29A, 0x1D), R(0x299, 0x80), W(0x29A, 0x10),
+                                       W(0x299, 0x47), R(0x299, 0x47), W(0x29A, 0x1E),
+                                       W(0x299, 0x41), R(0x299, 1)};
+    EXPECT_EQ(ec.operations(), expected) << describe(ec.operations());
+    EXPECT_TRUE(ec.gpio_is_output(0));
+}
+
+TEST_F(Gpio, OutputWordOnTheMailboxGenerationIsOneReadAndOneWriteOfTheBank) {
+    auto& ec = board(kMailboxBoard);
+    ASSERT_EQ(EApiGPIOSetDirection(kBank, 0xFF, 0), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.gpio_outputs(), 0xFF);
+    ec.clear_trace();
+    ASSERT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0xF2), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.gpio_levels(), 0xF2);
+    std::vector<std::uint32_t> commands, parameters;
+    const auto ops = ec.operations();
+    for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
+        if (ops[i].kind != PortOp::Kind::Write || ops[i].port != 0x29E) continue;
+        if (ops[i + 1].kind != PortOp::Kind::Write) continue;
+        if (ops[i].value == 0) commands.push_back(ops[i + 1].value);
+        if (ops[i].value == 2) parameters.push_back(ops[i + 1].value);
+    }
+    EXPECT_EQ(commands, (std::vector<std::uint32_t>{0x11, 0x12}));
+    EXPECT_EQ(parameters, (std::vector<std::uint32_t>{0, 0}));
+}
+
+class GpioOnEachTransport : public Gpio, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GpioOnEachTransport, MaskedUpdatesLeaveTheOtherPinsAlone) {
+    auto& ec = board(GetParam());
+    ASSERT_EQ(EApiGPIOSetDirection(kBank, 0xFF, 0), EAPI_STATUS_SUCCESS);
+    ASSERT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0xF0), EAPI_STATUS_SUCCESS);
+    ASSERT_EQ(EApiGPIOSetLevel(kBank, 0x0F, 0x05), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.gpio_levels(), 0xF5);
+    ASSERT_EQ(EApiGPIOSetLevel(kBank, 0x30, 0x00), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.gpio_levels(), 0xC5);
+    ASSERT_EQ(EApiGPIOSetDirection(kBank, 0x81, 0xFF), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.gpio_outputs(), 0x7E);
+
+    std::uint32_t value = 0;
+    ASSERT_EQ(EApiGPIOGetLevel(kBank, 0x0F, &value), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(value, 0x05u);
+    ASSERT_EQ(EApiGPIOGetDirection(kBank, 0xFF, &value), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(value, 0x81u);
+}
+
+TEST_P(GpioOnEachTransport, SinglePinTakesOnlyBitZeroOfMaskAndValue) {
+    auto& ec = board(GetParam());
+    ASSERT_EQ(EApiGPIOSetDirection(3, 1, 0), EAPI_STATUS_SUCCESS);
+    EXPECT_TRUE(ec.gpio_is_output(3));
+    EXPECT_EQ(ec.gpio_outputs(), 0x08);
+    ASSERT_EQ(EApiGPIOSetLevel(3, 1, 1), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.gpio_level(3), 1);
+    ASSERT_EQ(EApiGPIOSetLevel(3, 0x02, 1), EAPI_STATUS_SUCCESS);  // no bit 0: driven low
+    EXPECT_EQ(ec.gpio_level(3), 0);
+    ASSERT_EQ(EApiGPIOSetLevel(3, 0xFF, 0xFE), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.gpio_level(3), 0);
+    ec.set_gpio_level(3, 1);
+    std::uint32_t value = 7;
+    ASSERT_EQ(EApiGPIOGetLevel(3, 1, &value), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(value, 1u);
+    ASSERT_EQ(EApiGPIOGetDirection(3, 1, &value), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(value, 0u);
+    ASSERT_EQ(EApiGPIOGetDirection(4, 1, &value), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(value, 1u);
+    ASSERT_EQ(EApiGPIOGetDirection(4, 2, &value), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(value, 0u);
+}
+
+TEST_P(GpioOnEachTransport, BadIdsMasksAndPointersGiveTheirStatusCodes) {
+    board(GetParam());
+    std::uint32_t value = 0, other = 0;
+    struct Case {
+        const char* call;
+        std::uint32_t status;
+        std::uint32_t wanted;
+    };
+    const Case cases[] = {
+        {"GetCount(null)", EApiGPIOGetCount(nullptr), EAPI_STATUS_INVALID_PARAMETER},
+        {"GetDirectionCaps(0, null, p)", EApiGPIOGetDirectionCaps(0, nullptr, &other),
+         EAPI_STATUS_INVALID_PARAMETER},
+        {"GetDirectionCaps(0, p, null)", EApiGPIOGetDirectionCaps(0, &value, nullptr),
+         EAPI_STATUS_INVALID_PARAMETER},
+        {"GetDirection mask 0", EApiGPIOGetDirection(kBank, 0, &value),
+         EAPI_STATUS_INVALID_PARAMETER},
+        {"GetLevel mask 0", EApiGPIOGetLevel(0, 0, &value), EAPI_STATUS_INVALID_PARAMETER},
+        {"SetDirection mask 0", EApiGPIOSetDirection(kBank, 0, 0), EAPI_STATUS_INVALID_PARAMETER},
+        {"SetLevel mask 0", EApiGPIOSetLevel(kBank, 0, 0xFF), EAPI_STATUS_INVALID_PARAMETER},
+        {"GetDirection null", EApiGPIOGetDirection(kBank, 0xFF, nullptr),
+         EAPI_STATUS_INVALID_PARAMETER},
+        {"GetLevel null", EApiGPIOGetLevel(kBank, 0xFF, nullptr), EAPI_STATUS_INVALID_PARAMETER},
+        {"mask 0 before bad id", EApiGPIOSetLevel(8, 0, 1), EAPI_STATUS_INVALID_PARAMETER},
+        {"SetLevel id 8", EApiGPIOSetLevel(8, 1, 1), EAPI_STATUS_UNSUPPORTED},
+        {"SetLevel bank 1", EApiGPIOSetLevel(0x10001, 0xFF, 1), EAPI_STATUS_UNSUPPORTED},
+        {"GetLevel bank 2", EApiGPIOGetLevel(0x10002, 0xFF, &value), EAPI_STATUS_UNSUPPORTED},
+        {"GetDirection id 0xFFFFFFFF", EApiGPIOGetDirection(0xFFFFFFFF, 1, &value),
+         EAPI_STATUS_UNSUPPORTED},
+        {"SetDirection id 0x20000", EApiGPIOSetDirection(0x20000, 1, 1), EAPI_STATUS_UNSUPPORTED},
+        {"GetDirectionCaps bank 1", EApiGPIOGetDirectionCaps(0x10001, &value, &other),
+         EAPI_STATUS_ERROR},
+        {"GetDirectionCaps id 9", EApiGPIOGetDirectionCaps(9, &value, &other),
+         EAPI_STATUS_UNSUPPORTED},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.status, c.wanted) << c.call;
+}
+
+TEST_P(GpioOnEachTransport, CountAndCapsFollowTheItemMap) {
+    board(std::string(GetParam()) + ",gpio=6");
+    std::uint32_t count = 0, inputs = 9, outputs = 9;
+    ASSERT_EQ(EApiGPIOGetCount(&count), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(count, 6u);
+    EXPECT_EQ(EApiGPIOGetDirectionCaps(kBank, &inputs, &outputs), EAPI_STATUS_ERROR);
+    EXPECT_EQ(inputs, 9u);
+    ASSERT_EQ(EApiGPIOGetDirectionCaps(5, &inputs, &outputs), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(inputs, 1u);
+    EXPECT_EQ(outputs, 1u);
+    ASSERT_EQ(EApiGPIOGetDirectionCaps(7, &inputs, &outputs), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(inputs, 0u);
+    EXPECT_EQ(outputs, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kelvra, GpioOnEachTransport,
+                         ::testing::Values(kIndexPortBoard, kMailboxBoard), [](const auto& info) {
+                             return std::string(info.index == 0 ? "IndexPort" : "Mailbox");
+                         });
+
+TEST_F(Gpio, FullBankCapsAreEightInputsAndEightOutputs) {
+    board(kIndexPortBoard);
+    std::uint32_t inputs = 0, outputs = 0;
+    ASSERT_EQ(EApiGPIOGetDirectionCaps(kBank, &inputs, &outputs), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(inputs, 8u);
+    EXPECT_EQ(outputs, 8u);
+}
+
+TEST_F(Gpio, AbsentPinIsNeverSelectedAndTheBankReportsTheGapAfterTheOthers) {
+    auto& ec = board(std::string(kIndexPortBoard) + ",gpio=6");
+    EXPECT_EQ(EApiGPIOSetLevel(6, 1, 1), EAPI_STATUS_NOT_FOUND);
+    std::uint32_t value = 0;
+    EXPECT_EQ(EApiGPIOGetLevel(7, 1, &value), EAPI_STATUS_NOT_FOUND);
+    EXPECT_TRUE(ec.operations().empty());
+
+    EXPECT_EQ(EApiGPIOSetDirection(kBank, 0xFF, 0), EAPI_STATUS_ERROR);
+    EXPECT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0x2A), EAPI_STATUS_ERROR);
+    EXPECT_EQ(ec.gpio_outputs(), 0x3F);  // the six present pins were still driven
+    EXPECT_EQ(ec.gpio_levels(), 0x2A);
+    const auto ops = ec.operations();
+    for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
+        if (ops[i] == W(0x29A, 0x10)) {
+            EXPECT_NE(ops[i + 1], W(0x299, 0xFF)) << describe(ops);
+        }
+    }
+}
+
+TEST_F(Gpio, PinThatDoesNotAnswerGivesAnErrorOnceAllPinsWereTried) {
+    auto& ec = board(kIndexPortBoard);
+    ASSERT_EQ(EApiGPIOSetDirection(kBank, 0xFF, 0), EAPI_STATUS_SUCCESS);
+    ec.set_dead_pin(2, true);
+    EXPECT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0xFF), EAPI_STATUS_ERROR);
+    EXPECT_EQ(ec.gpio_levels(), 0xFB);  // every other pin took its bit
+    std::uint32_t value = 0x55;
+    EXPECT_EQ(EApiGPIOGetLevel(2, 1, &value), EAPI_STATUS_ERROR);
+    EXPECT_EQ(EApiGPIOGetLevel(kBank, 0xFF, &value), EAPI_STATUS_ERROR);
+    EXPECT_EQ(EApiGPIOGetDirection(2, 1, &value), EAPI_STATUS_ERROR);
+    EXPECT_EQ(EApiGPIOSetLevel(2, 1, 1), EAPI_STATUS_ERROR);
+    EXPECT_EQ(value, 0x55u);
+    ec.set_dead_pin(2, false);
+    EXPECT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0xFF), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.gpio_levels(), 0xFF);
+}
+
+TEST_F(Gpio, MailboxRequestThatFailsGivesAnError) {
+    auto& ec = board(kMailboxBoard);
+    ec.set_fault(sim::ec::Fault::NoAnswer);
+    std::uint32_t value = 0;
+    EXPECT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0xF2), EAPI_STATUS_ERROR);
+    EXPECT_EQ(EApiGPIOGetLevel(1, 1, &value), EAPI_STATUS_ERROR);
+}
+
+TEST_F(Gpio, MailboxPinDirectionThatIsNeitherInputNorOutputIsNotFound) {
+    auto& ec = board(kMailboxBoard);
+    ec.on_mailbox_command(0x30, [](std::array<std::uint8_t, 48>& r) -> std::uint8_t {
+        r[3] = 0xC0;
+        r[47] = 0;
+        return 1;
+    });
+    std::uint32_t value = 0;
+    EXPECT_EQ(EApiGPIOGetDirection(1, 1, &value), EAPI_STATUS_NOT_FOUND);
+}
+
+TEST_F(Gpio, CommandPortControllerHasNoGpioButStillCountsItsPins) {
+    board("kind=28,fw=12.00.00.00");
+    std::uint32_t value = 0, other = 0;
+    EXPECT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0xF2), EAPI_STATUS_ERROR);
+    EXPECT_EQ(EApiGPIOSetDirection(0, 1, 0), EAPI_STATUS_ERROR);
+    EXPECT_EQ(EApiGPIOGetLevel(kBank, 0xFF, &value), EAPI_STATUS_ERROR);
+    EXPECT_EQ(EApiGPIOGetDirection(7, 1, &value), EAPI_STATUS_ERROR);
+    EXPECT_EQ(EApiGPIOGetCount(&value), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(value, 8u);
+    EXPECT_EQ(EApiGPIOGetDirectionCaps(kBank, &value, &other), EAPI_STATUS_SUCCESS);
+}
+
+}  // namespace
+}  // namespace boardlib_test

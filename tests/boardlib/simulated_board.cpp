@@ -1,0 +1,64 @@
+#include "tests/boardlib/simulated_board.h"
+
+#include <cstdlib>
+
+#include "boardlib/core/library_state.h"
+#include "boardlib/driver/driver_open.h"
+#include "boardlib/lifecycle/ec_table.h"
+#include "sim/ec/sim_registry.h"
+
+namespace boardlib_test {
+
+using boardlib::core::state;
+
+void reset_library() {
+    auto& s = state();
+    if (s.lib_initialised.load() == 1) EApiLibUnInitialize();
+    s.lib_initialised.store(0);
+    boardlib::driver::close_device();
+    s.pec_ctrl.reset();
+    s.chip_type = boardlib::core::CHIP_TYPE_MAILBOX;
+    s.dynamic_table = 0;
+    s.ite_mailbox = 0;
+    s.driver_exchange = {};
+    s.ec_mutex_core = nullptr;
+    s.ec_mutex_interface = nullptr;
+    s.ec_mutex_sb_smbus = nullptr;
+    s.ec_mutex_watchdog = nullptr;
+}
+
+sim::ec::Controller& install_controller(const std::string& configuration) {
+    ::setenv("KELVRA_EC_SIM", configuration.c_str(), 1);
+    return sim::ec::install(configuration);
+}
+
+void open_device(std::uint32_t dynamic_table, std::uint32_t ite_mailbox) {
+    ASSERT_TRUE(boardlib::driver::ECLib_InitDrvLayer());
+    state().dynamic_table = dynamic_table;
+    state().ite_mailbox = ite_mailbox;
+}
+
+std::vector<sim::ec::PortOp> on_ports(const std::vector<sim::ec::PortOp>& operations,
+                                      std::initializer_list<std::uint16_t> ports) {
+    std::vector<sim::ec::PortOp> selected;
+    for (const auto& op : operations) {
+        for (const auto port : ports) {
+            if (op.port == port) selected.push_back(op);
+        }
+    }
+    return selected;
+}
+
+std::string describe(const std::vector<sim::ec::PortOp>& operations) {
+    std::string text;
+    for (const auto& op : operations) text += sim::ec::to_string(op) + "\n";
+    return text;
+}
+
+void SimulatedBoard::TearDown() {
+    reset_library();
+    ::unsetenv("KELVRA_EC_SIM");
+    sim::ec::discard();
+}
+
+}  // namespace boardlib_test

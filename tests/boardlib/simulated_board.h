@@ -1,0 +1,46 @@
+#pragma once
+// Test equipment: a simulated controller that the library under test opens (KELVRA_EC_SIM),
+// with the library's process-wide state put back between tests.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "boardlib/api/kelvra.h"
+#include "sim/ec/controller.h"
+#include "sim/ec/port_trace.h"
+
+namespace sim::ec {
+inline void PrintTo(const PortOp& op, std::ostream* out) {
+    *out << to_string(op);
+}
+}  // namespace sim::ec
+
+namespace boardlib_test {
+
+// Puts the library back to its state at load: not initialised, no device, kind 1.
+void reset_library();
+
+// Installs a fresh simulated controller for this configuration text and points KELVRA_EC_SIM
+// at it, so that the next open of the device finds it.
+sim::ec::Controller& install_controller(const std::string& configuration);
+
+// Opens the device on the installed controller without initialising the library, with the
+// transport flags given, for tests of the protocol layers.
+void open_device(std::uint32_t dynamic_table, std::uint32_t ite_mailbox);
+
+// The operations of the trace that touch the given ports, in order.
+std::vector<sim::ec::PortOp> on_ports(const std::vector<sim::ec::PortOp>& operations,
+                                      std::initializer_list<std::uint16_t> ports);
+
+std::string describe(const std::vector<sim::ec::PortOp>& operations);
+
+class SimulatedBoard : public ::testing::Test {
+  protected:
+    void SetUp() override { reset_library(); }
+    void TearDown() override;
+};
+
+}  // namespace boardlib_test

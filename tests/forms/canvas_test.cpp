@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "forms/errors.h"
+#include "forms/form.h"
+#include "forms/picture_box.h"
+
+namespace {
+
+constexpr vb::Color kPlotBack = vb::RGB(192, 255, 255);
+constexpr vb::Color kCurve = vb::RGB(23, 0, 232);
+constexpr vb::Color kCursor = vb::RGB(255, 92, 92);
+
+// A plot frame of 1000 x 712 units with y upwards on a 7800 x 5550 twip picture.
+class PlotForm : public forms::Form {
+  public:
+    PlotForm() : Form("PlotForm") {
+        Picture1.Move(120, 240, 7800, 5550);
+        Picture1.set_BackColor(kPlotBack);
+        Picture1.Scale(0, 712, 1000, 0);
+    }
+    forms::PictureBox Picture1{*this, "Picture1"};
+};
+
+TEST(Canvas, UserScaleMapsCornersAndKeepsPrimitivesInUserUnits) {
+    PlotForm form;
+    forms::PictureBox& pic = form.Picture1;
+    EXPECT_EQ(pic.ScaleMode(), 0);
+    EXPECT_DOUBLE_EQ(pic.ScaleHeight(), -712);
+    pic.set_DrawWidth(3);
+    pic.Line(90, 40, 990, 690, kCurve);
+    ASSERT_EQ(pic.display_list().size(), 1u);
+    const forms::Primitive& p = pic.display_list()[0];
+    EXPECT_EQ(p.kind, forms::PrimitiveKind::Line);
+    EXPECT_EQ(p.x2, 990);
+    EXPECT_EQ(p.draw_width, 3);
+    EXPECT_EQ(p.color, kCurve);
+    EXPECT_DOUBLE_EQ(p.scale.x_to_twips(1000), 7800);
+    EXPECT_DOUBLE_EQ(p.scale.y_to_twips(712), 0);
+    EXPECT_DOUBLE_EQ(p.scale.y_to_twips(0), 5550);
+    EXPECT_EQ(pic.CurrentX(), 990);
+    EXPECT_EQ(pic.CurrentY(), 690);
+
+    pic.Scale(0, 0, 10, 10);  // a later scale does not move what is drawn
+    EXPECT_DOUBLE_EQ(pic.display_list()[0].scale.x_to_twips(1000), 7800);
+
+    pic.Cls();
+    EXPECT_TRUE(pic.display_list().empty());
+    EXPECT_EQ(pic.CurrentX(), 0);
+    EXPECT_EQ(pic.CurrentY(), 0);
+    EXPECT_THROW(pic.Scale(0, 1, 0, 2), vb::RuntimeError);
+    EXPECT_THROW(pic.set_DrawWidth(0), vb::RuntimeError);
+}
+
+TEST(Canvas, XorOverlayDrawnTwiceRestoresExactlyWhatItCovered) {
+    PlotForm form;
+    forms::PictureBox& pic = form.Picture1;
+    pic.set_DrawWidth(3);
+    pic.Line(90, 300, 990, 300, kCurve);
+    pic.set_DrawWidth(1);
+    const forms::DisplayList plot = pic.display_list();
+    EXPECT_EQ(pic.Point(340, 300), kCurve);
+
+    pic.set_DrawMode(forms::kDrawModeXor);
+    pic.Line(340, 40, 340, 685, kCursor);
+    EXPECT_EQ(pic.display_list().size(), 2u);
+    EXPECT_EQ(pic.Point(340, 300), static_cast<long>(kCurve ^ kCursor));
+    EXPECT_EQ(pic.Point(340, 500), static_cast<long>(kPlotBack ^ kCursor));
+
+    pic.Line(340, 40, 340, 685, kCursor);  // the same overlay again: gone
+    EXPECT_EQ(pic.display_list(), plot);
+    EXPECT_EQ(pic.Point(340, 300), kCurve);
+
+    // Moving the cursor: remove at the old x, draw at the new one.
+    pic.Line(340, 40, 340, 685, kCursor);
+    pic.Line(340, 40, 340, 685, kCursor);
+    pic.Line(343, 40, 343, 685, kCursor);
+    ASSERT_EQ(pic.display_list().size(), 2u);
+    EXPECT_EQ(pic.display_list()[1].x1, 343);
+}
+
+TEST(Canvas, PointReadsTheTopmostColourAndMinusOneOutside) {
+    PlotForm form;
+    forms::PictureBox& pic = form.Picture1;
+    pic.Line(100, 100, 200, 200, kCurve, forms::LineKind::FilledBox);
+    pic.PSet(150, 150, vb::RGB(1, 2, 3));
+    EXPECT_EQ(pic.Point(150, 150), vb::RGB(1, 2, 3));
+    EXPECT_EQ(pic.Point(120, 180), kCurve);
+    EXPECT_EQ(pic.Point(500, 500), kPlotBack);
+    EXPECT_EQ(pic.Point(-10, 500), -1);
+    EXPECT_EQ(pic.Point(500, 800), -1);
+}
+
+TEST(Canvas, PrintPlacesTextAndMovesDownOneLine) {
+    PlotForm form;
+    forms::PictureBox& pic = form.Picture1;
+    forms::Font font = pic.Font();
+    font.size = 9;  // 180 twips per line
+    pic.set_Font(font);
+    pic.set_CurrentX(35);
+    pic.set_CurrentY(55);
+    pic.Print("1.0");
+    ASSERT_EQ(pic.display_list().size(), 1u);
+    EXPECT_EQ(pic.display_list()[0].text, "1.0");
+    EXPECT_EQ(pic.display_list()[0].x1, 35);
+    EXPECT_EQ(pic.CurrentX(), 0);
+    const double line = 180.0 * 712 / 5550;  // one line in user units, downwards = y smaller
+    EXPECT_NEAR(pic.CurrentY(), 55 - line, 1e-9);
+    EXPECT_NEAR(pic.TextHeight(), line, 1e-9);
+    EXPECT_NEAR(pic.TextWidth("M(倍)"), (3 * 90.0 + 180.0) * 1000 / 7800, 1e-9);
+}
+
+TEST(Canvas, MouseEventsReportUserUnitsAndANewPictureClearsTheDrawing) {
+    PlotForm form;
+    form.Show();
+    forms::PictureBox& pic = form.Picture1;
+    std::vector<double> seen;
+    pic.MouseMove = [&](int button, int, double x, double y) {
+        seen.insert(seen.end(), {static_cast<double>(button), x, y});
+    };
+    pic.user_mouse_move(0, 0, 3900, 2775);
+    EXPECT_EQ(seen, (std::vector<double>{0, 500, 356}));
+
+    pic.Line(0, 0, 1, 1);
+    pic.set_Picture("");
+    EXPECT_TRUE(pic.display_list().empty());
+    pic.set_Picture("help:1");
+    EXPECT_EQ(pic.Picture(), "help:1");
+
+    pic.ScaleReset();  // back to twips, following the size
+    EXPECT_EQ(pic.ScaleWidth(), 7800);
+    pic.set_Width(6000);
+    EXPECT_EQ(pic.ScaleWidth(), 6000);
+    form.UnloadForm();
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "forms/serial_control.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "forms/errors.h"
+#include "forms/form.h"
+#include "tests/support/test_runtime.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class CommForm : public forms::Form {
+  public:
+    CommForm() : Form("CommForm") {
+        MSComm4.OnComm = [this] {
+            if (MSComm4.CommEvent() != 2) return;
+            words.push_back(MSComm4.Input());
+        };
+    }
+    void open(int port = 4) {
+        MSComm4.set_InputMode(1);
+        MSComm4.set_RThreshold(4);
+        MSComm4.set_InputLen(4);
+        MSComm4.set_CommPort(port);
+        MSComm4.set_Settings("19200,n,8,1");
+        MSComm4.set_PortOpen(true);
+    }
+    forms::SerialControl MSComm4{*this, "MSComm4"};
+    std::vector<Bytes> words;
+};
+
+int error_of(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const vb::RuntimeError& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+TEST(SerialControl, OneReceiveEventPerFourBytesWhateverTheChunks) {
+    struct Case {
+        const char* what;
+        std::vector<Bytes> chunks;
+        std::vector<Bytes> words;
+        int left;
+    };
+    const std::vector<Case> cases = {
+        {"one word", {{1, 2, 3, 4}}, {{1, 2, 3, 4}}, 0},
+        {"nine bytes in chunks",
+         {{1, 2}, {3, 4, 5}, {6, 7, 8, 9}},
+         {{1, 2, 3, 4}, {5, 6, 7, 8}},
+         1},
+        {"two words at once", {{1, 2, 3, 4, 5, 6, 7, 8}}, {{1, 2, 3, 4}, {5, 6, 7, 8}}, 0},
+        {"three stray bytes", {{1, 2, 3}}, {}, 3},
+    };
+    for (const Case& c : cases) {
+        test_support::ScopedRuntime rt;
+        CommForm form;
+        form.LoadForm();
+        form.open();
+        for (const Bytes& chunk : c.chunks) rt->port(4).arrive(chunk);
+        rt->advance(1);
+        EXPECT_EQ(form.words, c.words) << c.what;
+        EXPECT_EQ(form.MSComm4.InBufferCount(), c.left) << c.what;
+    }
+}
+
+TEST(SerialControl, AnEventFindingTheBufferEmptiedDoesNothing) {
+    test_support::ScopedRuntime rt;
+    CommForm form;
+    form.LoadForm();
+    form.open();
+    {
+        platform::EventGate::Scope handler(rt->gate());  // a handler is running
+        rt->port(4).arrive({1, 2, 3, 4, 5, 6, 7, 8});
+        form.MSComm4.set_InBufferCount(0);  // e.g. a start handler empties the buffer
+        rt->port(4).arrive({9, 10, 11, 12});
+    }
+    rt->gate().deliver_if_idle();
+    // Three events were posted; the first finds the new word, the other two find too little.
+    EXPECT_EQ(form.words, (std::vector<Bytes>{{9, 10, 11, 12}}));
+}
+
+// A device that keeps what is written as pending output, to see that nothing is dropped.
+class SlowDevice : public platform::SerialDevice {
+  public:
+    explicit SlowDevice(Bytes& line) : line_(line) {}
+    void write(std::span<const std::uint8_t> bytes) override {
+        line_.insert(line_.end(), bytes.begin(), bytes.end());
+    }
+    std::size_t pending_output() const override { return line_.size(); }
+    void set_receiver(Receiver) override {}
+    void close() override { closed = true; }
+    bool closed = false;
+
+  private:
+    Bytes& line_;
+};
+
+class SlowRuntime : public test_support::TestRuntime {
+  public:
+    std::unique_ptr<platform::SerialDevice> open_serial(int,
+                                                        const platform::SerialSettings&) override {
+        return std::make_unique<SlowDevice>(line);
+    }
+    Bytes line;
+};
+
+TEST(SerialControl, OutBufferCountZeroKeepsTheBytesWritten) {
+    SlowRuntime runtime;
+    test_support::ScopedRuntime installed(runtime);
+    CommForm form;
+    form.LoadForm();
+    form.open();
+    form.MSComm4.Output(Bytes{0x80, 0xA2, 0x96, 0x49});
+    EXPECT_EQ(form.MSComm4.OutBufferCount(), 4);
+    form.MSComm4.set_OutBufferCount(0);
+    EXPECT_EQ(runtime.line, (Bytes{0x80, 0xA2, 0x96, 0x49}));
+    EXPECT_EQ(form.MSComm4.OutBufferCount(), 4);
+}
+
+TEST(SerialControl, PortErrorsAndClosing) {
+    test_support::ScopedRuntime rt;
+    CommForm form;
+    form.LoadForm();
+    EXPECT_EQ(error_of([&] { form.MSComm4.Output(Bytes{1}); }), forms::err::kPortNotOpen);
+    EXPECT_EQ(error_of([&] { form.MSComm4.Input(); }), forms::err::kPortNotOpen);
+    rt->fail_open(3);
+    EXPECT_EQ(error_of([&] { form.open(3); }), forms::err::kInvalidPortNumber);
+    EXPECT_FALSE(form.MSComm4.PortOpen());
+    form.open(4);
+    EXPECT_TRUE(rt->port(4).is_open());
+    EXPECT_EQ(error_of([&] { form.MSComm4.set_PortOpen(true); }), forms::err::kPortAlreadyOpen);
+    EXPECT_EQ(error_of([&] { form.MSComm4.set_CommPort(2); }), forms::err::kPortAlreadyOpen);
+    EXPECT_EQ(error_of([&] { form.MSComm4.set_Settings("19200,x,8,1"); }),
+              forms::err::kInvalidPropertyValue);
+    form.MSComm4.Output(Bytes{0x80, 0xA2, 0x96, 0x49});
+    EXPECT_EQ(rt->port(4).written_bytes(), (Bytes{0x80, 0xA2, 0x96, 0x49}));
+
+    rt->port(4).arrive({1, 2, 3, 4});  // an event waits ...
+    form.MSComm4.set_PortOpen(false);  // ... but the port closes first
+    EXPECT_FALSE(rt->port(4).is_open());
+    rt->advance(1);
+    EXPECT_TRUE(form.words.empty());
+
+    form.open(4);
+    form.UnloadForm();  // unloading the form closes its ports
+    EXPECT_FALSE(rt->port(4).is_open());
+}
+
+TEST(SerialControl, InputLenZeroTakesEverything) {
+    test_support::ScopedRuntime rt;
+    CommForm form;
+    form.LoadForm();
+    form.open();
+    form.MSComm4.OnComm = nullptr;
+    form.MSComm4.set_InputLen(0);
+    rt->port(4).arrive({1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(form.MSComm4.Input(), (Bytes{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(form.MSComm4.InBufferCount(), 0);
+}
+
+}  // namespace
