@@ -18,13 +18,17 @@ using test_support::TestRuntime;
 
 TEST(ScriptedBoxes, UnscriptedBoxesAnswerWithTheirFirstButton) {
     const std::pair<MsgButtons, MsgAnswer> cases[] = {
-        {MsgButtons::OK, MsgAnswer::OK},           {MsgButtons::OKCancel, MsgAnswer::OK},
-        {MsgButtons::AbortRetryIgnore, MsgAnswer::Abort}, {MsgButtons::YesNoCancel, MsgAnswer::Yes},
-        {MsgButtons::YesNo, MsgAnswer::Yes},       {MsgButtons::RetryCancel, MsgAnswer::Retry},
+        {MsgButtons::OK, MsgAnswer::OK},
+        {MsgButtons::OKCancel, MsgAnswer::OK},
+        {MsgButtons::AbortRetryIgnore, MsgAnswer::Abort},
+        {MsgButtons::YesNoCancel, MsgAnswer::Yes},
+        {MsgButtons::YesNo, MsgAnswer::Yes},
+        {MsgButtons::RetryCancel, MsgAnswer::Retry},
     };
     TestRuntime rt;
     for (const auto& [buttons, expected] : cases) {
-        EXPECT_EQ(rt.message_box("?", buttons, MsgIcon::None, ""), expected) << static_cast<int>(buttons);
+        EXPECT_EQ(rt.message_box("?", buttons, MsgIcon::None, ""), expected)
+            << static_cast<int>(buttons);
     }
 }
 
@@ -33,9 +37,11 @@ TEST(ScriptedBoxes, BoxesAreRecordedInOrderAndAnsweredFromTheScript) {
     rt.answer_next(MsgAnswer::No);
     rt.answer_next(MsgAnswer::Cancel);
     rt.advance(250);
-    EXPECT_EQ(rt.message_box("保存吗？", MsgButtons::YesNo, MsgIcon::Question, "提示"), MsgAnswer::No);
+    EXPECT_EQ(rt.message_box("保存吗？", MsgButtons::YesNo, MsgIcon::Question, "提示"),
+              MsgAnswer::No);
     rt.advance(50);
-    EXPECT_EQ(rt.message_box("继续？", MsgButtons::OKCancel, MsgIcon::Exclamation, "警告"), MsgAnswer::Cancel);
+    EXPECT_EQ(rt.message_box("继续？", MsgButtons::OKCancel, MsgIcon::Exclamation, "警告"),
+              MsgAnswer::Cancel);
     EXPECT_EQ(rt.message_box("完成", MsgButtons::OK, MsgIcon::None, ""), MsgAnswer::OK);
     EXPECT_EQ(rt.unused_answers(), 0u);
 

@@ -117,10 +117,12 @@ TEST(WallClock, FollowsVirtualTimeAcrossDayMonthAndYearEnds) {
         rt.advance(c.elapsed);
         const platform::LocalDateTime now = rt.local_now();
         const auto as_text = [](const platform::LocalDateTime& t) {
-            return std::to_string(t.year) + "-" + std::to_string(t.month) + "-" + std::to_string(t.day) + " " +
-                   std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second);
+            return std::to_string(t.year) + "-" + std::to_string(t.month) + "-" +
+                   std::to_string(t.day) + " " + std::to_string(t.hour) + ":" +
+                   std::to_string(t.minute) + ":" + std::to_string(t.second);
         };
-        EXPECT_EQ(as_text(now), as_text(c.expected)) << "from " << as_text(c.start) << " + " << c.elapsed;
+        EXPECT_EQ(as_text(now), as_text(c.expected))
+            << "from " << as_text(c.start) << " + " << c.elapsed;
     }
 }
 

@@ -19,7 +19,7 @@ using Bytes = std::vector<std::uint8_t>;
 // A stand-in for a serial control: collects bytes as the line brings them and posts one event
 // per complete 4-byte word; each event takes one word and the rest stays queued.
 class WordReceiver {
-public:
+  public:
     WordReceiver(TestRuntime& rt, int com, std::function<void(float)> on_word)
         : rt_(rt), on_word_(std::move(on_word)) {
         device_ = rt.open_serial(com, platform::SerialSettings{});
@@ -31,7 +31,7 @@ public:
 
     void send(float value) { device_->write(words_to_bytes({value})); }
 
-private:
+  private:
     void post_if_due() {
         if (event_posted_ || buffer_.size() < 4) return;
         event_posted_ = true;
@@ -120,7 +120,9 @@ TEST(VirtualSerial, WordsOfSeveralPortsAreHandledInArrivalOrderAndPiecesAreJoine
     rt.port(3).arrive_at(40, words_to_bytes({2.0f}));
     rt.port(4).arrive_at(60, words_to_bytes({8.0f, 9.0f}));  // two words at once: two events
     rt.advance(100);
-    EXPECT_EQ(seen, (std::vector<Seen>{{3, 1.0f, 20}, {4, 7.5f, 40}, {3, 2.0f, 40}, {4, 8.0f, 60}, {4, 9.0f, 60}}));
+    EXPECT_EQ(seen,
+              (std::vector<Seen>{
+                  {3, 1.0f, 20}, {4, 7.5f, 40}, {3, 2.0f, 40}, {4, 8.0f, 60}, {4, 9.0f, 60}}));
 }
 
 TEST(VirtualSerial, WordsArrivingWhileAHandlerSleepsAreHandledAfterItInArrivalOrder) {
@@ -184,7 +186,8 @@ TEST(VirtualSerial, ASimulatedBoardSeesEachWriteAndAnswersAfterItsDelay) {
     cur_ptr = &cur;
     cur.send(1.0f);
     rt.advance(1000);
-    EXPECT_EQ(seen, (std::vector<Seen>{{4, 2.0f, 20}, {4, 3.0f, 140}, {4, 4.0f, 260}, {4, 5.0f, 380}}));
+    EXPECT_EQ(seen,
+              (std::vector<Seen>{{4, 2.0f, 20}, {4, 3.0f, 140}, {4, 4.0f, 260}, {4, 5.0f, 380}}));
     EXPECT_EQ(write_times, (std::vector<Millis>{0, 120, 240, 360}));
 }
 

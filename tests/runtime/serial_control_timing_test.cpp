@@ -16,7 +16,7 @@ using test_support::words_to_bytes;
 
 // Two boards' ports on one window, each handler taking one link word per receive event.
 class LinkForm : public forms::Form {
-public:
+  public:
     LinkForm() : Form("LinkForm") {
         MSComm2.OnComm = [this] { on_comm(MSComm2, "volt"); };
         MSComm4.OnComm = [this] { on_comm(MSComm4, "cur"); };
@@ -29,7 +29,7 @@ public:
     std::vector<std::string> log;
     std::function<void(const std::string&, float)> on_word;
 
-private:
+  private:
     static void open(forms::SerialControl& port, int com) {
         port.set_InputMode(1);
         port.set_RThreshold(4);
@@ -75,8 +75,8 @@ TEST(SerialControlTiming, AWordArrivingWhileABoxIsOpenIsHandledAfterTheBoxAndIts
     LinkForm form;
     form.on_word = [&](const std::string& board, float value) {
         if (board != "cur" || value != 1) return;
-        platform::runtime().message_box("请检查接线!", platform::MsgButtons::OK, platform::MsgIcon::Critical,
-                                        "Abnormal tips");
+        platform::runtime().message_box("请检查接线!", platform::MsgButtons::OK,
+                                        platform::MsgIcon::Critical, "Abnormal tips");
         form.log.push_back("box closed @" + std::to_string(rt->now_ms()));
     };
     rt->answer_next(platform::MsgAnswer::OK, [&] {

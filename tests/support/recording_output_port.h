@@ -16,7 +16,7 @@ struct OutputRecord {
 };
 
 class RecordingOutputPort : public platform::OutputPort {
-public:
+  public:
     explicit RecordingOutputPort(const platform::Runtime* clock = nullptr) : clock_(clock) {}
 
     bool write_data(std::uint8_t value) override {
@@ -33,7 +33,7 @@ public:
     // Makes later writes report failure (they are still recorded).
     void refuse_writes(bool refuse = true) { accept_ = !refuse; }
 
-private:
+  private:
     const platform::Runtime* clock_;
     std::vector<OutputRecord> records_;
     bool accept_ = true;

@@ -20,8 +20,8 @@ std::string safe_label(const std::string& label) {
         text = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
     }
     for (char& c : text) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           c == '.' || c == '-' || c == '_';
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
         if (!plain) c = '_';
     }
     if (text.size() > 80) text.resize(80);
@@ -32,10 +32,12 @@ std::string safe_label(const std::string& label) {
 
 TempFolder::TempFolder(const std::string& label) {
     const std::string pattern =
-        (std::filesystem::temp_directory_path() / ("zem-" + safe_label(label) + "-XXXXXX")).string();
+        (std::filesystem::temp_directory_path() / ("zem-" + safe_label(label) + "-XXXXXX"))
+            .string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("cannot create a folder from " + pattern);
+    if (::mkdtemp(buffer.data()) == nullptr)
+        throw std::runtime_error("cannot create a folder from " + pattern);
     path_ = buffer.data();
 }
 
@@ -44,7 +46,8 @@ TempFolder::~TempFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::filesystem::path TempFolder::write_file(const std::filesystem::path& relative, const std::string& bytes) const {
+std::filesystem::path TempFolder::write_file(const std::filesystem::path& relative,
+                                             const std::string& bytes) const {
     const std::filesystem::path full = path_ / relative;
     std::filesystem::create_directories(full.parent_path());
     std::ofstream out(full, std::ios::binary | std::ios::trunc);

@@ -8,7 +8,7 @@
 namespace test_support {
 
 class TempFolder {
-public:
+  public:
     // `label` becomes part of the folder name (the running test's name when empty).
     explicit TempFolder(const std::string& label = {});
     ~TempFolder();
@@ -16,14 +16,17 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path& relative) const { return path_ / relative; }
+    std::filesystem::path operator/(const std::filesystem::path& relative) const {
+        return path_ / relative;
+    }
 
     // Writes a file below the folder (creating its parent folders) and returns its full path.
-    std::filesystem::path write_file(const std::filesystem::path& relative, const std::string& bytes) const;
+    std::filesystem::path write_file(const std::filesystem::path& relative,
+                                     const std::string& bytes) const;
     // Reads a whole file below the folder; empty when it is missing.
     std::string read_file(const std::filesystem::path& relative) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

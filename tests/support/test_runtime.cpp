@@ -15,26 +15,36 @@ using platform::MsgButtons;
 
 MsgAnswer first_button(MsgButtons buttons) {
     switch (buttons) {
-        case MsgButtons::AbortRetryIgnore: return MsgAnswer::Abort;
+        case MsgButtons::AbortRetryIgnore:
+            return MsgAnswer::Abort;
         case MsgButtons::YesNoCancel:
-        case MsgButtons::YesNo: return MsgAnswer::Yes;
-        case MsgButtons::RetryCancel: return MsgAnswer::Retry;
+        case MsgButtons::YesNo:
+            return MsgAnswer::Yes;
+        case MsgButtons::RetryCancel:
+            return MsgAnswer::Retry;
         case MsgButtons::OK:
-        case MsgButtons::OKCancel: break;
+        case MsgButtons::OKCancel:
+            break;
     }
     return MsgAnswer::OK;
 }
 
 bool button_offered(MsgButtons buttons, MsgAnswer answer) {
     switch (buttons) {
-        case MsgButtons::OK: return answer == MsgAnswer::OK;
-        case MsgButtons::OKCancel: return answer == MsgAnswer::OK || answer == MsgAnswer::Cancel;
+        case MsgButtons::OK:
+            return answer == MsgAnswer::OK;
+        case MsgButtons::OKCancel:
+            return answer == MsgAnswer::OK || answer == MsgAnswer::Cancel;
         case MsgButtons::AbortRetryIgnore:
-            return answer == MsgAnswer::Abort || answer == MsgAnswer::Retry || answer == MsgAnswer::Ignore;
+            return answer == MsgAnswer::Abort || answer == MsgAnswer::Retry ||
+                   answer == MsgAnswer::Ignore;
         case MsgButtons::YesNoCancel:
-            return answer == MsgAnswer::Yes || answer == MsgAnswer::No || answer == MsgAnswer::Cancel;
-        case MsgButtons::YesNo: return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
-        case MsgButtons::RetryCancel: return answer == MsgAnswer::Retry || answer == MsgAnswer::Cancel;
+            return answer == MsgAnswer::Yes || answer == MsgAnswer::No ||
+                   answer == MsgAnswer::Cancel;
+        case MsgButtons::YesNo:
+            return answer == MsgAnswer::Yes || answer == MsgAnswer::No;
+        case MsgButtons::RetryCancel:
+            return answer == MsgAnswer::Retry || answer == MsgAnswer::Cancel;
     }
     return false;
 }
@@ -69,9 +79,13 @@ Millis TestRuntime::total_sleep() const {
     return total;
 }
 
-void TestRuntime::advance(Millis ms) { run_until(now_ + std::max<Millis>(ms, 0), true); }
+void TestRuntime::advance(Millis ms) {
+    run_until(now_ + std::max<Millis>(ms, 0), true);
+}
 
-void TestRuntime::advance_to(Millis time) { run_until(std::max(time, now_), true); }
+void TestRuntime::advance_to(Millis time) {
+    run_until(std::max(time, now_), true);
+}
 
 void TestRuntime::run_until(Millis until, bool deliver) {
     // An ended program handles no further event.
@@ -123,7 +137,9 @@ platform::TimerId TestRuntime::start_timer(Millis interval, std::function<void()
     return id;
 }
 
-void TestRuntime::stop_timer(platform::TimerId id) { timers_.erase(id); }
+void TestRuntime::stop_timer(platform::TimerId id) {
+    timers_.erase(id);
+}
 
 void TestRuntime::fire(platform::TimerId id) {
     Timer& timer = timers_.at(id);
@@ -144,11 +160,14 @@ void TestRuntime::fire(platform::TimerId id) {
 
 VirtualSerialPort& TestRuntime::port(int com) {
     auto it = ports_.find(com);
-    if (it == ports_.end()) it = ports_.emplace(com, std::make_unique<VirtualSerialPort>(*this, com)).first;
+    if (it == ports_.end())
+        it = ports_.emplace(com, std::make_unique<VirtualSerialPort>(*this, com)).first;
     return *it->second;
 }
 
-void TestRuntime::fail_open(int com, bool fail) { failing_ports_[com] = fail; }
+void TestRuntime::fail_open(int com, bool fail) {
+    failing_ports_[com] = fail;
+}
 
 std::unique_ptr<platform::SerialDevice> TestRuntime::open_serial(
     int com_port, const platform::SerialSettings& settings) {
@@ -158,7 +177,8 @@ std::unique_ptr<platform::SerialDevice> TestRuntime::open_serial(
 }
 
 void TestRuntime::schedule_arrival(Millis time, int com, std::vector<std::uint8_t> bytes) {
-    arrivals_.emplace(std::make_pair(std::max(time, now_), next_order_++), Arrival{com, std::move(bytes)});
+    arrivals_.emplace(std::make_pair(std::max(time, now_), next_order_++),
+                      Arrival{com, std::move(bytes)});
 }
 
 // ---------------------------------------------------------------- boxes and dialogs
@@ -167,8 +187,8 @@ void TestRuntime::answer_next(MsgAnswer answer, Action meanwhile) {
     box_script_.push_back({answer, std::move(meanwhile)});
 }
 
-MsgAnswer TestRuntime::message_box(const std::string& text, MsgButtons buttons, platform::MsgIcon icon,
-                                   const std::string& title) {
+MsgAnswer TestRuntime::message_box(const std::string& text, MsgButtons buttons,
+                                   platform::MsgIcon icon, const std::string& title) {
     MsgAnswer answer = first_button(buttons);
     Action meanwhile;
     if (!box_script_.empty()) {
@@ -177,8 +197,8 @@ MsgAnswer TestRuntime::message_box(const std::string& text, MsgButtons buttons, 
         box_script_.pop_front();
     }
     if (!button_offered(buttons, answer)) {
-        ADD_FAILURE() << "scripted answer " << static_cast<int>(answer) << " is not a button of the box \""
-                      << text << "\"";
+        ADD_FAILURE() << "scripted answer " << static_cast<int>(answer)
+                      << " is not a button of the box \"" << text << "\"";
     }
     boxes_.push_back({text, buttons, icon, title, now_, answer});
     platform::EventGate::Scope open(gate());
@@ -194,7 +214,8 @@ void TestRuntime::answer_next_folder(std::optional<std::string> path, Action mea
     folder_script_.push_back({std::move(path), std::move(meanwhile)});
 }
 
-std::optional<std::string> TestRuntime::open_file_dialog(const platform::FileDialogRequest& request) {
+std::optional<std::string> TestRuntime::open_file_dialog(
+    const platform::FileDialogRequest& request) {
     Scripted<std::optional<std::string>> next;
     if (!file_script_.empty()) {
         next = std::move(file_script_.front());
@@ -230,15 +251,21 @@ platform::ProcessId TestRuntime::start_process(const std::string& command) {
     return id;
 }
 
-void TestRuntime::end_process(platform::ProcessId id) { ended_.push_back(id); }
+void TestRuntime::end_process(platform::ProcessId id) {
+    ended_.push_back(id);
+}
 
-void TestRuntime::open_document(const std::string& windows_path) { documents_.push_back(windows_path); }
+void TestRuntime::open_document(const std::string& windows_path) {
+    documents_.push_back(windows_path);
+}
 
 void TestRuntime::exit_program(int code) {
     if (!exit_code_) exit_code_ = code;
 }
 
-void TestRuntime::power_off() { ++power_offs_; }
+void TestRuntime::power_off() {
+    ++power_offs_;
+}
 
 // ---------------------------------------------------------------- installing
 
@@ -254,6 +281,8 @@ ScopedRuntime::ScopedRuntime(TestRuntime& runtime)
     platform::set_runtime(runtime_);
 }
 
-ScopedRuntime::~ScopedRuntime() { platform::set_runtime(previous_); }
+ScopedRuntime::~ScopedRuntime() {
+    platform::set_runtime(previous_);
+}
 
 }  // namespace test_support

@@ -55,7 +55,7 @@ platform::MsgAnswer first_button(platform::MsgButtons buttons);
 bool button_offered(platform::MsgButtons buttons, platform::MsgAnswer answer);
 
 class TestRuntime : public platform::Runtime {
-public:
+  public:
     using Action = std::function<void()>;
 
     TestRuntime();
@@ -100,7 +100,8 @@ public:
     std::size_t unused_answers() const { return box_script_.size(); }
 
     // --- dialogs (nothing scripted = cancelled) ---
-    std::optional<std::string> open_file_dialog(const platform::FileDialogRequest& request) override;
+    std::optional<std::string> open_file_dialog(
+        const platform::FileDialogRequest& request) override;
     std::optional<std::string> browse_folder(const std::string& title) override;
     void answer_next_file(std::optional<std::string> path, Action meanwhile = {});
     void answer_next_folder(std::optional<std::string> path, Action meanwhile = {});
@@ -122,7 +123,7 @@ public:
     std::optional<int> exit_code() const { return exit_code_; }
     int power_off_count() const { return power_offs_; }
 
-private:
+  private:
     struct Timer {
         platform::Millis interval;
         std::function<void()> tick;
@@ -177,7 +178,7 @@ private:
 
 // Installs a runtime for the lifetime of a test and puts back what was there before.
 class ScopedRuntime {
-public:
+  public:
     ScopedRuntime();                               // with a runtime of its own
     explicit ScopedRuntime(TestRuntime& runtime);  // with the test's runtime
     ~ScopedRuntime();
@@ -188,7 +189,7 @@ public:
     TestRuntime* operator->() { return runtime_; }
     TestRuntime& operator*() { return *runtime_; }
 
-private:
+  private:
     std::unique_ptr<TestRuntime> owned_;
     TestRuntime* runtime_;
     platform::Runtime* previous_;

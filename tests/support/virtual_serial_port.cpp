@@ -7,7 +7,7 @@
 namespace test_support {
 
 class VirtualSerialPort::Device : public platform::SerialDevice {
-public:
+  public:
     explicit Device(std::shared_ptr<VirtualSerialPort*> link) : link_(std::move(link)) {}
     ~Device() override { close(); }
 
@@ -23,13 +23,14 @@ public:
         link_.reset();
     }
 
-private:
+  private:
     VirtualSerialPort* port() const { return link_ ? *link_ : nullptr; }
 
     std::shared_ptr<VirtualSerialPort*> link_;
 };
 
-VirtualSerialPort::VirtualSerialPort(TestRuntime& runtime, int com) : runtime_(&runtime), com_(com) {}
+VirtualSerialPort::VirtualSerialPort(TestRuntime& runtime, int com)
+    : runtime_(&runtime), com_(com) {}
 
 VirtualSerialPort::~VirtualSerialPort() {
     if (link_) *link_ = nullptr;
@@ -64,7 +65,8 @@ void VirtualSerialPort::record_write(std::span<const std::uint8_t> bytes) {
 
 std::vector<std::uint8_t> VirtualSerialPort::written_bytes() const {
     std::vector<std::uint8_t> all;
-    for (const WrittenPiece& piece : written_) all.insert(all.end(), piece.bytes.begin(), piece.bytes.end());
+    for (const WrittenPiece& piece : written_)
+        all.insert(all.end(), piece.bytes.begin(), piece.bytes.end());
     return all;
 }
 
@@ -106,7 +108,9 @@ void VirtualSerialPort::arrive(std::vector<std::uint8_t> bytes) {
     receiver(bytes);
 }
 
-void VirtualSerialPort::arrive_words(const std::vector<float>& words) { arrive(words_to_bytes(words)); }
+void VirtualSerialPort::arrive_words(const std::vector<float>& words) {
+    arrive(words_to_bytes(words));
+}
 
 void VirtualSerialPort::arrive_at(platform::Millis time, std::vector<std::uint8_t> bytes) {
     if (runtime_) runtime_->schedule_arrival(time, com_, std::move(bytes));
@@ -116,7 +120,8 @@ void VirtualSerialPort::arrive_after(platform::Millis delay, std::vector<std::ui
     if (runtime_) arrive_at(runtime_->now_ms() + delay, std::move(bytes));
 }
 
-void VirtualSerialPort::arrive_words_after(platform::Millis delay, const std::vector<float>& words) {
+void VirtualSerialPort::arrive_words_after(platform::Millis delay,
+                                           const std::vector<float>& words) {
     arrive_after(delay, words_to_bytes(words));
 }
 

@@ -26,8 +26,9 @@ struct WrittenWord {
 };
 
 class VirtualSerialPort {
-public:
-    using WriteHook = std::function<void(std::span<const std::uint8_t> bytes, platform::Millis time)>;
+  public:
+    using WriteHook =
+        std::function<void(std::span<const std::uint8_t> bytes, platform::Millis time)>;
 
     VirtualSerialPort(TestRuntime& runtime, int com);
     ~VirtualSerialPort();
@@ -65,7 +66,7 @@ public:
     std::unique_ptr<platform::SerialDevice> open(const platform::SerialSettings& settings);
     void detach_runtime() { runtime_ = nullptr; }
 
-private:
+  private:
     class Device;
     friend class Device;
 

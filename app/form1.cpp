@@ -1,0 +1,56 @@
+// Form1: construction, event binding and the end of the program.
+
+#include "app/form1.h"
+
+#include "app/form1_layout.h"
+#include "app/modules.h"
+#include "forms/layout_loader.h"
+#include "platform/runtime.h"
+
+namespace app {
+
+namespace {
+
+// Calls the event binder of every subsystem that declares one.
+template <class Form>
+void bind_subsystem_events(Form& form) {
+    if constexpr (requires { form.bind_settings_events(); }) form.bind_settings_events();
+    if constexpr (requires { form.bind_eval_events(); }) form.bind_eval_events();
+    if constexpr (requires { form.bind_curves_events(); }) form.bind_curves_events();
+    if constexpr (requires { form.bind_reports_events(); }) form.bind_reports_events();
+    if constexpr (requires { form.bind_sync_events(); }) form.bind_sync_events();
+}
+
+}  // namespace
+
+Form1::Form1() : Form("Form1") {
+    set_main_form(this);
+    // Controls absent from the layout keep their defaults; what does not fit is kept for
+    // inspection (the tests require a layout without problems).
+    layout_problems = forms::load_layout(*this, form1_layout_text());
+    Load = on(&Form1::Form_Load);
+    Unload = on(&Form1::Form_Unload);
+    bind_link_events();
+    bind_testctl_events();
+    bind_subsystem_events(*this);
+}
+
+Form1::~Form1() {
+    if (main_form() == this) set_main_form(nullptr);
+}
+
+void Form1::close_main_window() {
+    UnloadForm(forms::kUnloadFromCode);
+}
+
+void Form1::end_program() {
+    if (program_ended_) return;
+    program_ended_ = true;
+    instance_lock.release();
+    platform::runtime().exit_program(0);
+    // Should the exit return (a runtime that ends its loop later), the window goes at once:
+    // hidden, its timers stopped and its ports closed; its handlers are already cut off.
+    if (!unloading_ && Loaded()) UnloadForm(forms::kUnloadFromCode);
+}
+
+}  // namespace app

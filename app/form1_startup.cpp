@@ -1,0 +1,153 @@
+// Form1: start-up (the main window's load handler), one fixed sequence of steps.
+
+#include "app/error_regime.h"
+#include "app/form1.h"
+#include "app/modules.h"
+#include "app/spreadsheet_probe.h"
+#include "link/link_codes.h"
+#include "platform/paths.h"
+#include "platform/runtime.h"
+#include "testctl/output_word.h"
+
+namespace app {
+
+namespace {
+
+// The title a message box gets when the program gives it none.
+constexpr const char* kDefaultMessageTitle = "zemtest";
+
+// Start-up steps that other subsystems provide, called when they exist.
+template <class Form>
+void fill_entry_lists_if_present(Form& form) {
+    if constexpr (requires { form.fill_entry_lists(); }) form.fill_entry_lists();
+}
+template <class Form>
+void restore_settings_if_present(Form& form) {
+    if constexpr (requires { form.restore_settings(); }) form.restore_settings();
+}
+template <class Form>
+void show_splash_if_present(Form& form) {
+    if constexpr (requires { form.show_splash(); }) form.show_splash();
+}
+
+}  // namespace
+
+void Form1::Form_Load() {
+    // Regime A (up to the first output word): any run-time error ends the program silently.
+    try {
+        if (instance_lock.other_instance_running(platform::drive_map().program_folder())) {
+            platform::runtime().message_box("程序已经打开！", platform::MsgButtons::OK,
+                                            platform::MsgIcon::Critical, "警告");
+            close_main_window();
+            return;
+        }
+        choose_output_path();
+        if (program_ended_) return;
+        write_first_output_word();
+    } catch (const vb::RuntimeError&) {
+        ports_open = 0;
+        close_main_window();
+        return;
+    }
+
+    // Regime B (to the end of start-up): a failing operation is skipped, the next one runs.
+    skip_on_error([&] { probe_spreadsheet(); });
+    build_constant_tables();
+    skip_on_error([&] { pt_freq = 50.0f; });
+    skip_on_error([&] { set_ct_defaults(); });
+    skip_on_error([&] { cursor_ticks = 0; });
+    disable_transient_entries();
+    skip_on_error([&] { fill_entry_lists_if_present(*this); });
+    set_up_result_grids();
+    set_scalar_start_values();
+    place_window();
+    set_up_status_bar();
+    skip_on_error([&] { CheckBox1.set_Value(1); });
+    open_serial_ports();
+    ports_open = 1;
+    skip_on_error([&] { SSTab1.set_Tab(0); });
+    for (forms::CommandButton* button :
+         {&Command5, &Command13, &Command20, &Command24, &Command21, &Command23}) {
+        skip_on_error([&] { button->set_Enabled(false); });
+    }
+    skip_on_error([&] { MSFlexGrid4.set_Cols(3); });
+    skip_on_error([&] { MSFlexGrid4.set_Rows(50); });
+    skip_on_error([&] { MSFlexGrid4.set_Visible(false); });
+    skip_on_error([&] { Command26.set_Enabled(false); });
+    skip_on_error([&] { Check9.set_Enabled(false); });
+    if (program_ended_) return;  // a handler run by the steps above ended the program
+
+    skip_on_error([&] { set_app_path(); });
+    skip_on_error([&] { restore_settings_if_present(*this); });
+    if (program_ended_) return;
+
+    skip_on_error([&] { write_output_word(testctl::OUTPUT_WORD_STARTUP); });
+    // The identity query: the first link word the program sends.
+    skip_on_error([&] { MSComm4.set_InBufferCount(0); });
+    rx_value_4 = 0;
+    platform::runtime().sleep(zlink::LINK_GAP_MS);
+    skip_on_error([&] { comsend(zlink::PORT_CUR, zlink::CUR_QUERY_MODEL); });
+    skip_on_error([&] { Timer6.set_Enabled(true); });
+    skip_on_error([&] { Timer7.set_Enabled(true); });
+
+    skip_on_error([&] { show_splash_if_present(*this); });
+    help_picture_id = 1;
+    place_wiring_label();
+}
+
+void Form1::choose_output_path() {
+    const platform::EApiStatus status = output_providers.board->lib_initialize();
+    if (status == platform::kEApiSuccess) {
+        io_mode = testctl::IO_MODE_GPIO;
+    } else if (output_providers.port->initialize()) {
+        io_mode = testctl::IO_MODE_PARPORT;
+    } else {
+        platform::runtime().message_box("WINIO驱动程序无法加载！", platform::MsgButtons::OK,
+                                        platform::MsgIcon::None, kDefaultMessageTitle);
+        close_main_window();
+    }
+}
+
+void Form1::write_first_output_word() {
+    if (io_mode == testctl::IO_MODE_GPIO) {
+        (void)output_providers.board->gpio_set_direction(
+            platform::kGpioBank0, platform::kGpioAllLines, platform::kGpioAllOutputs);
+    }
+    write_output_word(testctl::OUTPUT_WORD_IDLE);
+}
+
+void Form1::probe_spreadsheet() {
+    try {
+        probe_spreadsheet_application();
+    } catch (const vb::RuntimeError& error) {
+        if (error.number() != kErrCannotCreateObject) return;
+        for (int index : {1, 4}) {
+            skip_on_error([&] { CommandButton1[index].set_Enabled(false); });
+            skip_on_error([&] { CommandButton1[index].set_Visible(false); });
+        }
+    }
+}
+
+void Form1::disable_transient_entries() {
+    forms::Control* const controls[] = {&Label24, &Label23, &Label26, &Label25};
+    for (forms::Control* c : controls) skip_on_error([&] { c->set_Enabled(false); });
+    for (int index : {2, 0, 1, 3, 4}) skip_on_error([&] { Label51[index].set_Enabled(false); });
+    forms::Control* const rest[] = {&Label60, &Label16, &Frame10, &Combo15,
+                                    &Text68,  &Combo12, &Text69,  &Combo11};
+    for (forms::Control* c : rest) skip_on_error([&] { c->set_Enabled(false); });
+}
+
+void Form1::open_serial_ports() {
+    const std::pair<forms::SerialControl*, int> ports[] = {
+        {&MSComm1, 3}, {&MSComm2, 2}, {&MSComm4, 4}};
+    for (const auto& [port, com] : ports) {
+        skip_on_error([&] { port->set_InputMode(1); });
+        skip_on_error([&] { port->set_RThreshold(4); });
+        skip_on_error([&] { port->set_InputLen(4); });
+        skip_on_error([&] { port->set_CommPort(com); });
+        skip_on_error([&] { port->set_Settings(std::string(zlink::LINK_LINE_SETTINGS)); });
+        skip_on_error([&] { port->set_PortOpen(true); });
+    }
+}
+
+}  // namespace app

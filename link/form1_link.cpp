@@ -1,0 +1,46 @@
+// Form1: sending link words and the common head of the three receive handlers.
+
+#include <cstring>
+
+#include "app/form1.h"
+#include "link/link_codes.h"
+#include "link/link_word.h"
+#include "vb/vb.h"
+
+namespace app {
+
+void Form1::bind_link_events() {}
+
+void Form1::comsend(std::uint8_t comcount, float senddata) {
+    const zlink::WordBytes bytes = zlink::encode_word(senddata);
+    forms::SerialControl* port = nullptr;
+    switch (comcount) {
+        case zlink::PORT_WAVE:
+            port = &MSComm1;
+            break;
+        case zlink::PORT_VOLT:
+            port = &MSComm2;
+            break;
+        case zlink::PORT_CUR:
+            port = &MSComm4;
+            break;
+        default:
+            return;
+    }
+    port->Output(bytes);
+    // Empties the transmit queue as the serial control defines it: the bytes just handed to
+    // the device are kept and always sent, so the word written above is never lost here.
+    port->set_OutBufferCount(0);
+}
+
+bool Form1::receive_head(forms::SerialControl& port, std::vector<std::uint8_t>& bytes,
+                         float& value) {
+    if (port.CommEvent() != forms::SerialControl::kEventReceive) return false;
+    bytes = port.Input();
+    if (bytes.size() < zlink::kWordBytes) vb::raise(vb::kSubscriptOutOfRange);
+    value = zlink::decode_word(
+        std::span<const std::uint8_t, zlink::kWordBytes>(bytes.data(), zlink::kWordBytes));
+    return true;
+}
+
+}  // namespace app

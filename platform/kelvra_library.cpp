@@ -1,0 +1,82 @@
+#include "platform/kelvra_library.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <utility>
+
+#include "vb/vb.h"
+
+namespace platform {
+
+namespace {
+
+using NoArgs = EApiStatus (*)();
+using ThreeArgs = EApiStatus (*)(std::uint32_t, std::uint32_t, std::uint32_t);
+
+constexpr const char* kLibraryName = "libKelvra.so";
+
+std::string executable_folder() {
+    char buffer[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return {};
+    std::string path(buffer, static_cast<std::size_t>(n));
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string{} : path.substr(0, slash);
+}
+
+}  // namespace
+
+KelvraLibrary::KelvraLibrary() : KelvraLibrary(default_candidates()) {}
+
+KelvraLibrary::KelvraLibrary(std::vector<std::string> candidates)
+    : candidates_(std::move(candidates)) {}
+
+KelvraLibrary::~KelvraLibrary() {
+    if (handle_ != nullptr) ::dlclose(handle_);
+}
+
+std::vector<std::string> KelvraLibrary::default_candidates() {
+    std::vector<std::string> names;
+    const std::string folder = executable_folder();
+    if (!folder.empty()) names.push_back(folder + "/" + kLibraryName);
+    names.emplace_back(kLibraryName);
+    return names;
+}
+
+void* KelvraLibrary::function(const char* name, void*& cache) {
+    if (cache != nullptr) return cache;
+    if (handle_ == nullptr) {
+        for (const auto& candidate : candidates_) {
+            handle_ = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle_ != nullptr) break;
+        }
+        if (handle_ == nullptr) vb::raise(kErrFileNotFound);
+    }
+    void* symbol = ::dlsym(handle_, name);
+    if (symbol == nullptr) vb::raise(kErrDllEntryPoint);
+    cache = symbol;
+    return symbol;
+}
+
+EApiStatus KelvraLibrary::lib_initialize() {
+    return reinterpret_cast<NoArgs>(function("EApiLibInitialize", initialize_))();
+}
+
+EApiStatus KelvraLibrary::gpio_set_direction(std::uint32_t id, std::uint32_t mask,
+                                             std::uint32_t direction) {
+    return reinterpret_cast<ThreeArgs>(function("EApiGPIOSetDirection", set_direction_))(id, mask,
+                                                                                         direction);
+}
+
+EApiStatus KelvraLibrary::gpio_set_level(std::uint32_t id, std::uint32_t mask,
+                                         std::uint32_t level) {
+    return reinterpret_cast<ThreeArgs>(function("EApiGPIOSetLevel", set_level_))(id, mask, level);
+}
+
+EApiStatus KelvraLibrary::lib_uninitialize() {
+    return reinterpret_cast<NoArgs>(function("EApiLibUnInitialize", uninitialize_))();
+}
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#pragma once
+// A serial line over a tty device (a real port or a pty): raw mode, the line settings of the
+// port, non-blocking. The owner calls pump() when the descriptor is readable (or writable while
+// output waits); received bytes go to the receiver as they come.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/serial_device.h"
+
+struct termios;
+
+namespace platform {
+
+class TtySerialDevice : public SerialDevice {
+  public:
+    // Opens and configures the device; nullptr (and the reason in `error`) when either fails.
+    static std::unique_ptr<TtySerialDevice> open(const std::string& path,
+                                                 const SerialSettings& settings,
+                                                 std::string* error = nullptr);
+    ~TtySerialDevice() override;
+    TtySerialDevice(const TtySerialDevice&) = delete;
+    TtySerialDevice& operator=(const TtySerialDevice&) = delete;
+
+    // Sends what it can at once and keeps the rest in order for later pump()/write()/drain().
+    void write(std::span<const std::uint8_t> bytes) override;
+    // Bytes not yet sent: our queue plus what the driver still holds.
+    std::size_t pending_output() const override;
+    void set_receiver(Receiver receiver) override { receiver_ = std::move(receiver); }
+    // Sends what waits (bounded), then closes the descriptor.
+    void close() override;
+
+    int fd() const { return fd_; }
+    bool is_open() const { return fd_ >= 0; }
+    const std::string& path() const { return path_; }
+
+    // Reads everything available and hands it to the receiver; sends queued output.
+    // Returns how many bytes were received.
+    std::size_t pump();
+    // Waits up to `timeout_ms` until every written byte has left the driver; true when so.
+    bool drain(int timeout_ms = 1000);
+    // Bytes in our own queue only (not yet taken by the driver).
+    std::size_t queued_output() const { return out_.size(); }
+
+  private:
+    TtySerialDevice(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    // Hands queued bytes to the driver as far as it takes them.
+    void flush_queue();
+
+    int fd_;
+    std::string path_;
+    std::deque<std::uint8_t> out_;
+    Receiver receiver_;
+};
+
+// The speed constant of a baud rate for termios; false for a rate the driver has no constant for.
+bool tty_speed(int baud, unsigned& speed);
+
+// Puts a line into raw mode with the given settings (speed, parity, data and stop bits, no flow
+// control, reads that never wait); false with the reason in `error` for settings a tty cannot do.
+bool make_raw_line(termios& tio, const SerialSettings& settings, std::string* error = nullptr);
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+// Form1: binding of the test-control events.
+
+#include "app/form1.h"
+
+namespace app {
+
+void Form1::bind_testctl_events() {
+    Timer6.Timer = on(&Form1::Timer6_Timer);
+    Timer7.Timer = on(&Form1::Timer7_Timer);
+    Command5.Click = on(&Form1::Command5_Click);
+    Command13.Click = on(&Form1::Command13_Click);
+    Command14.Click = on(&Form1::Command14_Click);
+    Command16.Click = on(&Form1::Command16_Click);
+    Command18.Click = on(&Form1::Command18_Click);
+    Command20.Click = on(&Form1::Command20_Click);
+    Command24.Click = on(&Form1::Command24_Click);
+}
+
+}  // namespace app

@@ -1,0 +1,107 @@
+// Shutdown: the stop command of the running test, the timers, the output path, the ports.
+
+#include <gtest/gtest.h>
+
+#include "platform/profile.h"
+#include "tests/app/startup_fixture.h"
+
+namespace app_test {
+namespace {
+
+TEST_F(StartupTest, ShutdownInTheOrderOfItsSteps) {
+    app::Form1& f = start();
+    f.ratio_running = 1;
+    // What the release of the output path finds: the stop ran, Timer7 is off, ports still open.
+    std::vector<std::string> stops_seen;
+    bool timer7_on = true;
+    bool ports_open_at_release = false;
+    board.on_uninitialize = [&] {
+        stops_seen = f.stop_handler_calls;
+        timer7_on = f.Timer7.Enabled();
+        ports_open_at_release = rt.port(4).is_open() && f.ports_open == 1;
+    };
+
+    EXPECT_TRUE(f.user_close());
+
+    EXPECT_EQ(stops_seen, std::vector<std::string>{"Command13_Click"});
+    EXPECT_FALSE(timer7_on);
+    EXPECT_TRUE(ports_open_at_release);
+    EXPECT_EQ(f.io_mode, 0);
+    EXPECT_EQ(f.ports_open, 0);
+    for (int com : {2, 3, 4}) EXPECT_FALSE(rt.port(com).is_open());
+    EXPECT_EQ(rt.exit_code(), 0);
+    EXPECT_TRUE(f.program_ended());
+    EXPECT_FALSE(f.Loaded());
+}
+
+TEST_F(StartupTest, ShutdownCallsOnlyTheFirstMatchingStop) {
+    using Flags = std::vector<std::int16_t app::Form1::*>;
+    struct Case {
+        Flags set;
+        const char* expected;  // nullptr: no stop
+    };
+    const Case cases[] = {
+        {{}, nullptr},
+        {{&app::Form1::auto_running, &app::Form1::ratio_running}, "Command20_Click"},
+        {{&app::Form1::fast_ratio_phase}, "Command20_Click"},
+        {{&app::Form1::ratio_running, &app::Form1::excitation_running}, "Command13_Click"},
+        {{&app::Form1::rct_running, &app::Form1::demag_running}, "Command14_Click"},
+        {{&app::Form1::demag_running, &app::Form1::burden_running}, "Command16_Click"},
+        {{&app::Form1::pt_polarity_running}, "Command24_Click"},
+        {{&app::Form1::pt_ratio_running, &app::Form1::excitation_running}, "Command24_Click"},
+        {{&app::Form1::pt_excitation_running}, "Command24_Click"},
+        {{&app::Form1::excitation_running, &app::Form1::burden_running}, "Command5_Click"},
+        {{&app::Form1::burden_running}, "Command18_Click"},
+        {{&app::Form1::polarity_running}, nullptr},
+    };
+    for (const Case& c : cases) {
+        form.reset();
+        app::Form1& f = start();
+        for (auto flag : c.set) f.*flag = 1;
+        if (c.set.size() == 1 && c.set[0] == &app::Form1::fast_ratio_phase) f.fast_ratio_phase = 2;
+        f.user_close();
+        const std::vector<std::string> expected =
+            c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{};
+        EXPECT_EQ(f.stop_handler_calls, expected) << (c.expected ? c.expected : "none");
+    }
+}
+
+TEST_F(StartupTest, ShutdownReleasesTheParallelPort) {
+    board.init_status = 0xFFFFF0FF;
+    app::Form1& f = start();
+    f.user_close();
+    EXPECT_EQ(output_log.back(), (OutputCall{"port-shutdown"}));
+    EXPECT_EQ(f.io_mode, 0);
+}
+
+TEST_F(StartupTest, NothingOfTheWindowRunsAfterTheEnd) {
+    app::Form1& f = start();
+    f.user_close();
+    const auto calls = output_log.size();
+    rt.advance(120000);  // identity time-out and two usage minutes would be due
+    f.Command13.set_Value(true);
+    EXPECT_EQ(f.yjbm, 0);
+    EXPECT_TRUE(f.stop_handler_calls.empty());
+    EXPECT_EQ(output_log.size(), calls);
+    EXPECT_FALSE(std::filesystem::exists(folder / "timer.ini"));
+}
+
+TEST_F(StartupTest, UsageLogAfterAFirstStartAndOneMinute) {
+    start();
+    EXPECT_FALSE(std::filesystem::exists(folder / "timer.ini"));  // start-up writes nothing
+
+    rt.advance(60000 + 100);  // Timer7 was armed at the end of start-up (100 ms pause)
+    const auto read = [&](const char* section, const char* key) {
+        return platform::GetPrivateProfileString(section, key, "<missing>", 256,
+                                                 folder / "timer.ini");
+    };
+    EXPECT_EQ(read("******timerflag******", "totaltimer"), "1 mins");
+    EXPECT_EQ(read("******firsttimerflag******", "firsttime"), "2024/5/6 9:04:07");
+
+    rt.advance(60000);
+    EXPECT_EQ(read("******timerflag******", "totaltimer"), "2 mins");
+    EXPECT_EQ(read("******firsttimerflag******", "firsttime"), "2024/5/6 9:04:07");
+}
+
+}  // namespace
+}  // namespace app_test
