@@ -27,7 +27,12 @@ Form1::Form1() : Form("Form1") {
     set_main_form(this);
     // Controls absent from the layout keep their defaults; what does not fit is kept for
     // inspection (the tests require a layout without problems).
-    layout_problems = forms::load_layout(*this, form1_layout_text());
+    for (const resources::EmbeddedFile& file : resources::form1_layout_files()) {
+        for (forms::LayoutProblem& problem : forms::load_layout(*this, file.text())) {
+            problem.message = std::string(file.name) + ": " + problem.message;
+            layout_problems.push_back(std::move(problem));
+        }
+    }
     Load = on(&Form1::Form_Load);
     Unload = on(&Form1::Form_Unload);
     bind_link_events();

@@ -1,10 +1,11 @@
 #pragma once
-// The main window's layout file (resources/forms/Form1.layout), built into the program.
+// The main window's layout files (resources/forms/Form1.layout and Form1.<subsystem>.layout),
+// built into the program, in the order they are applied.
 
-#include <string_view>
+#include <span>
 
-namespace app {
+#include "resources/embedded_file.h"
 
-std::string_view form1_layout_text();
-
-}  // namespace app
+namespace resources {
+std::span<const EmbeddedFile> form1_layout_files();
+}  // namespace resources

@@ -1,0 +1,33 @@
+#include "settings/settings_file.h"
+
+#include "platform/profile.h"
+#include "vb/convert.h"
+
+namespace settings {
+
+std::string SettingsFile::read(std::string_view section, std::string_view key,
+                               std::size_t buffer) const {
+    return platform::GetPrivateProfileString(section, key, "", buffer, file_);
+}
+
+double SettingsFile::flag_number(std::string_view flag_section, std::size_t buffer) const {
+    return vb::Val(read(flag_section, kFlagKey, buffer));
+}
+
+bool SettingsFile::read_pair(const SettingsPair& pair, std::string& value) const {
+    if (!flag_set(pair.flag_section)) return false;
+    value = read(pair.value_section, pair.key);
+    return true;
+}
+
+void SettingsFile::write(std::string_view section, std::string_view key,
+                         std::string_view value) const {
+    (void)platform::WritePrivateProfileString(section, key, value, file_);
+}
+
+void SettingsFile::write_pair(const SettingsPair& pair, std::string_view value) const {
+    write_flag(pair.flag_section, "1");
+    write(pair.value_section, pair.key, value);
+}
+
+}  // namespace settings
