@@ -5,6 +5,7 @@
 #include "app/form1_layout.h"
 #include "app/modules.h"
 #include "forms/layout_loader.h"
+#include "sync/help_window.h"
 #include "platform/runtime.h"
 
 namespace app {
@@ -41,6 +42,9 @@ Form1::Form1() : Form("Form1") {
 }
 
 Form1::~Form1() {
+    // The help window belongs to the main window's lifetime (it shows the main window again
+    // when it closes): it goes with it.
+    zsync::discard_help_windows();
     if (main_form() == this) set_main_form(nullptr);
 }
 

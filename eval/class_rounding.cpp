@@ -88,52 +88,46 @@ float with_sign(float magnitude, bool negative) {
     return negative ? -magnitude : magnitude;
 }
 
-bool ratio_step(float accuracy_class, Step& step) {
-    if (accuracy_class == 0.1F)
-        step = {Rule::one_unit, 100, 100};
-    else if (accuracy_class == 0.2F)
-        step = {Rule::two_units, 100, 100};
-    else if (accuracy_class == 0.5F)
-        step = {Rule::half_unit, 10, 20};
-    else if (accuracy_class == 1.0F)
-        step = {Rule::one_unit, 10, 10};
-    else
-        return false;
-    return true;
-}
+// The steps of each accuracy class: ratio error and phase displacement.
+struct ClassSteps {
+    float accuracy_class;
+    Step ratio;
+    Step phase;
+};
 
-bool phase_step(float accuracy_class, Step& step) {
-    if (accuracy_class == 0.1F)
-        step = {Rule::half_unit, 1, 2};
-    else if (accuracy_class == 0.2F)
-        step = {Rule::one_unit, 1, 1};
-    else if (accuracy_class == 0.5F)
-        step = {Rule::two_units, 1, 1};
-    else if (accuracy_class == 1.0F)
-        step = {Rule::five_units_of_ten, 1, 1};
-    else
-        return false;
-    return true;
+constexpr ClassSteps kClassSteps[] = {
+    {0.1F, {Rule::one_unit, 100, 100}, {Rule::half_unit, 1, 2}},
+    {0.2F, {Rule::two_units, 100, 100}, {Rule::one_unit, 1, 1}},
+    {0.5F, {Rule::half_unit, 10, 20}, {Rule::two_units, 1, 1}},
+    {1.0F, {Rule::one_unit, 10, 10}, {Rule::five_units_of_ten, 1, 1}},
+};
+
+// nullptr for a class that has no steps.
+const ClassSteps* steps_of(float accuracy_class) {
+    for (const ClassSteps& steps : kClassSteps) {
+        if (steps.accuracy_class == accuracy_class) return &steps;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 float round_ratio_error(float accuracy_class, float value) {
-    Step step{};
-    if (!ratio_step(accuracy_class, step)) return 0.0F;
+    const ClassSteps* steps = steps_of(accuracy_class);
+    if (steps == nullptr) return 0.0F;
     if (!(std::fabs(value) <= kLargestRounded)) return value;
     const bool negative = !(value > 0);
     const auto cut = static_cast<float>(vb::truncate_thousandths(std::fabs(value)));
-    return with_sign(round_to_step(cut, step), negative);
+    return with_sign(round_to_step(cut, steps->ratio), negative);
 }
 
 float round_phase_error(float accuracy_class, float value) {
-    Step step{};
-    if (!phase_step(accuracy_class, step)) return 0.0F;
+    const ClassSteps* steps = steps_of(accuracy_class);
+    if (steps == nullptr) return 0.0F;
     if (!(std::fabs(value) <= kLargestRounded)) return value;
     const bool negative = !(value > 0);
     const auto cut = static_cast<float>(std::trunc(decimal(std::fabs(value) * 100.0F)) / 100.0);
-    return with_sign(round_to_step(cut, step), negative);
+    return with_sign(round_to_step(cut, steps->phase), negative);
 }
 
 }  // namespace eval

@@ -17,18 +17,8 @@ bool CheckBox::user_click() {
 }
 
 LoadResult CheckBox::load_property(const LayoutProperty& p) {
-    std::string s;
-    int i = 0;
-    if (p.index == -1 && p.key == "Caption") {
-        if (!p.text(s)) return LoadResult::BadValue;
-        assign(caption_, s, Prop::Caption);
-        return LoadResult::Applied;
-    }
-    if (p.index == -1 && p.key == "Value") {
-        if (!p.integer(i) || i < 0 || i > 2) return LoadResult::BadValue;
-        assign(value_, i, Prop::Value);
-        return LoadResult::Applied;
-    }
+    if (auto r = load_text(p, "Caption", caption_, Prop::Caption)) return *r;
+    if (auto r = load_whole(p, "Value", value_, Prop::Value, 0, 2)) return *r;
     return Control::load_property(p);
 }
 

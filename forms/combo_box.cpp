@@ -75,24 +75,9 @@ bool ComboBox::user_set_text(const std::string& text) {
 }
 
 LoadResult ComboBox::load_property(const LayoutProperty& p) {
-    std::string s;
-    int i = 0;
-    bool b = false;
-    if (p.index == -1 && p.key == "Style") {
-        if (!p.integer(i) || i < 0 || i > 2) return LoadResult::BadValue;
-        assign(style_, i, Prop::Style);
-        return LoadResult::Applied;
-    }
-    if (p.index == -1 && p.key == "Text") {
-        if (!p.text(s)) return LoadResult::BadValue;
-        assign(text_, s, Prop::Text);
-        return LoadResult::Applied;
-    }
-    if (p.index == -1 && p.key == "Locked") {
-        if (!p.boolean(b)) return LoadResult::BadValue;
-        assign(locked_, b, Prop::Locked);
-        return LoadResult::Applied;
-    }
+    if (auto r = load_whole(p, "Style", style_, Prop::Style, 0, 2)) return *r;
+    if (auto r = load_text(p, "Text", text_, Prop::Text)) return *r;
+    if (auto r = load_flag(p, "Locked", locked_, Prop::Locked)) return *r;
     return ListControl::load_property(p);
 }
 

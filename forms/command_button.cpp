@@ -10,12 +10,7 @@ void CommandButton::set_Value(bool pressed) {
 }
 
 LoadResult CommandButton::load_property(const LayoutProperty& p) {
-    std::string s;
-    if (p.index == -1 && p.key == "Caption") {
-        if (!p.text(s)) return LoadResult::BadValue;
-        assign(caption_, s, Prop::Caption);
-        return LoadResult::Applied;
-    }
+    if (auto r = load_text(p, "Caption", caption_, Prop::Caption)) return *r;
     return Control::load_property(p);
 }
 

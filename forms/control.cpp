@@ -1,5 +1,6 @@
 #include "forms/control.h"
 
+#include <climits>
 #include <utility>
 
 #include "forms/errors.h"
@@ -153,9 +154,7 @@ bool Control::user_mouse_up(int button, int shift, double x, double y) {
 LoadResult Control::load_property(const LayoutProperty& p) {
     double d = 0;
     bool b = false;
-    int i = 0;
     vb::Color c = 0;
-    std::string s;
     const std::string& k = p.key;
     if (p.index != -1) return LoadResult::Unknown;
     if (k == "Left" || k == "Top" || k == "Width" || k == "Height") {
@@ -180,16 +179,8 @@ LoadResult Control::load_property(const LayoutProperty& p) {
                k == "ForeColor" ? Prop::ForeColor : Prop::BackColor);
         return LoadResult::Applied;
     }
-    if (k == "ToolTipText") {
-        if (!p.text(s)) return LoadResult::BadValue;
-        assign(tool_tip_, s, Prop::ToolTipText);
-        return LoadResult::Applied;
-    }
-    if (k == "TabIndex") {
-        if (!p.integer(i) || i < 0) return LoadResult::BadValue;
-        assign(tab_index_, i, Prop::TabIndex);
-        return LoadResult::Applied;
-    }
+    if (auto r = load_text(p, "ToolTipText", tool_tip_, Prop::ToolTipText)) return *r;
+    if (auto r = load_whole(p, "TabIndex", tab_index_, Prop::TabIndex, 0, INT_MAX)) return *r;
     if (k == "Font") {
         // Font = "name", size [, bold] [, italic] [, underline]
         if (p.values.size() < 2 || !p.values[0].quoted) return LoadResult::BadValue;
@@ -214,6 +205,33 @@ LoadResult Control::load_property(const LayoutProperty& p) {
         return LoadResult::Applied;
     }
     return LoadResult::Unknown;
+}
+
+std::optional<LoadResult> Control::load_text(const LayoutProperty& p, std::string_view key,
+                                             std::string& field, Prop prop) {
+    if (p.index != -1 || p.key != key) return std::nullopt;
+    std::string value;
+    if (!p.text(value)) return LoadResult::BadValue;
+    assign(field, value, prop);
+    return LoadResult::Applied;
+}
+
+std::optional<LoadResult> Control::load_flag(const LayoutProperty& p, std::string_view key,
+                                             bool& field, Prop prop) {
+    if (p.index != -1 || p.key != key) return std::nullopt;
+    bool value = false;
+    if (!p.boolean(value)) return LoadResult::BadValue;
+    assign(field, value, prop);
+    return LoadResult::Applied;
+}
+
+std::optional<LoadResult> Control::load_whole(const LayoutProperty& p, std::string_view key,
+                                              int& field, Prop prop, int low, int high) {
+    if (p.index != -1 || p.key != key) return std::nullopt;
+    int value = 0;
+    if (!p.integer(value) || value < low || value > high) return LoadResult::BadValue;
+    assign(field, value, prop);
+    return LoadResult::Applied;
 }
 
 }  // namespace forms

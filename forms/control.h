@@ -11,7 +11,9 @@
 //   it or one of its containers is disabled or invisible. An accepted action runs as one
 //   handler of the program (gated events wait) and raises the same events as a program write.
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "forms/layout_property.h"
@@ -126,6 +128,16 @@ class Control {
         return true;
     }
     void notify(Prop p);
+
+    // For load_property: when `p` is the plain (unindexed) property `key`, reads its single
+    // value, stores it with assign() and says how that went (BadValue for a value of another
+    // kind or, for a whole number, outside low..high); nothing when `p` is another property.
+    std::optional<LoadResult> load_text(const LayoutProperty& p, std::string_view key,
+                                        std::string& field, Prop prop);
+    std::optional<LoadResult> load_flag(const LayoutProperty& p, std::string_view key, bool& field,
+                                        Prop prop);
+    std::optional<LoadResult> load_whole(const LayoutProperty& p, std::string_view key, int& field,
+                                         Prop prop, int low, int high);
 
     // Hooks for the kinds of control that need them.
     virtual void on_enabled_changed() {}

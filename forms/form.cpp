@@ -63,6 +63,11 @@ void Form::set_WindowState(int s) {
     assign(window_state_, s, Prop::WindowState);
 }
 
+void Form::set_BorderStyle(int s) {
+    if (s < 0 || s > 5) vb::raise(err::kInvalidPropertyValue);
+    assign(border_style_, s, Prop::BorderStyle);
+}
+
 void Form::LoadForm() {
     if (loaded_) return;
     loaded_ = true;
@@ -171,22 +176,20 @@ Control* Form::key_target() const {
 }
 
 bool Form::user_key_down(int key_code, int shift) {
-    if (!takes_input()) return false;
-    OperatorEvent event;
-    Control* target = key_target();
-    if (key_preview_ || target == nullptr) KeyDown(key_code, shift);
-    if (target != nullptr && key_code != 0) target->KeyDown(key_code, shift);
-    event.finish();
-    return true;
+    return user_key(&Control::KeyDown, key_code, shift);
 }
 
 bool Form::user_key_up(int key_code, int shift) {
+    return user_key(&Control::KeyUp, key_code, shift);
+}
+
+bool Form::user_key(Event<int&, int> Control::*event, int key_code, int shift) {
     if (!takes_input()) return false;
-    OperatorEvent event;
+    OperatorEvent operator_event;
     Control* target = key_target();
-    if (key_preview_ || target == nullptr) KeyUp(key_code, shift);
-    if (target != nullptr && key_code != 0) target->KeyUp(key_code, shift);
-    event.finish();
+    if (key_preview_ || target == nullptr) (this->*event)(key_code, shift);
+    if (target != nullptr && key_code != 0) (target->*event)(key_code, shift);
+    operator_event.finish();
     return true;
 }
 
@@ -222,24 +225,10 @@ bool Form::user_activate() {
 }
 
 LoadResult Form::load_property(const LayoutProperty& p) {
-    std::string s;
-    bool b = false;
-    int i = 0;
-    if (p.index == -1 && p.key == "Caption") {
-        if (!p.text(s)) return LoadResult::BadValue;
-        assign(caption_, s, Prop::Caption);
-        return LoadResult::Applied;
-    }
-    if (p.index == -1 && p.key == "KeyPreview") {
-        if (!p.boolean(b)) return LoadResult::BadValue;
-        assign(key_preview_, b, Prop::KeyPreview);
-        return LoadResult::Applied;
-    }
-    if (p.index == -1 && p.key == "WindowState") {
-        if (!p.integer(i) || i < 0 || i > 2) return LoadResult::BadValue;
-        assign(window_state_, i, Prop::WindowState);
-        return LoadResult::Applied;
-    }
+    if (auto r = load_text(p, "Caption", caption_, Prop::Caption)) return *r;
+    if (auto r = load_flag(p, "KeyPreview", key_preview_, Prop::KeyPreview)) return *r;
+    if (auto r = load_whole(p, "WindowState", window_state_, Prop::WindowState, 0, 2)) return *r;
+    if (auto r = load_whole(p, "BorderStyle", border_style_, Prop::BorderStyle, 0, 5)) return *r;
     if (p.key == "Visible") return LoadResult::Unknown;  // Show and Hide decide
     return Control::load_property(p);
 }

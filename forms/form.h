@@ -43,6 +43,14 @@ class Form : public Control {
     // 0 normal, 1 minimised, 2 maximised
     int WindowState() const { return window_state_; }
     void set_WindowState(int s);
+    // 0 no title bar and no frame, 1 fixed single, 2 sizable (the default), 3 fixed dialog
+    static constexpr int kBorderNone = 0;
+    static constexpr int kBorderSizable = 2;
+    int BorderStyle() const { return border_style_; }
+    void set_BorderStyle(int s);
+    // Stays above the other windows of the screen.
+    bool TopMost() const { return top_most_; }
+    void set_TopMost(bool v) { assign(top_most_, v, Prop::TopMost); }
 
     // --- life cycle ---
     bool Loaded() const { return loaded_; }
@@ -100,10 +108,14 @@ class Form : public Control {
   private:
     void activate();
     Control* key_target() const;
+    // A key going down or up (`event` is KeyDown or KeyUp), routed as the operator's keys go.
+    bool user_key(Event<int&, int> Control::*event, int key_code, int shift);
 
     std::string caption_;
     bool key_preview_ = false;
     int window_state_ = 0;
+    int border_style_ = kBorderSizable;
+    bool top_most_ = false;
     bool loaded_ = false;
     std::vector<Control*> controls_;
     std::vector<ControlArrayBase*> arrays_;

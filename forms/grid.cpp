@@ -67,21 +67,26 @@ void Grid::set_FixedCols(int n) {
     assign(fixed_cols_, n, Prop::GridShape);
 }
 
-void Grid::check_cell(int row, int col) const {
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) vb::raise(err::kSubscriptOutOfRange);
+std::size_t Grid::row_slot(int row) const {
+    if (row < 0 || row >= rows_) vb::raise(err::kSubscriptOutOfRange);
+    return static_cast<std::size_t>(row);
+}
+
+std::size_t Grid::col_slot(int col) const {
+    if (col < 0 || col >= cols_) vb::raise(err::kSubscriptOutOfRange);
+    return static_cast<std::size_t>(col);
+}
+
+std::size_t Grid::cell_slot(int row, int col) const {
+    return row_slot(row) * static_cast<std::size_t>(cols_) + col_slot(col);
 }
 
 std::string Grid::TextMatrix(int row, int col) const {
-    check_cell(row, col);
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
-                  static_cast<std::size_t>(col)];
+    return cells_[cell_slot(row, col)];
 }
 
 void Grid::set_TextMatrix(int row, int col, const std::string& text) {
-    check_cell(row, col);
-    assign(cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
-                  static_cast<std::size_t>(col)],
-           text, Prop::Cells);
+    assign(cells_[cell_slot(row, col)], text, Prop::Cells);
 }
 
 std::string Grid::TextArray(int cell) const {
@@ -95,49 +100,46 @@ void Grid::set_TextArray(int cell, const std::string& text) {
 }
 
 void Grid::set_Row(int r) {
-    if (r < 0 || r >= rows_) vb::raise(err::kSubscriptOutOfRange);
+    row_slot(r);
     assign(row_, r, Prop::CurrentCell);
 }
 
 void Grid::set_Col(int c) {
-    if (c < 0 || c >= cols_) vb::raise(err::kSubscriptOutOfRange);
+    col_slot(c);
     assign(col_, c, Prop::CurrentCell);
 }
 
 double Grid::ColWidth(int col) const {
-    if (col < 0 || col >= cols_) vb::raise(err::kSubscriptOutOfRange);
-    return col_width_[static_cast<std::size_t>(col)];
+    return col_width_[col_slot(col)];
 }
 
 void Grid::set_ColWidth(int col, double twips) {
-    if (col < 0 || col >= cols_) vb::raise(err::kSubscriptOutOfRange);
+    const std::size_t slot = col_slot(col);
     if (twips == -1) twips = kDefaultColWidth;
     if (twips < 0) vb::raise(err::kInvalidPropertyValue);
-    assign(col_width_[static_cast<std::size_t>(col)], twips, Prop::ColWidth);
+    assign(col_width_[slot], twips, Prop::ColWidth);
 }
 
 double Grid::RowHeight(int row) const {
-    if (row < 0 || row >= rows_) vb::raise(err::kSubscriptOutOfRange);
-    return row_height_[static_cast<std::size_t>(row)];
+    return row_height_[row_slot(row)];
 }
 
 void Grid::set_RowHeight(int row, double twips) {
-    if (row < 0 || row >= rows_) vb::raise(err::kSubscriptOutOfRange);
+    const std::size_t slot = row_slot(row);
     if (twips == -1) twips = kDefaultRowHeight;
     if (twips < 0) vb::raise(err::kInvalidPropertyValue);
-    assign(row_height_[static_cast<std::size_t>(row)], twips, Prop::RowHeight);
+    assign(row_height_[slot], twips, Prop::RowHeight);
 }
 
 int Grid::ColAlignment(int col) const {
-    if (col < 0 || col >= cols_) vb::raise(err::kSubscriptOutOfRange);
-    return col_alignment_[static_cast<std::size_t>(col)];
+    return col_alignment_[col_slot(col)];
 }
 
 void Grid::set_ColAlignment(int col, int alignment) {
-    if (col < 0 || col >= cols_) vb::raise(err::kSubscriptOutOfRange);
+    const std::size_t slot = col_slot(col);
     if (!(alignment == 0 || alignment == 1 || alignment == 2 || alignment == 9))
         vb::raise(err::kInvalidPropertyValue);
-    assign(col_alignment_[static_cast<std::size_t>(col)], alignment, Prop::CellAlignment);
+    assign(col_alignment_[slot], alignment, Prop::CellAlignment);
 }
 
 void Grid::Clear() {

@@ -4,6 +4,7 @@
 // linear cell number row * Cols + col through TextArray. A bad index is error 381; a bad size
 // or count is error 380. Nothing here raises an event except the operator's cell click.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,10 @@ class Grid : public Control {
     LoadResult load_property(const LayoutProperty& p) override;
 
   private:
-    void check_cell(int row, int col) const;
+    // Positions in the per-row, per-column and per-cell vectors; error 381 outside the grid.
+    std::size_t row_slot(int row) const;
+    std::size_t col_slot(int col) const;
+    std::size_t cell_slot(int row, int col) const;
     void reshape(int rows, int cols);
 
     int rows_ = 2, cols_ = 2, fixed_rows_ = 1, fixed_cols_ = 1;

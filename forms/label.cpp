@@ -12,23 +12,12 @@ void Label::set_Alignment(int a) {
 }
 
 LoadResult Label::load_property(const LayoutProperty& p) {
-    std::string s;
     int i = 0;
-    bool b = false;
-    if (p.index == -1 && p.key == "Caption") {
-        if (!p.text(s)) return LoadResult::BadValue;
-        assign(caption_, s, Prop::Caption);
-        return LoadResult::Applied;
-    }
-    if (p.index == -1 && p.key == "Alignment") {
-        if (!p.integer(i) || i < 0 || i > 2) return LoadResult::BadValue;
-        assign(alignment_, i, Prop::Alignment);
-        return LoadResult::Applied;
-    }
+    if (auto r = load_text(p, "Caption", caption_, Prop::Caption)) return *r;
+    if (auto r = load_whole(p, "Alignment", alignment_, Prop::Alignment, 0, 2)) return *r;
     if (p.index == -1 && p.key == "BackStyle") {  // 0 transparent, 1 opaque
         if (!p.integer(i) || i < 0 || i > 1) return LoadResult::BadValue;
-        b = i == 1;
-        assign(opaque_, b, Prop::BackColor);
+        assign(opaque_, i == 1, Prop::BackColor);
         return LoadResult::Applied;
     }
     return Control::load_property(p);

@@ -8,6 +8,7 @@
 #include "forms/control.h"
 #include "forms/control_array.h"
 #include "forms/form.h"
+#include "platform/trim.h"
 
 namespace forms {
 
@@ -15,13 +16,7 @@ namespace {
 
 constexpr std::uintmax_t kMaxFileSize = 16u << 20;
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
-}
+using platform::trim;
 
 bool is_name(std::string_view s) {
     if (s.empty() || s.size() > 64) return false;

@@ -31,18 +31,8 @@ bool OptionButton::user_click() {
 }
 
 LoadResult OptionButton::load_property(const LayoutProperty& p) {
-    std::string s;
-    bool b = false;
-    if (p.index == -1 && p.key == "Caption") {
-        if (!p.text(s)) return LoadResult::BadValue;
-        assign(caption_, s, Prop::Caption);
-        return LoadResult::Applied;
-    }
-    if (p.index == -1 && p.key == "Value") {
-        if (!p.boolean(b)) return LoadResult::BadValue;
-        assign(value_, b, Prop::Value);
-        return LoadResult::Applied;
-    }
+    if (auto r = load_text(p, "Caption", caption_, Prop::Caption)) return *r;
+    if (auto r = load_flag(p, "Value", value_, Prop::Value)) return *r;
     return Control::load_property(p);
 }
 

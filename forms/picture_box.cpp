@@ -14,11 +14,20 @@ PictureBox::PictureBox(Form& form, std::string name, int index)
 }
 
 void PictureBox::set_Picture(const std::string& picture) {
+    replace_picture(picture, nullptr);
+}
+
+void PictureBox::set_PictureData(const std::string& name, PictureBytes bytes) {
+    replace_picture(name, std::move(bytes));
+}
+
+void PictureBox::replace_picture(const std::string& name, PictureBytes bytes) {
     // A new picture (also the empty one) replaces what was drawn on the box.
     const bool had_drawing = !list_.empty();
     list_.clear();
-    if (picture != picture_) {
-        picture_ = picture;
+    if (name != picture_ || bytes != picture_data_) {
+        picture_ = name;
+        picture_data_ = std::move(bytes);
         notify(Prop::Picture);
     }
     if (had_drawing) notify(Prop::Drawing);
@@ -284,7 +293,7 @@ LoadResult PictureBox::load_property(const LayoutProperty& p) {
     int i = 0;
     if (p.index == -1 && p.key == "Picture") {
         if (!p.text(s)) return LoadResult::BadValue;
-        assign(picture_, s, Prop::Picture);
+        replace_picture(s, nullptr);
         return LoadResult::Applied;
     }
     if (p.index == -1 && p.key == "AutoRedraw") {

@@ -9,8 +9,11 @@
 // drawn in DrawMode 6 or 7 vanish when drawn a second time, uncovering what was beneath.
 // Mouse events report user units.
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "forms/control.h"
 #include "forms/drawing.h"
@@ -18,6 +21,9 @@
 namespace forms {
 
 enum class LineKind { Line, Box, FilledBox };
+
+// The bytes of a picture file (JPEG), shared between the model and the front end.
+using PictureBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 
 class PictureBox : public Control {
   public:
@@ -28,7 +34,12 @@ class PictureBox : public Control {
 
     // --- picture ---
     const std::string& Picture() const { return picture_; }  // an image id or path, "" none
-    void set_Picture(const std::string& picture);
+    void set_Picture(const std::string& picture);            // by id or path only: no bytes
+    // A picture loaded together with its file's bytes, so that it stays shown after the file
+    // is gone; `name` names where it came from. New bytes notify Picture even under the same
+    // name. The front end draws PictureData() when it is set, else resolves Picture().
+    void set_PictureData(const std::string& name, PictureBytes bytes);
+    const PictureBytes& PictureData() const { return picture_data_; }
     bool AutoRedraw() const { return auto_redraw_; }
     void set_AutoRedraw(bool v) { assign(auto_redraw_, v, Prop::Drawing); }
 
@@ -93,7 +104,10 @@ class PictureBox : public Control {
     long colour_at(std::size_t count, double tx, double ty) const;
     double twips_per_unit() const;  // of a fixed ScaleMode
 
+    void replace_picture(const std::string& name, PictureBytes bytes);
+
     std::string picture_;
+    PictureBytes picture_data_;
     bool auto_redraw_ = false;
     int scale_mode_ = 1;
     double scale_left_ = 0, scale_top_ = 0, scale_width_ = 0, scale_height_ = 0;

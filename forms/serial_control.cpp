@@ -157,11 +157,7 @@ LoadResult SerialControl::load_property(const LayoutProperty& p) {
     int i = 0;
     std::string s;
     if (p.index != -1) return Control::load_property(p);
-    if (p.key == "CommPort") {
-        if (!p.integer(i) || i < 1 || i > 255) return LoadResult::BadValue;
-        assign(comm_port_, i, Prop::PortSettings);
-        return LoadResult::Applied;
-    }
+    if (auto r = load_whole(p, "CommPort", comm_port_, Prop::PortSettings, 1, 255)) return *r;
     if (p.key == "Settings") {
         platform::SerialSettings parsed;
         if (!p.text(s) || !platform::SerialSettings::parse(s, parsed)) return LoadResult::BadValue;

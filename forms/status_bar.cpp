@@ -29,51 +29,38 @@ void Panel::set_Key(const std::string& key) {
     changed();
 }
 
+void Panel::update_choice(int& field, int value, int high) {
+    if (value < 0 || value > high) vb::raise(err::kInvalidPropertyValue);
+    update(field, value);
+}
+
 void Panel::set_Text(const std::string& t) {
-    if (t == text_) return;
-    text_ = t;
-    changed();
+    update(text_, t);
 }
 
 void Panel::set_ToolTipText(const std::string& t) {
-    if (t == tool_tip_) return;
-    tool_tip_ = t;
-    changed();
+    update(tool_tip_, t);
 }
 
 void Panel::set_Style(int s) {
-    if (s < 0 || s > 7) vb::raise(err::kInvalidPropertyValue);
-    if (s == style_) return;
-    style_ = s;
-    changed();
+    update_choice(style_, s, 7);
 }
 
 void Panel::set_AutoSize(int a) {
-    if (a < 0 || a > 2) vb::raise(err::kInvalidPropertyValue);
-    if (a == auto_size_) return;
-    auto_size_ = a;
-    changed();
+    update_choice(auto_size_, a, 2);
 }
 
 void Panel::set_Bevel(int b) {
-    if (b < 0 || b > 2) vb::raise(err::kInvalidPropertyValue);
-    if (b == bevel_) return;
-    bevel_ = b;
-    changed();
+    update_choice(bevel_, b, 2);
 }
 
 void Panel::set_Alignment(int a) {
-    if (a < 0 || a > 2) vb::raise(err::kInvalidPropertyValue);
-    if (a == alignment_) return;
-    alignment_ = a;
-    changed();
+    update_choice(alignment_, a, 2);
 }
 
 void Panel::set_MinWidth(double w) {
     if (w < 0) vb::raise(err::kInvalidPropertyValue);
-    if (w == min_width_) return;
-    min_width_ = w;
-    changed();
+    update(min_width_, w);
 }
 
 void Panel::set_Width(double w) {

@@ -49,6 +49,15 @@ class Panel {
   private:
     friend class StatusBar;
     void changed();
+    // Stores a new value and tells the bar; nothing when it is the same.
+    template <class T>
+    void update(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        changed();
+    }
+    // As update, for a whole number of 0..high; error 380 outside.
+    void update_choice(int& field, int value, int high);
 
     StatusBar& bar_;
     int index_;

@@ -44,30 +44,21 @@ std::string TabStrip::TabCaption(int i) const {
     return page(i).caption;
 }
 void TabStrip::set_TabCaption(int i, const std::string& c) {
-    Page& p = page(i);
-    if (p.caption == c) return;
-    p.caption = c;
-    notify(Prop::TabCaption);
+    assign(page(i).caption, c, Prop::TabCaption);
 }
 
 bool TabStrip::TabEnabled(int i) const {
     return page(i).enabled;
 }
 void TabStrip::set_TabEnabled(int i, bool v) {
-    Page& p = page(i);
-    if (p.enabled == v) return;
-    p.enabled = v;
-    notify(Prop::TabEnabled);
+    assign(page(i).enabled, v, Prop::TabEnabled);
 }
 
 bool TabStrip::TabVisible(int i) const {
     return page(i).visible;
 }
 void TabStrip::set_TabVisible(int i, bool v) {
-    Page& p = page(i);
-    if (p.visible == v) return;
-    p.visible = v;
-    notify(Prop::TabVisible);
+    assign(page(i).visible, v, Prop::TabVisible);
 }
 
 bool TabStrip::user_select_tab(int i) {
@@ -86,11 +77,7 @@ LoadResult TabStrip::load_property(const LayoutProperty& p) {
         notify(Prop::Tabs);
         return LoadResult::Applied;
     }
-    if (p.key == "Tab" && p.index == -1) {
-        if (!p.integer(i) || i < 0 || i >= Tabs()) return LoadResult::BadValue;
-        assign(tab_, i, Prop::Tab);
-        return LoadResult::Applied;
-    }
+    if (auto r = load_whole(p, "Tab", tab_, Prop::Tab, 0, Tabs() - 1)) return *r;
     if (p.key == "TabCaption" || p.key == "TabEnabled" || p.key == "TabVisible") {
         if (p.index < 0 || p.index >= Tabs()) return LoadResult::BadValue;
         Page& pg = pages_[static_cast<std::size_t>(p.index)];

@@ -1,6 +1,7 @@
 #include "forms/text_box.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "forms/errors.h"
 #include "forms/form.h"
@@ -132,30 +133,10 @@ bool TextBox::user_select(int start, int length) {
 }
 
 LoadResult TextBox::load_property(const LayoutProperty& p) {
-    std::string s;
-    int i = 0;
-    bool b = false;
-    if (p.index != -1) return Control::load_property(p);
-    if (p.key == "Text") {
-        if (!p.text(s)) return LoadResult::BadValue;
-        assign(text_, s, Prop::Text);
-        return LoadResult::Applied;
-    }
-    if (p.key == "MaxLength") {
-        if (!p.integer(i) || i < 0) return LoadResult::BadValue;
-        assign(max_length_, i, Prop::MaxLength);
-        return LoadResult::Applied;
-    }
-    if (p.key == "Locked") {
-        if (!p.boolean(b)) return LoadResult::BadValue;
-        assign(locked_, b, Prop::Locked);
-        return LoadResult::Applied;
-    }
-    if (p.key == "Alignment") {
-        if (!p.integer(i) || i < 0 || i > 2) return LoadResult::BadValue;
-        assign(alignment_, i, Prop::Alignment);
-        return LoadResult::Applied;
-    }
+    if (auto r = load_text(p, "Text", text_, Prop::Text)) return *r;
+    if (auto r = load_whole(p, "MaxLength", max_length_, Prop::MaxLength, 0, INT_MAX)) return *r;
+    if (auto r = load_flag(p, "Locked", locked_, Prop::Locked)) return *r;
+    if (auto r = load_whole(p, "Alignment", alignment_, Prop::Alignment, 0, 2)) return *r;
     return Control::load_property(p);
 }
 

@@ -36,12 +36,9 @@ void IntervalTimer::restart() {
 }
 
 LoadResult IntervalTimer::load_property(const LayoutProperty& p) {
-    int i = 0;
-    if (p.index == -1 && p.key == "Interval") {
-        if (!p.integer(i) || i < 0 || i > 65535) return LoadResult::BadValue;
-        assign(interval_, i, Prop::Interval);
-        restart();
-        return LoadResult::Applied;
+    if (auto r = load_whole(p, "Interval", interval_, Prop::Interval, 0, 65535)) {
+        if (*r == LoadResult::Applied) restart();
+        return *r;
     }
     const LoadResult r = Control::load_property(p);
     if (r == LoadResult::Applied && p.key == "Enabled") restart();

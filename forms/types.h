@@ -95,6 +95,8 @@ enum class Prop {
     KeyPreview,
     ActiveControl,
     WindowState,
+    BorderStyle,
+    TopMost,
 };
 
 }  // namespace forms

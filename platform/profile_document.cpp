@@ -1,19 +1,13 @@
 #include "platform/profile_document.h"
 
 #include "platform/text_encoding.h"
+#include "platform/trim.h"
 
 namespace platform {
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
 constexpr std::string_view kNewLine = "\r\n";
-
-std::string_view trim(std::string_view s) {
-    const auto first = s.find_first_not_of(kBlanks);
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(kBlanks);
-    return s.substr(first, last - first + 1);
-}
 
 char ascii_lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
@@ -22,8 +16,8 @@ char ascii_lower(char c) {
 // Compares two names without regard to ASCII letter case, leaving GBK double-byte characters
 // alone (their trail bytes may look like ASCII letters).
 bool same_name(std::string_view a, std::string_view b) {
-    a = trim(a);
-    b = trim(b);
+    a = trim(a, kBlanks);
+    b = trim(b, kBlanks);
     if (a.size() != b.size()) return false;
     std::size_t pos = 0;
     while (pos < a.size()) {
@@ -39,11 +33,11 @@ bool same_name(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string_view> section_name(std::string_view line) {
-    const std::string_view text = trim(line);
+    const std::string_view text = trim(line, kBlanks);
     if (text.empty() || text.front() != '[') return std::nullopt;
     const auto close = text.rfind(']');
     if (close == std::string_view::npos || close == 0) return std::nullopt;
-    return trim(text.substr(1, close - 1));
+    return trim(text.substr(1, close - 1), kBlanks);
 }
 
 struct Entry {
@@ -58,7 +52,7 @@ std::optional<Entry> entry_of(std::string_view line) {
 }
 
 std::string clean_value(std::string_view raw) {
-    std::string_view value = trim(raw);
+    std::string_view value = trim(raw, kBlanks);
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
@@ -167,7 +161,7 @@ bool is_writable_section(std::string_view section) {
 bool is_writable_key(std::string_view key) {
     if (!is_writable_value(key) || key.find('=') != std::string_view::npos) return false;
     // An entry line that starts with "[" may read back as a section line.
-    const std::string_view trimmed = trim(key);
+    const std::string_view trimmed = trim(key, kBlanks);
     return trimmed.empty() || trimmed.front() != '[';
 }
 

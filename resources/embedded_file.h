@@ -18,3 +18,15 @@ struct EmbeddedFile {
 };
 
 }  // namespace resources
+
+namespace resources {
+
+// The file of that name in a table; nullptr when it holds none.
+inline const EmbeddedFile* find_embedded(std::span<const EmbeddedFile> files, std::string_view name) {
+    for (const EmbeddedFile& file : files) {
+        if (file.name == name) return &file;
+    }
+    return nullptr;
+}
+
+}  // namespace resources

@@ -21,6 +21,21 @@ struct PciId {
 };
 constexpr std::array<PciId, 1> pci_id_table{{{0x8086, 0x0046}}};
 
+// One request that hands the driver an address and a value.
+bool write_request(std::uint32_t code, std::uint32_t address, std::uint32_t value) {
+    auto& exchange = state().driver_exchange;
+    exchange.io_address = address;
+    exchange.io_value = value;
+    return IoctlReadWrite(code);
+}
+
+// One request for the address set before; `value` gets the driver's answer on success.
+bool read_request(std::uint32_t code, std::uint32_t& value) {
+    if (!IoctlReadWrite(code)) return false;
+    value = state().driver_exchange.io_result;
+    return true;
+}
+
 }  // namespace
 
 bool IoctlReadWrite(std::uint32_t code) {
@@ -33,30 +48,20 @@ bool IoctlReadWrite(std::uint32_t code) {
 
 bool ECLib_ReadFromEC(std::uint32_t& value) {
     // The address is left as the previous request left it: the driver reads the data port.
-    if (!IoctlReadWrite(IOCTL_EC_READ_DATA)) return false;
-    value = state().driver_exchange.io_result;
-    return true;
+    return read_request(IOCTL_EC_READ_DATA, value);
 }
 
 bool ECLib_WriteToEC(std::uint32_t port, std::uint8_t byte) {
-    auto& exchange = state().driver_exchange;
-    exchange.io_address = port;
-    exchange.io_value = byte;
-    return IoctlReadWrite(IOCTL_EC_WRITE);
+    return write_request(IOCTL_EC_WRITE, port, byte);
 }
 
 bool ECLib_ReadIO(std::uint32_t port, std::uint32_t& value) {
     state().driver_exchange.io_address = port;
-    if (!IoctlReadWrite(IOCTL_READ_PORT_BYTE)) return false;
-    value = state().driver_exchange.io_result;
-    return true;
+    return read_request(IOCTL_READ_PORT_BYTE, value);
 }
 
 bool ECLib_WriteIO(std::uint32_t port, std::uint32_t value) {
-    auto& exchange = state().driver_exchange;
-    exchange.io_address = port;
-    exchange.io_value = value;
-    return IoctlReadWrite(IOCTL_WRITE_PORT_BYTE);
+    return write_request(IOCTL_WRITE_PORT_BYTE, port, value);
 }
 
 void ECLib_InitExtGrobalVar() {
@@ -71,14 +76,12 @@ std::uint32_t ECLib_ComputePciConfigAdd(std::uint32_t bus, std::uint32_t device,
 
 bool ECLib_ReadPciConfig(std::uint32_t bus, std::uint32_t device, std::uint32_t function,
                          std::uint32_t reg, std::uint32_t& value) {
-    auto& exchange = state().driver_exchange;
-    exchange.io_address = PCI_CONFIG_ADDRESS_PORT;
-    exchange.io_value = ECLib_ComputePciConfigAdd(bus, device, function, reg);
-    if (!IoctlReadWrite(IOCTL_WRITE_PORT_DWORD)) return false;
-    exchange.io_address = PCI_CONFIG_DATA_PORT;
-    if (!IoctlReadWrite(IOCTL_READ_PORT_DWORD)) return false;
-    value = exchange.io_result;
-    return true;
+    if (!write_request(IOCTL_WRITE_PORT_DWORD, PCI_CONFIG_ADDRESS_PORT,
+                       ECLib_ComputePciConfigAdd(bus, device, function, reg))) {
+        return false;
+    }
+    state().driver_exchange.io_address = PCI_CONFIG_DATA_PORT;
+    return read_request(IOCTL_READ_PORT_DWORD, value);
 }
 
 bool ECLib_FindPciDevice() {
@@ -117,11 +120,10 @@ bool ECLib_GetPciDeviceBar(std::uint32_t& base) {
 }
 
 bool ECLib_MemoryReadWrite(std::uint32_t& value, int kind, std::uint32_t address) {
-    auto& exchange = state().driver_exchange;
     const std::uint32_t aligned = address & ~3u;
-    exchange.io_address = aligned;
-    if (!IoctlReadWrite(IOCTL_READ_PHYS_DWORD)) return false;
-    const std::uint32_t dword = exchange.io_result;
+    state().driver_exchange.io_address = aligned;
+    std::uint32_t dword = 0;
+    if (!read_request(IOCTL_READ_PHYS_DWORD, dword)) return false;
     const unsigned byte_shift = (address & 3u) * 8;
     const unsigned half_shift = (address & 2u) ? 16 : 0;
     std::uint32_t written = 0;
@@ -147,9 +149,7 @@ bool ECLib_MemoryReadWrite(std::uint32_t& value, int kind, std::uint32_t address
         default:
             return true;
     }
-    exchange.io_address = aligned;
-    exchange.io_value = written;
-    return IoctlReadWrite(IOCTL_WRITE_PHYS_DWORD);
+    return write_request(IOCTL_WRITE_PHYS_DWORD, aligned, written);
 }
 
 bool ECLib_QueryVyrECIRQNumber(std::uint32_t& /*irq*/) {

@@ -53,17 +53,35 @@ constexpr std::uint8_t data_register(unsigned index) {
     return static_cast<std::uint8_t>(MBOX_REG_DATA + index);
 }
 
+// Writes rq_data[0..count) to the first data registers.
+bool write_data(const mbox_request& rq, unsigned count) {
+    for (unsigned i = 0; i < count; ++i) {
+        if (!ECLib_write_IO_mailbox(data_register(i), rq.rq_data[i])) return false;
+    }
+    return true;
+}
+
+// Reads the first data registers into rq_data[0..count).
+bool read_data(mbox_request& rq, unsigned count) {
+    for (unsigned i = 0; i < count; ++i) {
+        if (!ECLib_read_IO_mailbox(data_register(i), rq.rq_data[i])) return false;
+    }
+    return true;
+}
+
+// How both engines begin: wait for the mailbox, then the parameter and the bytes written first.
+bool begin_request(const mbox_request& rq) {
+    if (!ECLib_mbox_wait_ready()) return false;
+    if (rq.rq_send_parameter && !ECLib_write_IO_mailbox(MBOX_REG_PARAMETER, rq.rq_parameter)) {
+        return false;
+    }
+    return rq.rq_write_count <= MBOX_DATA_REGISTERS && write_data(rq, rq.rq_write_count);
+}
+
 }  // namespace
 
 int ECLib_mbox_read(mbox_request& rq) {
-    if (!ECLib_mbox_wait_ready()) return 0;
-    if (rq.rq_send_parameter && !ECLib_write_IO_mailbox(MBOX_REG_PARAMETER, rq.rq_parameter)) {
-        return 0;
-    }
-    if (rq.rq_write_count > MBOX_DATA_REGISTERS) return 0;
-    for (unsigned i = 0; i < rq.rq_write_count; ++i) {
-        if (!ECLib_write_IO_mailbox(data_register(i), rq.rq_data[i])) return 0;
-    }
+    if (!begin_request(rq)) return 0;
     if (rq.rq_length != 0 && !ECLib_write_IO_mailbox(MBOX_REG_LENGTH, rq.rq_length)) return 0;
     if (!ECLib_write_IO_mailbox(MBOX_REG_COMMAND, rq.rq_command)) return 0;
     if (rq.rq_check_status) {
@@ -76,9 +94,7 @@ int ECLib_mbox_read(mbox_request& rq) {
         return 0;
     }
     if (rq.rq_write_count + rq.rq_read_count > MBOX_DATA_REGISTERS) return 0;
-    for (unsigned j = 0; j < rq.rq_read_count; ++j) {
-        if (!ECLib_read_IO_mailbox(data_register(j), rq.rq_data[j])) return 0;
-    }
+    if (!read_data(rq, rq.rq_read_count)) return 0;
     std::uint8_t extra = rq.rq_length;
     if (extra == 0 && !ECLib_read_IO_mailbox(MBOX_REG_LENGTH, extra)) return 0;
     if (extra != 0) {
@@ -91,23 +107,13 @@ int ECLib_mbox_read(mbox_request& rq) {
     if (rq.rq_read_length && !ECLib_read_IO_mailbox(MBOX_REG_LENGTH, rq.rq_length)) return 0;
     if (rq.rq_by_class) {
         const unsigned size = class_read_size(ECLib_check_did_type(rq.rq_parameter));
-        if (size == 0) return 0;
-        for (unsigned i = 0; i < size; ++i) {
-            if (!ECLib_read_IO_mailbox(data_register(i), rq.rq_data[i])) return 0;
-        }
+        if (size == 0 || !read_data(rq, size)) return 0;
     }
     return 1;
 }
 
 int ECLib_mbox_write(mbox_request& rq) {
-    if (!ECLib_mbox_wait_ready()) return 0;
-    if (rq.rq_send_parameter && !ECLib_write_IO_mailbox(MBOX_REG_PARAMETER, rq.rq_parameter)) {
-        return 0;
-    }
-    if (rq.rq_write_count > MBOX_DATA_REGISTERS) return 0;
-    for (unsigned i = 0; i < rq.rq_write_count; ++i) {
-        if (!ECLib_write_IO_mailbox(data_register(i), rq.rq_data[i])) return 0;
-    }
+    if (!begin_request(rq)) return 0;
     if (rq.rq_length != 0) {
         if (!ECLib_write_IO_mailbox(MBOX_REG_LENGTH, rq.rq_length)) return 0;
         if (unsigned{rq.rq_length} + rq.rq_read_count + rq.rq_write_count > MBOX_DATA_REGISTERS) {
@@ -120,10 +126,7 @@ int ECLib_mbox_write(mbox_request& rq) {
     }
     if (rq.rq_by_class) {
         const unsigned size = class_write_size(ECLib_check_did_type(rq.rq_parameter));
-        if (size == 0) return 0;
-        for (unsigned i = 0; i < size; ++i) {
-            if (!ECLib_write_IO_mailbox(data_register(i), rq.rq_data[i])) return 0;
-        }
+        if (size == 0 || !write_data(rq, size)) return 0;
     }
     if (!ECLib_write_IO_mailbox(MBOX_REG_COMMAND, rq.rq_command)) return 0;
     if (rq.rq_check_status) {
@@ -134,10 +137,7 @@ int ECLib_mbox_write(mbox_request& rq) {
     }
     if (rq.rq_read_length && !ECLib_read_IO_mailbox(MBOX_REG_LENGTH, rq.rq_length)) return 0;
     if (rq.rq_read_count > MBOX_DATA_REGISTERS) return 0;
-    for (unsigned j = 0; j < rq.rq_read_count; ++j) {
-        if (!ECLib_read_IO_mailbox(data_register(j), rq.rq_data[j])) return 0;
-    }
-    return 1;
+    return read_data(rq, rq.rq_read_count) ? 1 : 0;
 }
 
 }  // namespace boardlib::ec

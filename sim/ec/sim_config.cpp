@@ -79,7 +79,28 @@ bool set_fault(SimConfig& config, std::string_view text) {
     return true;
 }
 
+// The settings that are a decimal count up to a limit.
+struct CountKey {
+    std::string_view key;
+    unsigned limit;
+    unsigned SimConfig::*field;
+};
+
+constexpr CountKey kCountKeys[] = {
+    {"gpio", 8, &SimConfig::gpio_pins},
+    {"items", 32, &SimConfig::items},
+    {"latency", 10000, &SimConfig::latency_ms},
+    {"writeback", 1000, &SimConfig::writeback_polls},
+};
+
 bool apply(SimConfig& config, std::string_view key, std::string_view value) {
+    for (const CountKey& count_key : kCountKeys) {
+        if (key != count_key.key) continue;
+        const auto count = number<unsigned>(value, 10, count_key.limit);
+        if (!count) return false;
+        config.*count_key.field = *count;
+        return true;
+    }
     if (key == "kind") {
         const auto kind = kind_of(value);
         if (!kind) return false;
@@ -91,30 +112,6 @@ bool apply(SimConfig& config, std::string_view key, std::string_view value) {
         const auto byte = hex_byte(value);
         if (!byte) return false;
         config.handshake = *byte;
-        return true;
-    }
-    if (key == "gpio") {
-        const auto count = number<unsigned>(value, 10, 8);
-        if (!count) return false;
-        config.gpio_pins = *count;
-        return true;
-    }
-    if (key == "items") {
-        const auto count = number<unsigned>(value, 10, 32);
-        if (!count) return false;
-        config.items = *count;
-        return true;
-    }
-    if (key == "latency") {
-        const auto ms = number<unsigned>(value, 10, 10000);
-        if (!ms) return false;
-        config.latency_ms = *ms;
-        return true;
-    }
-    if (key == "writeback") {
-        const auto polls = number<unsigned>(value, 10, 1000);
-        if (!polls) return false;
-        config.writeback_polls = *polls;
         return true;
     }
     if (key == "fault") return set_fault(config, value);

@@ -60,22 +60,21 @@ const std::string& SimLoop::slave_path(zlink::Board board) const {
     return ports_[0].pty.slave_path();
 }
 
-std::string SimLoop::listing() const {
+std::string SimLoop::port_lines(const char* separator) const {
     std::string text;
     for (const Port& port : ports_) {
-        text += "COM" + std::to_string(zlink::com_number(port.board)) + " " +
+        text += "COM" + std::to_string(zlink::com_number(port.board)) + separator +
                 port.pty.slave_path() + "\n";
     }
     return text;
 }
 
+std::string SimLoop::listing() const {
+    return port_lines(" ");
+}
+
 std::string SimLoop::conf_fragment() const {
-    std::string text;
-    for (const Port& port : ports_) {
-        text += "COM" + std::to_string(zlink::com_number(port.board)) + " = " +
-                port.pty.slave_path() + "\n";
-    }
-    return text;
+    return port_lines(" = ");
 }
 
 void SimLoop::request_stop() {

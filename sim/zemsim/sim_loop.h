@@ -48,6 +48,8 @@ class SimLoop {
         std::vector<std::uint8_t> out;  // due bytes not yet taken by the pty
     };
 
+    // One "COMn<separator><pty path>" line a board.
+    std::string port_lines(const char* separator) const;
     std::int64_t now_ms() const;
     void read_port(Port& port);
     void write_port(Port& port);

@@ -77,16 +77,9 @@ TEST_F(Gpio, OutputWordOnTheMailboxGenerationIsOneReadAndOneWriteOfTheBank) {
     ec.clear_trace();
     ASSERT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0xF2), EAPI_STATUS_SUCCESS);
     EXPECT_EQ(ec.gpio_levels(), 0xF2);
-    std::vector<std::uint32_t> commands, parameters;
     const auto ops = ec.operations();
-    for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
-        if (ops[i].kind != PortOp::Kind::Write || ops[i].port != 0x29E) continue;
-        if (ops[i + 1].kind != PortOp::Kind::Write) continue;
-        if (ops[i].value == 0) commands.push_back(ops[i + 1].value);
-        if (ops[i].value == 2) parameters.push_back(ops[i + 1].value);
-    }
-    EXPECT_EQ(commands, (std::vector<std::uint32_t>{0x11, 0x12}));
-    EXPECT_EQ(parameters, (std::vector<std::uint32_t>{0, 0}));
+    EXPECT_EQ(writes_to_mailbox_register(ops, 0), (std::vector<std::uint32_t>{0x11, 0x12}));
+    EXPECT_EQ(writes_to_mailbox_register(ops, 2), (std::vector<std::uint32_t>{0, 0}));
 }
 
 class GpioOnEachTransport : public Gpio, public ::testing::WithParamInterface<const char*> {};

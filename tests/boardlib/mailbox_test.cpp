@@ -20,18 +20,6 @@ using sim::ec::W;
 constexpr std::uint16_t kIndex = 0x29E;
 constexpr std::uint16_t kData = 0x29F;
 
-// Values written to one mailbox register through the ports.
-std::vector<std::uint32_t> writes_to_register(const std::vector<PortOp>& ops, std::uint8_t reg) {
-    std::vector<std::uint32_t> values;
-    for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
-        if (ops[i] == W(kIndex, reg) && ops[i + 1].kind == PortOp::Kind::Write &&
-            ops[i + 1].port == kData) {
-            values.push_back(ops[i + 1].value);
-        }
-    }
-    return values;
-}
-
 class MailboxTest : public SimulatedBoard {
   protected:
     sim::ec::Controller& board(const std::string& configuration = "kind=18,fw=11.06.00.00") {
@@ -205,8 +193,8 @@ TEST_F(MailboxTest, EepromPageReadFillsTheBufferRamAndReadsItInEightPages) {
     // Prepare the buffer RAM, run protocol 1, then eight page requests.
     const std::vector<std::uint32_t> commands{0xC0, 0x01, 0xC1, 0xC1, 0xC1,
                                               0xC1, 0xC1, 0xC1, 0xC1, 0xC1};
-    EXPECT_EQ(writes_to_register(ec.operations(), 0), commands);
-    EXPECT_EQ(writes_to_register(ec.operations(), 5), std::vector<std::uint32_t>{0});
+    EXPECT_EQ(writes_to_mailbox_register(ec.operations(), 0), commands);
+    EXPECT_EQ(writes_to_mailbox_register(ec.operations(), 5), std::vector<std::uint32_t>{0});
 }
 
 TEST_F(MailboxTest, SmbusTransferRefusesProcessCallsBeforeTheCommand) {
@@ -218,7 +206,7 @@ TEST_F(MailboxTest, SmbusTransferRefusesProcessCallsBeforeTheCommand) {
         rq.sm_channel = EEPROM_CHANNEL;
         rq.sm_slave = EEPROM_SLAVE;
         EXPECT_FALSE(ECLib_mbox_smbus(rq)) << int(protocol);
-        EXPECT_TRUE(writes_to_register(ec.operations(), 0).empty()) << int(protocol);
+        EXPECT_TRUE(writes_to_mailbox_register(ec.operations(), 0).empty()) << int(protocol);
     }
 }
 

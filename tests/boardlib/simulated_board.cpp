@@ -49,6 +49,23 @@ std::vector<sim::ec::PortOp> on_ports(const std::vector<sim::ec::PortOp>& operat
     return selected;
 }
 
+std::vector<std::uint32_t> writes_to_mailbox_register(
+    const std::vector<sim::ec::PortOp>& operations, std::uint8_t reg) {
+    using sim::ec::PortOp;
+    constexpr std::uint16_t kIndexPort = 0x29E;
+    constexpr std::uint16_t kDataPort = 0x29F;
+    std::vector<std::uint32_t> values;
+    for (std::size_t i = 0; i + 1 < operations.size(); ++i) {
+        const PortOp& select = operations[i];
+        const PortOp& data = operations[i + 1];
+        if (select == sim::ec::W(kIndexPort, reg) && data.kind == PortOp::Kind::Write &&
+            data.port == kDataPort) {
+            values.push_back(data.value);
+        }
+    }
+    return values;
+}
+
 std::string describe(const std::vector<sim::ec::PortOp>& operations) {
     std::string text;
     for (const auto& op : operations) text += sim::ec::to_string(op) + "\n";

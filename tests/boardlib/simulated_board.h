@@ -35,6 +35,10 @@ void open_device(std::uint32_t dynamic_table, std::uint32_t ite_mailbox);
 std::vector<sim::ec::PortOp> on_ports(const std::vector<sim::ec::PortOp>& operations,
                                       std::initializer_list<std::uint16_t> ports);
 
+// The values written to one mailbox register through its index and data ports, in order.
+std::vector<std::uint32_t> writes_to_mailbox_register(
+    const std::vector<sim::ec::PortOp>& operations, std::uint8_t reg);
+
 std::string describe(const std::vector<sim::ec::PortOp>& operations);
 
 class SimulatedBoard : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "tests/vb/error_of.h"
 #include "vb/vb.h"
 
 namespace {
@@ -23,13 +24,10 @@ AkimaCoefficients garbage() {
 }
 
 int error_number(const std::vector<double>& x, const std::vector<double>& y, int n, double t) {
-    AkimaCoefficients s{};
-    try {
+    return vb_test::error_of([&] {
+        AkimaCoefficients s{};
         akima_interpolate(x, y, n, t, s);
-    } catch (const vb::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
+    });
 }
 
 TEST(AkimaSmallTables, NoPointGivesZeroAndClearsTheCoefficients) {

@@ -7,11 +7,13 @@
 #include <functional>
 #include <random>
 
+#include "tests/vb/error_of.h"
 #include "vb/vb.h"
 
 namespace {
 
 using namespace eval;
+using vb_test::error_of;
 
 // A CT at 50 Hz measured through the instrument's 11 ohm source: the exciting current is the
 // reference, t2 is half a period, so the source voltage leads it by theta = t1 / T * 360.
@@ -35,13 +37,13 @@ struct Point {
     float impedance() const { return loop_impedance(rct, va, in, pf); }
 };
 
-int error_number(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
+// A call of `result` on the default point after `change`.
+std::function<void()> on_point(void (*change)(Point&), float (Point::*result)() const) {
+    return [=] {
+        Point p;
+        change(p);
+        (p.*result)();
+    };
 }
 
 TEST(CtCircuit, BurdensBelow5VaArePurelyResistive) {
@@ -107,63 +109,22 @@ TEST(CtCircuit, ZeroDivisorsAndImpossibleRootsAreRunTimeErrors) {
         int error;
     };
     const Case cases[] = {
-        {"rated secondary 0",
-         [] {
-             Point p;
-             p.in = 0;
-             p.ratio();
-         },
+        {"rated secondary 0", on_point([](Point& p) { p.in = 0; }, &Point::ratio),
          vb::kDivisionByZero},
-        {"rated secondary 0, no burden",
-         [] {
-             Point p;
-             p.in = 0;
-             p.va = 0;
-             p.phase();
-         },
+        {"rated secondary 0, no burden", on_point([](Point& p) { p.in = p.va = 0; }, &Point::phase),
          vb::kOverflow},
-        {"frequency 0",
-         [] {
-             Point p;
-             p.f = 0;
-             p.phase();
-         },
-         vb::kDivisionByZero},
-        {"rated ratio 0",
-         [] {
-             Point p;
-             p.b = 0;
-             p.ratio();
-         },
-         vb::kDivisionByZero},
-        {"turns ratio 0",
-         [] {
-             Point p;
-             p.a = 0;
-             p.ratio();
-         },
-         vb::kDivisionByZero},
-        {"loop resistance 0",
-         [] {
-             Point p;
-             p.rct = 0;
-             p.va = 0;
-             p.ratio();
-         },
+        {"frequency 0", on_point([](Point& p) { p.f = 0; }, &Point::phase), vb::kDivisionByZero},
+        {"rated ratio 0", on_point([](Point& p) { p.b = 0; }, &Point::ratio), vb::kDivisionByZero},
+        {"turns ratio 0", on_point([](Point& p) { p.a = 0; }, &Point::ratio), vb::kDivisionByZero},
+        {"loop resistance 0", on_point([](Point& p) { p.rct = p.va = 0; }, &Point::ratio),
          vb::kOverflow},
-        {"power factor above 1",
-         [] {
-             Point p;
-             p.pf = 1.2F;
-             p.ratio();
-         },
-         5},
+        {"power factor above 1", on_point([](Point& p) { p.pf = 1.2F; }, &Point::ratio), 5},
         {"power factor above 1, impedance", [] { loop_impedance(1.0F, 2.0F, 1.0F, 1.5F); }, 5},
         {"frequency 0 in the drop", [] { emf_after_drop(11, 1, 5, 0, 0, 0); }, vb::kDivisionByZero},
         {"loop emf without rated current", [] { loop_emf(1, 10, 0, 1, 0.8F); },
          vb::kDivisionByZero},
     };
-    for (const Case& c : cases) EXPECT_EQ(error_number(c.call), c.error) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(error_of(c.call), c.error) << c.name;
 }
 
 // The ratio error and phase displacement of the CT computed directly with phasors, from the

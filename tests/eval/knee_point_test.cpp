@@ -109,44 +109,34 @@ TEST(KneePoint, CurvesThatNeverMeetTheCriterionHaveNoKnee) {
     EXPECT_FALSE(uig(single.view(), "ANSI30").exists());
 }
 
-TEST(KneePoint, RatioRuleFallsBackToAStretchThatBrokeOff) {
-    // Steep between 100 and 200 V only: the stretch breaks off and is the fallback.
-    const TestCurve c = sampled(10, 1000, 35, power_law_segments({100, 200}, {1, 8, 1}));
-    const KneePoint k = uig(c.view(), "GB20840.2");
-    EXPECT_EQ(k.ug, knee_by_stretches(c, "GB20840.2").ug);
-    EXPECT_EQ(k.ig, knee_by_stretches(c, "GB20840.2").ig);
-    EXPECT_GT(k.ug, 80);
-    EXPECT_LT(k.ug, 110);
-}
-
-TEST(KneePoint, RatioRuleTakesTheLastStretchThatReachesTheEnd) {
-    // Steep between 100 and 200 V and again from 500 V on.
-    const TestCurve c = sampled(10, 1000, 35, power_law_segments({100, 200, 500}, {1, 8, 1, 8}));
-    const KneePoint k = uig(c.view(), "IEC");
-    EXPECT_EQ(k.ug, knee_by_stretches(c, "IEC").ug);
-    EXPECT_EQ(k.ig, knee_by_stretches(c, "IEC").ig);
-    EXPECT_GT(k.ug, 400);
-    EXPECT_LT(k.ug, 520);
-}
-
-TEST(KneePoint, SlopeRuleThresholdsOf45And30Degrees) {
-    // log-log slope of voltage over current 1.25 below 100 V, 0.67 up to 300 V, 0.25 above.
-    const TestCurve c = sampled(10, 1000, 35, power_law_segments({100, 300}, {0.8, 1.5, 4}));
-    const KneePoint k45 = uig(c.view(), "ANSI45");
-    const KneePoint k30 = uig(c.view(), "ANSI30");
-    EXPECT_EQ(k45.ug, knee_by_stretches(c, "ANSI45").ug);
-    EXPECT_EQ(k45.ig, knee_by_stretches(c, "ANSI45").ig);
-    EXPECT_EQ(k30.ug, knee_by_stretches(c, "ANSI30").ug);
-    EXPECT_EQ(k30.ig, knee_by_stretches(c, "ANSI30").ig);
-    EXPECT_NEAR(k45.ug, 100, 8);
-    EXPECT_NEAR(k30.ug, 300, 24);
-}
-
-TEST(KneePoint, SlopeRuleFallsBackToAStretchThatBrokeOff) {
-    const TestCurve c = sampled(10, 1000, 35, power_law_segments({100, 300}, {0.8, 4, 0.8}));
-    const KneePoint k = uig(c.view(), "ANSI30");
-    EXPECT_EQ(k.ug, knee_by_stretches(c, "ANSI30").ug);
-    EXPECT_NEAR(k.ug, 100, 8);
+TEST(KneePoint, StretchRulesFindTheKneeOfTheGridScan) {
+    struct Case {
+        const char* standard;
+        std::vector<double> breaks;
+        std::vector<double> exponents;
+        double about;  // where the knee lies, within `within`
+        double within;
+    };
+    const Case cases[] = {
+        // Ratio rule, steep between 100 and 200 V only: the stretch breaks off and is the fallback.
+        {"GB20840.2", {100, 200}, {1, 8, 1}, 95, 15},
+        // Ratio rule, steep between 100 and 200 V and again from 500 V on: the last stretch.
+        {"IEC", {100, 200, 500}, {1, 8, 1, 8}, 460, 60},
+        // Slope rule: log-log slope of voltage over current 1.25 below 100 V, 0.67 up to 300 V,
+        // 0.25 above; thresholds of 45 and 30 degrees.
+        {"ANSI45", {100, 300}, {0.8, 1.5, 4}, 100, 8},
+        {"ANSI30", {100, 300}, {0.8, 1.5, 4}, 300, 24},
+        // Slope rule falling back to a stretch that broke off.
+        {"ANSI30", {100, 300}, {0.8, 4, 0.8}, 100, 8},
+    };
+    for (const Case& k : cases) {
+        const TestCurve c = sampled(10, 1000, 35, power_law_segments(k.breaks, k.exponents));
+        const KneePoint found = uig(c.view(), k.standard);
+        const KneePoint expected = knee_by_stretches(c, k.standard);
+        EXPECT_EQ(found.ug, expected.ug) << k.standard << " near " << k.about;
+        EXPECT_EQ(found.ig, expected.ig) << k.standard << " near " << k.about;
+        EXPECT_NEAR(found.ug, k.about, k.within) << k.standard;
+    }
 }
 
 TEST(KneePoint, Standard60044_6ReadsThePeakCurrents) {

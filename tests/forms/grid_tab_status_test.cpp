@@ -11,17 +11,11 @@
 #include "forms/status_bar.h"
 #include "forms/tab_strip.h"
 #include "forms/text_box.h"
+#include "tests/vb/error_of.h"
 
 namespace {
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using vb_test::error_of;
 
 class PagesForm : public forms::Form {
   public:

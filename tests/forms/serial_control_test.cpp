@@ -9,6 +9,7 @@
 #include "forms/errors.h"
 #include "forms/form.h"
 #include "tests/support/test_runtime.h"
+#include "tests/vb/error_of.h"
 
 namespace {
 
@@ -34,14 +35,7 @@ class CommForm : public forms::Form {
     std::vector<Bytes> words;
 };
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using vb_test::error_of;
 
 TEST(SerialControl, OneReceiveEventPerFourBytesWhateverTheChunks) {
     struct Case {

@@ -5,20 +5,14 @@
 
 #include "forms/errors.h"
 #include "tests/forms/sample_form.h"
+#include "tests/vb/error_of.h"
 
 namespace {
 
 using forms_test::SampleForm;
 using Calls = std::vector<std::string>;
 
-int error_of(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using vb_test::error_of;
 
 TEST(ProgrammaticWrites, RaiseTheirEventOnceBeforeTheSetterReturnsAndNothingForTheSameValue) {
     struct Case {

@@ -2,18 +2,12 @@
 
 #include <cmath>
 
+#include "tests/vb/error_of.h"
 #include "vb/vb.h"
 
 namespace {
 
-int error_of(auto&& call) {
-    try {
-        call();
-    } catch (const vb::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using vb_test::error_of;
 
 TEST(CheckedDiv, RaisesTheErrorsVbRaises) {
     EXPECT_EQ(vb::checked_div(1.0, 4.0), 0.25);

@@ -7,18 +7,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "tests/vb/error_of.h"
 #include "vb/error.h"
 
 namespace {
 
-int error_of(auto&& call) {
-    try {
-        call();
-    } catch (const vb::RuntimeError& e) {
-        return e.number();
-    }
-    return 0;
-}
+using vb_test::error_of;
 
 TEST(Val, ReadsTheLeadingNumber) {
     struct Case {

@@ -1,0 +1,104 @@
+#include "gui/app_shell.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace gui {
+
+AppShell::AppShell(QtRuntime& runtime) : runtime_(runtime), context_(std::make_unique<QObject>()) {
+    forms_connection_ = forms::forms_changed().connect(
+        [this](forms::Form& form, bool loaded) { on_form_loaded(form, loaded); });
+    previous_runner_ = forms::Form::modal_runner();
+    forms::Form::modal_runner() = [this](forms::Form& form) { run_modal(form); };
+    // Forms loaded before the shell existed get their views now.
+    for (forms::Form* form : forms::Forms()) on_form_loaded(*form, true);
+}
+
+AppShell::~AppShell() {
+    forms::forms_changed().disconnect(forms_connection_);
+    forms::Form::modal_runner() = previous_runner_;
+    close_all();
+}
+
+FormView* AppShell::view(const forms::Form& form) const {
+    auto it = views_.find(&form);
+    return it == views_.end() ? nullptr : it->second.get();
+}
+
+void AppShell::close_all() {
+    for (auto& [form, view] : views_) view->detach();
+    views_.clear();
+    retired_.clear();
+}
+
+void AppShell::on_form_loaded(forms::Form& form, bool loaded) {
+    auto it = views_.find(&form);
+    if (loaded) {
+        if (it != views_.end() && !it->second->detached()) return;
+        if (it != views_.end()) {
+            retire(std::move(it->second));
+            views_.erase(it);
+        }
+        auto view = std::make_unique<FormView>(form);
+        if (views_.empty()) runtime_.set_dialog_parent(view->window());
+        views_[&form] = std::move(view);
+        return;
+    }
+    if (it == views_.end()) return;
+    // This may run inside one of the view's own event handlers: cut it loose from the form at
+    // once (the form may be destroyed soon) and delete it once control is back in the loop.
+    it->second->detach();
+    retire(std::move(it->second));
+    views_.erase(it);
+}
+
+void AppShell::retire(std::unique_ptr<FormView> view) {
+    retired_.push_back(std::move(view));
+    if (retired_.size() > 1) return;  // a clean-up is already queued
+    QTimer::singleShot(0, context_.get(), [this] { retired_.clear(); });
+}
+
+void AppShell::run_modal(forms::Form& form) {
+    FormView* shown = view(form);
+    if (shown == nullptr) return;
+    QPointer<FormWindow> window = shown->window();
+    window->hide();
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+
+    QEventLoop loop;
+    auto still_open = [&form] { return form.Loaded() && form.Visible(); };
+    const forms::ConnectionId watching =
+        form.control_changed.connect([&](forms::Control& control, forms::Prop p) {
+            if (&control == &form && p == forms::Prop::Visible && !still_open()) loop.quit();
+        });
+    const forms::ConnectionId unloading =
+        forms::forms_changed().connect([&](forms::Form& changed, bool loaded) {
+            if (&changed == &form && !loaded) loop.quit();
+        });
+    if (still_open() && !runtime_.exit_requested()) {
+        QtRuntime::NestedLoop nested(runtime_, QtRuntime::LoopKind::ModalForm);
+        loop.exec();
+    }
+    forms::forms_changed().disconnect(unloading);
+    form.control_changed.disconnect(watching);
+    if (window) window->setWindowModality(Qt::NonModal);
+}
+
+bool AppShell::start(forms::Form& main_form) {
+    {
+        platform::EventGate::Scope load(runtime_.gate());
+        main_form.LoadForm();
+    }
+    runtime_.schedule_delivery();
+    return !runtime_.exit_requested() && main_form.Loaded();
+}
+
+int AppShell::run() {
+    if (runtime_.exit_requested()) return runtime_.exit_code();
+    const int code = QApplication::exec();
+    return runtime_.exit_requested() ? runtime_.exit_code() : code;
+}
+
+}  // namespace gui

@@ -1,0 +1,87 @@
+#include "gui/bindings/combo_box_binding.h"
+
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+#include "gui/form_view.h"
+#include "gui/qt_text.h"
+
+namespace gui {
+
+ComboBoxBinding::ComboBoxBinding(FormView& view, forms::ComboBox& combo, QWidget* parent)
+    : ControlBinding(view, combo, new QComboBox(parent)), combo_(combo) {
+    box_ = static_cast<QComboBox*>(widget());
+    box_->setFocusPolicy(Qt::StrongFocus);
+    box_->setInsertPolicy(QComboBox::NoInsert);
+    box_->setMaxVisibleItems(20);
+    QObject::connect(box_, &QComboBox::activated, box_, [this](int index) {
+        combo_.user_select(index);
+        resync(forms::Prop::ListIndex);
+    });
+    show_style();
+}
+
+void ComboBoxBinding::show_style() {
+    const bool editable = combo_.editable();
+    if (box_->isEditable() == editable) return;
+    box_->setEditable(editable);
+    if (!editable) return;
+    QLineEdit* edit = box_->lineEdit();
+    add_part(edit);
+    view().watch_part(edit, this);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
+        combo_.user_set_text(to_utf8(text));
+        resync(forms::Prop::Text);
+    });
+}
+
+bool ComboBoxBinding::type_characters(const std::string& utf8) {
+    if (!combo_.editable()) return false;
+    combo_.user_type(utf8);
+    resync(forms::Prop::Text);
+    return true;
+}
+
+void ComboBoxBinding::show_items() {
+    QStringList items;
+    for (const std::string& item : combo_.items()) items << from_utf8(item);
+    QStringList shown;
+    for (int i = 0; i < box_->count(); ++i) shown << box_->itemText(i);
+    if (shown != items) {
+        box_->clear();
+        box_->addItems(items);
+    }
+    show_selection();
+}
+
+void ComboBoxBinding::show_selection() {
+    if (box_->currentIndex() != combo_.ListIndex()) box_->setCurrentIndex(combo_.ListIndex());
+    if (QLineEdit* edit = box_->lineEdit()) {
+        const QSignalBlocker block(edit);
+        const QString text = from_utf8(combo_.Text());
+        if (edit->text() != text) edit->setText(text);
+    }
+}
+
+void ComboBoxBinding::show_specific(forms::Prop p) {
+    switch (p) {
+        case forms::Prop::Style:
+            show_style();
+            show_items();
+            break;
+        case forms::Prop::List:
+            show_items();
+            break;
+        case forms::Prop::ListIndex:
+        case forms::Prop::Text:
+            show_selection();
+            break;
+        case forms::Prop::Locked:
+            if (QLineEdit* edit = box_->lineEdit()) edit->setReadOnly(combo_.Locked());
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace gui

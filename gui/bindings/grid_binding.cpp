@@ -1,0 +1,119 @@
+#include "gui/bindings/grid_binding.h"
+
+#include <QHeaderView>
+
+#include "gui/qt_style.h"
+#include "gui/qt_text.h"
+
+namespace gui {
+
+namespace {
+
+Qt::Alignment cell_alignment(int alignment, const QString& text) {
+    switch (alignment) {
+        case 1:
+            return Qt::AlignRight | Qt::AlignVCenter;
+        case 2:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case 9: {
+            bool number = false;
+            text.trimmed().toDouble(&number);
+            return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        }
+        default:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+}  // namespace
+
+GridBinding::GridBinding(FormView& view, forms::Grid& grid, QWidget* parent)
+    : ControlBinding(view, grid, new QTableWidget(parent)), grid_(grid) {
+    table_ = static_cast<QTableWidget*>(widget());
+    table_->horizontalHeader()->hide();
+    table_->verticalHeader()->hide();
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table_->setFocusPolicy(Qt::StrongFocus);
+    table_->setWordWrap(false);
+    QObject::connect(table_, &QTableWidget::cellClicked, table_, [this](int row, int col) {
+        grid_.user_click_cell(row, col);
+        resync(forms::Prop::CurrentCell);
+    });
+}
+
+void GridBinding::show_shape() {
+    if (table_->rowCount() != grid_.Rows()) table_->setRowCount(grid_.Rows());
+    if (table_->columnCount() != grid_.Cols()) table_->setColumnCount(grid_.Cols());
+    show_sizes();
+    show_cells();
+    show_current();
+}
+
+void GridBinding::show_cells() {
+    const QColor fixed_back = to_qcolor(vb::vbButtonFace);
+    const QColor back = to_qcolor(grid_.BackColor());
+    for (int r = 0; r < grid_.Rows(); ++r) {
+        for (int c = 0; c < grid_.Cols(); ++c) {
+            const QString text = from_utf8(grid_.TextMatrix(r, c));
+            const bool fixed = r < grid_.FixedRows() || c < grid_.FixedCols();
+            QTableWidgetItem* item = table_->item(r, c);
+            if (item == nullptr) {
+                item = new QTableWidgetItem();
+                table_->setItem(r, c, item);
+            }
+            if (item->text() != text) item->setText(text);
+            item->setTextAlignment(cell_alignment(grid_.ColAlignment(c), text));
+            item->setBackground(fixed ? fixed_back : back);
+            Qt::ItemFlags flags = Qt::ItemIsEnabled;
+            if (!fixed) flags |= Qt::ItemIsSelectable;
+            item->setFlags(flags);
+        }
+    }
+}
+
+void GridBinding::show_sizes() {
+    for (int c = 0; c < grid_.Cols(); ++c) {
+        const int px = twips_to_px(grid_.ColWidth(c));
+        if (table_->columnWidth(c) != px) table_->setColumnWidth(c, std::max(0, px));
+    }
+    for (int r = 0; r < grid_.Rows(); ++r) {
+        const int px = twips_to_px(grid_.RowHeight(r));
+        if (table_->rowHeight(r) != px) table_->setRowHeight(r, std::max(0, px));
+    }
+}
+
+void GridBinding::show_current() {
+    const int r = grid_.Row();
+    const int c = grid_.Col();
+    if (r >= grid_.FixedRows() && c >= grid_.FixedCols() && r < grid_.Rows() && c < grid_.Cols()) {
+        table_->setCurrentCell(r, c);
+    } else {
+        table_->clearSelection();
+    }
+}
+
+void GridBinding::show_specific(forms::Prop p) {
+    switch (p) {
+        case forms::Prop::GridShape:
+            show_shape();
+            break;
+        case forms::Prop::Cells:
+        case forms::Prop::CellAlignment:
+        case forms::Prop::BackColor:
+            show_cells();
+            break;
+        case forms::Prop::ColWidth:
+        case forms::Prop::RowHeight:
+            show_sizes();
+            break;
+        case forms::Prop::CurrentCell:
+            show_current();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace gui

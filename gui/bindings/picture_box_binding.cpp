@@ -1,0 +1,134 @@
+#include "gui/bindings/picture_box_binding.h"
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "gui/qt_style.h"
+#include "gui/qt_text.h"
+
+namespace gui {
+
+namespace {
+
+class CanvasWidget : public QWidget {
+  public:
+    CanvasWidget(QWidget* parent, forms::PictureBox& box) : QWidget(parent), box_(box) {}
+    QPixmap picture;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QImage image(size(), QImage::Format_RGB32);
+        image.fill(to_qcolor(box_.BackColor()));
+        if (!picture.isNull()) {
+            QPainter painter(&image);
+            painter.drawPixmap(0, 0, picture);
+        }
+        paint_display_list(image, box_.display_list());
+        QPainter painter(this);
+        painter.drawImage(0, 0, image);
+    }
+
+  private:
+    forms::PictureBox& box_;
+};
+
+Qt::PenStyle pen_style(int draw_style) {
+    switch (draw_style) {
+        case 1:
+            return Qt::DashLine;
+        case 2:
+            return Qt::DotLine;
+        case 3:
+            return Qt::DashDotLine;
+        case 4:
+            return Qt::DashDotDotLine;
+        case 5:
+            return Qt::NoPen;
+        default:
+            return Qt::SolidLine;
+    }
+}
+
+QPointF to_px(const forms::ScaleFrame& scale, double x, double y) {
+    double px = scale.x_to_twips(x) / forms::kTwipsPerPixel;
+    double py = scale.y_to_twips(y) / forms::kTwipsPerPixel;
+    // Far-away or broken coordinates are clamped so that painting stays sane.
+    constexpr double kLimit = 1e6;
+    if (!std::isfinite(px)) px = 0;
+    if (!std::isfinite(py)) py = 0;
+    return {std::clamp(px, -kLimit, kLimit), std::clamp(py, -kLimit, kLimit)};
+}
+
+}  // namespace
+
+void paint_display_list(QImage& image, const forms::DisplayList& list) {
+    QPainter painter(&image);
+    for (const forms::Primitive& p : list) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (p.draw_mode == forms::kDrawModeXor) {
+            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        } else if (p.draw_mode == forms::kDrawModeInvert) {
+            painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        }
+        const QColor color = to_qcolor(p.color);
+        QPen pen(color, std::max(1, p.draw_width), pen_style(p.draw_style));
+        pen.setCapStyle(p.draw_width > 1 ? Qt::RoundCap : Qt::SquareCap);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const QPointF a = to_px(p.scale, p.x1, p.y1);
+        const QPointF b = to_px(p.scale, p.x2, p.y2);
+        switch (p.kind) {
+            case forms::PrimitiveKind::Line:
+                painter.drawLine(a, b);
+                break;
+            case forms::PrimitiveKind::Box:
+                painter.drawRect(QRectF(a, b).normalized());
+                break;
+            case forms::PrimitiveKind::FilledBox:
+                painter.fillRect(QRectF(a, b).normalized(), color);
+                break;
+            case forms::PrimitiveKind::Dot:
+                painter.drawPoint(a);
+                break;
+            case forms::PrimitiveKind::Text: {
+                painter.setFont(to_qfont(p.font));
+                const QFontMetrics metrics(painter.font());
+                painter.drawText(a + QPointF(0, metrics.ascent()), from_utf8(p.text));
+                break;
+            }
+        }
+    }
+}
+
+QPixmap load_picture(const std::string& picture) {
+    if (picture.empty()) return {};
+    QPixmap pixmap;
+    if (!pixmap.load(from_utf8(picture))) return {};
+    return pixmap;
+}
+
+QPixmap load_picture(const forms::PictureBox& box) {
+    const forms::PictureBytes& bytes = box.PictureData();
+    if (!bytes || bytes->empty()) return load_picture(box.Picture());
+    // Bytes the model already holds (their file may be gone): decoded as they are.
+    QPixmap pixmap;
+    if (!pixmap.loadFromData(bytes->data(), static_cast<uint>(bytes->size()))) return {};
+    return pixmap;
+}
+
+PictureBoxBinding::PictureBoxBinding(FormView& view, forms::PictureBox& box, QWidget* parent)
+    : ControlBinding(view, box, new CanvasWidget(parent, box)), box_(box) {
+    widget()->setFocusPolicy(Qt::NoFocus);
+}
+
+void PictureBoxBinding::show_specific(forms::Prop p) {
+    auto* canvas = static_cast<CanvasWidget*>(widget());
+    if (p == forms::Prop::Picture) canvas->picture = load_picture(box_);
+    if (p == forms::Prop::Picture || p == forms::Prop::Drawing || p == forms::Prop::Scale ||
+        p == forms::Prop::BackColor) {
+        canvas->update();
+    }
+}
+
+}  // namespace gui

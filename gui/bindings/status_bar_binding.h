@@ -1,0 +1,34 @@
+#pragma once
+// A status bar: panels painted where the model lays them out, raised or inset, with their
+// text, time or date. Controls moved into the bar (the wiring-picture box) lie on top.
+
+#include <QTimer>
+
+#include "forms/status_bar.h"
+#include "gui/control_binding.h"
+
+namespace gui {
+
+class StatusBarBinding : public ControlBinding {
+  public:
+    StatusBarBinding(FormView& view, forms::StatusBar& bar, QWidget* parent);
+    bool click_on_release() const override { return true; }
+    bool takes_focus() const override { return false; }
+    void operator_click(QPoint pos) override;
+
+    // The 1-based panel under x (widget pixels), 0 for none.
+    int panel_at(int x) const;
+
+  protected:
+    // Docked at the bottom of the window, as the original bar aligns itself (the layout's Top
+    // counts from a client area a title bar smaller than ours).
+    void show_geometry() override;
+    void show_specific(forms::Prop p) override;
+    std::vector<forms::Prop> specific_props() const override { return {forms::Prop::Panels}; }
+
+  private:
+    forms::StatusBar& bar_;
+    QTimer* clock_;  // repaints the time and date panels
+};
+
+}  // namespace gui

@@ -1,0 +1,14 @@
+#pragma once
+// The operator's file and folder choosers. Paths are host paths; an empty result is a cancel.
+
+#include <QString>
+
+class QWidget;
+
+namespace gui {
+
+QString ask_open_file(QWidget* parent, const QString& title, const QString& initial_dir,
+                      const QString& filters);
+QString ask_folder(QWidget* parent, const QString& title);
+
+}  // namespace gui

@@ -1,0 +1,114 @@
+#pragma once
+// Shows one form of the model as a window of Qt widgets and carries the operator's input back.
+//
+// - Every control gets a binding (gui/bindings/) whose widget sits in its container's widget
+//   (frame, picture box, tab page, status bar) or in the window, at the model's twips.
+// - Model -> screen: the form's change signal is observed; each change updates its widget at
+//   once. A control that appears later (a control-array element loaded by code) gets its
+//   widget when it first reports a change; controls that went away lose theirs.
+// - Screen -> model: widget signals (clicks, picks, edits) and the events this view filters
+//   from every widget of the window (keys, mouse, focus) become the model's operator actions,
+//   each of which runs as one program event (gated events wait, then are delivered).
+// - Keys: every key press and release anywhere in the window goes to the form first
+//   (`Form::user_key_down/up`, which applies KeyPreview); characters go to text boxes as typed
+//   keys so their KeyPress filters run; Tab moves the focus as Qt does and its release reaches
+//   the control that then has the focus (the tab strip's Tab key).
+// - Closing the window is the operator's close of the form (QueryUnload, Unload); a close that
+//   comes while a handler runs waits until the program is idle.
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <memory>
+
+#include "forms/form.h"
+#include "gui/control_binding.h"
+
+class QKeyEvent;
+class QMouseEvent;
+class QCloseEvent;
+
+namespace gui {
+
+class FormView;
+
+// The top-level window of a form.
+class FormWindow : public QWidget {
+  public:
+    explicit FormWindow(FormView& view);
+    FormView& view() const { return *view_; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    FormView* view_;
+};
+
+class FormView : public QObject {
+  public:
+    explicit FormView(forms::Form& form);
+    ~FormView() override;
+    FormView(const FormView&) = delete;
+    FormView& operator=(const FormView&) = delete;
+
+    forms::Form& form() const { return *form_; }
+    FormWindow* window() const { return window_.get(); }
+    ControlBinding* binding(const forms::Control& control) const;
+    QWidget* widget(const forms::Control& control) const;
+    // The control a widget of this window stands for (nullptr: none; the window: the form).
+    forms::Control* control_at(QObject* widget) const;
+
+    // Stops observing the model (its form is being unloaded or destroyed); the window hides.
+    void detach();
+    bool detached() const { return detached_; }
+
+    // --- used by the bindings ---
+    void watch_part(QWidget* part, ControlBinding* owner);
+    void watch_page(QWidget* page, ControlBinding* owner);
+
+    // --- used by the window ---
+    void close_requested(QCloseEvent* event);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Entry {
+        std::unique_ptr<ControlBinding> binding;
+        std::string name;
+        int index = -1;
+        std::string type;
+    };
+
+    void build();
+    void on_change(forms::Control& control, forms::Prop p);
+    ControlBinding* ensure_binding(forms::Control& control);
+    QWidget* host_for(forms::Control& control);
+    void place(ControlBinding& binding);
+    void watch(QWidget* widget, ControlBinding* owner);
+    void prune();
+    void update_tab_order();
+    void show_form_property(forms::Prop p);
+    void show_form_all();
+    void request_close();
+
+    bool on_key_press(QObject* watched, ControlBinding* owner, QKeyEvent* event);
+    bool on_key_release(QObject* watched, QKeyEvent* event);
+    bool on_mouse(QObject* watched, ControlBinding* owner, QMouseEvent* event);
+    // Lets the widget handle the event itself (this view's filter stays out of it).
+    bool forward(QObject* watched, QEvent* event);
+
+    forms::Form* form_;
+    std::unique_ptr<FormWindow> window_;
+    std::map<const forms::Control*, Entry> bindings_;
+    std::map<const QObject*, ControlBinding*> owners_;  // the window maps to nullptr
+    forms::ConnectionId connection_ = 0;
+    bool detached_ = false;
+    bool building_ = false;
+    int forwarding_ = 0;
+    bool tab_order_due_ = false;
+};
+
+}  // namespace gui

@@ -1,0 +1,86 @@
+#include "gui/message_box.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+#include <utility>
+#include <vector>
+
+namespace gui {
+
+namespace {
+
+using platform::MsgAnswer;
+using platform::MsgButtons;
+
+struct ButtonChoice {
+    QMessageBox::StandardButton button;
+    MsgAnswer answer;
+    const char* caption;  // as the Chinese system shows it
+};
+
+std::vector<ButtonChoice> choices_for(MsgButtons buttons) {
+    const ButtonChoice ok{QMessageBox::Ok, MsgAnswer::OK, "确定"};
+    const ButtonChoice cancel{QMessageBox::Cancel, MsgAnswer::Cancel, "取消"};
+    const ButtonChoice abort{QMessageBox::Abort, MsgAnswer::Abort, "中止"};
+    const ButtonChoice retry{QMessageBox::Retry, MsgAnswer::Retry, "重试"};
+    const ButtonChoice ignore{QMessageBox::Ignore, MsgAnswer::Ignore, "忽略"};
+    const ButtonChoice yes{QMessageBox::Yes, MsgAnswer::Yes, "是"};
+    const ButtonChoice no{QMessageBox::No, MsgAnswer::No, "否"};
+    switch (buttons) {
+        case MsgButtons::OKCancel:
+            return {ok, cancel};
+        case MsgButtons::AbortRetryIgnore:
+            return {abort, retry, ignore};
+        case MsgButtons::YesNoCancel:
+            return {yes, no, cancel};
+        case MsgButtons::YesNo:
+            return {yes, no};
+        case MsgButtons::RetryCancel:
+            return {retry, cancel};
+        case MsgButtons::OK:
+            break;
+    }
+    return {ok};
+}
+
+QMessageBox::Icon qt_icon(platform::MsgIcon icon) {
+    switch (icon) {
+        case platform::MsgIcon::Critical:
+            return QMessageBox::Critical;
+        case platform::MsgIcon::Question:
+            return QMessageBox::Question;
+        case platform::MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case platform::MsgIcon::Information:
+            return QMessageBox::Information;
+        case platform::MsgIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+MsgAnswer run_message_box(QWidget* parent, const QString& text, MsgButtons buttons,
+                          platform::MsgIcon icon, const QString& title) {
+    const std::vector<ButtonChoice> choices = choices_for(buttons);
+    QMessageBox box(qt_icon(icon), title, text, QMessageBox::NoButton, parent);
+    for (const ButtonChoice& choice : choices) {
+        box.addButton(choice.button)->setText(QString::fromUtf8(choice.caption));
+    }
+    box.setDefaultButton(choices.front().button);
+    box.exec();
+
+    const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
+    for (const ButtonChoice& choice : choices) {
+        if (choice.button == clicked) return choice.answer;
+    }
+    // Closed without a button: the cancel button's answer where there is one, else the only one.
+    for (const ButtonChoice& choice : choices) {
+        if (choice.answer == MsgAnswer::Cancel) return MsgAnswer::Cancel;
+    }
+    return choices.size() == 1 ? choices.front().answer : choices.back().answer;
+}
+
+}  // namespace gui

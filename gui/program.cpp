@@ -1,0 +1,63 @@
+#include "gui/program.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFont>
+#include <QScreen>
+#include <QStyleFactory>
+
+#include "app/form1.h"
+#include "app/modules.h"
+#include "gui/app_shell.h"
+#include "gui/qt_runtime.h"
+#include "gui/qt_style.h"
+#include "platform/config.h"
+#include "platform/paths.h"
+#include "sync/cursor_position.h"
+
+namespace gui {
+
+void set_up_look() {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+        QApplication::setStyle(fusion);
+    }
+    set_ui_font_family(preferred_ui_font_family());
+    QFont font(ui_font_family());
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+int run_program() {
+    set_up_look();
+    // The model ends the program (the main window's unload); closing windows alone does not.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const platform::Config config =
+        platform::load_config(platform::program_folder() / platform::kConfigFileName);
+    QtRuntime runtime(config.com_devices);
+    platform::set_runtime(&runtime);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        app::screen().width = px_to_twips(screen->size().width());
+        app::screen().height = px_to_twips(screen->size().height());
+    }
+
+    zsync::set_cursor_reader([]() -> std::optional<zsync::ScreenPoint> {
+        const QPoint where = QCursor::pos();
+        return zsync::ScreenPoint{where.x(), where.y()};
+    });
+
+    int code = 0;
+    {
+        AppShell shell(runtime);
+        app::Form1 main_window;
+        shell.start(main_window);
+        code = shell.run();
+        shell.close_all();
+    }
+    zsync::set_cursor_reader({});
+    platform::set_runtime(nullptr);
+    return code;
+}
+
+}  // namespace gui

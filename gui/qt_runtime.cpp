@@ -1,0 +1,297 @@
+#include "gui/qt_runtime.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+#include "gui/file_dialogs.h"
+#include "gui/message_box.h"
+#include "gui/qt_serial_port.h"
+#include "gui/qt_text.h"
+
+namespace gui {
+
+// One running timer. The tick waits in the gate at most once: a timeout while a tick is still
+// waiting is dropped, as a window timer's messages are merged.
+class TimerSlot {
+  public:
+    QTimer* timer = nullptr;
+    std::function<void()> tick;
+    bool waiting = false;
+    bool stopped = false;
+};
+
+namespace {
+// How often a delivery is retried while a handler or a modal box holds the gate.
+constexpr int kDeliveryRetryMs = 10;
+}  // namespace
+
+QtRuntime::QtRuntime(std::map<int, std::string> com_devices)
+    : context_(std::make_unique<QObject>()),
+      com_devices_(std::move(com_devices)),
+      alive_(std::make_shared<bool>(true)) {
+    clock_.start();
+}
+
+QtRuntime::~QtRuntime() {
+    *alive_ = false;
+    stop_all_timers();
+    for (auto& weak : ports_) {
+        if (auto port = weak.lock()) port->detach();
+    }
+    // Children (processes, notifiers) go with the context.
+}
+
+platform::Millis QtRuntime::now_ms() const {
+    return clock_.elapsed();
+}
+
+platform::LocalDateTime QtRuntime::local_now() const {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second()};
+}
+
+void QtRuntime::sleep(platform::Millis ms) {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+platform::TimerId QtRuntime::start_timer(platform::Millis interval, std::function<void()> tick) {
+    const platform::TimerId id = next_timer_id_++;
+    auto slot = std::make_shared<TimerSlot>();
+    slot->tick = std::move(tick);
+    timers_[id] = slot;
+    // An interval of 0 or less never ticks (a busy timer would starve the loop).
+    if (interval <= 0 || exit_requested_) return id;
+
+    slot->timer = new QTimer(context_.get());
+    slot->timer->setTimerType(Qt::PreciseTimer);
+    slot->timer->setInterval(static_cast<int>(std::min<platform::Millis>(interval, INT32_MAX)));
+    std::weak_ptr<TimerSlot> weak = slot;
+    QObject::connect(slot->timer, &QTimer::timeout, context_.get(), [this, weak] {
+        auto s = weak.lock();
+        if (!s || s->stopped || s->waiting || exit_requested_) return;
+        s->waiting = true;
+        post([this, weak] {
+            auto s = weak.lock();
+            if (!s) return;
+            s->waiting = false;
+            if (s->stopped || exit_requested_) return;
+            std::function<void()> tick = s->tick;  // the tick may stop its own timer
+            tick();
+        });
+        schedule_delivery();
+    });
+    slot->timer->start();
+    return id;
+}
+
+void QtRuntime::stop_timer(platform::TimerId id) {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    auto slot = it->second;
+    timers_.erase(it);
+    slot->stopped = true;  // a tick already waiting in the gate is dropped
+    if (slot->timer != nullptr) {
+        slot->timer->stop();
+        slot->timer->deleteLater();
+        slot->timer = nullptr;
+    }
+}
+
+void QtRuntime::stop_all_timers() {
+    while (!timers_.empty()) stop_timer(timers_.begin()->first);
+}
+
+std::unique_ptr<platform::SerialDevice> QtRuntime::open_serial(
+    int com_port, const platform::SerialSettings& settings) {
+    if (exit_requested_) return nullptr;
+    auto it = com_devices_.find(com_port);
+    if (it == com_devices_.end() || it->second.empty()) return nullptr;
+    std::shared_ptr<QtSerialPort> port =
+        QtSerialPort::open(it->second, settings, context_.get(), [this] { schedule_delivery(); });
+    if (!port) return nullptr;
+    ports_.push_back(port);
+    std::erase_if(ports_, [](const std::weak_ptr<QtSerialPort>& w) { return w.expired(); });
+    return std::make_unique<QtSerialHandle>(port);
+}
+
+platform::MsgAnswer QtRuntime::message_box(const std::string& text, platform::MsgButtons buttons,
+                                           platform::MsgIcon icon, const std::string& title) {
+    platform::MsgAnswer answer;
+    {
+        platform::EventGate::Scope modal(gate());
+        NestedLoop loop(*this, LoopKind::ModalBox);
+        const QString shown_title = title.empty() ? default_title_ : from_utf8(title);
+        answer = run_message_box(dialog_parent(), from_utf8(text), buttons, icon, shown_title);
+    }
+    schedule_delivery();
+    return answer;
+}
+
+std::optional<std::string> QtRuntime::open_file_dialog(const platform::FileDialogRequest& request) {
+    std::optional<std::string> chosen;
+    {
+        platform::EventGate::Scope modal(gate());
+        NestedLoop loop(*this, LoopKind::ModalBox);
+        QStringList filters;
+        for (const auto& [name, patterns] : request.filters) {
+            // "*.xls;*.xlsx" as the original writes it, space-separated as Qt reads it.
+            QString qt_patterns = from_utf8(patterns);
+            qt_patterns.replace(';', ' ');
+            filters << QStringLiteral("%1 (%2)").arg(from_utf8(name), qt_patterns);
+        }
+        const QString file =
+            ask_open_file(dialog_parent(), from_utf8(request.title), from_utf8(request.initial_dir),
+                          filters.join(QStringLiteral(";;")));
+        if (!file.isEmpty()) chosen = to_utf8(file);
+    }
+    schedule_delivery();
+    return chosen;
+}
+
+std::optional<std::string> QtRuntime::browse_folder(const std::string& title) {
+    std::optional<std::string> chosen;
+    {
+        platform::EventGate::Scope modal(gate());
+        NestedLoop loop(*this, LoopKind::ModalBox);
+        const QString folder = ask_folder(dialog_parent(), from_utf8(title));
+        if (!folder.isEmpty()) chosen = to_utf8(folder);
+    }
+    schedule_delivery();
+    return chosen;
+}
+
+platform::ProcessId QtRuntime::start_process(const std::string& command) {
+    QStringList parts = QProcess::splitCommand(from_utf8(command));
+    if (parts.isEmpty() || exit_requested_) return 0;
+    auto* process = new QProcess(context_.get());
+    const QString program = parts.takeFirst();
+    process->start(program, parts);
+    if (!process->waitForStarted(5000)) {
+        delete process;
+        return 0;
+    }
+    const auto pid = static_cast<platform::ProcessId>(process->processId());
+    processes_[pid] = process;
+    std::weak_ptr<bool> alive = alive_;
+    QObject::connect(process, &QProcess::finished, context_.get(), [this, alive, pid, process] {
+        if (alive.expired() || !*alive.lock()) return;
+        auto it = processes_.find(pid);
+        if (it != processes_.end() && it->second == process) processes_.erase(it);
+        process->deleteLater();
+    });
+    return pid;
+}
+
+void QtRuntime::end_process(platform::ProcessId id) {
+    // Only a process this program started is ended; any other id is ignored.
+    auto it = processes_.find(id);
+    if (it == processes_.end()) return;
+    it->second->kill();
+}
+
+void QtRuntime::open_document(const std::string& windows_path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(from_utf8(windows_path)));
+}
+
+void QtRuntime::exit_program(int code) {
+    if (!exit_requested_) exit_code_ = code;
+    exit_requested_ = true;
+    stop_all_timers();
+    for (auto& weak : ports_) {
+        if (auto port = weak.lock()) port->detach();
+    }
+    // Ends the running loops (nested ones too). Before the main loop runs (the program ends
+    // during start-up) there is nothing to end, and Qt would keep the request and make every
+    // later loop return at once; the caller sees exit_requested() instead.
+    if (QCoreApplication::instance() != nullptr && QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(exit_code_);
+    }
+}
+
+void QtRuntime::power_off() {
+    ++power_off_requests_;
+    if (qEnvironmentVariable("ZEMTEST_ALLOW_POWEROFF") != QStringLiteral("1")) return;
+    if (power_off_command_.isEmpty()) return;
+    QStringList args = power_off_command_;
+    const QString program = args.takeFirst();
+    QProcess::startDetached(program, args);
+}
+
+void QtRuntime::set_dialog_parent(QWidget* parent) {
+    dialog_parent_ = parent;
+}
+
+QWidget* QtRuntime::dialog_parent() const {
+    return dialog_parent_.data();
+}
+
+void QtRuntime::schedule_delivery() {
+    if (delivery_queued_ || exit_requested_) return;
+    delivery_queued_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    QMetaObject::invokeMethod(
+        context_.get(),
+        [this, alive] {
+            if (alive.expired() || !*alive.lock()) return;
+            delivery_queued_ = false;
+            deliver();
+        },
+        Qt::QueuedConnection);
+}
+
+QtRuntime::NestedLoop::NestedLoop(QtRuntime& runtime, LoopKind kind) : runtime_(runtime) {
+    runtime_.loops_.push_back(kind);
+}
+
+QtRuntime::NestedLoop::~NestedLoop() {
+    runtime_.loops_.pop_back();
+    runtime_.schedule_delivery();
+}
+
+void QtRuntime::deliver() {
+    if (exit_requested_) return;
+    if (gate().idle()) {
+        gate().deliver_if_idle();
+        return;
+    }
+    // A queued call runs only from a Qt loop, so the program code on the stack now is exactly
+    // what waits for the innermost nested loop. A modal form's caller is suspended there: the
+    // form's events go on.
+    if (!loops_.empty() && loops_.back() == LoopKind::ModalForm) {
+        gate().deliver_now();
+        return;
+    }
+    // A handler or a modal box holds the gate: try again shortly. Whoever holds it delivers on
+    // its own as well; this retry only makes sure nothing is left waiting.
+    if (gate().pending() == 0 || delivery_queued_) return;
+    delivery_queued_ = true;
+    std::weak_ptr<bool> alive = alive_;
+    QTimer::singleShot(kDeliveryRetryMs, context_.get(), [this, alive] {
+        if (alive.expired() || !*alive.lock()) return;
+        delivery_queued_ = false;
+        deliver();
+    });
+}
+
+void QtRuntime::pump() {
+    // Collects timer ticks and serial bytes that are due; see the header for why this runs no
+    // program code out of turn.
+    if (QCoreApplication::instance() != nullptr) {
+        NestedLoop loop(*this, LoopKind::Pump);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+}  // namespace gui

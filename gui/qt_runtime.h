@@ -1,0 +1,136 @@
+#pragma once
+// The program's runtime on the Qt event loop.
+//
+// Event discipline (the one-thread model of the program on top of Qt):
+// - Timer ticks and serial arrivals never run program code from a Qt callback. A QTimer's
+//   timeout posts one tick to the gate (a timer has at most one tick waiting); a serial
+//   device's socket notifier only moves bytes into the serial control, which posts its own
+//   receive events. Both then ask for a delivery, which runs as a queued call from the Qt loop
+//   and hands the waiting events to the program only when the gate is idle.
+// - Operator input reaches the program through the form views, each event inside a gate scope
+//   and followed by a delivery.
+// - A modal box or dialog closes the gate while it is open. Its nested Qt loop keeps timers and
+//   serial lines collecting, but nothing of it is handed to the program until the handler that
+//   opened the box has returned.
+// - sleep() blocks the thread and runs no Qt event at all.
+// - do_events() (the folder sync's yield) delivers what waits, then lets Qt collect new timer
+//   ticks and serial bytes with processEvents(ExcludeUserInputEvents), then delivers again.
+//   The processEvents call cannot run program code by itself: user input is excluded, the timer
+//   and notifier callbacks only post to the gate, and a queued delivery finds the gate closed
+//   (the handler that called do_events holds it). A window-close request that arrives there is
+//   held by the form view and carried out as a gated event (see FormWindow).
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/runtime.h"
+
+class QObject;
+class QProcess;
+class QWidget;
+
+namespace gui {
+
+class TimerSlot;
+class QtSerialPort;
+
+class QtRuntime : public platform::Runtime {
+  public:
+    // com_devices maps a COM number (2, 3, 4 ...) to the host's device path.
+    explicit QtRuntime(std::map<int, std::string> com_devices = {});
+    ~QtRuntime() override;
+    QtRuntime(const QtRuntime&) = delete;
+    QtRuntime& operator=(const QtRuntime&) = delete;
+
+    platform::Millis now_ms() const override;
+    platform::LocalDateTime local_now() const override;
+    void sleep(platform::Millis ms) override;
+
+    platform::TimerId start_timer(platform::Millis interval, std::function<void()> tick) override;
+    void stop_timer(platform::TimerId id) override;
+
+    std::unique_ptr<platform::SerialDevice> open_serial(
+        int com_port, const platform::SerialSettings& settings) override;
+
+    platform::MsgAnswer message_box(const std::string& text, platform::MsgButtons buttons,
+                                    platform::MsgIcon icon, const std::string& title) override;
+    std::optional<std::string> open_file_dialog(
+        const platform::FileDialogRequest& request) override;
+    std::optional<std::string> browse_folder(const std::string& title) override;
+
+    platform::ProcessId start_process(const std::string& command) override;
+    void end_process(platform::ProcessId id) override;
+    void open_document(const std::string& windows_path) override;
+    void exit_program(int code) override;
+    void power_off() override;
+
+    // Asks for a delivery of the gate from the Qt loop (coalesced; retried while a handler runs).
+    void schedule_delivery();
+
+    // The nested Qt loops the program can be inside of. Deliveries look at the innermost one:
+    // inside a modal form's loop the handler that showed the form is suspended and the form's
+    // own events (timers, serial lines) go on; inside a message box, a dialog or do_events()
+    // they wait.
+    enum class LoopKind { ModalForm, ModalBox, Pump };
+    class NestedLoop {
+      public:
+        NestedLoop(QtRuntime& runtime, LoopKind kind);
+        ~NestedLoop();
+        NestedLoop(const NestedLoop&) = delete;
+        NestedLoop& operator=(const NestedLoop&) = delete;
+
+      private:
+        QtRuntime& runtime_;
+    };
+
+    // True once the program asked to end; nothing more is handed to it after that.
+    bool exit_requested() const { return exit_requested_; }
+    int exit_code() const { return exit_code_; }
+
+    // The command that shuts the computer down. It runs only when the environment variable
+    // ZEMTEST_ALLOW_POWEROFF is "1"; otherwise power_off() only ends the program.
+    void set_power_off_command(QStringList command) { power_off_command_ = std::move(command); }
+    int power_off_requests() const { return power_off_requests_; }
+
+    // The title a message box gets when the caller gives none.
+    void set_default_title(QString title) { default_title_ = std::move(title); }
+
+    // The window that dialogs are modal to (the main window once it exists).
+    void set_dialog_parent(QWidget* parent);
+
+    std::size_t active_timers() const { return timers_.size(); }
+    std::size_t running_processes() const { return processes_.size(); }
+
+  protected:
+    void pump() override;
+
+  private:
+    QWidget* dialog_parent() const;
+    void deliver();
+    void stop_all_timers();
+
+    QElapsedTimer clock_;
+    std::unique_ptr<QObject> context_;  // parent of timers, notifiers, processes; queued calls
+    std::map<int, std::string> com_devices_;
+    std::map<platform::TimerId, std::shared_ptr<TimerSlot>> timers_;
+    platform::TimerId next_timer_id_ = 1;
+    std::map<platform::ProcessId, QProcess*> processes_;
+    std::shared_ptr<bool> alive_;  // guards queued calls against a runtime already gone
+    bool delivery_queued_ = false;
+    bool exit_requested_ = false;
+    int exit_code_ = 0;
+    int power_off_requests_ = 0;
+    QStringList power_off_command_{"systemctl", "poweroff"};
+    QString default_title_ = QStringLiteral("zemtest");
+    QPointer<QWidget> dialog_parent_;
+    std::vector<LoopKind> loops_;
+    std::vector<std::weak_ptr<QtSerialPort>> ports_;
+};
+
+}  // namespace gui

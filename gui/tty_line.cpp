@@ -1,0 +1,37 @@
+#include "gui/tty_line.h"
+
+#include "platform/serial_tty.h"
+
+namespace gui {
+
+namespace {
+
+class TtyDeviceLine : public TtyLine {
+  public:
+    explicit TtyDeviceLine(std::unique_ptr<platform::TtySerialDevice> device)
+        : device_(std::move(device)) {}
+
+    int fd() const override { return device_->fd(); }
+    void pump() override { device_->pump(); }
+    void write(std::span<const std::uint8_t> bytes) override { device_->write(bytes); }
+    std::size_t pending_output() const override { return device_->pending_output(); }
+    std::size_t queued_output() const override { return device_->queued_output(); }
+    void set_receiver(platform::SerialDevice::Receiver receiver) override {
+        device_->set_receiver(std::move(receiver));
+    }
+    void close() override { device_->close(); }
+
+  private:
+    std::unique_ptr<platform::TtySerialDevice> device_;
+};
+
+}  // namespace
+
+std::unique_ptr<TtyLine> TtyLine::open(const std::string& device_path,
+                                       const platform::SerialSettings& settings) {
+    auto device = platform::TtySerialDevice::open(device_path, settings);
+    if (!device) return nullptr;
+    return std::make_unique<TtyDeviceLine>(std::move(device));
+}
+
+}  // namespace gui

@@ -1,0 +1,29 @@
+#pragma once
+// The host's serial device as the Qt port needs it: a file descriptor to watch, and a pump that
+// moves what is ready (received bytes to the receiver, queued bytes to the line).
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/serial_device.h"
+
+namespace gui {
+
+class TtyLine {
+  public:
+    virtual ~TtyLine() = default;
+    static std::unique_ptr<TtyLine> open(const std::string& device_path,
+                                         const platform::SerialSettings& settings);
+
+    virtual int fd() const = 0;
+    virtual void pump() = 0;
+    virtual void write(std::span<const std::uint8_t> bytes) = 0;
+    virtual std::size_t pending_output() const = 0;  // also what the driver still holds
+    virtual std::size_t queued_output() const = 0;   // what waits for the line to take it
+    virtual void set_receiver(platform::SerialDevice::Receiver receiver) = 0;
+    virtual void close() = 0;
+};
+
+}  // namespace gui

@@ -1,0 +1,96 @@
+#include "sync/help_jpg.h"
+
+#include <cstdlib>
+#include <functional>
+#include <utility>
+
+#include "app/error_regime.h"
+#include "app/form1.h"
+#include "app/modules.h"
+#include "sync/embedded_resources.h"
+#include "sync/help_window.h"
+#include "sync/picture_resources.h"
+#include "sync/show_jpg_resource.h"
+#include "vb/vb.h"
+
+namespace zsync {
+
+namespace {
+
+constexpr const char* kPictureName = "jpg";
+
+// Once the program has ended no handler of the help window runs any more.
+bool program_running() {
+    const app::Form1* main = app::main_form();
+    return main == nullptr || !main->program_ended();
+}
+
+template <class... Args>
+std::function<void(Args...)> handler(Help_jpg* window, void (Help_jpg::*member)(Args...)) {
+    return [window, member](Args... args) {
+        if (program_running()) (window->*member)(std::forward<Args>(args)...);
+    };
+}
+
+}  // namespace
+
+Help_jpg::Help_jpg() : Form("Help_jpg") {
+    layout_problems = forms::load_layout(*this, help_jpg_layout_text());
+    // Centred on the screen, as the main window is.
+    set_Left((app::screen().width - Width()) / 2);
+    set_Top((app::screen().height - Height()) / 2);
+
+    Load = handler(this, &Help_jpg::Form_Load);
+    KeyUp = handler(this, &Help_jpg::Form_KeyUp);
+    Picture1.KeyUp = handler(this, &Help_jpg::Picture1_KeyUp);
+    Picture1.MouseUp = handler(this, &Help_jpg::Picture1_MouseUp);
+    Picture1.MouseMove = handler(this, &Help_jpg::Picture1_MouseMove);
+    Timer1.Timer = handler(this, &Help_jpg::Timer1_Timer);
+}
+
+void Help_jpg::Form_Load() {
+    // Each load step that fails is skipped.
+    app::skip_on_error([&] { set_TopMost(true); });
+    app::skip_on_error([&] { Timer1.set_Enabled(false); });
+    if (const auto where = cursor_position()) first_cursor_pos = *where;
+}
+
+void Help_jpg::Form_KeyUp(int& /*key_code*/, int /*shift*/) {
+    close_help();
+}
+
+void Help_jpg::Picture1_KeyUp(int& /*key_code*/, int /*shift*/) {
+    close_help();
+}
+
+void Help_jpg::Picture1_MouseUp(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {
+    close_help();
+}
+
+void Help_jpg::Picture1_MouseMove(int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {
+    // The system's cursor position, not the event's: the reference is on the screen.
+    const auto where = cursor_position();
+    if (!where) return;
+    const auto moved = [](std::int32_t now, std::int32_t then) {
+        return std::llabs(static_cast<long long>(now) - then) > kMoveTolerancePx;
+    };
+    if (moved(where->x, first_cursor_pos.x) || moved(where->y, first_cursor_pos.y)) close_help();
+}
+
+void Help_jpg::Timer1_Timer() {
+    if (app::help_picture_id == kLastPicture) app::help_picture_id = 0;
+    ++app::help_picture_id;
+    // A picture that cannot be shown leaves the one before; the window still closes normally.
+    app::skip_on_error([&] { show_jpg_resource(kPictureName, app::help_picture_id); });
+}
+
+void Help_jpg::close_help() {
+    app::help_picture_id = 0;
+    app::skip_on_error([&] { Timer1.set_Enabled(false); });
+    Hide();
+    app::Form1* main = app::main_form();
+    if (main != nullptr && main->Loaded()) main->set_Visible(true);
+    destroy_help_window(*this);
+}
+
+}  // namespace zsync

@@ -1,0 +1,11 @@
+#pragma once
+// Numbers of the run-time errors of picture loading (vb::RuntimeError carries the number).
+
+namespace zsync::err {
+
+inline constexpr int kFileNotFound = 53;
+inline constexpr int kPathFileAccessError = 75;  // a file that cannot be written or deleted
+inline constexpr int kResourceNotFound = 326;    // no resource with that type and id
+inline constexpr int kInvalidPicture = 481;      // the file holds no picture that can be shown
+
+}  // namespace zsync::err

@@ -1,0 +1,95 @@
+#include "gui_test_support.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+
+#include "gui/program.h"
+
+// The system's font configuration library keeps a cache for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
+namespace gui_test {
+
+namespace {
+
+// The offscreen platform reports on every window what it cannot do for it.
+void quiet_messages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QStringLiteral("This plugin does not support"))) return;
+    if (message.contains(QStringLiteral("XDG_RUNTIME_DIR"))) return;
+    const QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", text.constData());
+}
+
+}  // namespace
+
+void ensure_application() {
+    if (QApplication::instance() != nullptr) return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quiet_messages);
+    static int argc = 1;
+    static char name[] = "gui_tests";
+    static char* argv[] = {name, nullptr};
+    // Kept for the whole test program (reachable, so no leak).
+    static QApplication* application = new QApplication(argc, argv);
+    (void)application;
+    QApplication::setQuitOnLastWindowClosed(false);
+    gui::set_up_look();
+}
+
+bool wait_until(const std::function<bool()>& done, int timeout_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        const qint64 left = timeout_ms - clock.elapsed();
+        if (left <= 0) return done();
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(static_cast<int>(std::min<qint64>(left, 20)));
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+void when_modal_opens(std::function<void(QWidget*)> action, int timeout_ms) {
+    auto poll = std::make_shared<QTimer>();
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    poll->setInterval(5);
+    QObject::connect(poll.get(), &QTimer::timeout, QCoreApplication::instance(),
+                     [poll, clock, action, timeout_ms]() mutable {
+                         QWidget* modal = QApplication::activeModalWidget();
+                         if (modal == nullptr && clock->elapsed() < timeout_ms) return;
+                         poll->stop();
+                         if (modal != nullptr) action(modal);
+                         // Let go of the timer once its signal has returned.
+                         QTimer::singleShot(0, QCoreApplication::instance(), [poll] {});
+                         poll.reset();
+                     });
+    poll->start();
+}
+
+bool save_screenshot(QWidget& widget, const std::filesystem::path& file) {
+    return widget.grab().save(QString::fromStdString(file.string()), "PNG");
+}
+
+TempFolder::TempFolder() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() /
+            ("gui_test_" + std::to_string(random()) + "_" + std::to_string(random()));
+    std::filesystem::create_directories(path_);
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace gui_test

@@ -1,0 +1,38 @@
+#pragma once
+// Qt for the front-end tests: one offscreen application for the whole test program, waiting
+// for events with a bound, and screenshots.
+
+#include <QString>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+
+namespace gui_test {
+
+// Creates the offscreen QApplication on first use.
+void ensure_application();
+
+// Runs the Qt loop until `done` holds or `timeout_ms` has passed; returns `done()`.
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 2000);
+
+// Runs `action` from the Qt loop as soon as a modal widget is open (a message box or a modal
+// form), with that widget.
+void when_modal_opens(std::function<void(QWidget*)> action, int timeout_ms = 2000);
+
+// Saves what the widget shows as a PNG file; false when it cannot be written.
+bool save_screenshot(QWidget& widget, const std::filesystem::path& file);
+
+// A fresh folder for one test, removed with the object.
+class TempFolder {
+  public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace gui_test
