@@ -1,0 +1,54 @@
+// Start-up without a board: KELVRA_EC_SIM is unset (the test entry removes it) and there is no
+// controller device node, so the real board library cannot initialise and the program takes
+// the parallel port.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "boardlib/driver/device_node.h"
+#include "tests/app/fake_output.h"
+#include "tests/board_io/program_start.h"
+
+namespace board_io_test {
+namespace {
+
+using NoBoardStart = ProgramStart;
+
+TEST_F(NoBoardStart, StartUpTakesTheParallelPort) {
+    ASSERT_EQ(std::getenv("KELVRA_EC_SIM"), nullptr) << "run through ctest: its entry unsets it";
+    if (std::filesystem::exists(boardlib::driver::DEVICE_NODE_PATH)) {
+        GTEST_SKIP() << "this machine has a board controller device node";
+    }
+    std::vector<app_test::OutputCall> port_calls;
+    app_test::FakeParallelPort port(port_calls);
+    app::Form1& f = make_form();
+    ASSERT_NE(real_board, nullptr);
+    f.output_providers.port = &port;
+
+    f.LoadForm();
+
+    // The library was found and answered with an error; nothing simulated was loaded.
+    EXPECT_TRUE(real_board->loaded());
+    EXPECT_EQ(board_calls, (std::vector<BoardCall>{{"init", 0, 0, 0, kStatusError}}));
+    EXPECT_EQ(::dlopen("libKelvraEcSim.so", RTLD_NOW | RTLD_NOLOAD), nullptr);
+    EXPECT_FALSE(rt.exited());
+    EXPECT_TRUE(rt.message_boxes().empty());
+    EXPECT_EQ(f.io_mode, 2);
+    const std::vector<app_test::OutputCall> at_start = {
+        {"port-init"}, {"port", 0x378, 0xFF, 1}, {"port", 0x378, 0xFB, 1}};
+    EXPECT_EQ(port_calls, at_start);
+
+    // Shutdown releases the port and leaves the board library alone: the failed attempt left
+    // nothing initialised.
+    EXPECT_TRUE(f.user_close());
+    EXPECT_EQ(port_calls.back(), (app_test::OutputCall{"port-shutdown"}));
+    EXPECT_EQ(board_calls.size(), 1u);
+    EXPECT_EQ(second_binding.lib_uninitialize(), kStatusNotInitialised);
+}
+
+}  // namespace
+}  // namespace board_io_test
