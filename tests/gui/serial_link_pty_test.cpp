@@ -1,0 +1,303 @@
+// The serial layer end to end: a form's serial control on the Qt runtime, over tty devices, with
+// the board simulator (zemsim) or a bare pty pair on the other end of the line. Every wait spins
+// the Qt loop against a deadline.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "forms/form.h"
+#include "forms/serial_control.h"
+#include "gui/qt_runtime.h"
+#include "gui_test_support.h"
+#include "link/link_codes.h"
+#include "link/link_word.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kWaitMs = 3000;
+
+// A pseudo-terminal whose slave the program opens as a COM port; the test reads and writes the
+// master side by hand.
+class BareLine {
+  public:
+    BareLine() {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        const char* name = ptsname(master_);
+        if (name != nullptr) slave_path_ = name;
+    }
+    ~BareLine() {
+        if (master_ >= 0) ::close(master_);
+    }
+    BareLine(const BareLine&) = delete;
+    BareLine& operator=(const BareLine&) = delete;
+
+    bool ok() const { return !slave_path_.empty(); }
+    const std::string& slave_path() const { return slave_path_; }
+
+    bool send(const std::uint8_t* bytes, std::size_t n) const {
+        return ::write(master_, bytes, n) == static_cast<ssize_t>(n);
+    }
+    // What has come out of the program's end so far.
+    Bytes take() const {
+        Bytes out;
+        std::array<std::uint8_t, 256> buffer{};
+        for (;;) {
+            const ssize_t n = ::read(master_, buffer.data(), buffer.size());
+            if (n <= 0) break;
+            out.insert(out.end(), buffer.begin(), buffer.begin() + n);
+        }
+        return out;
+    }
+
+  private:
+    int master_ = -1;
+    std::string slave_path_;
+};
+
+// The board simulator as its own process; the ptys it prints stand for COM3, COM2 and COM4.
+class SimulatorProcess {
+  public:
+    explicit SimulatorProcess(const QStringList& args) {
+        // The test program lives in <build>/tests/gui, the simulator in <build>/bin.
+        const QString program = QDir(QCoreApplication::applicationDirPath())
+                                    .filePath(QStringLiteral("../../bin/zemsim"));
+        if (!QFileInfo(program).isExecutable()) {
+            error_ = "no simulator at " + program.toStdString() + " (build the zemsim target)";
+            return;
+        }
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(program, args);
+        if (!process_.waitForStarted(kWaitMs)) {
+            error_ = "the simulator did not start";
+            return;
+        }
+        read_listing();
+    }
+    ~SimulatorProcess() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        if (!process_.waitForFinished(kWaitMs)) {
+            process_.kill();
+            process_.waitForFinished(kWaitMs);
+        }
+    }
+    SimulatorProcess(const SimulatorProcess&) = delete;
+    SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    const std::map<int, std::string>& com_devices() const { return com_devices_; }
+
+    // Stops the simulator; true when it ended by itself with status 0 (it never gave up).
+    bool stop_cleanly() {
+        process_.terminate();
+        return process_.waitForFinished(kWaitMs) && process_.exitStatus() == QProcess::NormalExit &&
+               process_.exitCode() == 0;
+    }
+
+  private:
+    // "COM3 /dev/pts/N" for each of the three boards, then the simulator runs.
+    void read_listing() {
+        QByteArray listing;
+        QDeadlineTimer deadline(kWaitMs);
+        while (listing.count('\n') < 3) {
+            if (deadline.hasExpired() ||
+                !process_.waitForReadyRead(static_cast<int>(deadline.remainingTime()))) {
+                error_ = "no port listing from the simulator: " + listing.toStdString();
+                return;
+            }
+            listing += process_.readAllStandardOutput();
+        }
+        for (const QByteArray& line : listing.split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() != 2 || !fields[0].startsWith("COM")) continue;
+            bool number = false;
+            const int com = fields[0].mid(3).toInt(&number);
+            if (number) com_devices_[com] = fields[1].toStdString();
+        }
+        if (com_devices_.size() != 3) error_ = "unexpected listing: " + listing.toStdString();
+    }
+
+    QProcess process_;
+    std::map<int, std::string> com_devices_;
+    std::string error_;
+};
+
+// A form with one serial control set up as the program sets up its board lines: binary,
+// one receive event and one word read per 4 bytes.
+class LineForm : public forms::Form {
+  public:
+    explicit LineForm(int com_port) : Form("LineForm") {
+        Comm.OnComm = [this] {
+            events.push_back(Comm.CommEvent());
+            words.push_back(Comm.Input());
+        };
+        LoadForm();
+        Comm.set_CommPort(com_port);
+        Comm.set_Settings(std::string(zlink::LINK_LINE_SETTINGS));
+        Comm.set_InputMode(1);
+        Comm.set_RThreshold(static_cast<int>(zlink::kWordBytes));
+        Comm.set_InputLen(static_cast<int>(zlink::kWordBytes));
+        Comm.set_PortOpen(true);
+    }
+    ~LineForm() override { Comm.set_PortOpen(false); }
+
+    void send_word(float word) {
+        const zlink::WordBytes bytes = zlink::encode_word(word);
+        Comm.Output(std::span<const std::uint8_t>(bytes));
+    }
+    std::vector<float> decoded() const {
+        std::vector<float> out;
+        for (const Bytes& word : words) {
+            if (word.size() == zlink::kWordBytes) {
+                out.push_back(zlink::decode_word(std::span<const std::uint8_t, 4>(word.data(), 4)));
+            }
+        }
+        return out;
+    }
+
+    forms::SerialControl Comm{*this, "MSComm1"};
+    std::vector<int> events;   // CommEvent as each OnComm saw it
+    std::vector<Bytes> words;  // what each OnComm read with Input
+};
+
+// Installs a Qt runtime whose COM ports are the given devices, for the life of the object.
+class RuntimeOnLines {
+  public:
+    explicit RuntimeOnLines(std::map<int, std::string> com_devices)
+        : runtime_(std::move(com_devices)) {
+        platform::set_runtime(&runtime_);
+    }
+    ~RuntimeOnLines() { platform::set_runtime(nullptr); }
+    RuntimeOnLines(const RuntimeOnLines&) = delete;
+    RuntimeOnLines& operator=(const RuntimeOnLines&) = delete;
+
+    std::size_t waiting_events() { return runtime_.gate().pending(); }
+
+  private:
+    gui::QtRuntime runtime_;
+};
+
+class SerialLinkPty : public ::testing::Test {
+  protected:
+    void SetUp() override { gui_test::ensure_application(); }
+};
+
+TEST_F(SerialLinkPty, AWordOnTheWaveformLineGoesOutAsItsFourBytesLowFirst) {
+    BareLine line;
+    ASSERT_TRUE(line.ok());
+    RuntimeOnLines runtime({{zlink::com_number(zlink::Board::Wave), line.slave_path()}});
+    LineForm form(zlink::com_number(zlink::Board::Wave));
+    ASSERT_TRUE(form.Comm.PortOpen());
+
+    form.send_word(1234000.0f);
+    Bytes wire;
+    gui_test::wait_until(
+        [&] {
+            const Bytes more = line.take();
+            wire.insert(wire.end(), more.begin(), more.end());
+            return wire.size() >= zlink::kWordBytes;
+        },
+        kWaitMs);
+    EXPECT_EQ(wire, (Bytes{0x80, 0xA2, 0x96, 0x49}));
+    EXPECT_EQ(form.Comm.OutBufferCount(), 0);
+}
+
+// The current board answers the identity query with a marker and the model code: two receive
+// events of one word each. The model code comes from the simulated board, not from the test.
+struct ModelCase {
+    QStringList simulator_args;
+    float model;
+};
+
+class SerialLinkModelQuery : public SerialLinkPty,
+                             public ::testing::WithParamInterface<ModelCase> {};
+
+TEST_P(SerialLinkModelQuery, TheCurrentBoardAnswersWithTwoWordEvents) {
+    SimulatorProcess simulator(GetParam().simulator_args);
+    ASSERT_TRUE(simulator.ok()) << simulator.error();
+    {
+        RuntimeOnLines runtime(simulator.com_devices());
+        LineForm form(zlink::com_number(zlink::Board::Cur));
+        ASSERT_TRUE(form.Comm.PortOpen());
+
+        form.send_word(zlink::CUR_QUERY_MODEL);
+        EXPECT_TRUE(gui_test::wait_until([&] { return form.words.size() >= 2; }, kWaitMs))
+            << form.words.size() << " events";
+        EXPECT_EQ(form.events, (std::vector<int>{forms::SerialControl::kEventReceive,
+                                                 forms::SerialControl::kEventReceive}));
+        for (const Bytes& word : form.words) EXPECT_EQ(word.size(), zlink::kWordBytes);
+        EXPECT_EQ(form.decoded(), (std::vector<float>{zlink::CUR_MODEL_REPLY, GetParam().model}));
+        EXPECT_EQ(form.Comm.InBufferCount(), 0);
+    }
+    EXPECT_TRUE(simulator.stop_cleanly());
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, SerialLinkModelQuery,
+                         ::testing::Values(ModelCase{{}, static_cast<float>(zlink::MODEL_FULL)},
+                                           ModelCase{
+                                               {QStringLiteral("--model"), QStringLiteral("6")},
+                                               static_cast<float>(zlink::MODEL_M_ONLY)}));
+
+// Words that reach the line in pieces: each receive event stands for 4 complete bytes, in
+// order, and bytes short of a word wait in the buffer for the event that completes them.
+TEST_F(SerialLinkPty, WordsArrivingInPiecesComeOutOneEventPerWord) {
+    BareLine line;
+    ASSERT_TRUE(line.ok());
+    RuntimeOnLines runtime({{zlink::com_number(zlink::Board::Cur), line.slave_path()}});
+    LineForm form(zlink::com_number(zlink::Board::Cur));
+    ASSERT_TRUE(form.Comm.PortOpen());
+
+    const std::vector<float> sent = {zlink::CUR_MODEL_REPLY, 3.0f, zlink::CUR_MARK_DC_CURRENT,
+                                     -0.125f};
+    Bytes stream;
+    for (float word : sent) {
+        const zlink::WordBytes bytes = zlink::encode_word(word);
+        stream.insert(stream.end(), bytes.begin(), bytes.end());
+    }
+
+    struct Step {
+        std::size_t piece;   // bytes written now
+        std::size_t events;  // receive events handled after it
+        int buffered;        // bytes left in the receive buffer after it
+    };
+    const Step steps[] = {{1, 0, 1}, {2, 0, 3}, {5, 2, 0}, {4, 3, 0}, {3, 3, 3}, {1, 4, 0}};
+
+    std::size_t offset = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "after byte " << offset + step.piece);
+        ASSERT_LE(offset + step.piece, stream.size());
+        ASSERT_TRUE(line.send(stream.data() + offset, step.piece));
+        offset += step.piece;
+        const bool settled = gui_test::wait_until(
+            [&] {
+                return form.events.size() == step.events &&
+                       form.Comm.InBufferCount() == step.buffered && runtime.waiting_events() == 0;
+            },
+            kWaitMs);
+        EXPECT_TRUE(settled) << form.events.size() << " events, " << form.Comm.InBufferCount()
+                             << " bytes buffered";
+    }
+    EXPECT_EQ(offset, stream.size());
+    EXPECT_EQ(form.events, std::vector<int>(sent.size(), forms::SerialControl::kEventReceive));
+    EXPECT_EQ(form.decoded(), sent);
+}
+
+}  // namespace
