@@ -39,9 +39,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!options.conf_path.empty()) {
-        std::ofstream conf(options.conf_path);
+        // Written beside and renamed over, so that a reader never sees a half-written file.
+        const std::string partial = options.conf_path + ".partial";
+        std::ofstream conf(partial);
         conf << loop.conf_fragment();
-        if (!conf.flush()) {
+        conf.close();
+        if (!conf || std::rename(partial.c_str(), options.conf_path.c_str()) != 0) {
+            std::remove(partial.c_str());
             std::cerr << "zemsim: cannot write " << options.conf_path << "\n";
             return 1;
         }
