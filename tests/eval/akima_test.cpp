@@ -195,6 +195,76 @@ TEST(AkimaSlopes, WeightsDecideTheEndSlopes) {
     }
 }
 
+// Akima's method written the textbook way: the segment slopes extended by two linearly
+// extrapolated slopes at each end, the slope at point i weighted from m(i-2) ... m(i+1). The
+// slope at the right end of the interval is kept as a single, as the program keeps it. For the
+// short tables (three and four points) that rely most on the extrapolated slopes.
+struct TextbookAkima {
+    std::vector<double> x, y;
+    std::vector<double> m;  // m[j + 2] is the slope of segment j, j = -2 ... n
+
+    TextbookAkima(std::vector<double> xs, std::vector<double> ys) : x(xs), y(ys) {
+        const int n = static_cast<int>(x.size());
+        m.assign(static_cast<std::size_t>(n + 3), 0.0);
+        for (int j = 0; j < n - 1; ++j) slope(j) = (y[j + 1] - y[j]) / (x[j + 1] - x[j]);
+        slope(-1) = 2 * slope(0) - slope(1);
+        slope(-2) = 2 * slope(-1) - slope(0);
+        slope(n - 1) = 2 * slope(n - 2) - slope(n - 3);
+        slope(n) = 2 * slope(n - 1) - slope(n - 2);
+    }
+    double& slope(int j) { return m[static_cast<std::size_t>(j + 2)]; }
+
+    double point_slope(int i) {
+        const double wa = std::fabs(slope(i + 1) - slope(i));
+        const double wb = std::fabs(slope(i - 1) - slope(i - 2));
+        if (wa + 1.0 == 1.0 && wb + 1.0 == 1.0) return (slope(i - 1) + slope(i)) / 2;
+        return (wa * slope(i - 1) + wb * slope(i)) / (wa + wb);
+    }
+
+    AkimaCoefficients at(int k, double t) {
+        const double h = x[k + 1] - x[k];
+        const double p = point_slope(k);
+        const double q = static_cast<float>(point_slope(k + 1));
+        const double c2 = (3 * slope(k) - 2 * p - q) / h;
+        const double c3 = (q + p - 2 * slope(k)) / (h * h);
+        const double d = t - x[k];
+        return {y[k], p, c2, c3, y[k] + p * d + c2 * d * d + c3 * d * d * d};
+    }
+};
+
+TEST(AkimaSlopes, ShortTablesUseTheExtrapolatedEndSlopes) {
+    struct Case {
+        std::vector<double> x, y;
+    };
+    const Case cases[] = {
+        {{0, 1, 3}, {0, 2, 3}},
+        {{1, 2.5, 3}, {4, 1, 6}},
+        {{0, 1, 3, 4}, {0, 2, 3, 7}},
+        {{0.5, 2, 2.5, 6}, {1, 1.5, 4, 4.5}},
+        {{0, 2, 3, 7, 8}, {3, 1, 4, 4, 9}},
+    };
+    for (const Case& c : cases) {
+        const int n = static_cast<int>(c.x.size());
+        TextbookAkima reference(c.x, c.y);
+        for (int k = 0; k + 1 < n; ++k) {
+            // Inside the interval, and beyond the ends for the end intervals.
+            std::vector<double> args{c.x[k] + 0.3 * (c.x[k + 1] - c.x[k])};
+            if (k == 0) args.push_back(c.x[0] - 1.5);
+            if (k == n - 2) args.push_back(c.x[n - 1] + 2.0);
+            for (double t : args) {
+                AkimaCoefficients s{};
+                const double v = akima_interpolate(c.x, c.y, n, t, s);
+                const AkimaCoefficients expected = reference.at(k, t);
+                for (std::size_t i = 0; i < s.size(); ++i) {
+                    EXPECT_DOUBLE_EQ(s[i], expected[i])
+                        << "n = " << n << ", k = " << k << ", t = " << t << ", s(" << i << ")";
+                }
+                EXPECT_EQ(v, s[4]);
+            }
+        }
+    }
+}
+
 TEST(AkimaFaults, UnreadableTablesAreRunTimeErrors) {
     // Equal abscissae in the interval used: division by zero; with equal ordinates too, 0 / 0.
     EXPECT_EQ(error_number({0, 1, 1, 2, 3}, {0, 1, 2, 3, 4}, 5, 1.0), vb::kDivisionByZero);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "curve_fixture.h"
+#include "eval/akima.h"
 
 namespace {
 
@@ -224,6 +227,120 @@ TEST(ErrorCurve, CurvesAbove20AmpereNeedNoGrowth) {
     // Falling growth at the top does not matter when the highest current is already past 20 A.
     const TestCurve c = TestCurve::ascending({10, 20, 40, 80, 100, 110}, {0.5, 1, 2, 30, 25, 22});
     EXPECT_FALSE(error_curve(ErrorLimit::ten_percent, c.error_input(0.1, 75, 1)).empty());
+}
+
+// The curve step by step as the evaluation computes it into its arrays: 32-bit work tables of
+// 101 points, the extension by the mean growth of the last three steps, one interpolation per
+// grid current over the first P points, the kept points counted in ww.
+struct ArrayCurve {
+    std::array<double, 106> m{};
+    std::array<double, 106> zl{};
+    int ww = 0;
+};
+
+ArrayCurve curve_in_arrays(ErrorLimit limit, const ErrorCurveInput& in) {
+    const bool ten = limit == ErrorLimit::ten_percent;
+    const bool one_amp = in.rated_secondary == 1;
+    const double k_m = ten ? (one_amp ? 10 : 2) : (one_amp ? 20 : 4);
+    const double d = ten ? 9 : 19;
+    const double first = ten ? (one_amp ? 0.1 : 0.25) : (one_amp ? 0.05 : 0.125);
+    const double step = one_amp ? 0.2 : (ten ? 0.5 : 0.25);
+    const int count = one_amp ? 100 : (ten ? 40 : 80);
+
+    std::array<float, 101> work_x{};
+    std::array<float, 101> work_y{};
+    const int uin = in.uin;
+    for (int i = 0; i <= uin; ++i) {
+        work_x[i] = in.current[uin - i];
+        work_y[i] = in.urms[uin - i];
+    }
+    int p = uin;
+    if (uin >= 3 && in.extend) {
+        const auto growth = [&](const std::array<float, 101>& v) {
+            const int n = uin;
+            return static_cast<float>((double(v[n - 2]) / v[n - 3] + double(v[n - 1]) / v[n - 2] +
+                                       double(v[n]) / v[n - 1]) /
+                                      3);
+        };
+        const float rx = growth(work_x);
+        const float ry = growth(work_y);
+        int m = 0;
+        while (work_x[uin + m] <= 20) {
+            EXPECT_LT(uin + m + 1, 101) << "the test curve must reach 20 A within the table";
+            if (uin + m + 1 >= 101) return {};
+            work_x[uin + m + 1] = rx * work_x[uin + m];
+            work_y[uin + m + 1] = ry * work_y[uin + m];
+            m = m + 1;
+        }
+        p = uin + m - 1;
+    } else if (uin >= 3) {
+        p = uin - 1;
+    }
+    const double rct75 = in.rct_measured * 309.5 / (in.temperature + 234.5);
+    ArrayCurve out;
+    for (int i = 0; i < count; ++i) {
+        const double ie = i == 0 ? first : step * i;
+        eval::AkimaCoefficients s{};
+        const double u = eval::akima_interpolate(std::span<const float>(work_x),
+                                                 std::span<const float>(work_y), p, ie, s);
+        out.zl[out.ww] = (u - rct75 * ie) / (d * ie) - rct75;
+        out.m[out.ww] = k_m * ie;
+        if (in.zero_non_positive && out.zl[out.ww] <= 0) out.zl[out.ww] = out.m[out.ww] = 0;
+        if (out.zl[out.ww] >= 0 && out.m[out.ww] >= 0.4) out.ww = out.ww + 1;
+    }
+    if (out.ww > 0) out.ww = out.ww - 1;
+    return out;
+}
+
+// The guards against unreadable curves leave every well-formed curve with the points that the
+// plain computation gives, bit for bit: realistic CTs (knee from 20 V to 1.5 kV, currents rising
+// steeply above it, below or above 20 A at the top), both rated currents, both curves, and the
+// 5 % view's variant under "60044-6".
+TEST(ErrorCurve, WellFormedCurvesKeepThePointsOfThePlainComputation) {
+    std::mt19937 rng(5145);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto between = [&](double lo, double hi) { return lo + (hi - lo) * unit(rng); };
+    int kept_points = 0;
+    for (int curve = 0; curve < 40; ++curve) {
+        const double knee = between(20, 1500);
+        const double exponent = between(5, 15);
+        const double linear = between(1e-5, 1e-3);
+        const double top = knee * between(1.1, 1.8);
+        const int points = 2 + static_cast<int>(unit(rng) * 34);  // 2 ... 35
+        std::vector<double> volts, amps, peaks;
+        for (int i = 0; i < points; ++i) {
+            const double u = top * std::pow(0.01, 1 - i / (points - 1.0));
+            volts.push_back(u);
+            amps.push_back(linear * u + linear * knee * std::pow(u / knee, exponent));
+            peaks.push_back(amps.back() * 1.6);
+        }
+        const TestCurve c = TestCurve::ascending(volts, amps, peaks);
+        for (double in : {1.0, 5.0}) {
+            ErrorCurveInput input = c.error_input(between(0.05, 12), between(-10, 40), in);
+            ErrorCurveInput peak_view = input;
+            peak_view.current = c.ipeak;
+            peak_view.extend = false;
+            peak_view.zero_non_positive = true;
+            const struct {
+                ErrorLimit limit;
+                const ErrorCurveInput& input;
+            } runs[] = {{ErrorLimit::ten_percent, input},
+                        {ErrorLimit::five_percent, input},
+                        {ErrorLimit::five_percent, peak_view}};
+            for (const auto& run : runs) {
+                const ErrorCurve found = error_curve(run.limit, run.input);
+                const ArrayCurve expected = curve_in_arrays(run.limit, run.input);
+                ASSERT_FALSE(found.empty()) << "curve " << curve;
+                ASSERT_EQ(found.last, expected.ww) << "curve " << curve;
+                for (std::size_t i = 0; i < found.entries.size(); ++i) {
+                    EXPECT_EQ(found.entries[i].m, expected.m[i]) << "curve " << curve << " " << i;
+                    EXPECT_EQ(found.entries[i].zl, expected.zl[i]) << "curve " << curve << " " << i;
+                }
+                kept_points += found.last;
+            }
+        }
+    }
+    EXPECT_GT(kept_points, 1000);
 }
 
 }  // namespace

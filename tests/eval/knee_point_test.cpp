@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <random>
 #include <limits>
 #include <vector>
 
@@ -122,6 +123,9 @@ TEST(KneePoint, StretchRulesFindTheKneeOfTheGridScan) {
         {"GB20840.2", {100, 200}, {1, 8, 1}, 95, 15},
         // Ratio rule, steep between 100 and 200 V and again from 500 V on: the last stretch.
         {"IEC", {100, 200, 500}, {1, 8, 1, 8}, 460, 60},
+        // Ratio rule, two stretches that both break off: each drop overwrites the fallback, so
+        // the later one is the knee.
+        {"GB20840.2", {100, 200, 400, 600}, {1, 8, 1, 8, 1}, 385, 30},
         // Slope rule: log-log slope of voltage over current 1.25 below 100 V, 0.67 up to 300 V,
         // 0.25 above; thresholds of 45 and 30 degrees.
         {"ANSI45", {100, 300}, {0.8, 1.5, 4}, 100, 8},
@@ -190,6 +194,47 @@ TEST(KneePoint, CurvesTheScanCannotReadHaveNoKnee) {
     // Two equal interpolated currents in the slope rule: a flat start.
     const TestCurve flat = TestCurve::ascending({10, 20, 30, 40, 50}, {1, 1, 1, 1, 2});
     EXPECT_FALSE(uig(flat.view(), "ANSI45").exists());
+}
+
+// Voltage over current with a log-log slope of 0.54 everywhere: within 45 degrees (1) and
+// within tan 30 degrees (0.577), but above the 0.5 that "ANSI30" takes.
+TEST(KneePoint, SlopeRuleThresholdsAreOneHalfAndOne) {
+    const TestCurve c = sampled(10, 1000, 35, power_law_segments({}, {1 / 0.54}));
+    EXPECT_FALSE(uig(c.view(), "ANSI30").exists());
+    const KneePoint k45 = uig(c.view(), "ANSI45");
+    EXPECT_EQ(k45.ug, static_cast<double>(c.urms[c.uin]));  // from the lowest point on
+    EXPECT_EQ(k45.ig, knee_by_stretches(c, "ANSI45").ig);
+}
+
+// The guards against unreadable curves leave every well-formed curve (positive voltages and
+// currents that rise from point to point) with the knee of the plain scan.
+TEST(KneePoint, WellFormedCurvesKeepTheKneeOfThePlainScan) {
+    std::mt19937 rng(5140);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto between = [&](double lo, double hi) { return lo + (hi - lo) * unit(rng); };
+    int with_knee = 0;
+    int compared = 0;
+    for (int curve = 0; curve < 24; ++curve) {
+        const double knee = between(30, 800);
+        const double exponent = between(4, 14);
+        const double linear = between(1e-5, 1e-3);
+        const double lo = knee * between(0.02, 0.2);
+        const double hi = knee * between(1.05, 2.5);
+        const int points = 6 + static_cast<int>(unit(rng) * 30);  // 6 ... 35
+        const auto amps = [&](double u) {
+            return linear * u + linear * knee * std::pow(u / knee, exponent);
+        };
+        const TestCurve c = sampled(lo, hi, points, amps, between(1.3, 2.5));
+        for (const char* standard : {"GB20840.2", "ANSI30", "ANSI45", "60044-6"}) {
+            const KneePoint found = uig(c.view(), standard);
+            const KneePoint expected = knee_by_stretches(c, standard);
+            EXPECT_EQ(found.ug, expected.ug) << "curve " << curve << ", " << standard;
+            EXPECT_EQ(found.ig, expected.ig) << "curve " << curve << ", " << standard;
+            with_knee += found.exists() ? 1 : 0;
+            ++compared;
+        }
+    }
+    EXPECT_GT(with_knee, compared / 2);
 }
 
 }  // namespace

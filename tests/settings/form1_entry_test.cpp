@@ -209,6 +209,42 @@ TEST_F(EntryTest, ExtensionAndKtdMethod) {
     }
 }
 
+TEST_F(EntryTest, KtdFromTheDutyCycleEnablesTheTimesOfTheChosenCycle) {
+    app::Form1& f = page(0);
+    f.Combo2.Clear();
+    f.Combo2.AddItem("按循环");
+    f.Combo2.AddItem("按Ktd");
+    const struct {
+        int cycle;  // Combo15 entry
+        bool second_cycle;
+    } cases[] = {{0, false}, {1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        f.Combo2.set_ListIndex(1);  // typed Ktd: every time box off
+        f.Combo15.set_ListIndex(c.cycle);
+        f.Combo2.set_ListIndex(0);
+        for (forms::Control* on : std::initializer_list<forms::Control*>{
+                 &f.Text19, &f.Text58, &f.Label51[0], &f.Label51[1], &f.Combo15, &f.Frame10}) {
+            EXPECT_TRUE(on->Enabled()) << on->Name();
+        }
+        for (forms::Control* second : std::initializer_list<forms::Control*>{
+                 &f.Text59, &f.Text60, &f.Text61, &f.Label51[2], &f.Label51[3], &f.Label51[4]}) {
+            EXPECT_EQ(second->Enabled(), c.second_cycle) << second->Name();
+        }
+        EXPECT_EQ(f.ct_params[app::ct::extension], "120");
+    }
+}
+
+TEST_F(EntryTest, TestDateAndTimeGoToTheRecordOnly) {
+    app::Form1& f = page(0);
+    const std::string before = folder.read_file("Autoflag.ini");
+    ASSERT_TRUE(f.Text11.user_set_text("2024/6/1a"));
+    ASSERT_TRUE(f.Text29.user_set_text("10:00"));
+    EXPECT_EQ(f.ct_params[app::ct::test_date], "2024/6/1a");
+    EXPECT_EQ(f.ct_params[app::ct::test_time], "10:00");
+    EXPECT_EQ(folder.read_file("Autoflag.ini"), before);
+}
+
 TEST_F(EntryTest, DutyCycleEnablesTheSecondCycleTimes) {
     app::Form1& f = page(0);
     f.Text59.set_Text("250");

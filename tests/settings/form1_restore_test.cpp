@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ct_params.h"
 #include "settings/entry_lists.h"
 #include "tests/settings/settings_form_fixture.h"
 
@@ -171,6 +172,80 @@ TEST_F(SettingsFormTest, FlagZeroOrMissingKeepsTheDefault) {
     EXPECT_EQ(stored("CTFrq", "Frq"), "60Hz");
     EXPECT_EQ(stored("CTname", "name"), "old");
     EXPECT_EQ(stored("CTTmp", "Tmp"), "40");
+}
+
+TEST_F(SettingsFormTest, PrimaryCurrentFlagWithoutItsValueLeavesTheBoxEmpty) {
+    store("CTipnflag", "flag", "1");
+
+    app::Form1& f = start();
+
+    EXPECT_EQ(f.Combo6.Text(), "");
+    EXPECT_EQ(f.ct_params[app::ct::rated_ipn], "");
+    EXPECT_EQ(stored("CTipn", "CTipn"), "");
+}
+
+TEST_F(SettingsFormTest, StoredNameWithAForbiddenCharacterIsCleanedAndStoredBack) {
+    store_pair("CTname", "name", "a/b");
+    store_pair("PTname", "name", "");
+
+    app::Form1& f = start();
+
+    EXPECT_EQ(f.Text10.Text(), "ab");
+    EXPECT_EQ(f.ct_params[app::ct::report_name], "ab");
+    EXPECT_EQ(stored("CTname", "name"), "ab");
+    ASSERT_EQ(rt.message_boxes().size(), 1u);
+    EXPECT_EQ(rt.message_boxes()[0].title, "提示");
+    // An empty stored name leaves the box empty and the pair as it was.
+    EXPECT_EQ(f.Text39.Text(), "");
+    EXPECT_EQ(stored("PTNameflag", "flag"), "1");
+}
+
+// The restore as start-up runs it, but with the class set beforehand and Combo7 showing a
+// chosen entry (-1: none) when the restore begins.
+class MeteringRestoreTest : public SettingsFormTest {
+  protected:
+    app::Form1& restore_with(const char* ct_class, int shown_isn_entry) {
+        form = make_form();
+        app::set_ct_params_defaults(form->ct_params);
+        form->fill_entry_lists();
+        if (shown_isn_entry >= 0) form->Combo7.set_ListIndex(shown_isn_entry);
+        form->ct_params[app::ct::ct_class] = ct_class;
+        app::app_path = ".\\";
+        form->restore_settings();
+        return *form;
+    }
+};
+
+TEST_F(MeteringRestoreTest, LowerLimitBurdenOfTheCurrentShownOrChosen) {
+    store_pair("CTxxfh5A", "xxfh5A", "2.5");
+    store_pair("CTxxfhcos5A", "xxfhcos5A", "0.8");
+    store_pair("CTxxfh1A", "xxfh1A", "1");
+    store_pair("CTxxfhcos1A", "xxfhcos1A", "1.0");
+    const struct {
+        int shown;  // Combo7 entry when the restore begins
+        const char* stored_isn;
+        const char* va;
+        const char* pf;
+    } cases[] = {
+        // No entry yet: nothing at the lower-limit step; the chosen 1 A reloads its pair.
+        {-1, "1", "1", "1.0"},
+        // "5" shown and a stored current that selects nothing: the 5 A pair stays applied.
+        {2, "2", "2.5", "0.8"},
+        // "?" shown: no pair at all.
+        {0, "2", "3.75", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        store_pair("CTisn", "CTisn", c.stored_isn);
+        app::Form1& f = restore_with("M", c.shown);
+        EXPECT_TRUE(f.Combo14[0].Enabled());
+        EXPECT_TRUE(f.Combo14[1].Enabled());
+        EXPECT_TRUE(f.Label18[1].Enabled());
+        EXPECT_EQ(f.Combo14[0].Text(), c.va);
+        EXPECT_EQ(f.Combo14[1].Text(), c.pf);
+        form.reset();
+        app::app_path.clear();
+    }
 }
 
 TEST_F(SettingsFormTest, StoredTextsThatMatchNoEntry) {
