@@ -10,20 +10,6 @@
 
 namespace app {
 
-namespace {
-
-// Calls the event binder of every subsystem that declares one.
-template <class Form>
-void bind_subsystem_events(Form& form) {
-    if constexpr (requires { form.bind_settings_events(); }) form.bind_settings_events();
-    if constexpr (requires { form.bind_eval_events(); }) form.bind_eval_events();
-    if constexpr (requires { form.bind_curves_events(); }) form.bind_curves_events();
-    if constexpr (requires { form.bind_reports_events(); }) form.bind_reports_events();
-    if constexpr (requires { form.bind_sync_events(); }) form.bind_sync_events();
-}
-
-}  // namespace
-
 Form1::Form1() : Form("Form1") {
     set_main_form(this);
     // Controls absent from the layout keep their defaults; what does not fit is kept for
@@ -38,7 +24,7 @@ Form1::Form1() : Form("Form1") {
     Unload = on(&Form1::Form_Unload);
     bind_link_events();
     bind_testctl_events();
-    bind_subsystem_events(*this);
+    bind_settings_events();
 }
 
 Form1::~Form1() {

@@ -13,22 +13,8 @@ namespace app {
 
 namespace {
 
-// The title a message box gets when the program gives it none.
-constexpr const char* kDefaultMessageTitle = "zemtest";
-
-// Start-up steps that other subsystems provide, called when they exist.
-template <class Form>
-void fill_entry_lists_if_present(Form& form) {
-    if constexpr (requires { form.fill_entry_lists(); }) form.fill_entry_lists();
-}
-template <class Form>
-void restore_settings_if_present(Form& form) {
-    if constexpr (requires { form.restore_settings(); }) form.restore_settings();
-}
-template <class Form>
-void show_splash_if_present(Form& form) {
-    if constexpr (requires { form.show_splash(); }) form.show_splash();
-}
+// A message box without a title of its own: the runtime shows the program's default title.
+constexpr const char* kNoTitle = "";
 
 }  // namespace
 
@@ -57,12 +43,16 @@ void Form1::Form_Load() {
     skip_on_error([&] { set_ct_defaults(); });
     skip_on_error([&] { cursor_ticks = 0; });
     disable_transient_entries();
-    skip_on_error([&] { fill_entry_lists_if_present(*this); });
+    skip_on_error([&] { fill_entry_lists(); });
+    // The steps that set controls run their handlers; should one of them close the window,
+    // the program has ended and the rest of start-up must not run (no port, no output word).
+    if (program_ended_) return;
     set_up_result_grids();
     set_scalar_start_values();
     place_window();
     set_up_status_bar();
     skip_on_error([&] { CheckBox1.set_Value(1); });
+    if (program_ended_) return;
     open_serial_ports();
     ports_open = 1;
     skip_on_error([&] { SSTab1.set_Tab(0); });
@@ -75,10 +65,11 @@ void Form1::Form_Load() {
     skip_on_error([&] { MSFlexGrid4.set_Visible(false); });
     skip_on_error([&] { Command26.set_Enabled(false); });
     skip_on_error([&] { Check9.set_Enabled(false); });
-    if (program_ended_) return;  // a handler run by the steps above ended the program
+    if (program_ended_) return;
 
     skip_on_error([&] { set_app_path(); });
-    skip_on_error([&] { restore_settings_if_present(*this); });
+    if (program_ended_) return;
+    skip_on_error([&] { restore_settings(); });
     if (program_ended_) return;
 
     skip_on_error([&] { write_output_word(testctl::OUTPUT_WORD_STARTUP); });
@@ -90,7 +81,7 @@ void Form1::Form_Load() {
     skip_on_error([&] { Timer6.set_Enabled(true); });
     skip_on_error([&] { Timer7.set_Enabled(true); });
 
-    skip_on_error([&] { show_splash_if_present(*this); });
+    skip_on_error([&] { show_splash(); });
     help_picture_id = 1;
     place_wiring_label();
 }
@@ -103,7 +94,7 @@ void Form1::choose_output_path() {
         io_mode = testctl::IO_MODE_PARPORT;
     } else {
         platform::runtime().message_box("WINIO驱动程序无法加载！", platform::MsgButtons::OK,
-                                        platform::MsgIcon::None, kDefaultMessageTitle);
+                                        platform::MsgIcon::None, kNoTitle);
         close_main_window();
     }
 }

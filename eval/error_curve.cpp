@@ -69,6 +69,7 @@ float growth(const std::array<float, kTablePoints>& v, int u) {
 }
 
 // Grows the table until its current passes 20 A. False when that needs more than the table holds.
+// Raises run-time error 6 when a grown value leaves the single range.
 bool extend(Table& t, int u, int& added) {
     const float rx = growth(t.amps, u);
     const float ry = growth(t.volts, u);
@@ -76,8 +77,9 @@ bool extend(Table& t, int u, int& added) {
     while (t.amps[static_cast<std::size_t>(u + added)] <= kExtendUpToAmps) {
         const auto next = static_cast<std::size_t>(u + added + 1);
         if (next >= kTablePoints) return false;
-        t.amps[next] = rx * t.amps[next - 1];
-        t.volts[next] = ry * t.volts[next - 1];
+        // The products are kept as singles; one beyond their range is a run-time error.
+        t.amps[next] = to_single(static_cast<double>(rx) * t.amps[next - 1]);
+        t.volts[next] = to_single(static_cast<double>(ry) * t.volts[next - 1]);
         ++added;
     }
     return true;

@@ -55,8 +55,8 @@ struct ErrorCurve {
 // The curve; empty when there is none to compute: no curve (uin = 0), uin beyond the columns,
 // a rated secondary current other than 1 or 5 A, values that are not finite numbers, a zero
 // current in the growth factor, an extension that cannot pass 20 A within 101 table points
-// (growth factor not above 1, or too small), a temperature of -234.5 degC, or equal
-// neighbouring currents among the points used.
+// (growth factor not above 1, or too small) or whose values leave the single range, a
+// temperature of -234.5 degC, or equal neighbouring currents among the points used.
 ErrorCurve error_curve(ErrorLimit limit, const ErrorCurveInput& input);
 
 }  // namespace eval

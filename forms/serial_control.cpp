@@ -107,8 +107,13 @@ int SerialControl::InBufferCount() const {
 void SerialControl::set_InBufferCount(int n) {
     require_open();
     if (n != 0) vb::raise(err::kInvalidPropertyValue);
+    // Everything that came before this moment is gone: what the device still holds, what the
+    // buffer holds, and the receive events already posted for it. Those events would
+    // otherwise run ahead of other ports' events for words that arrive later.
+    device_->discard_input();
     in_buffer_.clear();
     counted_ = 0;
+    ++generation_;
 }
 
 int SerialControl::OutBufferCount() const {

@@ -5,7 +5,8 @@
 // Receive: for every further RThreshold bytes that arrive, one receive event is posted to the
 // runtime's gate. When it is delivered and InBufferCount >= RThreshold, CommEvent becomes 2
 // (receive) and OnComm runs; otherwise (the buffer was emptied meanwhile) nothing happens.
-// Emptying the buffer (InBufferCount = 0) also restarts the threshold count.
+// Emptying the buffer (InBufferCount = 0) drops what the device still holds as well, withdraws
+// the receive events already posted and restarts the threshold count.
 // OutBufferCount = 0 keeps the bytes already handed to the device: they are always sent.
 
 #include <cstdint>
@@ -81,7 +82,7 @@ class SerialControl : public Control {
     std::unique_ptr<platform::SerialDevice> device_;
     std::deque<std::uint8_t> in_buffer_;
     int counted_ = 0;          // bytes toward the next receive event
-    unsigned generation_ = 0;  // events posted for an earlier opening are ignored
+    unsigned generation_ = 0;  // events posted before an opening or an emptying are ignored
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 

@@ -17,6 +17,7 @@
 #include "gui/message_box.h"
 #include "gui/qt_serial_port.h"
 #include "gui/qt_text.h"
+#include "gui/serial_reader.h"
 
 namespace gui {
 
@@ -45,10 +46,31 @@ QtRuntime::QtRuntime(std::map<int, std::string> com_devices)
 QtRuntime::~QtRuntime() {
     *alive_ = false;
     stop_all_timers();
+    detach_ports();
+    reader_.reset();  // joins the reader's thread: nothing is queued for the context after it
+    // Children (processes, notifiers) go with the context.
+}
+
+void QtRuntime::detach_ports() {
     for (auto& weak : ports_) {
         if (auto port = weak.lock()) port->detach();
     }
-    // Children (processes, notifiers) go with the context.
+}
+
+void QtRuntime::take_serial_input() {
+    if (!reader_) return;
+    bool any = false;
+    for (SerialReader::Piece& piece : reader_->take()) {
+        for (auto& weak : ports_) {
+            auto port = weak.lock();
+            if (port && port->reader_line() == piece.line) {
+                port->hand_over(piece.bytes);
+                any = true;
+                break;
+            }
+        }
+    }
+    if (any) schedule_delivery();
 }
 
 platform::Millis QtRuntime::now_ms() const {
@@ -64,6 +86,9 @@ platform::LocalDateTime QtRuntime::local_now() const {
 
 void QtRuntime::sleep(platform::Millis ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    // What came on the lines meanwhile goes into the serial controls now (their events wait in
+    // the gate), in the order it came and before any timer tick the loop brings afterwards.
+    take_serial_input();
 }
 
 platform::TimerId QtRuntime::start_timer(platform::Millis interval, std::function<void()> tick) {
@@ -118,8 +143,22 @@ std::unique_ptr<platform::SerialDevice> QtRuntime::open_serial(
     if (exit_requested_) return nullptr;
     auto it = com_devices_.find(com_port);
     if (it == com_devices_.end() || it->second.empty()) return nullptr;
+    if (!reader_) {
+        std::weak_ptr<bool> alive = alive_;
+        QObject* context = context_.get();
+        // Called on the reader's thread: only a queued call crosses over.
+        reader_ = std::make_unique<SerialReader>([this, alive, context] {
+            QMetaObject::invokeMethod(
+                context,
+                [this, alive] {
+                    if (alive.expired() || !*alive.lock()) return;
+                    take_serial_input();
+                },
+                Qt::QueuedConnection);
+        });
+    }
     std::shared_ptr<QtSerialPort> port =
-        QtSerialPort::open(it->second, settings, context_.get(), [this] { schedule_delivery(); });
+        QtSerialPort::open(it->second, settings, context_.get(), *reader_);
     if (!port) return nullptr;
     ports_.push_back(port);
     std::erase_if(ports_, [](const std::weak_ptr<QtSerialPort>& w) { return w.expired(); });
@@ -209,9 +248,7 @@ void QtRuntime::exit_program(int code) {
     if (!exit_requested_) exit_code_ = code;
     exit_requested_ = true;
     stop_all_timers();
-    for (auto& weak : ports_) {
-        if (auto port = weak.lock()) port->detach();
-    }
+    detach_ports();
     // Ends the running loops (nested ones too). Before the main loop runs (the program ends
     // during start-up) there is nothing to end, and Qt would keep the request and make every
     // later loop return at once; the caller sees exit_requested() instead.
@@ -288,10 +325,12 @@ void QtRuntime::deliver() {
 void QtRuntime::pump() {
     // Collects timer ticks and serial bytes that are due; see the header for why this runs no
     // program code out of turn.
+    take_serial_input();
     if (QCoreApplication::instance() != nullptr) {
         NestedLoop loop(*this, LoopKind::Pump);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
+    take_serial_input();
 }
 
 }  // namespace gui

@@ -3,10 +3,14 @@
 //
 // Event discipline (the one-thread model of the program on top of Qt):
 // - Timer ticks and serial arrivals never run program code from a Qt callback. A QTimer's
-//   timeout posts one tick to the gate (a timer has at most one tick waiting); a serial
-//   device's socket notifier only moves bytes into the serial control, which posts its own
-//   receive events. Both then ask for a delivery, which runs as a queued call from the Qt loop
-//   and hands the waiting events to the program only when the gate is idle.
+//   timeout posts one tick to the gate (a timer has at most one tick waiting). Serial lines are
+//   read on the serial reader's thread as bytes come; the program's thread takes what it read,
+//   in the order it came over all lines, and only moves the bytes into the serial controls,
+//   which post their own receive events. It does so from a queued call, at the end of every
+//   sleep() and in do_events(), so that words that came during a sleep wait in the gate in the
+//   order they came and ahead of timer ticks that fell due later. Both then ask for a delivery,
+//   which runs as a queued call from the Qt loop and hands the waiting events to the program
+//   only when the gate is idle.
 // - Operator input reaches the program through the form views, each event inside a gate scope
 //   and followed by a delivery.
 // - A modal box or dialog closes the gate while it is open. Its nested Qt loop keeps timers and
@@ -39,6 +43,7 @@ namespace gui {
 
 class TimerSlot;
 class QtSerialPort;
+class SerialReader;
 
 class QtRuntime : public platform::Runtime {
   public:
@@ -114,6 +119,9 @@ class QtRuntime : public platform::Runtime {
     QWidget* dialog_parent() const;
     void deliver();
     void stop_all_timers();
+    // Hands what the serial reader collected to the ports it came on, in the order it came.
+    void take_serial_input();
+    void detach_ports();
 
     QElapsedTimer clock_;
     std::unique_ptr<QObject> context_;  // parent of timers, notifiers, processes; queued calls
@@ -131,6 +139,7 @@ class QtRuntime : public platform::Runtime {
     QPointer<QWidget> dialog_parent_;
     std::vector<LoopKind> loops_;
     std::vector<std::weak_ptr<QtSerialPort>> ports_;
+    std::unique_ptr<SerialReader> reader_;  // started with the first serial line
 };
 
 }  // namespace gui

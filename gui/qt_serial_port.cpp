@@ -3,25 +3,24 @@
 #include <QObject>
 #include <QSocketNotifier>
 
+#include "gui/serial_reader.h"
 #include "gui/tty_line.h"
 
 namespace gui {
 
 std::shared_ptr<QtSerialPort> QtSerialPort::open(const std::string& device_path,
                                                  const platform::SerialSettings& settings,
-                                                 QObject* parent, std::function<void()> arrived) {
+                                                 QObject* parent, SerialReader& reader) {
     std::unique_ptr<TtyLine> line = TtyLine::open(device_path, settings);
     if (!line || line->fd() < 0) return nullptr;
     std::shared_ptr<QtSerialPort> port(new QtSerialPort());
     port->line_ = std::move(line);
-    port->arrived_ = std::move(arrived);
     const int fd = port->line_->fd();
-    port->read_watch_ = new QSocketNotifier(fd, QSocketNotifier::Read, parent);
+    port->reader_ = &reader;
+    port->reader_line_ = reader.add(fd);
     port->write_watch_ = new QSocketNotifier(fd, QSocketNotifier::Write, parent);
     port->write_watch_->setEnabled(false);
     QtSerialPort* raw = port.get();
-    QObject::connect(port->read_watch_, &QSocketNotifier::activated, port->read_watch_,
-                     [raw] { raw->on_readable(); });
     QObject::connect(port->write_watch_, &QSocketNotifier::activated, port->write_watch_,
                      [raw] { raw->on_writable(); });
     return port;
@@ -42,40 +41,52 @@ std::size_t QtSerialPort::pending_output() const {
 }
 
 void QtSerialPort::set_receiver(platform::SerialDevice::Receiver receiver) {
-    if (line_) line_->set_receiver(std::move(receiver));
+    receiver_ = std::move(receiver);
+}
+
+void QtSerialPort::hand_over(std::span<const std::uint8_t> bytes) {
+    if (!line_ || !receiver_ || bytes.empty()) return;
+    platform::SerialDevice::Receiver receiver = receiver_;  // the receiver may close the port
+    receiver(bytes);
+}
+
+void QtSerialPort::discard_input() {
+    // Bytes that came while the program was busy wait in the driver or with the reader until
+    // the program takes them; emptying the receive buffer drops those as well.
+    if (reader_ != nullptr)
+        reader_->discard(reader_line_);
+    else if (line_)
+        line_->discard_input();
 }
 
 void QtSerialPort::detach() {
-    // The notifiers belong to the runtime's context and capture this port by address: they are
+    if (reader_ != nullptr) {
+        reader_->remove(reader_line_);
+        reader_ = nullptr;
+        reader_line_ = 0;
+    }
+    // The notifier belongs to the runtime's context and captures this port by address: it is
     // switched off and cut loose at once, and deleted once control is back in the loop.
-    for (QSocketNotifier* watch : {read_watch_.data(), write_watch_.data()}) {
-        if (watch == nullptr) continue;
+    if (QSocketNotifier* watch = write_watch_.data()) {
         watch->setEnabled(false);
         QObject::disconnect(watch, nullptr, nullptr, nullptr);
         watch->deleteLater();
     }
-    read_watch_.clear();
     write_watch_.clear();
 }
 
 void QtSerialPort::close() {
-    detach();
+    detach();  // the reader lets go of the descriptor before it is closed
+    receiver_ = nullptr;
     if (line_) {
         line_->close();
         line_.reset();
     }
 }
 
-void QtSerialPort::on_readable() {
-    if (!line_) return;
-    line_->pump();
-    update_write_watch();
-    if (arrived_) arrived_();
-}
-
 void QtSerialPort::on_writable() {
     if (!line_) return;
-    line_->pump();
+    line_->send_queued();
     update_write_watch();
 }
 

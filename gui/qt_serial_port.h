@@ -1,12 +1,12 @@
 #pragma once
-// A serial line on the Qt loop: a tty device watched by socket notifiers. When bytes arrive the
-// device reads them into its receiver (the serial control, which posts its own gated receive
-// events) and the runtime is asked for a delivery; bytes waiting to go out are written when
-// the line can take them.
+// A serial line on the Qt loop: a tty device whose incoming bytes the serial reader collects on
+// its own thread (so that lines keep the order in which their bytes came) and the runtime hands
+// over here on the program's thread; bytes waiting to go out are written when the line can
+// take them.
 
 #include <QPointer>
-#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "platform/serial_device.h"
@@ -16,14 +16,16 @@ class QSocketNotifier;
 
 namespace gui {
 
+class SerialReader;
 class TtyLine;
 
 class QtSerialPort {
   public:
-    // nullptr when the device cannot be opened with these settings.
+    // nullptr when the device cannot be opened with these settings. `reader` must outlive the
+    // port or be let go of with detach().
     static std::shared_ptr<QtSerialPort> open(const std::string& device_path,
                                               const platform::SerialSettings& settings,
-                                              QObject* parent, std::function<void()> arrived);
+                                              QObject* parent, SerialReader& reader);
     ~QtSerialPort();
     QtSerialPort(const QtSerialPort&) = delete;
     QtSerialPort& operator=(const QtSerialPort&) = delete;
@@ -31,20 +33,27 @@ class QtSerialPort {
     void write(std::span<const std::uint8_t> bytes);
     std::size_t pending_output() const;
     void set_receiver(platform::SerialDevice::Receiver receiver);
+    void discard_input();
     void close();
-    // Stops watching the line (the program is ending); the device stays until closed.
+    // Stops reading and watching the line (the program is ending, or the reader goes away);
+    // the device stays until closed.
     void detach();
+
+    // The reader's id of this line (0 once detached or closed).
+    int reader_line() const { return reader_line_; }
+    // Bytes the reader collected from this line, on the program's thread.
+    void hand_over(std::span<const std::uint8_t> bytes);
 
   private:
     QtSerialPort() = default;
-    void on_readable();
     void on_writable();
     void update_write_watch();
 
     std::unique_ptr<TtyLine> line_;
-    QPointer<QSocketNotifier> read_watch_;
+    SerialReader* reader_ = nullptr;
+    int reader_line_ = 0;
     QPointer<QSocketNotifier> write_watch_;
-    std::function<void()> arrived_;
+    platform::SerialDevice::Receiver receiver_;
 };
 
 // What the program holds: closing it (or dropping it) closes the line.
@@ -56,6 +65,7 @@ class QtSerialHandle : public platform::SerialDevice {
     void write(std::span<const std::uint8_t> bytes) override { port_->write(bytes); }
     std::size_t pending_output() const override { return port_->pending_output(); }
     void set_receiver(Receiver receiver) override { port_->set_receiver(std::move(receiver)); }
+    void discard_input() override { port_->discard_input(); }
     void close() override { port_->close(); }
 
   private:

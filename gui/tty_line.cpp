@@ -12,13 +12,11 @@ class TtyDeviceLine : public TtyLine {
         : device_(std::move(device)) {}
 
     int fd() const override { return device_->fd(); }
-    void pump() override { device_->pump(); }
+    void send_queued() override { device_->send_queued(); }
     void write(std::span<const std::uint8_t> bytes) override { device_->write(bytes); }
     std::size_t pending_output() const override { return device_->pending_output(); }
     std::size_t queued_output() const override { return device_->queued_output(); }
-    void set_receiver(platform::SerialDevice::Receiver receiver) override {
-        device_->set_receiver(std::move(receiver));
-    }
+    void discard_input() override { device_->discard_input(); }
     void close() override { device_->close(); }
 
   private:

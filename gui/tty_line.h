@@ -1,6 +1,6 @@
 #pragma once
-// The host's serial device as the Qt port needs it: a file descriptor to watch, and a pump that
-// moves what is ready (received bytes to the receiver, queued bytes to the line).
+// The host's serial device as the Qt port needs it: a file descriptor that the serial reader
+// reads, and the writing side (queued bytes go to the line as it takes them).
 
 #include <cstdint>
 #include <memory>
@@ -18,11 +18,11 @@ class TtyLine {
                                          const platform::SerialSettings& settings);
 
     virtual int fd() const = 0;
-    virtual void pump() = 0;
+    virtual void send_queued() = 0;
     virtual void write(std::span<const std::uint8_t> bytes) = 0;
     virtual std::size_t pending_output() const = 0;  // also what the driver still holds
     virtual std::size_t queued_output() const = 0;   // what waits for the line to take it
-    virtual void set_receiver(platform::SerialDevice::Receiver receiver) = 0;
+    virtual void discard_input() = 0;  // what the driver holds and was not read yet
     virtual void close() = 0;
 };
 

@@ -36,6 +36,12 @@ public:
     // filling, the receive events are posted by the serial control).
     virtual void set_receiver(Receiver receiver) = 0;
 
+    // Drops what has come in on the line and not yet been handed to the receiver (the
+    // driver's input buffer), as emptying a port's receive buffer does: bytes that arrived
+    // before the call never reach the receiver. A device that hands every byte over at once
+    // has nothing to drop.
+    virtual void discard_input() {}
+
     virtual void close() = 0;
 };
 

@@ -31,6 +31,8 @@ class TtySerialDevice : public SerialDevice {
     // Bytes not yet sent: our queue plus what the driver still holds.
     std::size_t pending_output() const override;
     void set_receiver(Receiver receiver) override { receiver_ = std::move(receiver); }
+    // Flushes the driver's input queue: what arrived and was not pumped yet is gone.
+    void discard_input() override;
     // Sends what waits (bounded), then closes the descriptor.
     void close() override;
 
@@ -41,6 +43,9 @@ class TtySerialDevice : public SerialDevice {
     // Reads everything available and hands it to the receiver; sends queued output.
     // Returns how many bytes were received.
     std::size_t pump();
+    // Hands queued bytes to the driver as far as it takes them, reading nothing (for an owner
+    // that reads the line elsewhere).
+    void send_queued() { flush_queue(); }
     // Waits up to `timeout_ms` until every written byte has left the driver; true when so.
     bool drain(int timeout_ms = 1000);
     // Bytes in our own queue only (not yet taken by the driver).

@@ -29,8 +29,8 @@ enum class MinusRule {
 };
 
 struct DigitFilterRule {
-    // 0: no limit. One character longer: that last character is cut; longer still: the text
-    // is cut to the limit.
+    // 0: no limit. Longer: the last character is cut, and the nested run on the shorter text
+    // cuts again until the text fits.
     int max_length = 0;
     DotRule dot = DotRule::not_allowed;
     MinusRule minus = MinusRule::not_allowed;
@@ -48,7 +48,9 @@ struct DigitFilterRule {
 using SetText = std::function<void(const std::string&)>;
 
 // Runs the filter of `rule` over `text` (the box's current text), setting the box's text
-// through `set_text` as the scan decides.
+// through `set_text` as the scan decides. A text more than one character beyond the limit (never
+// typed, only pasted or set by code) gets only the last of those settings, which leaves the same
+// text without nesting as deep as the text is long.
 void run_digit_filter(const DigitFilterRule& rule, std::string_view text, const SetText& set_text);
 
 // The boxes' rules.

@@ -17,14 +17,6 @@ std::string without(std::string text, std::string_view c) {
     return text;
 }
 
-// The temperature label of the winding-resistance panel, when that panel is part of the form.
-template <class Form>
-void show_temperature_label(Form& form, const std::string& text) {
-    if constexpr (requires { form.Label62.set_Caption(text); }) {
-        form.Label62.set_Caption(text + "°C");
-    }
-}
-
 }  // namespace
 
 void Form1::check_file_name(forms::TextBox& box) {
@@ -73,7 +65,7 @@ void Form1::Text13_Change() {
 void Form1::Text30_Change() {
     settings::filter_box(Text30, settings::filters::ct_temperature);
     ct_params[ct::ct_temperature] = Text30.Text();
-    show_temperature_label(*this, Text30.Text());
+    Label62.set_Caption(Text30.Text() + "°C");
     settings::store_pair(*this, settings::pairs::ct_temperature, Text30.Text());
 }
 

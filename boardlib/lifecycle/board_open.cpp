@@ -17,10 +17,10 @@ std::uint32_t dynamic_table_for(std::uint32_t firmware_version) {
     return (major > 0x11 || (major == 0x11 && minor >= 0x06)) ? 1 : 0;
 }
 
-bool EC_CreateGlobalMutex() {
+bool EC_CreateGlobalMutex(core::NamedMutex*& handle) {
     // The named mutex object lives as long as the process: a new initialisation finds the same
     // handle again instead of leaving the previous one behind.
-    core::NamedMutex* handle = core::NamedMutex::open(core::TAVI_MUTEX_EC);
+    handle = core::NamedMutex::open(core::TAVI_MUTEX_EC);
     if (handle == nullptr) return false;
     state().tavi_mutex_ec.store(handle);
     return true;

@@ -4,13 +4,16 @@
 
 #include <cstdint>
 
+#include "boardlib/core/named_mutex.h"
+
 namespace boardlib::lifecycle {
 
 // dynamic_table from the firmware version: 1 from version 0x11.06 on.
 std::uint32_t dynamic_table_for(std::uint32_t firmware_version);
 
-// Creates or opens TAVI_MUTEX_EC into the state; false when neither works.
-bool EC_CreateGlobalMutex();
+// Creates or opens TAVI_MUTEX_EC into the state and hands the handle back; false when neither
+// works.
+bool EC_CreateGlobalMutex(core::NamedMutex*& handle);
 
 // Opens the device and brings every family up; true at once when the device is already open.
 bool TaviEC_DllOpenBoard();

@@ -30,8 +30,12 @@ std::uint32_t initialise_locked() {
 
 extern "C" uint32_t EApiLibInitialize(void) {
     try {
-        if (!EC_CreateGlobalMutex()) return EAPI_STATUS_ERROR;
-        MutexHold hold(state().tavi_mutex_ec.load());
+        NamedMutex* export_mutex = nullptr;
+        if (!EC_CreateGlobalMutex(export_mutex)) return EAPI_STATUS_ERROR;
+        // Wait on the handle just created, not on the kept one: an uninitialisation running
+        // meanwhile clears that. Once we hold the mutex the handle is ours to keep.
+        MutexHold hold(export_mutex);
+        state().tavi_mutex_ec.store(export_mutex);
         try {
             return initialise_locked();
         } catch (...) {

@@ -359,6 +359,11 @@ void Controller::set_acpi_ram(std::uint8_t address, std::uint8_t value) {
     acpi_[address] = value;
 }
 
+void Controller::set_hw_ram(std::uint8_t address, std::uint8_t value) {
+    std::lock_guard<std::mutex> lock(guard_);
+    hw_[address] = value;
+}
+
 void Controller::set_eeprom(std::uint8_t address, std::uint8_t value) {
     std::lock_guard<std::mutex> lock(guard_);
     eeprom_[address] = value;

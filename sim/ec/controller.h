@@ -85,6 +85,7 @@ class Controller {
     void set_dead_pin(unsigned gpio_pin, bool dead);
     void set_gpio_level(unsigned gpio_pin, std::uint8_t level);
     void set_acpi_ram(std::uint8_t address, std::uint8_t value);
+    void set_hw_ram(std::uint8_t address, std::uint8_t value);
     void set_eeprom(std::uint8_t address, std::uint8_t value);
     void set_mailbox_register(std::uint8_t offset, std::uint8_t value);
     // Answers a mailbox command with a handler of the test's own: it sees the registers and

@@ -27,6 +27,7 @@ class FakeBoardLibrary : public platform::BoardLibrary {
     std::optional<int> init_error;       // run-time error of the first call (missing library)
     std::optional<int> direction_error;  // a function the library lacks
     std::function<void()> on_uninitialize;
+    std::function<void(std::uint32_t level)> on_level;  // after a level is recorded
 
     platform::EApiStatus lib_initialize() override {
         if (init_error) vb::raise(*init_error);
@@ -42,6 +43,7 @@ class FakeBoardLibrary : public platform::BoardLibrary {
     platform::EApiStatus gpio_set_level(std::uint32_t id, std::uint32_t mask,
                                         std::uint32_t level) override {
         log_.push_back({"level", id, mask, level});
+        if (on_level) on_level(level);
         return 0;
     }
     platform::EApiStatus lib_uninitialize() override {

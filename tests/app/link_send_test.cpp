@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <optional>
+
 #include "link/link_codes.h"
 #include "tests/app/startup_fixture.h"
 
@@ -16,6 +19,8 @@ TEST_F(StartupTest, ComsendPutsTheFourBytesOnTheSelectedPort) {
 
     f.comsend(zlink::PORT_WAVE, 1234000.0f);
     EXPECT_EQ(rt.port(3).written_bytes(), (Bytes{0x80, 0xA2, 0x96, 0x49}));
+    EXPECT_TRUE(rt.port(2).written_bytes().empty());
+    EXPECT_TRUE(rt.port(4).written_bytes().empty());
     EXPECT_EQ(f.MSComm1.OutBufferCount(), 0);
 
     f.comsend(zlink::PORT_VOLT, 1234667.0f);
@@ -28,6 +33,61 @@ TEST_F(StartupTest, ComsendPutsTheFourBytesOnTheSelectedPort) {
     EXPECT_EQ(rt.port(3).written_bytes().size(), 4u);
     EXPECT_EQ(rt.port(2).written_bytes().size(), 4u);
     EXPECT_EQ(rt.port(4).written_bytes().size(), 4u);
+}
+
+// A line slower than the program: what is written stays in the transmit queue until the test
+// lets it go, as when the driver still holds earlier bytes.
+class HoldingDevice : public platform::SerialDevice {
+  public:
+    explicit HoldingDevice(std::unique_ptr<platform::SerialDevice> line) : line_(std::move(line)) {}
+    void write(std::span<const std::uint8_t> bytes) override {
+        queue_.insert(queue_.end(), bytes.begin(), bytes.end());
+    }
+    std::size_t pending_output() const override { return queue_.size(); }
+    void set_receiver(Receiver receiver) override { line_->set_receiver(std::move(receiver)); }
+    void close() override { line_->close(); }
+    void release() {
+        const Bytes bytes(queue_.begin(), queue_.end());
+        queue_.clear();
+        line_->write(bytes);
+    }
+
+  private:
+    std::unique_ptr<platform::SerialDevice> line_;
+    std::deque<std::uint8_t> queue_;
+};
+
+class HoldingRuntime : public test_support::TestRuntime {
+  public:
+    std::unique_ptr<platform::SerialDevice> open_serial(
+        int com_port, const platform::SerialSettings& settings) override {
+        auto device = std::make_unique<HoldingDevice>(TestRuntime::open_serial(com_port, settings));
+        held = device.get();
+        return device;
+    }
+    HoldingDevice* held = nullptr;
+};
+
+TEST(Comsend, EmptyingTheTransmitQueueNeverDropsTheWordsJustWritten) {
+    HoldingRuntime rt;
+    test_support::ScopedRuntime scoped(rt);
+    app::Form1 f;
+    f.MSComm1.set_CommPort(3);
+    f.MSComm1.set_Settings(std::string(zlink::LINK_LINE_SETTINGS));
+    f.MSComm1.set_PortOpen(true);
+    ASSERT_NE(rt.held, nullptr);
+
+    // Two words back to back while the line has not sent anything yet: each comsend empties
+    // the queue after its write, and both words must still go out, whole and in order.
+    f.comsend(zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE);
+    f.comsend(zlink::PORT_WAVE, 12.0f);
+    EXPECT_EQ(f.MSComm1.OutBufferCount(), 8);
+    EXPECT_TRUE(rt.port(3).written_bytes().empty());
+
+    rt.held->release();
+    EXPECT_EQ(rt.port(3).written_values(), (std::vector<float>{zlink::WAVE_SET_AMPLITUDE, 12.0f}));
+    EXPECT_EQ(rt.port(3).written_bytes().size(), 8u);
+    f.MSComm1.set_PortOpen(false);
 }
 
 TEST_F(StartupTest, ComsendToAPortThatDidNotOpenRaisesToTheCaller) {
@@ -43,6 +103,15 @@ TEST_F(StartupTest, ComsendToAPortThatDidNotOpenRaisesToTheCaller) {
 
 TEST_F(StartupTest, ReceiveHeadTakesOneWordPerEvent) {
     app::Form1& f = start();
+    // Without a receive event the head leaves at once: nothing is read, the word is untouched.
+    f.rx_value_1 = 7.0f;
+    rt.port(3).arrive({0x00, 0xA8, 0x96, 0x49});
+    EXPECT_FALSE(f.receive_head(f.MSComm1, f.rx_bytes_1, f.rx_value_1));
+    EXPECT_EQ(f.rx_value_1, 7.0f);
+    EXPECT_TRUE(f.rx_bytes_1.empty());
+    EXPECT_EQ(f.MSComm1.InBufferCount(), 4);
+    f.MSComm1.set_InBufferCount(0);
+
     std::vector<float> seen;
     f.MSComm1.OnComm = [&] {
         if (f.receive_head(f.MSComm1, f.rx_bytes_1, f.rx_value_1)) seen.push_back(f.rx_value_1);
@@ -56,6 +125,35 @@ TEST_F(StartupTest, ReceiveHeadTakesOneWordPerEvent) {
     rt.advance(1);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1], 1234176.0f);
+}
+
+TEST_F(StartupTest, ReceiveHeadWithLessThanAWordIsARunTimeError) {
+    app::Form1& f = start();
+    std::optional<int> error;
+    f.MSComm4.OnComm = [&] {
+        try {
+            f.receive_head(f.MSComm4, f.rx_bytes_4, f.rx_value_4);
+        } catch (const vb::RuntimeError& e) {
+            error = e.number();
+        }
+    };
+    rt.port(4).arrive({1, 2, 3, 4});
+    rt.advance(1);
+    ASSERT_FALSE(error);
+    // The buffer is emptied before the read (as a start handler may do between the event and
+    // its delivery, here inside the handler): the head finds no word to copy.
+    f.MSComm4.OnComm = [&] {
+        f.MSComm4.set_InBufferCount(0);
+        try {
+            f.receive_head(f.MSComm4, f.rx_bytes_4, f.rx_value_4);
+        } catch (const vb::RuntimeError& e) {
+            error = e.number();
+        }
+    };
+    rt.port(4).arrive({0x00, 0xA8, 0x96, 0x49});
+    rt.advance(1);
+    EXPECT_EQ(error, vb::kSubscriptOutOfRange);
+    EXPECT_TRUE(f.rx_bytes_4.empty());
 }
 
 }  // namespace

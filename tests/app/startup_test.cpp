@@ -89,6 +89,64 @@ TEST_F(StartupTest, NormalStartOnTheBoardGpio) {
     EXPECT_FALSE(rt.exited());
 }
 
+TEST_F(StartupTest, IdentityQueryFollowsAnEmptiedReceiveBuffer) {
+    // Something the current board sent while start-up ran (here: right at the start-up output
+    // word) is thrown away, and the last received word is forgotten, before the query.
+    board.on_level = [&](std::uint32_t level) {
+        if (level != 0xFB) return;
+        rt.port(4).arrive(test_support::words_to_bytes({1237000.0f}));
+        form->rx_value_4 = 123.0f;
+    };
+    app::Form1& f = start();
+
+    EXPECT_EQ(f.MSComm4.InBufferCount(), 0);
+    EXPECT_EQ(f.rx_value_4, 0.0f);
+    const auto words = rt.port(4).written_words();
+    ASSERT_EQ(words.size(), 1u);
+    EXPECT_EQ(words[0].value, zlink::CUR_QUERY_MODEL);
+    EXPECT_EQ(words[0].time, 100);
+    rt.advance(400);  // nothing left over reaches the receive handler
+    EXPECT_EQ(f.rx_value_4, 0.0f);
+    EXPECT_EQ(f.yjbm, 0);
+}
+
+TEST_F(StartupTest, WindowClosedByAHandlerInsideStartUpEndsIt) {
+    // Start-up sets controls whose handlers run at once; one that closes the window ends the
+    // program there: no port is opened and no further output word or link word follows.
+    struct Case {
+        const char* step;
+        forms::Event<>& (*click)(app::Form1&);
+    };
+    const Case cases[] = {
+        {"entry lists (standard list)",
+         [](app::Form1& f) -> forms::Event<>& { return f.Combo9.Click; }},
+        {"fast-polarity box", [](app::Form1& f) -> forms::Event<>& { return f.CheckBox1.Click; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        test_support::TestRuntime runtime;
+        test_support::ScopedRuntime installed(runtime);
+        output_log.clear();
+        form = make_form();
+        app::Form1& f = *form;
+        c.click(f) = [&f] { f.close_main_window(); };
+
+        f.LoadForm();
+
+        EXPECT_TRUE(f.program_ended());
+        EXPECT_EQ(runtime.exit_code(), 0);
+        EXPECT_TRUE(runtime.message_boxes().empty());
+        for (int com : {2, 3, 4}) EXPECT_EQ(runtime.port(com).open_count(), 0);
+        EXPECT_EQ(f.ports_open, 0);
+        EXPECT_TRUE(runtime.sleeps().empty());
+        EXPECT_FALSE(f.Timer6.Enabled());
+        EXPECT_FALSE(f.Timer7.Enabled());
+        EXPECT_EQ(output_levels(), (std::vector<std::uint32_t>{0xFF}));
+        EXPECT_EQ(output_log.back(), (OutputCall{"uninit"}));
+        EXPECT_EQ(f.io_mode, 0);
+    }
+}
+
 TEST_F(StartupTest, ParallelPortWhenTheBoardControllerDoesNotAnswer) {
     board.init_status = 0xFFFFF0FF;
     app::Form1& f = start();
@@ -98,6 +156,11 @@ TEST_F(StartupTest, ParallelPortWhenTheBoardControllerDoesNotAnswer) {
     EXPECT_EQ(output_log, expected);
     EXPECT_TRUE(rt.message_boxes().empty());
     EXPECT_TRUE(rt.port(4).is_open());
+    // The identity time-out writes the idle word on the same path.
+    rt.advance(500);
+    EXPECT_EQ(f.yjbm, 7);
+    EXPECT_EQ(output_log.back(), (OutputCall{"port", 0x378, 0xFF, 1}));
+    EXPECT_EQ(output_log.size(), expected.size() + 1);
 }
 
 TEST_F(StartupTest, NoOutputPathShowsOneMessageAndEnds) {
@@ -110,6 +173,7 @@ TEST_F(StartupTest, NoOutputPathShowsOneMessageAndEnds) {
     EXPECT_EQ(box.text, "WINIO驱动程序无法加载！");
     EXPECT_EQ(box.buttons, MsgButtons::OK);
     EXPECT_EQ(box.icon, MsgIcon::None);
+    EXPECT_EQ(box.title, "");  // no title of its own: the program's default title is shown
     EXPECT_EQ(rt.exit_code(), 0);
     EXPECT_TRUE(f.program_ended());
     EXPECT_FALSE(f.Loaded());
@@ -283,7 +347,8 @@ TEST(CtParamsDefaults, AssignedIndexesOnly) {
         {15, "5P"},       {16, "20"},       {17, ""},          {18, "3"},        {19, ""},
         {20, "40"},       {21, ""},         {22, "25"},        {23, "5"},        {24, "120"},
         {25, "C-O"},      {26, ""},         {27, ""},          {28, ""},         {29, ""},
-        {30, ""},         {31, ""},         {34, ""},          {35, "untouched"}};
+        {30, ""},         {31, ""},         {32, ""},          {33, ""},         {34, ""},
+        {35, "untouched"}};
     for (const auto& [index, text] : expected) EXPECT_EQ(params[index], text) << index;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "boardlib/core/library_state.h"
 #include "boardlib/core/status.h"
 #include "tests/boardlib/simulated_board.h"
@@ -33,10 +35,29 @@ void select_steps(std::vector<PortOp>& steps, std::uint8_t pin) {
     steps.insert(steps.end(), {W(0x29A, 0x10), W(0x299, pin), R(0x299, pin)});
 }
 
+// One pin's direction read: select, command 0x1D, the direction byte.
+void direction_read_steps(std::vector<PortOp>& steps, std::uint8_t pin, std::uint8_t byte) {
+    select_steps(steps, pin);
+    steps.insert(steps.end(), {W(0x29A, 0x1D), R(0x299, byte)});
+}
+
 TEST_F(Gpio, OutputWordOnTheIndexPortGenerationReadsEightLevelsThenWritesEachPin) {
     auto& ec = board(kIndexPortBoard);
+    // Start-up: every pin an output. The eight directions are read, then each pin is written
+    // with the byte 0x40 (output) carrying in bit 0 the direction it had (1: input).
     ASSERT_EQ(EApiGPIOSetDirection(kBank, 0xFF, 0), EAPI_STATUS_SUCCESS);
     EXPECT_EQ(ec.gpio_outputs(), 0xFF);
+    std::vector<PortOp> directions;
+    for (unsigned n = 0; n < 8; ++n) {
+        direction_read_steps(directions, static_cast<std::uint8_t>(0x47 - n), 0x80);
+    }
+    for (unsigned n = 0; n < 8; ++n) {
+        const auto pin = static_cast<std::uint8_t>(0x47 - n);
+        direction_read_steps(directions, pin, 0x80);
+        select_steps(directions, pin);
+        directions.insert(directions.end(), {W(0x29A, 0x1E), W(0x299, 0x41), R(0x299, 1)});
+    }
+    EXPECT_EQ(ec.operations(), directions) << describe(ec.operations());
     ec.clear_trace();
 
     ASSERT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0xF2), EAPI_STATUS_SUCCESS);
@@ -70,16 +91,52 @@ TEST_F(Gpio, DirectionByteCarriesTheNewDirectionAndThePreviousOneInBitZero) {
     EXPECT_TRUE(ec.gpio_is_output(0));
 }
 
+// A mailbox request of the GPIO family on the port path: ready wait, parameter, the data byte
+// written (if any), command, ready wait, status 1, then the byte read back and the length
+// register (reads only).
+std::vector<PortOp> mailbox_steps(std::uint8_t command, std::uint8_t device_id,
+                                  std::optional<std::uint8_t> written,
+                                  std::optional<std::uint8_t> read) {
+    constexpr std::uint16_t kIndex = 0x29E, kData = 0x29F;
+    std::vector<PortOp> steps{W(kIndex, 0), R(kData, 0), W(kIndex, 2), W(kData, device_id)};
+    if (written) steps.insert(steps.end(), {W(kIndex, 3), W(kData, *written)});
+    steps.insert(steps.end(), {W(kIndex, 0), W(kData, command), W(kIndex, 0), R(kData, 0),
+                               W(kIndex, 1), R(kData, 1)});
+    if (read)
+        steps.insert(steps.end(), {W(kIndex, 3), R(kData, *read), W(kIndex, 47), R(kData, 0)});
+    return steps;
+}
+
 TEST_F(Gpio, OutputWordOnTheMailboxGenerationIsOneReadAndOneWriteOfTheBank) {
     auto& ec = board(kMailboxBoard);
     ASSERT_EQ(EApiGPIOSetDirection(kBank, 0xFF, 0), EAPI_STATUS_SUCCESS);
     EXPECT_EQ(ec.gpio_outputs(), 0xFF);
-    ec.clear_trace();
     ASSERT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0xF2), EAPI_STATUS_SUCCESS);
     EXPECT_EQ(ec.gpio_levels(), 0xF2);
+    // Directions: setting of device 0 read (all inputs: mask 0xFF), 0x00 written back. Levels:
+    // device 0 read (all low), 0xF2 written.
+    std::vector<PortOp> expected;
+    for (const auto& steps :
+         {mailbox_steps(0x30, 0, std::nullopt, 0xFF), mailbox_steps(0x31, 0, 0x00, std::nullopt),
+          mailbox_steps(0x11, 0, std::nullopt, 0x00), mailbox_steps(0x12, 0, 0xF2, std::nullopt)}) {
+        expected.insert(expected.end(), steps.begin(), steps.end());
+    }
+    EXPECT_EQ(ec.operations(), expected) << describe(ec.operations());
+}
+
+TEST_F(Gpio, MaskedBankWriteOnTheIndexPortWritesAllEightPins) {
+    auto& ec = board(kIndexPortBoard);
+    ASSERT_EQ(EApiGPIOSetDirection(kBank, 0xFF, 0), EAPI_STATUS_SUCCESS);
+    ASSERT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0xA0), EAPI_STATUS_SUCCESS);
+    ec.clear_trace();
+    ASSERT_EQ(EApiGPIOSetLevel(kBank, 0x0F, 0x05), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.gpio_levels(), 0xA5);
+    std::vector<std::uint32_t> levels_written;
     const auto ops = ec.operations();
-    EXPECT_EQ(writes_to_mailbox_register(ops, 0), (std::vector<std::uint32_t>{0x11, 0x12}));
-    EXPECT_EQ(writes_to_mailbox_register(ops, 2), (std::vector<std::uint32_t>{0, 0}));
+    for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
+        if (ops[i] == W(0x29A, 0x12)) levels_written.push_back(ops[i + 1].value);
+    }
+    EXPECT_EQ(levels_written, (std::vector<std::uint32_t>{1, 0, 1, 0, 0, 1, 0, 1}));
 }
 
 class GpioOnEachTransport : public Gpio, public ::testing::WithParamInterface<const char*> {};
@@ -177,10 +234,18 @@ TEST_P(GpioOnEachTransport, CountAndCapsFollowTheItemMap) {
     EXPECT_EQ(outputs, 0u);
 }
 
+std::string transport_name(std::size_t index) {
+    static const char* const names[] = {"IndexPort", "Mailbox", "IndexPortNewFirmware",
+                                        "MailboxOldFirmware"};
+    return names[index];
+}
+
 INSTANTIATE_TEST_SUITE_P(Kelvra, GpioOnEachTransport,
-                         ::testing::Values(kIndexPortBoard, kMailboxBoard), [](const auto& info) {
-                             return std::string(info.index == 0 ? "IndexPort" : "Mailbox");
-                         });
+                         // GPIO follows the controller kind alone: the firmware generation
+                         // (and so the RAM and table transport) does not change it.
+                         ::testing::Values(kIndexPortBoard, kMailboxBoard, "kind=16,fw=11.06.00.00",
+                                           "kind=18,fw=11.05.00.00"),
+                         [](const auto& info) { return transport_name(info.index); });
 
 TEST_F(Gpio, FullBankCapsAreEightInputsAndEightOutputs) {
     board(kIndexPortBoard);

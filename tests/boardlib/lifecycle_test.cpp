@@ -4,6 +4,9 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "boardlib/core/library_state.h"
 #include "boardlib/core/status.h"
 #include "boardlib/lifecycle/board_open.h"
@@ -46,6 +49,7 @@ class EveryGeneration : public SimulatedBoard, public ::testing::WithParamInterf
 
 TEST_P(EveryGeneration, InitialisationIdentifiesKindAndFirmwareGeneration) {
     auto& ec = board();
+    ec.set_hw_ram(0x52, 0xEE);
     ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS);
     const auto& s = state();
     EXPECT_EQ(s.chip_type, GetParam().chip_type);
@@ -65,6 +69,34 @@ TEST_P(EveryGeneration, InitialisationIdentifiesKindAndFirmwareGeneration) {
     EXPECT_EQ(s.board_info_block[0x10], 'S');
     // The interrupt number (not found here: 0) went to HW-RAM 0x52.
     EXPECT_EQ(ec.hw_ram(0x52), 0);
+}
+
+// With the mailbox tables the open sends, in this order: the three item tables, the board
+// page into the information cache, the interrupt number into HW RAM. The older generations send
+// no mailbox request at all.
+TEST_P(EveryGeneration, MailboxRequestsOfTheOpenComeInTheirOrder) {
+    auto& ec = board();
+    ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS);
+    const auto requests = mailbox_requests(ec.operations());
+    if (GetParam().dynamic_table == 0) {
+        EXPECT_TRUE(requests.empty()) << describe(ec.operations());
+        EXPECT_TRUE(on_ports(ec.operations(), {0x29E, 0x29F}).empty());
+        return;
+    }
+    std::vector<std::uint32_t> commands;
+    for (const auto& request : requests) commands.push_back(request.command);
+    const std::vector<std::uint32_t> wanted{0x20, 0x20, 0x20, 0xC0, 0x01, 0xC1, 0xC1,
+                                            0xC1, 0xC1, 0xC1, 0xC1, 0xC1, 0xC1, 0x1F};
+    ASSERT_EQ(commands, wanted) << describe(ec.operations());
+    for (std::uint8_t table = 0; table < 3; ++table) {
+        using Registers = std::map<std::uint8_t, std::uint32_t>;
+        EXPECT_EQ(requests[table].registers, (Registers{{2, table}, {47, 32}})) << int(table);
+    }
+    // HW RAM (bank 2), address 0x52, one extra byte: the interrupt number, 0 when not found.
+    using Registers = std::map<std::uint8_t, std::uint32_t>;
+    EXPECT_EQ(requests.back().registers, (Registers{{2, 2}, {3, 0x52}, {47, 1}, {4, 0}}));
+    // The command path never touches the mailbox ports; the port path never the commands.
+    EXPECT_EQ(on_ports(ec.operations(), {0x29E, 0x29F}).empty(), GetParam().ite_mailbox == 1);
 }
 
 TEST_P(EveryGeneration, ItemTablesGiveTheMapOfDeviceIdsToItems) {
@@ -231,18 +263,112 @@ TEST_F(Lifecycle, ControllerThatNeverAnswersFailsWithoutHanging) {
 }
 
 TEST_F(Lifecycle, ItemWithDeviceIdFFIsNeverWrittenIntoTheMap) {
-    auto& ec = install_controller("kind=16,fw=10.00.00.00");
-    ec.set_items({{0x10, 0x47, 0}, {0xFF, 0x09, 0}, {0x11, 0x46, 0}});
-    ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS);
-    const auto& record = *state().pec_ctrl;
-    EXPECT_EQ(record.item_valid[1], 1);
-    EXPECT_EQ(record.item_device_id[1], 0xFF);
-    EXPECT_EQ(record.item_pin[0], 0x47);  // the byte after the map is untouched
-    for (std::size_t id = 0; id < EC_DEVICE_MAP_SIZE; ++id) {
-        EXPECT_NE(record.device_id_2_item_number[id], 1) << id;
+    // Index-port tables, mailbox tables by port and mailbox tables by controller command.
+    for (const char* text :
+         {"kind=16,fw=10.00.00.00", "kind=18,fw=11.06.00.00", "kind=28,fw=12.00.00.00"}) {
+        auto& ec = install_controller(text);
+        ec.set_items({{0x10, 0x47, 0}, {0xFF, 0x09, 0}, {0x11, 0x46, 0}});
+        ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS) << text;
+        const auto& record = *state().pec_ctrl;
+        EXPECT_EQ(record.item_valid[1], 1) << text;
+        EXPECT_EQ(record.item_device_id[1], 0xFF) << text;
+        EXPECT_EQ(record.item_pin[0], 0x47) << text;  // the byte after the map is untouched
+        for (std::size_t id = 0; id < EC_DEVICE_MAP_SIZE; ++id) {
+            EXPECT_NE(record.device_id_2_item_number[id], 1) << text << " id " << id;
+        }
+        EXPECT_EQ(record.item_of(0xFF), EC_NO_ITEM) << text;
+        EXPECT_EQ(record.item_of(0x11), 2) << text;
+        reset_library();
     }
-    EXPECT_EQ(record.item_of(0xFF), EC_NO_ITEM);
-    EXPECT_EQ(record.item_of(0x11), 2);
+}
+
+// The whole conversation of an initialisation on the generations that build their tables with
+// index commands: firmware version and kind, the item table up to its end, the board
+// information block byte by byte, the interrupt number, the handshake.
+TEST_F(Lifecycle, IndexTableGenerationsOpenWithTheseBytesExactly) {
+    using sim::ec::PortOp;
+    using sim::ec::R;
+    struct Case {
+        const char* configuration;
+        std::array<std::uint8_t, 4> firmware;
+        std::uint8_t kind;
+    };
+    const Case cases[] = {
+        {"kind=16,fw=10.00.00.00,items=4", {0x10, 0x00, 0x00, 0x00}, 0x16},
+        {"kind=18,fw=11.05.AB.CD,items=4", {0x11, 0x05, 0xAB, 0xCD}, 0x18},
+    };
+    for (const auto& c : cases) {
+        auto& ec = install_controller(c.configuration);
+        const auto eeprom = ec.eeprom();
+        ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS) << c.configuration;
+        std::vector<PortOp> expected;
+        auto add = [&](std::initializer_list<PortOp> ops) { expected.insert(expected.end(), ops); };
+        const std::uint8_t firmware_addresses[] = {0xF8, 0xF9, 0xFE, 0xFF};
+        for (int i = 0; i < 4; ++i) {
+            add({W(0x29A, 0x80), W(0x299, firmware_addresses[i]), R(0x299, c.firmware[i])});
+        }
+        add({W(0x29A, 0x80), W(0x299, 0xFB), R(0x299, c.kind)});
+        // Items: battery converter (0x50 on pin 1), fan (0x20 on pin 2), GPIO pins 0 and 1;
+        // the fifth pin reads 0xFF and ends the table.
+        const std::uint8_t pins[] = {0x01, 0x02, 0x47, 0x46};
+        const std::uint8_t ids[] = {0x50, 0x20, 0x10, 0x11};
+        for (std::uint8_t i = 0; i < 4; ++i) {
+            add({W(0x29A, 0x20), W(0x299, i), R(0x299, i), W(0x29A, 0x21), R(0x299, pins[i]),
+                 W(0x29A, 0x22), R(0x299, ids[i])});
+        }
+        add({W(0x29A, 0x20), W(0x299, 4), R(0x299, 4), W(0x29A, 0x21), R(0x299, 0xFF)});
+        for (std::uint32_t address = 0; address < 0x6C; ++address) {
+            add({W(0x29A, 0x90), R(0x299, 0x03),                  // status: ready
+                 W(0x29A, 0x96), W(0x299, 0x01), R(0x299, 0x01),  // block 1
+                 W(0x29A, 0x97), W(0x299, address), R(0x299, 1),  // data index
+                 W(0x29A, 0x98), R(0x299, eeprom[address]),       // the byte
+                 W(0x29A, 0x92), R(0x299, 0x80)});                // done
+        }
+        add({W(0x29A, 0x89), W(0x299, 0x52), W(0x299, 0x00)});  // interrupt number: none
+        add({W(0x29A, 0x30), R(0x299, 0x95)});
+        EXPECT_EQ(ec.operations(), expected) << c.configuration;
+        reset_library();
+    }
+}
+
+// Callers that initialise, drive the bank and uninitialise from several threads at once: each
+// call runs whole under the export mutex, and a successful initialisation always keeps the
+// handle of that mutex, even when an uninitialisation ran while it waited.
+TEST_F(Lifecycle, InitialiseAndUninitialiseFromSeveralThreadsAtOnce) {
+    install_controller("kind=16,fw=10.00.00.00");
+    std::atomic<bool> unexpected{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 25; ++i) {
+                const std::uint32_t init = EApiLibInitialize();
+                if (init != EAPI_STATUS_SUCCESS && init != EAPI_STATUS_INITIALIZED) {
+                    unexpected = true;
+                }
+                {
+                    // Looked at under the export mutex, so that no other caller is half-way.
+                    NamedMutex* const mutex = NamedMutex::open(TAVI_MUTEX_EC);
+                    MutexHold hold(mutex);
+                    if (state().lib_initialised.load() == 1 &&
+                        state().tavi_mutex_ec.load() == nullptr) {
+                        unexpected = true;
+                    }
+                }
+                const std::uint32_t set = EApiGPIOSetLevel(0x10000, 0xFF, static_cast<unsigned>(i));
+                if (set != EAPI_STATUS_SUCCESS && set != EAPI_STATUS_NOT_INITIALIZED) {
+                    unexpected = true;
+                }
+                const std::uint32_t done = EApiLibUnInitialize();
+                if (done != EAPI_STATUS_SUCCESS && done != EAPI_STATUS_NOT_INITIALIZED) {
+                    unexpected = true;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_FALSE(unexpected.load());
+    EXPECT_EQ(state().lib_initialised.load(), 0);
+    EXPECT_EQ(state().ex_g_hTaviEC, nullptr);
 }
 
 int open_descriptors() {

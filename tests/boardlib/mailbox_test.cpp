@@ -141,17 +141,19 @@ TEST_F(MailboxTest, ClassSizedWriteForAGpioPinWritesOneDataByteThenTheCommand) {
 TEST_F(MailboxTest, CommandPathReachesRegistersThroughA0AndFiftyPlusOffset) {
     auto& ec = board("kind=28,fw=12.00.00.00");
     open_device(1, 1);
+    ec.set_mailbox_register(3, 0x66);
     ec.clear_trace();
     std::uint8_t value = 0;
     ASSERT_TRUE(ECLib_read_IO_mailbox(3, value));
+    EXPECT_EQ(value, 0x66);
     ASSERT_TRUE(ECLib_write_IO_mailbox(3, 0x5A));
-    const auto commands = on_ports(ec.operations(), {0x29A});
-    std::vector<std::uint32_t> written;
-    for (const auto& op : commands) {
-        if (op.kind == PortOp::Kind::Write) written.push_back(op.value);
-    }
-    EXPECT_EQ(written, (std::vector<std::uint32_t>{0xA3, 0x53}));
     EXPECT_EQ(ec.mailbox_register(3), 0x5A);
+    // Read: input buffer free, stale output dropped, 0xA0 + 3, output full, the byte.
+    // Write: input buffer free, 0x50 + 3, input buffer free, the byte.
+    const std::vector<PortOp> expected{R(0x29A, 0x00), R(0x299, 0x00), W(0x29A, 0xA3),
+                                       R(0x29A, 0x01), R(0x299, 0x66), R(0x29A, 0x00),
+                                       W(0x29A, 0x53), R(0x29A, 0x00), W(0x299, 0x5A)};
+    EXPECT_EQ(ec.operations(), expected) << describe(ec.operations());
 }
 
 TEST_F(MailboxTest, CommandPathGivesUpWhenTheControllerStaysBusy) {

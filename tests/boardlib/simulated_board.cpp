@@ -1,6 +1,7 @@
 #include "tests/boardlib/simulated_board.h"
 
 #include <cstdlib>
+#include <optional>
 
 #include "boardlib/core/library_state.h"
 #include "boardlib/driver/driver_open.h"
@@ -64,6 +65,45 @@ std::vector<std::uint32_t> writes_to_mailbox_register(
         }
     }
     return values;
+}
+
+std::vector<MailboxRequest> mailbox_requests(const std::vector<sim::ec::PortOp>& operations) {
+    using sim::ec::PortOp;
+    constexpr std::uint16_t kCommandPort = 0x29A;
+    constexpr std::uint16_t kEcDataPort = 0x299;
+    constexpr std::uint16_t kIndexPort = 0x29E;
+    constexpr std::uint16_t kDataPort = 0x29F;
+    std::vector<MailboxRequest> requests;
+    MailboxRequest pending;
+    std::optional<std::uint8_t> by_port, by_command;
+    auto write_register = [&](std::uint8_t reg, std::uint32_t value) {
+        if (reg == 0 && value != 0) {
+            pending.command = static_cast<std::uint8_t>(value);
+            requests.push_back(pending);
+            pending = MailboxRequest{};
+        } else if (reg != 0) {
+            pending.registers[reg] = value;
+        }
+    };
+    for (const PortOp& op : operations) {
+        const bool write = op.kind == PortOp::Kind::Write;
+        if (write && op.port == kIndexPort) {
+            by_port = static_cast<std::uint8_t>(op.value);
+            continue;
+        }
+        if (write && op.port == kDataPort && by_port) write_register(*by_port, op.value);
+        if (op.port == kDataPort) by_port.reset();
+        if (write && op.port == kCommandPort) {
+            by_command.reset();
+            if (op.value >= 0x50 && op.value < 0x80) {
+                by_command = static_cast<std::uint8_t>(op.value - 0x50);
+            }
+        } else if (write && op.port == kEcDataPort && by_command) {
+            write_register(*by_command, op.value);
+            by_command.reset();
+        }
+    }
+    return requests;
 }
 
 std::string describe(const std::vector<sim::ec::PortOp>& operations) {

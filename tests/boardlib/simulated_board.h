@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -38,6 +39,18 @@ std::vector<sim::ec::PortOp> on_ports(const std::vector<sim::ec::PortOp>& operat
 // The values written to one mailbox register through its index and data ports, in order.
 std::vector<std::uint32_t> writes_to_mailbox_register(
     const std::vector<sim::ec::PortOp>& operations, std::uint8_t reg);
+
+// One mailbox request as the trace shows it: the registers written since the previous command
+// (the last value of each), then the command written to register 0.
+struct MailboxRequest {
+    std::uint8_t command = 0;
+    std::map<std::uint8_t, std::uint32_t> registers;
+};
+
+// The mailbox requests of a trace, in order, whether the registers were reached through the
+// mailbox ports (0x29E/0x29F) or through the command port (0x50 + register, then the value on
+// 0x299).
+std::vector<MailboxRequest> mailbox_requests(const std::vector<sim::ec::PortOp>& operations);
 
 std::string describe(const std::vector<sim::ec::PortOp>& operations);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -76,3 +78,66 @@ TEST(ClassRounding, NonNumbersPassUnchanged) {
 }
 
 }  // namespace
+
+// Every value of a decimal grid against the rule worked in whole numbers: cut the magnitude to
+// thousandths of a percent (hundredths of a minute), take the nearest multiple of the class
+// step, an exact half going to the even multiple, and read that decimal as the nearest single.
+// Values with digits below the cut are cut first; negative values come back negated.
+namespace whole_numbers {
+
+long nearest_multiple(long units, long step) {
+    long count = units / step;
+    const long rest = units % step;
+    if (2 * rest > step || (2 * rest == step && count % 2 == 1)) ++count;
+    return count * step;
+}
+
+// The single nearest to units / 10^decimals, read from its decimal text.
+float single_of(long units, int decimals, bool negative = false) {
+    std::string text = std::to_string(units);
+    if (text.size() <= static_cast<std::size_t>(decimals)) {
+        text.insert(0, static_cast<std::size_t>(decimals) + 1 - text.size(), '0');
+    }
+    text.insert(text.size() - static_cast<std::size_t>(decimals), ".");
+    if (negative) text.insert(0, "-");
+    return std::strtof(text.c_str(), nullptr);
+}
+
+}  // namespace whole_numbers
+
+TEST(ClassRounding, EveryValueOfADecimalGridFollowsTheWholeNumberRule) {
+    using whole_numbers::nearest_multiple;
+    using whole_numbers::single_of;
+    struct Quantity {
+        const char* name;
+        float (*round)(float, float);
+        int decimals;   // of the cut
+        long limit;     // grid from 0 to limit units of the cut
+        long steps[4];  // step of the classes 0.1, 0.2, 0.5, 1 in units of the cut
+    };
+    const Quantity quantities[] = {
+        {"ratio error", round_ratio_error, 3, 5000, {10, 20, 50, 100}},
+        {"phase displacement", round_phase_error, 2, 12000, {50, 100, 200, 500}},
+    };
+    const float classes[] = {0.1F, 0.2F, 0.5F, 1.0F};
+    int compared = 0;
+    for (const Quantity& q : quantities) {
+        for (int c = 0; c < 4; ++c) {
+            for (long units = 0; units <= q.limit; ++units) {
+                const long multiple = nearest_multiple(units, q.steps[c]);
+                // The value on the grid, and one with the digits 7 and 3 below the cut.
+                for (long below : {-1L, 7L, 3L}) {
+                    const bool negative = units % 7 == 3;
+                    const float value =
+                        below < 0 ? single_of(units, q.decimals, negative)
+                                  : single_of(units * 10 + below, q.decimals + 1, negative);
+                    const float expected = single_of(multiple, q.decimals, negative && multiple != 0);
+                    ASSERT_EQ(q.round(classes[c], value), expected)
+                        << q.name << ", class " << classes[c] << ", value " << value;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 3 * 4 * (5001 + 12001));
+}

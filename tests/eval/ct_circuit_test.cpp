@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -185,6 +186,53 @@ TEST(CtCircuit, AgreesWithAPhasorComputationOfTheCt) {
                     2e-4 + 1e-5 * std::fabs(expected.ratio_error_percent));
         EXPECT_NEAR(p.phase(), expected.phase_minutes, 1e-3 + 1e-5 * expected.phase_minutes);
         ++compared;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The loop and the drop from phasors: the loop impedance is the winding resistance plus the
+// burden S / In^2 at the angle of its power factor; the EMF behind the drop is the voltage at
+// the angle of the phase times (held to 0 ... 90 degrees) less the in-phase drop r * I.
+TEST(CtCircuit, LoopAndDropAgreeWithPhasors) {
+    using C = std::complex<double>;
+    const double pi = std::acos(-1.0);
+    std::mt19937 rng(5103);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto between = [&](double lo, double hi) {
+        return static_cast<float>(lo + (hi - lo) * unit(rng));
+    };
+    for (int i = 0; i < 500; ++i) {
+        const float rct = between(0.05, 15);
+        const float va = between(0, 60);  // both sides of the 5 VA rule
+        const float in = unit(rng) < 0.5 ? 1.0F : 5.0F;
+        const float pf = between(0.3, 1.0);
+        const float k = between(0, 40);
+        const auto loop = [&](double power_factor) {
+            const C burden = va / (double(in) * in) *
+                             C(power_factor, std::sqrt(1 - power_factor * power_factor));
+            return std::abs(double(rct) + burden);
+        };
+        EXPECT_NEAR(loop_impedance(rct, va, in, pf), loop(pf), 1e-6 * loop(pf)) << i;
+        const double emf = k * loop(va < 5 ? 1.0 : double(pf));
+        EXPECT_NEAR(loop_emf(rct, va, in, k, pf), emf, 1e-6 * emf + 1e-30) << i;
+
+        const float f = unit(rng) < 0.5 ? 51.28F : 62.5F;
+        const double period = 1.0 / f;
+        const float u = between(0.5, 120);
+        const float r = between(0.1, 20);
+        const float amps = between(0, 2);
+        // Angles from -20 to 80 degrees and, every fourth point, beyond 90.
+        const double angle = i % 4 == 0 ? between(95, 160) : between(-20, 80);
+        const float t2 = static_cast<float>(period * between(0.45, 0.55));
+        const float t1 = static_cast<float>(angle / 360 * period - (period / 2 - t2) / 2);
+        const double theta =
+            std::clamp(2 * pi * (t1 + (period / 2 - t2) / 2) / period, 0.0, pi / 2);
+        const double expected = std::abs(std::polar(double(u), theta) - double(r) * amps);
+        EXPECT_NEAR(emf_after_drop(r, amps, u, t1, t2, f), expected, 2e-6 * (u + r * amps))
+            << i << ", angle " << angle;
     }
 }
 

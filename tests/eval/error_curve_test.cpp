@@ -204,6 +204,17 @@ TEST(ErrorCurve, CurvesThatCannotBeComputedGiveNoCurve) {
         {"zero current in the growth factor",
          [](TestCurve& c, ErrorCurveInput&) { c.irms[3] = 0; }},
         {"equal currents", [](TestCurve& c, ErrorCurveInput&) { c.irms[4] = c.irms[3]; }},
+        // Growth by 1.5 in current and 1e5 in voltage from 10 A and 1e30 V: the second grown
+        // voltage leaves the single range, though the interpolation would not read it.
+        {"grown voltage beyond the single range",
+         [](TestCurve& c, ErrorCurveInput&) {
+             const float amps[] = {10.0F, 10.0F / 1.5F, 10.0F / 2.25F, 10.0F / 3.375F};
+             const float volts[] = {1e30F, 1e25F, 1e20F, 1e15F};
+             for (int i = 0; i < 4; ++i) {
+                 c.irms[i] = amps[i];
+                 c.urms[i] = volts[i];
+             }
+         }},
         {"not a number",
          [](TestCurve& c, ErrorCurveInput&) {
              c.urms[2] = std::numeric_limits<float>::quiet_NaN();

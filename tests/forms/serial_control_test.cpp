@@ -81,19 +81,58 @@ TEST(SerialControl, AnEventFindingTheBufferEmptiedDoesNothing) {
     EXPECT_EQ(form.words, (std::vector<Bytes>{{9, 10, 11, 12}}));
 }
 
+// Two board lines on one form: each receive event records its port and the word it read.
+class TwoLineForm : public forms::Form {
+  public:
+    TwoLineForm() : Form("TwoLineForm") {
+        MSComm2.OnComm = [this] { words.push_back({2, MSComm2.Input()}); };
+        MSComm4.OnComm = [this] { words.push_back({4, MSComm4.Input()}); };
+        LoadForm();
+        for (forms::SerialControl* comm : {&MSComm2, &MSComm4}) {
+            comm->set_InputMode(1);
+            comm->set_RThreshold(4);
+            comm->set_InputLen(4);
+            comm->set_CommPort(comm == &MSComm2 ? 2 : 4);
+            comm->set_Settings("19200,n,8,1");
+            comm->set_PortOpen(true);
+        }
+    }
+    forms::SerialControl MSComm2{*this, "MSComm2"};
+    forms::SerialControl MSComm4{*this, "MSComm4"};
+    std::vector<std::pair<int, Bytes>> words;
+};
+
+TEST(SerialControl, EmptyingTheBufferWithdrawsItsEventsSoLaterWordsKeepTheirOrder) {
+    test_support::ScopedRuntime rt;
+    TwoLineForm form;
+    {
+        platform::EventGate::Scope handler(rt->gate());  // a start handler is running
+        rt->port(4).arrive({1, 1, 1, 1, 2, 2, 2});  // a stale word and three stray bytes
+        form.MSComm4.set_InBufferCount(0);          // the handler empties the buffer
+        rt->port(2).arrive({5, 5, 5, 5});           // then the voltage board answers first
+        rt->port(4).arrive({6, 6, 6, 6});           // and the current board after it
+    }
+    rt->gate().deliver_if_idle();
+    EXPECT_EQ(form.words, (std::vector<std::pair<int, Bytes>>{{2, {5, 5, 5, 5}},
+                                                                {4, {6, 6, 6, 6}}}));
+    EXPECT_EQ(form.MSComm4.InBufferCount(), 0);
+}
+
 // A device that keeps what is written as pending output, to see that nothing is dropped.
 class SlowDevice : public platform::SerialDevice {
   public:
-    explicit SlowDevice(Bytes& line) : line_(line) {}
+    SlowDevice(Bytes& line, int& discards) : discards_(discards), line_(line) {}
     void write(std::span<const std::uint8_t> bytes) override {
         line_.insert(line_.end(), bytes.begin(), bytes.end());
     }
     std::size_t pending_output() const override { return line_.size(); }
     void set_receiver(Receiver) override {}
+    void discard_input() override { ++discards_; }
     void close() override { closed = true; }
     bool closed = false;
 
   private:
+    int& discards_;
     Bytes& line_;
 };
 
@@ -101,9 +140,10 @@ class SlowRuntime : public test_support::TestRuntime {
   public:
     std::unique_ptr<platform::SerialDevice> open_serial(int,
                                                         const platform::SerialSettings&) override {
-        return std::make_unique<SlowDevice>(line);
+        return std::make_unique<SlowDevice>(line, discards);
     }
     Bytes line;
+    int discards = 0;  // how often the device was told to drop its input
 };
 
 TEST(SerialControl, OutBufferCountZeroKeepsTheBytesWritten) {
@@ -117,6 +157,17 @@ TEST(SerialControl, OutBufferCountZeroKeepsTheBytesWritten) {
     form.MSComm4.set_OutBufferCount(0);
     EXPECT_EQ(runtime.line, (Bytes{0x80, 0xA2, 0x96, 0x49}));
     EXPECT_EQ(form.MSComm4.OutBufferCount(), 4);
+}
+
+TEST(SerialControl, InBufferCountZeroAlsoEmptiesWhatTheDeviceHolds) {
+    SlowRuntime runtime;
+    test_support::ScopedRuntime installed(runtime);
+    CommForm form;
+    form.LoadForm();
+    form.open();
+    EXPECT_EQ(runtime.discards, 0);
+    form.MSComm4.set_InBufferCount(0);
+    EXPECT_EQ(runtime.discards, 1);
 }
 
 TEST(SerialControl, PortErrorsAndClosing) {

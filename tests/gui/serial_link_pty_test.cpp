@@ -14,9 +14,11 @@
 #include <QProcess>
 #include <QStringList>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "forms/form.h"
@@ -190,6 +192,7 @@ class RuntimeOnLines {
     RuntimeOnLines& operator=(const RuntimeOnLines&) = delete;
 
     std::size_t waiting_events() { return runtime_.gate().pending(); }
+    gui::QtRuntime& runtime() { return runtime_; }
 
   private:
     gui::QtRuntime runtime_;
@@ -255,6 +258,101 @@ INSTANTIATE_TEST_SUITE_P(Models, SerialLinkModelQuery,
                                            ModelCase{
                                                {QStringLiteral("--model"), QStringLiteral("6")},
                                                static_cast<float>(zlink::MODEL_M_ONLY)}));
+
+// Emptying the receive buffer drops the words that came while the program was busy, also those
+// not handed to the serial control yet; a word sent after it comes through alone.
+TEST_F(SerialLinkPty, EmptyingTheBufferDropsWhatCameAndWasNotHandedOverYet) {
+    BareLine line;
+    ASSERT_TRUE(line.ok());
+    RuntimeOnLines runtime({{zlink::com_number(zlink::Board::Cur), line.slave_path()}});
+    LineForm form(zlink::com_number(zlink::Board::Cur));
+    ASSERT_TRUE(form.Comm.PortOpen());
+
+    // No Qt loop runs between these steps, as inside a handler.
+    const std::uint8_t stale[] = {1, 1, 1, 1, 2, 2};
+    ASSERT_TRUE(line.send(stale, sizeof stale));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // they have come by now
+    EXPECT_EQ(form.Comm.InBufferCount(), 0);                       // but are not handed over
+    form.Comm.set_InBufferCount(0);
+
+    const zlink::WordBytes fresh = zlink::encode_word(zlink::CUR_MODEL_REPLY);
+    ASSERT_TRUE(line.send(fresh.data(), fresh.size()));
+    EXPECT_TRUE(gui_test::wait_until([&] { return !form.words.empty(); }, kWaitMs));
+    gui_test::wait_until([] { return false; }, 100);  // anything else would come meanwhile
+    EXPECT_EQ(form.decoded(), (std::vector<float>{zlink::CUR_MODEL_REPLY}));
+    EXPECT_EQ(form.Comm.InBufferCount(), 0);
+}
+
+// A handler sleeps; a word comes on the line early in the sleep and a timer falls due later in
+// it. Once the handler has returned, the word is handled before the tick, as they came.
+TEST_F(SerialLinkPty, AWordThatCameDuringASleepGoesBeforeATickThatCameLater) {
+    BareLine line;
+    ASSERT_TRUE(line.ok());
+    RuntimeOnLines lines({{zlink::com_number(zlink::Board::Cur), line.slave_path()}});
+    LineForm form(zlink::com_number(zlink::Board::Cur));
+    ASSERT_TRUE(form.Comm.PortOpen());
+    gui::QtRuntime& runtime = lines.runtime();
+
+    std::vector<std::string> order;
+    form.Comm.OnComm = [&] {
+        form.Comm.Input();
+        order.push_back("word");
+    };
+    const platform::TimerId timer = runtime.start_timer(150, [&] { order.push_back("tick"); });
+    runtime.post([&] {
+        const zlink::WordBytes bytes = zlink::encode_word(zlink::CUR_MODEL_REPLY);
+        ASSERT_TRUE(line.send(bytes.data(), bytes.size()));
+        runtime.sleep(400);
+        order.push_back("handler end");
+    });
+    runtime.schedule_delivery();
+    EXPECT_TRUE(gui_test::wait_until([&] { return order.size() >= 3; }, kWaitMs));
+    runtime.stop_timer(timer);
+    ASSERT_GE(order.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
+              (std::vector<std::string>{"handler end", "word", "tick"}));
+}
+
+// Two boards answer while a handler sleeps: their words are handled after it in the order in
+// which they came, whichever line was opened first.
+TEST_F(SerialLinkPty, WordsOfTwoLinesThatCameDuringASleepKeepTheirOrder) {
+    for (bool current_first : {true, false}) {
+        SCOPED_TRACE(current_first ? "current board first" : "voltage board first");
+        BareLine cur_line;
+        BareLine volt_line;
+        ASSERT_TRUE(cur_line.ok() && volt_line.ok());
+        const int cur = zlink::com_number(zlink::Board::Cur);
+        const int volt = zlink::com_number(zlink::Board::Volt);
+        RuntimeOnLines lines({{cur, cur_line.slave_path()}, {volt, volt_line.slave_path()}});
+        LineForm cur_form(cur);
+        LineForm volt_form(volt);
+        ASSERT_TRUE(cur_form.Comm.PortOpen() && volt_form.Comm.PortOpen());
+        gui::QtRuntime& runtime = lines.runtime();
+
+        std::vector<int> order;
+        cur_form.Comm.OnComm = [&] {
+            cur_form.Comm.Input();
+            order.push_back(cur);
+        };
+        volt_form.Comm.OnComm = [&] {
+            volt_form.Comm.Input();
+            order.push_back(volt);
+        };
+        const BareLine& first = current_first ? cur_line : volt_line;
+        const BareLine& second = current_first ? volt_line : cur_line;
+        runtime.post([&] {
+            const zlink::WordBytes bytes = zlink::encode_word(1.5f);
+            ASSERT_TRUE(first.send(bytes.data(), bytes.size()));
+            runtime.sleep(100);
+            ASSERT_TRUE(second.send(bytes.data(), bytes.size()));
+            runtime.sleep(100);
+        });
+        runtime.schedule_delivery();
+        EXPECT_TRUE(gui_test::wait_until([&] { return order.size() >= 2; }, kWaitMs));
+        EXPECT_EQ(order, current_first ? (std::vector<int>{cur, volt})
+                                       : (std::vector<int>{volt, cur}));
+    }
+}
 
 // Words that reach the line in pieces: each receive event stands for 4 complete bytes, in
 // order, and bytes short of a word wait in the buffer for the event that completes them.

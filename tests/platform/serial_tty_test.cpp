@@ -109,6 +109,25 @@ TEST(TtySerialDevice, PiecesArrivingAtTheirOwnPaceAreHandedOverInOrder) {
     EXPECT_EQ(device->pump(), 0u) << "nothing more is waiting";
 }
 
+TEST(TtySerialDevice, DiscardedInputNeverReachesTheReceiver) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    auto device = platform::TtySerialDevice::open(pty.slave_path(), platform::SerialSettings{});
+    ASSERT_TRUE(device);
+    Bytes received;
+    device->set_receiver([&](std::span<const std::uint8_t> bytes) {
+        received.insert(received.end(), bytes.begin(), bytes.end());
+    });
+    // A stale word and stray bytes wait in the driver, not yet pumped (the program was busy).
+    pty.send({1, 1, 1, 1, 2, 2});
+    pollfd p{device->fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 2000), 1);
+    device->discard_input();
+    pty.send({3, 3, 3, 3});
+    pump_until(*device, received, 4);
+    EXPECT_EQ(received, (Bytes{3, 3, 3, 3}));
+}
+
 TEST(TtySerialDevice, ALargeWriteIsQueuedAndNothingIsLost) {
     PtyPair pty;
     ASSERT_TRUE(pty.ok());

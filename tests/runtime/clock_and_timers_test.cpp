@@ -22,6 +22,18 @@ TEST(VirtualClock, TimersTickAtTheirVirtualTimesInOrder) {
     EXPECT_EQ(rt.now_ms(), 650);
 }
 
+TEST(VirtualClock, ATimerWithoutAPositiveIntervalNeverTicks) {
+    for (Millis interval : {Millis{0}, Millis{-5}}) {
+        TestRuntime rt;
+        int ticks = 0;
+        const platform::TimerId id = rt.start_timer(interval, [&] { ++ticks; });
+        rt.advance(10'000);
+        EXPECT_EQ(ticks, 0) << interval;
+        EXPECT_TRUE(rt.timer_running(id));
+        rt.stop_timer(id);
+    }
+}
+
 TEST(VirtualClock, AStoppedTimerTicksNoMoreAndItsWaitingTickIsWithdrawn) {
     TestRuntime rt;
     int ticks = 0;

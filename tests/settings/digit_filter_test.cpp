@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "vb/convert.h"
 
 namespace {
 
@@ -121,6 +126,20 @@ const Case kCases[] = {
     {"Combo13", filters::conversion_temperature, "1234567", "123456"},
     {"Combo13", filters::conversion_temperature, "-10.5", "-10.5"},
     {"Combo13", filters::conversion_temperature, ".5", ""},
+    // Texts more than one character too long (set by code, as a stored value is): what stays
+    // is what the cuts one character at a time would leave, including the outer runs' own
+    // later cuts and checks on their whole text.
+    {"Combo4", filters::power_factor, "0.812.", ""},
+    {"Combo4", filters::power_factor, "0.8123", "0.81"},
+    {"Combo6", filters::primary_current, "12.34567.", ""},
+    {"Combo6", filters::primary_current, "12345678", "123456"},
+    {"Combo6", filters::primary_current, "1234567a8", "123456"},
+    {"Text30", filters::ct_temperature, "25.5.1x", ""},
+    {"Text30", filters::ct_temperature, "1234567-", "12345"},
+    {"Combo1", filters::burden_va, "10.5...", ""},
+    {"Combo13", filters::conversion_temperature, "1234.67.", ""},
+    {"Combo13", filters::conversion_temperature, "12345678-", "123456"},
+    {"Text68", filters::transient_factor, "1.2.345678", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Boxes, DigitFilterCases, ::testing::ValuesIn(kCases));
@@ -158,6 +177,87 @@ TEST(DigitFilter, AnyBytesEndWithoutFault) {
     EXPECT_EQ(pasted.enter(std::string(100000, '.')), "");
     EXPECT_EQ(pasted.enter(std::string(100000, '9')), "99999");
     EXPECT_LT(pasted.runs, 20);
+}
+
+// The filter as described, taken literally: a text longer than the limit loses its last
+// character (the nested run cuts again), and the scan and its checks go on over the whole text,
+// every assignment raising the handler again. ASCII texts only.
+void described_filter(const DigitFilterRule& rule, const std::string& text,
+                      const std::function<void(const std::string&)>& set) {
+    const auto first = text.find_first_not_of(' ');
+    const std::string s = first == std::string::npos
+                              ? ""
+                              : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    const int n = static_cast<int>(s.size());
+    auto count = [&](char c) { return static_cast<int>(std::count(s.begin(), s.end(), c)); };
+    auto head = [&](int k) { return s.substr(0, static_cast<std::size_t>(k)); };
+
+    if (rule.many_minus_empty_first && count('-') >= 2) return set("");
+    if (rule.max_length > 0 && n > rule.max_length) set(head(n - 1));
+    int dots = 0;
+    for (int i = 1; i <= n; ++i) {
+        const char c = s[static_cast<std::size_t>(i - 1)];
+        if (c >= '0' && c <= '9') continue;
+        if (c == '.' && rule.dot != settings::DotRule::not_allowed) {
+            if (rule.dot == settings::DotRule::cut_after_third && i > 3) set(head(i - 1));
+            if (rule.dot == settings::DotRule::second_empties && ++dots > 1) set("");
+            continue;
+        }
+        if (c == '?' && rule.question_mark) continue;
+        if (c == '-' && rule.minus == settings::MinusRule::anywhere) continue;
+        if (c == '-' && rule.minus == settings::MinusRule::first_only) {
+            if (i > 1) set(head(i - 1));
+            continue;
+        }
+        return set(i == 1 ? "" : head(i - 1));
+    }
+    if (rule.leading_dot_empties && n > 0 && s[0] == '.') {
+        set(rule.lone_dot_becomes_zero && n == 1 ? "0." : "");
+    }
+    if (rule.late_minus_empties && n > 1 && s.substr(1, 5).find('-') != std::string::npos) set("");
+    if (rule.many_dots_empty && count('.') > 1) set("");
+    if (rule.many_minus_empty && count('-') > 1) set("");
+    if (rule.above_one_becomes_one && vb::Val(s) > 1) set("1");
+}
+
+struct DescribedBox {
+    std::string enter(const std::string& t) {
+        if (t == text) return text;
+        text = t;
+        described_filter(rule, text, [this](const std::string& next) { enter(next); });
+        return text;
+    }
+    DigitFilterRule rule;
+    std::string text;
+};
+
+TEST(DigitFilter, LongTextsEndAsTheCutsOneCharacterAtATimeWouldLeaveThem) {
+    const struct {
+        const char* box;
+        DigitFilterRule rule;
+    } boxes[] = {
+        {"Text30", filters::ct_temperature},  {"Text68", filters::transient_factor},
+        {"Combo4", filters::power_factor},    {"Combo5", filters::limit_factor},
+        {"Combo6", filters::primary_current}, {"Combo20", filters::winding_number},
+        {"Combo1", filters::burden_va},       {"Combo14(1)", filters::lower_burden_pf},
+        {"Combo11", filters::time_constant},  {"Combo13", filters::conversion_temperature}};
+    const char alphabet[] = {'1', '2', '0', '.', '.', '?', '-', 'x'};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (const auto& b : boxes) {
+        for (int sample = 0; sample < 400; ++sample) {
+            const int length = b.rule.max_length + 2 + static_cast<int>(next() % 3);
+            std::string typed;
+            for (int i = 0; i < length; ++i) typed += alphabet[next() % sizeof alphabet];
+            DescribedBox described{b.rule, ""};
+            FilteredBox box(b.rule);
+            ASSERT_EQ(box.enter(typed), described.enter(typed))
+                << b.box << " set to \"" << typed << "\"";
+        }
+    }
 }
 
 TEST(DigitFilter, LeavesBlanksAroundAnAcceptedText) {

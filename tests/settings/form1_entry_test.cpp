@@ -1,5 +1,6 @@
 // The entry handlers as the operator uses them after start-up.
 
+#include <functional>
 #include <string>
 
 #include "tests/settings/settings_form_fixture.h"
@@ -69,11 +70,14 @@ TEST_F(EntryTest, TemperatureFilterAndItsDefaultOnLeaving) {
     EXPECT_EQ(f.Text30.Text(), "1");
     EXPECT_EQ(f.ct_params[app::ct::ct_temperature], "1");
     EXPECT_EQ(stored("CTTmp", "Tmp"), "1");
+    EXPECT_EQ(f.Label62.Caption(), "1°C");
     ASSERT_TRUE(f.Text30.user_set_text("--5"));
     EXPECT_EQ(f.Text30.Text(), "");
+    EXPECT_EQ(f.Label62.Caption(), "°C");
     ASSERT_TRUE(f.Text12.user_focus());
     EXPECT_EQ(f.Text30.Text(), "25");
     EXPECT_EQ(stored("CTTmp", "Tmp"), "25");
+    EXPECT_EQ(f.Label62.Caption(), "25°C");
 }
 
 TEST_F(EntryTest, RatedCurrentsAndFrequency) {
@@ -274,6 +278,54 @@ TEST_F(EntryTest, TimesAndTransientFactorsFilteredIntoTheRecord) {
     f.ct_params[app::ct::rated_ktd] = "";
     f.Text68.Click();
     EXPECT_EQ(f.ct_params[app::ct::rated_ktd], "1.5");
+}
+
+// A text box or an editable combo box, as the code sets its text.
+struct EntryBox {
+    std::string name;
+    std::function<void(const std::string&)> set_text;
+    std::function<std::string()> text;
+};
+
+template <class Box>
+EntryBox entry(Box& box) {
+    return {box.Name(), [&box](const std::string& t) { box.set_Text(t); },
+            [&box] { return box.Text(); }};
+}
+
+TEST_F(EntryTest, EveryNumericBoxRunsItsOwnFilterIntoItsMember) {
+    app::Form1& f = page(0);
+    const struct {
+        EntryBox box;
+        const char* set;
+        const char* left;
+        int member;  // -1: the box has no member
+    } cases[] = {
+        {entry(f.Text30), "12a", "12", app::ct::ct_temperature},
+        {entry(f.Text30), "123456", "12345", app::ct::ct_temperature},
+        {entry(f.Text19), "1.2.", "", app::ct::t_al1_ms},
+        {entry(f.Text58), "1.2.3", "", app::ct::t1_ms},
+        {entry(f.Text59), "5a", "5", app::ct::t2_ms},
+        {entry(f.Text60), "7.5", "7.5", app::ct::t_al2_ms},
+        {entry(f.Text61), "1234567", "1234567", app::ct::tfr_ms},
+        {entry(f.Text68), "12345678", "1234567", app::ct::rated_ktd},
+        {entry(f.Text69), "1.5.", "", app::ct::rated_ts_ms},
+        {entry(f.Combo4), "0.855", "0.85", app::ct::rated_pf},
+        {entry(f.Combo4), "1234", "1", app::ct::rated_pf},
+        {entry(f.Combo5), "123456", "12345", app::ct::rated_alf},
+        {entry(f.Combo5), "1.2.3", "1.2.3", app::ct::rated_alf},
+        {entry(f.Combo6), "1.5.", "", app::ct::rated_ipn},
+        {entry(f.Combo6), "?", "?", app::ct::rated_ipn},
+        {entry(f.Combo20[1]), "1a", "1", -1},
+        {entry(f.Combo20[2]), "123", "12", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box.name + " set to " + c.set);
+        c.box.set_text("");
+        c.box.set_text(c.set);
+        EXPECT_EQ(c.box.text(), c.left);
+        if (c.member >= 0) EXPECT_EQ(f.ct_params[c.member], c.left);
+    }
 }
 
 TEST_F(EntryTest, WindingNumbersAreStoredWhenTheBoxIsLeft) {

@@ -1,6 +1,8 @@
 // Start-up of the main window with the settings file in its various states.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/ct_params.h"
 #include "settings/entry_lists.h"
@@ -63,6 +65,7 @@ TEST_F(SettingsFormTest, NoSettingsFileShowsDefaultsAndStoresTheRatedCurrents) {
     EXPECT_EQ(f.Combo19.Text(), "50Hz");
     EXPECT_EQ(f.Combo16.ListIndex(), 0);
     EXPECT_EQ(f.Text30.Text(), "25");
+    EXPECT_EQ(f.Label62.Caption(), "25°C");
     EXPECT_EQ(f.Text25.Text(), "35");
     EXPECT_EQ(f.Text10.Text(), "");
     for (forms::CheckBox* box :
@@ -119,6 +122,7 @@ TEST_F(SettingsFormTest, EveryPairFlaggedIsRestoredAndStoredBack) {
     EXPECT_EQ(f.Text12.Text(), "LZZBJ9-10");
     EXPECT_EQ(f.Text13.Text(), "SN-001");
     EXPECT_EQ(f.Text30.Text(), "30.5");
+    EXPECT_EQ(f.Label62.Caption(), "30.5°C");
     EXPECT_EQ(f.Combo13.Text(), "75");
     EXPECT_EQ(f.Combo6.Text(), "600");
     EXPECT_EQ(f.Combo7.Text(), "1");
@@ -273,6 +277,65 @@ TEST_F(SettingsFormTest, StoredTextsThatMatchNoEntry) {
         EXPECT_EQ(f.Combo16.Text(), c.expect_usn);
         shut_down();
     }
+}
+
+TEST_F(SettingsFormTest, DamagedStoredValuesAreCleanedByTheirBoxesAndStoredClean) {
+    const struct {
+        const char* ipn;
+        const char* tmp;
+        const char* wind;
+        const char* shown_ipn;
+        const char* shown_tmp;
+        const char* shown_wind;
+    } cases[] = {
+        {"6a00", "--5", "1a", "6", "", "1"},
+        // Longer than the boxes take: cut as one character at a time would cut them, and the
+        // whole text's own checks still apply (two points empty the box).
+        {"12.34567.", "25.5.1x", "123", "", "", "12"},
+        {"1234567.8", "-12345", "?", "123456", "-1234", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ipn);
+        std::filesystem::remove(ini_path());
+        store_pair("CTipn", "CTipn", c.ipn);
+        store_pair("CTTmp", "Tmp", c.tmp);
+        store_pair("CTwind", "wind", c.wind);
+        app::Form1& f = start();
+        EXPECT_EQ(f.Combo6.Text(), c.shown_ipn);
+        EXPECT_EQ(f.ct_params[app::ct::rated_ipn], c.shown_ipn);
+        EXPECT_EQ(f.Text30.Text(), c.shown_tmp);
+        EXPECT_EQ(f.ct_params[app::ct::ct_temperature], c.shown_tmp);
+        EXPECT_EQ(f.Combo20[0].Text(), c.shown_wind);
+        EXPECT_EQ(stored("CTipn", "CTipn"), c.shown_ipn);
+        EXPECT_EQ(stored("CTTmp", "Tmp"), c.shown_tmp);
+        EXPECT_EQ(stored("CTwind", "wind"), c.wind);  // stored only when the box is left
+        shut_down();
+    }
+}
+
+TEST_F(SettingsFormTest, RestoreAppliesThePairsInItsOrder) {
+    // Flags set but no value sections: the boxes whose text changes store their pair, and each
+    // value section is created, at the end of the file, when its box is applied.
+    for (const char* flag : {"CTwindflag", "CTTmpflag", "CTFrqflag", "CTRctTmpflag", "PTFrqflag",
+                             "CTnameflag", "CTSNflag", "CTTypeflag", "PTnameflag", "PTSNflag",
+                             "PTTypeflag", "PTupnflag", "PTusnflag"}) {
+        store(flag, "flag", "1");
+    }
+
+    app::Form1& f = start();
+
+    EXPECT_EQ(f.Combo8.Text(), "60Hz");  // an empty value does not read 50
+    EXPECT_EQ(f.Combo19.Text(), "60Hz");
+    EXPECT_EQ(f.Text30.Text(), "");
+    EXPECT_EQ(f.Text25.Text(), "");
+    const std::string bytes = folder.read_file("Autoflag.ini");
+    std::vector<std::size_t> positions;
+    for (const char* section : {"[CTipnflag]", "[CTipn]", "[CTisnflag]", "[CTisn]", "[CTFrq]",
+                                "[CTTmp]", "[PTFrq]", "[PTupn]"}) {
+        positions.push_back(bytes.find(section));
+        EXPECT_NE(positions.back(), std::string::npos) << section;
+    }
+    EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << bytes;
 }
 
 TEST_F(SettingsFormTest, SectionAndKeyNamesInOtherLetterCase) {

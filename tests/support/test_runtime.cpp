@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "tests/support/wall_clock.h"
@@ -132,8 +133,11 @@ bool TestRuntime::step(Millis until) {
 
 platform::TimerId TestRuntime::start_timer(Millis interval, std::function<void()> tick) {
     const platform::TimerId id = next_timer_++;
+    // As on the Qt loop: a timer without a positive interval is registered and never ticks
+    // (ticking every step would starve the clock).
     const Millis period = std::max<Millis>(interval, 1);
-    timers_[id] = Timer{period, std::move(tick), now_ + period, next_order_++};
+    const Millis due = interval > 0 ? now_ + period : std::numeric_limits<Millis>::max();
+    timers_[id] = Timer{period, std::move(tick), due, next_order_++};
     return id;
 }
 

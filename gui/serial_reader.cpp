@@ -1,0 +1,134 @@
+#include "gui/serial_reader.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace gui {
+
+SerialReader::SerialReader(std::function<void()> wake) : wake_(std::move(wake)) {
+    if (::pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
+        wake_pipe_[0] = wake_pipe_[1] = -1;
+        return;  // without the pipe the thread could not be stopped: nothing is read then
+    }
+    thread_ = std::thread([this] { run(); });
+}
+
+SerialReader::~SerialReader() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    notify_thread();
+    if (thread_.joinable()) thread_.join();
+    for (int fd : wake_pipe_) {
+        if (fd >= 0) ::close(fd);
+    }
+}
+
+int SerialReader::add(int fd) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const int id = next_id_++;
+    lines_.push_back({id, fd, false});
+    notify_thread();
+    return id;
+}
+
+void SerialReader::remove(int line) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::erase_if(lines_, [&](const Line& l) { return l.id == line; });
+    std::erase_if(pieces_, [&](const Piece& p) { return p.line == line; });
+    notify_thread();  // the thread may be polling the descriptor still: it looks again
+}
+
+void SerialReader::discard(int line) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    for (const Line& l : lines_) {
+        if (l.id == line) ::tcflush(l.fd, TCIFLUSH);
+    }
+    std::erase_if(pieces_, [&](const Piece& p) { return p.line == line; });
+}
+
+std::vector<SerialReader::Piece> SerialReader::take() {
+    std::vector<Piece> taken;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    taken.swap(pieces_);
+    woken_ = false;
+    return taken;
+}
+
+void SerialReader::notify_thread() {
+    if (wake_pipe_[1] < 0) return;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wake_pipe_[1], &byte, 1);
+}
+
+std::size_t SerialReader::read_line(const Line& line, bool& failed) {
+    std::uint8_t buffer[4096];
+    std::size_t total = 0;
+    failed = false;
+    for (;;) {
+        const ssize_t n = ::read(line.fd, buffer, sizeof buffer);
+        if (n > 0) {
+            if (!pieces_.empty() && pieces_.back().line == line.id) {
+                pieces_.back().bytes.insert(pieces_.back().bytes.end(), buffer, buffer + n);
+            } else {
+                pieces_.push_back({line.id, std::vector<std::uint8_t>(buffer, buffer + n)});
+            }
+            total += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // 0: nothing more now (a raw line that never waits); EAGAIN likewise; any other error
+        // (EIO: the other end of a pty is gone) means the line is lost.
+        failed = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+        return total;
+    }
+}
+
+void SerialReader::run() {
+    std::vector<Line> watched;
+    std::vector<pollfd> fds;
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (stop_) return;
+            watched.clear();
+            for (const Line& l : lines_) {
+                if (!l.dead) watched.push_back(l);
+            }
+        }
+        fds.assign(1, pollfd{wake_pipe_[0], POLLIN, 0});
+        for (const Line& l : watched) fds.push_back(pollfd{l.fd, POLLIN, 0});
+        if (::poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return;
+        if (fds[0].revents != 0) {
+            char drain[64];
+            while (::read(wake_pipe_[0], drain, sizeof drain) > 0) {
+            }
+        }
+
+        bool read_any = false;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            for (std::size_t i = 0; i < watched.size(); ++i) {
+                if (fds[i + 1].revents == 0) continue;
+                // Only a line still registered is read: a removed one may be closed already.
+                auto it = std::find_if(lines_.begin(), lines_.end(),
+                                       [&](const Line& l) { return l.id == watched[i].id; });
+                if (it == lines_.end()) continue;
+                bool failed = false;
+                const std::size_t got = read_line(*it, failed);
+                read_any = read_any || got > 0;
+                const bool hung_up = (fds[i + 1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+                if (failed || (got == 0 && hung_up)) it->dead = true;
+            }
+        }
+        if (read_any && !woken_.exchange(true) && wake_) wake_();
+    }
+}
+
+}  // namespace gui

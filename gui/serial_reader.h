@@ -1,0 +1,66 @@
+#pragma once
+// Reads every open serial line on a thread of its own, as soon as bytes come, and keeps the
+// pieces in the order they were read. The program's thread takes them when it is free: what
+// came on several lines while it was busy (a handler sleeping, a box open) is then handed over
+// in the order it came, not in the order of the lines. Only reading happens on this thread;
+// writing, closing and the hand-over stay on the program's thread.
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace gui {
+
+class SerialReader {
+  public:
+    struct Piece {
+        int line;  // the id add() gave
+        std::vector<std::uint8_t> bytes;
+    };
+
+    // `wake` is called on the reader's thread when pieces start to wait (once until take()).
+    explicit SerialReader(std::function<void()> wake);
+    ~SerialReader();  // stops the thread; the descriptors stay open
+    SerialReader(const SerialReader&) = delete;
+    SerialReader& operator=(const SerialReader&) = delete;
+
+    // Starts reading a non-blocking descriptor; returns the line's id.
+    int add(int fd);
+    // Stops reading the line and drops what was read of it and not taken; once this returns
+    // the descriptor is not touched any more and may be closed.
+    void remove(int line);
+    // Drops what came on the line up to now: what the driver holds and what was read and not
+    // taken.
+    void discard(int line);
+    // Everything read so far, in the order it was read.
+    std::vector<Piece> take();
+
+  private:
+    struct Line {
+        int id;
+        int fd;
+        bool dead;  // the line is gone (hang-up): polling it again would spin
+    };
+
+    void run();
+    void notify_thread();
+    // Reads what the line has into pieces_ and says how many bytes; `failed` when reading
+    // showed the line is gone.
+    std::size_t read_line(const Line& line, bool& failed);
+
+    std::function<void()> wake_;
+    std::mutex mutex_;
+    std::vector<Line> lines_;
+    std::vector<Piece> pieces_;
+    int next_id_ = 1;
+    bool stop_ = false;
+    std::atomic<bool> woken_{false};
+    int wake_pipe_[2] = {-1, -1};
+    std::thread thread_;
+};
+
+}  // namespace gui

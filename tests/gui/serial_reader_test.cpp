@@ -1,0 +1,178 @@
+// The serial reader: what comes on several lines is kept in the order it came, until the
+// program's thread takes it.
+
+#include "gui/serial_reader.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/serial_tty.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using namespace std::chrono_literals;
+
+// A pty: the test writes on the master side, the reader reads the raw slave line.
+class Line {
+  public:
+    Line() {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+        const char* name = ::ptsname(master_);
+        if (name == nullptr) return;
+        device_ = platform::TtySerialDevice::open(name, platform::SerialSettings{});
+    }
+    ~Line() { close_master(); }
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+
+    bool ok() const { return device_ != nullptr; }
+    int fd() const { return device_->fd(); }
+    void send(const Bytes& bytes) const {
+        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()),
+                  static_cast<ssize_t>(bytes.size()));
+    }
+    void close_master() {
+        if (master_ >= 0) ::close(master_);
+        master_ = -1;
+    }
+
+  private:
+    int master_ = -1;
+    std::unique_ptr<platform::TtySerialDevice> device_;
+};
+
+// Counts the reader's wake calls, which come on the reader's own thread.
+class Wakes {
+  public:
+    std::function<void()> callback() {
+        return [this] {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            ++count_;
+            changed_.notify_all();
+        };
+    }
+    bool wait_for(int count) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, 3s, [&] { return count_ >= count; });
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int count_ = 0;
+};
+
+// CPU time the whole test program has used so far.
+std::chrono::microseconds cpu_used() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto total = [](const timeval& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+    };
+    return total(usage.ru_utime) + total(usage.ru_stime);
+}
+
+// Takes pieces until `bytes` bytes came in all (or a few seconds passed).
+std::vector<gui::SerialReader::Piece> take_bytes(gui::SerialReader& reader, std::size_t bytes) {
+    std::vector<gui::SerialReader::Piece> all;
+    std::size_t total = 0;
+    for (auto deadline = std::chrono::steady_clock::now() + 3s;
+         total < bytes && std::chrono::steady_clock::now() < deadline;) {
+        for (auto& piece : reader.take()) {
+            total += piece.bytes.size();
+            all.push_back(std::move(piece));
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    return all;
+}
+
+TEST(SerialReader, PiecesOfSeveralLinesComeOutInTheOrderTheyCame) {
+    Line a, b;
+    ASSERT_TRUE(a.ok() && b.ok());
+    Wakes wakes;
+    gui::SerialReader reader(wakes.callback());
+    const int line_a = reader.add(a.fd());
+    const int line_b = reader.add(b.fd());
+
+    // The program is busy: nothing is taken while the words come.
+    b.send({1, 1, 1, 1});
+    std::this_thread::sleep_for(30ms);
+    a.send({2, 2, 2, 2});
+    std::this_thread::sleep_for(30ms);
+    b.send({3, 3, 3, 3});
+    ASSERT_TRUE(wakes.wait_for(1));
+    const auto pieces = take_bytes(reader, 12);
+    std::vector<std::pair<int, Bytes>> seen;
+    for (const auto& piece : pieces) seen.emplace_back(piece.line, piece.bytes);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, Bytes>>{
+                        {line_b, {1, 1, 1, 1}}, {line_a, {2, 2, 2, 2}}, {line_b, {3, 3, 3, 3}}}));
+    EXPECT_TRUE(reader.take().empty());
+}
+
+TEST(SerialReader, DiscardAndRemoveDropWhatWasNotTaken) {
+    Line a, b;
+    ASSERT_TRUE(a.ok() && b.ok());
+    Wakes wakes;
+    gui::SerialReader reader(wakes.callback());
+    const int line_a = reader.add(a.fd());
+    const int line_b = reader.add(b.fd());
+
+    a.send({1, 1, 1, 1});
+    b.send({2, 2, 2, 2});
+    ASSERT_TRUE(wakes.wait_for(1));
+    std::this_thread::sleep_for(30ms);
+    reader.discard(line_a);  // line a's word came before: gone
+    a.send({3, 3, 3, 3});    // this one comes after: kept
+    const auto pieces = take_bytes(reader, 8);
+    std::vector<std::pair<int, Bytes>> seen;
+    for (const auto& piece : pieces) seen.emplace_back(piece.line, piece.bytes);
+    EXPECT_EQ(seen, (std::vector<std::pair<int, Bytes>>{{line_b, {2, 2, 2, 2}},
+                                                         {line_a, {3, 3, 3, 3}}}));
+
+    b.send({4, 4, 4, 4});
+    std::this_thread::sleep_for(30ms);
+    reader.remove(line_b);  // not read any more, and what was read of it is dropped
+    b.send({5, 5, 5, 5});
+    a.send({6, 6, 6, 6});
+    const auto after = take_bytes(reader, 4);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].line, line_a);
+    EXPECT_EQ(after[0].bytes, (Bytes{6, 6, 6, 6}));
+}
+
+TEST(SerialReader, ALineWhoseOtherEndIsGoneLeavesTheOthersWorking) {
+    Line a, b;
+    ASSERT_TRUE(a.ok() && b.ok());
+    Wakes wakes;
+    gui::SerialReader reader(wakes.callback());
+    reader.add(a.fd());
+    const int line_b = reader.add(b.fd());
+    a.close_master();  // the slave now reports a hang-up for good
+    std::this_thread::sleep_for(30ms);
+    // The reader does not spin on the dead line: it waits like a quiet one.
+    const auto cpu_before = cpu_used();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LT(cpu_used() - cpu_before, 150ms);
+    b.send({7, 7, 7, 7});
+    const auto pieces = take_bytes(reader, 4);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].line, line_b);
+    EXPECT_EQ(pieces[0].bytes, (Bytes{7, 7, 7, 7}));
+}
+
+}  // namespace
