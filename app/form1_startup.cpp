@@ -82,7 +82,6 @@ void Form1::Form_Load() {
     skip_on_error([&] { Timer7.set_Enabled(true); });
 
     skip_on_error([&] { show_splash(); });
-    help_picture_id = 1;
     place_wiring_label();
 }
 

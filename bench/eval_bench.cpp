@@ -49,37 +49,49 @@ const Curve& curve() {
     return c;
 }
 
+void knee(const char* standard) {
+    benchmark::DoNotOptimize(eval::uig(curve().view(), standard));
+}
+
+void both_error_curves() {
+    benchmark::DoNotOptimize(
+        eval::error_curve(eval::ErrorLimit::ten_percent, curve().error_input()));
+    benchmark::DoNotOptimize(
+        eval::error_curve(eval::ErrorLimit::five_percent, curve().error_input()));
+}
+
 void BM_KneePointIec(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(eval::uig(curve().view(), "GB20840.2"));
+    for (auto _ : state) knee("GB20840.2");
 }
 BENCHMARK(BM_KneePointIec)->Unit(benchmark::kMicrosecond);
 
 void BM_KneePointAnsi(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(eval::uig(curve().view(), "ANSI30"));
+    for (auto _ : state) knee("ANSI30");
 }
 BENCHMARK(BM_KneePointAnsi)->Unit(benchmark::kMicrosecond);
 
 void BM_ErrorCurves(benchmark::State& state) {
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            eval::error_curve(eval::ErrorLimit::ten_percent, curve().error_input()));
-        benchmark::DoNotOptimize(
-            eval::error_curve(eval::ErrorLimit::five_percent, curve().error_input()));
-    }
+    for (auto _ : state) both_error_curves();
 }
 BENCHMARK(BM_ErrorCurves)->Unit(benchmark::kMicrosecond);
+
+// One curve evaluated: its knee point and both error curves.
+void BM_KneeAndErrorCurves(benchmark::State& state) {
+    for (auto _ : state) {
+        knee("GB20840.2");
+        both_error_curves();
+    }
+}
+BENCHMARK(BM_KneeAndErrorCurves)->Unit(benchmark::kMicrosecond);
 
 // What one evaluation run computes from the curve: the knee of the operator's standard, the
 // knees forced to "ANSI30" and "60044-6", and the two error curves.
 void BM_CurveEvaluation(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(eval::uig(curve().view(), "GB20840.2"));
-        benchmark::DoNotOptimize(eval::uig(curve().view(), "ANSI30"));
-        benchmark::DoNotOptimize(eval::uig(curve().view(), "60044-6"));
-        benchmark::DoNotOptimize(
-            eval::error_curve(eval::ErrorLimit::ten_percent, curve().error_input()));
-        benchmark::DoNotOptimize(
-            eval::error_curve(eval::ErrorLimit::five_percent, curve().error_input()));
+        knee("GB20840.2");
+        knee("ANSI30");
+        knee("60044-6");
+        both_error_curves();
     }
 }
 BENCHMARK(BM_CurveEvaluation)->Unit(benchmark::kMicrosecond);

@@ -1,5 +1,6 @@
 #include "eval/akima.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -70,7 +71,11 @@ AkimaTable::AkimaTable(std::span<const double> x, std::span<const double> y, int
     if (n >= 1 &&
         (static_cast<std::size_t>(n) > x.size() || static_cast<std::size_t>(n) > y.size()))
         vb::raise(vb::kSubscriptOutOfRange);
-    if (n >= 3) cubics_.resize(static_cast<std::size_t>(n - 1));
+    if (n < 3) return;
+    cubics_.resize(static_cast<std::size_t>(n - 1));
+    const auto end = x.begin() + n;
+    never_falling_ =
+        std::adjacent_find(x.begin(), end, [](double a, double b) { return !(a <= b); }) == end;
 }
 
 double AkimaTable::operator()(double t) {
@@ -78,7 +83,9 @@ double AkimaTable::operator()(double t) {
         AkimaCoefficients s{};
         return small_table(x_.data(), y_.data(), n_, t, s);
     }
-    const int k = akima_detail::interval(x_.data(), n_, t);
+    const int k = never_falling_ ? akima_detail::interval_from(x_.data(), n_, t, last_interval_)
+                                 : akima_detail::interval(x_.data(), n_, t);
+    last_interval_ = k;
     Cubic& slot = cubics_[static_cast<std::size_t>(k)];
     if (!slot.ready) {
         const akima_detail::Cubic c = akima_detail::cubic(x_.data(), y_.data(), n_, k);

@@ -25,8 +25,9 @@ double akima_interpolate(std::span<const float> x, std::span<const float> y, int
                          AkimaCoefficients& s);
 
 // The same interpolation for many arguments over one table: each interval's cubic is built the
-// first time an argument falls into it and kept, so every value equals what akima_interpolate
-// returns for the same table and argument. The arrays must outlive the table.
+// first time an argument falls into it and kept, and the interval of an argument is sought from
+// the previous one when the abscissae do not fall, so every value equals what
+// akima_interpolate returns for the same table and argument. The arrays must outlive the table.
 class AkimaTable {
   public:
     AkimaTable(std::span<const double> x, std::span<const double> y, int n);
@@ -43,6 +44,8 @@ class AkimaTable {
     std::span<const double> x_;
     std::span<const double> y_;
     int n_;
+    bool never_falling_ = false;  // x(0) <= x(1) <= ... <= x(n - 1)
+    int last_interval_ = 0;
     std::vector<Cubic> cubics_;
 };
 

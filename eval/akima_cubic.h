@@ -39,6 +39,19 @@ int interval(const T* x, int n, double t) {
     return k;
 }
 
+// The same interval for a table whose abscissae do not fall, found by walking from the interval
+// `near` (an earlier result) instead of bisecting: in such a table only one interval holds t,
+// so both searches agree, and arguments that move in small steps cost a comparison or two.
+template <class T>
+int interval_from(const T* x, int n, double t, int near) {
+    if (std::isnan(t) || t <= x[1] || t >= x[n - 1]) return interval(x, n, t);
+    // x(1) < t < x(n - 1): the walk stays within 1 ... n - 2.
+    int k = near < 1 ? 1 : (near > n - 2 ? n - 2 : near);
+    while (t < x[k]) --k;
+    while (t >= x[k + 1]) ++k;
+    return k;
+}
+
 // Slope of segment j.
 template <class T>
 double segment_slope(const T* x, const T* y, int j) {

@@ -1,6 +1,7 @@
 #include "forms/control.h"
 
 #include <climits>
+#include <cmath>
 #include <utility>
 
 #include "forms/errors.h"
@@ -22,22 +23,40 @@ void Control::notify(Prop p) {
     form_->forward_change(*this, p);
 }
 
+namespace {
+
+// Positions must be finite numbers, sizes also not negative: a NaN or an infinite value would
+// make every later layout and drawing computation meaningless.
+void check_position(double v) {
+    if (!std::isfinite(v)) vb::raise(err::kInvalidPropertyValue);
+}
+void check_size(double v) {
+    if (!std::isfinite(v) || v < 0) vb::raise(err::kInvalidPropertyValue);
+}
+
+}  // namespace
+
 void Control::set_Left(double v) {
+    check_position(v);
     if (assign(left_, v, Prop::Left)) on_resized();
 }
 void Control::set_Top(double v) {
+    check_position(v);
     assign(top_, v, Prop::Top);
 }
 void Control::set_Width(double v) {
-    if (v < 0) vb::raise(err::kInvalidPropertyValue);
+    check_size(v);
     if (assign(width_, v, Prop::Width)) on_resized();
 }
 void Control::set_Height(double v) {
-    if (v < 0) vb::raise(err::kInvalidPropertyValue);
+    check_size(v);
     if (assign(height_, v, Prop::Height)) on_resized();
 }
 void Control::Move(double left, double top, double width, double height) {
-    if (width < 0 || height < 0) vb::raise(err::kInvalidPropertyValue);
+    check_position(left);
+    check_position(top);
+    check_size(width);
+    check_size(height);
     set_Left(left);
     set_Top(top);
     set_Width(width);

@@ -23,8 +23,7 @@ void PictureBox::set_PictureData(const std::string& name, PictureBytes bytes) {
 
 void PictureBox::replace_picture(const std::string& name, PictureBytes bytes) {
     // A new picture (also the empty one) replaces what was drawn on the box.
-    const bool had_drawing = !list_.empty();
-    list_.clear();
+    const bool had_drawing = canvas_.clear();
     if (name != picture_ || bytes != picture_data_) {
         picture_ = name;
         picture_data_ = std::move(bytes);
@@ -86,12 +85,14 @@ void PictureBox::ScaleReset() {
 }
 
 void PictureBox::set_ScaleLeft(double v) {
+    if (!std::isfinite(v)) vb::raise(err::kInvalidPropertyValue);
     scale_mode_ = 0;
     scale_left_ = v;
     notify(Prop::Scale);
 }
 
 void PictureBox::set_ScaleTop(double v) {
+    if (!std::isfinite(v)) vb::raise(err::kInvalidPropertyValue);
     scale_mode_ = 0;
     scale_top_ = v;
     notify(Prop::Scale);
@@ -140,9 +141,7 @@ void PictureBox::set_DrawMode(int mode) {
 void PictureBox::Cls() {
     current_x_ = 0;
     current_y_ = 0;
-    if (list_.empty()) return;
-    list_.clear();
-    notify(Prop::Drawing);
+    if (canvas_.clear()) notify(Prop::Drawing);
 }
 
 Primitive PictureBox::pen(PrimitiveKind kind, vb::Color color) const {
@@ -157,17 +156,7 @@ Primitive PictureBox::pen(PrimitiveKind kind, vb::Color color) const {
 }
 
 void PictureBox::add(Primitive p) {
-    if (p.overlay()) {
-        // The same overlay drawn again takes itself away, restoring exactly what it covered.
-        for (auto it = list_.rbegin(); it != list_.rend(); ++it) {
-            if (*it == p) {
-                list_.erase(std::next(it).base());
-                notify(Prop::Drawing);
-                return;
-            }
-        }
-    }
-    list_.push_back(std::move(p));
+    canvas_.add(std::move(p));
     notify(Prop::Drawing);
 }
 
@@ -225,60 +214,12 @@ double PictureBox::TextHeight(const std::string& /*text*/) const {
     return std::fabs(text_height_twips(Font()) * f.height / f.box_height);
 }
 
-namespace {
-
-double distance_to_segment(double px, double py, double ax, double ay, double bx, double by) {
-    const double dx = bx - ax;
-    const double dy = by - ay;
-    const double len2 = dx * dx + dy * dy;
-    double t = len2 == 0 ? 0 : ((px - ax) * dx + (py - ay) * dy) / len2;
-    t = std::clamp(t, 0.0, 1.0);
-    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
-}
-
-bool covers(const Primitive& p, double tx, double ty) {
-    const ScaleFrame& f = p.scale;
-    const double ax = f.x_to_twips(p.x1), ay = f.y_to_twips(p.y1);
-    const double bx = f.x_to_twips(p.x2), by = f.y_to_twips(p.y2);
-    const double reach = std::max(p.draw_width, 1) * kTwipsPerPixel / 2;
-    switch (p.kind) {
-        case PrimitiveKind::Line:
-        case PrimitiveKind::Dot:
-            return distance_to_segment(tx, ty, ax, ay, bx, by) <= reach;
-        case PrimitiveKind::FilledBox:
-            return tx >= std::min(ax, bx) - reach && tx <= std::max(ax, bx) + reach &&
-                   ty >= std::min(ay, by) - reach && ty <= std::max(ay, by) + reach;
-        case PrimitiveKind::Box:
-            return distance_to_segment(tx, ty, ax, ay, bx, ay) <= reach ||
-                   distance_to_segment(tx, ty, bx, ay, bx, by) <= reach ||
-                   distance_to_segment(tx, ty, bx, by, ax, by) <= reach ||
-                   distance_to_segment(tx, ty, ax, by, ax, ay) <= reach;
-        case PrimitiveKind::Text:
-            return false;
-    }
-    return false;
-}
-
-}  // namespace
-
-long PictureBox::colour_at(std::size_t count, double tx, double ty) const {
-    for (std::size_t i = count; i-- > 0;) {
-        const Primitive& p = list_[i];
-        if (!covers(p, tx, ty)) continue;
-        if (p.draw_mode == kDrawModeXor)
-            return (colour_at(i, tx, ty) ^ static_cast<long>(p.color)) & 0xFFFFFF;
-        if (p.draw_mode == kDrawModeInvert) return ~colour_at(i, tx, ty) & 0xFFFFFF;
-        return static_cast<long>(p.color);
-    }
-    return static_cast<long>(BackColor());
-}
-
 long PictureBox::Point(double x, double y) const {
     const ScaleFrame f = scale_frame();
     const double tx = f.x_to_twips(x);
     const double ty = f.y_to_twips(y);
     if (!(tx >= 0 && tx <= Width() && ty >= 0 && ty <= Height())) return -1;
-    return colour_at(list_.size(), tx, ty);
+    return canvas_.colour_at(tx, ty, Width(), Height(), BackColor());
 }
 
 void PictureBox::to_mouse_units(double& x, double& y) const {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/canvas_store.h"
 #include "forms/control.h"
 #include "forms/drawing.h"
 
@@ -52,10 +53,10 @@ class PictureBox : public Control {
     double ScaleTop() const { return scale_top_; }
     double ScaleWidth() const { return scale_width_; }
     double ScaleHeight() const { return scale_height_; }
-    void set_ScaleLeft(double v);
-    void set_ScaleTop(double v);
-    void set_ScaleWidth(double v);   // 0: error 380
-    void set_ScaleHeight(double v);  // 0: error 380
+    void set_ScaleLeft(double v);    // not finite: error 380
+    void set_ScaleTop(double v);     // not finite: error 380
+    void set_ScaleWidth(double v);   // 0 or not finite: error 380
+    void set_ScaleHeight(double v);  // 0 or not finite: error 380
     ScaleFrame scale_frame() const;
 
     // --- pen ---
@@ -87,10 +88,14 @@ class PictureBox : public Control {
     double TextWidth(const std::string& text) const;
     double TextHeight(const std::string& text = "") const;
     // The colour shown at a point: the topmost primitive covering it, else BackColor;
-    // -1 outside the picture. Text does not count.
+    // -1 outside the picture. Text does not count. Overlays give the plain colour they show
+    // (system colours resolved).
     long Point(double x, double y) const;
 
-    const DisplayList& display_list() const { return list_; }
+    // What is drawn, in order. Drawing the same place again in copy-pen mode replaces what was
+    // there (forms/canvas_store.h), so the list does not grow when a cursor is erased and
+    // redrawn point by point.
+    const DisplayList& display_list() const { return canvas_.primitives(); }
 
     LoadResult load_property(const LayoutProperty& p) override;
 
@@ -101,7 +106,6 @@ class PictureBox : public Control {
   private:
     void add(Primitive p);
     Primitive pen(PrimitiveKind kind, vb::Color color) const;
-    long colour_at(std::size_t count, double tx, double ty) const;
     double twips_per_unit() const;  // of a fixed ScaleMode
 
     void replace_picture(const std::string& name, PictureBytes bytes);
@@ -116,7 +120,7 @@ class PictureBox : public Control {
     int draw_style_ = 0;
     int draw_mode_ = kDrawModeCopyPen;
     vb::Color fill_color_ = 0;
-    DisplayList list_;
+    CanvasStore canvas_;
 };
 
 }  // namespace forms

@@ -1,10 +1,10 @@
 #include "forms/status_bar.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "forms/errors.h"
 #include "forms/text_metrics.h"
+#include "platform/date_text.h"
 #include "platform/runtime.h"
 
 namespace forms {
@@ -82,12 +82,7 @@ std::string Panel::display_text() const {
     if (style_ != kTime && style_ != kDate) return text_;
     if (!platform::has_runtime()) return {};
     const platform::LocalDateTime now = platform::runtime().local_now();
-    char buffer[32];
-    if (style_ == kTime)
-        std::snprintf(buffer, sizeof buffer, "%d:%02d", now.hour, now.minute);
-    else
-        std::snprintf(buffer, sizeof buffer, "%d/%d/%d", now.year, now.month, now.day);
-    return buffer;
+    return style_ == kTime ? platform::short_time_text(now) : platform::short_date_text(now);
 }
 
 // ---- StatusBar ----

@@ -10,6 +10,10 @@
 
 namespace gui {
 
+namespace {
+constexpr int kReadsPerRound = 16;
+}  // namespace
+
 SerialReader::SerialReader(std::function<void()> wake) : wake_(std::move(wake)) {
     if (::pipe2(wake_pipe_, O_CLOEXEC | O_NONBLOCK) != 0) {
         wake_pipe_[0] = wake_pipe_[1] = -1;
@@ -33,7 +37,7 @@ SerialReader::~SerialReader() {
 int SerialReader::add(int fd) {
     const std::lock_guard<std::mutex> lock(mutex_);
     const int id = next_id_++;
-    lines_.push_back({id, fd, false});
+    lines_.push_back(Line{.id = id, .fd = fd});
     notify_thread();
     return id;
 }
@@ -47,8 +51,10 @@ void SerialReader::remove(int line) {
 
 void SerialReader::discard(int line) {
     const std::lock_guard<std::mutex> lock(mutex_);
-    for (const Line& l : lines_) {
-        if (l.id == line) ::tcflush(l.fd, TCIFLUSH);
+    for (Line& l : lines_) {
+        if (l.id != line) continue;
+        ::tcflush(l.fd, TCIFLUSH);
+        l.waiting = 0;
     }
     std::erase_if(pieces_, [&](const Piece& p) { return p.line == line; });
 }
@@ -57,6 +63,7 @@ std::vector<SerialReader::Piece> SerialReader::take() {
     std::vector<Piece> taken;
     const std::lock_guard<std::mutex> lock(mutex_);
     taken.swap(pieces_);
+    for (Line& l : lines_) l.waiting = 0;
     woken_ = false;
     return taken;
 }
@@ -67,19 +74,26 @@ void SerialReader::notify_thread() {
     [[maybe_unused]] const ssize_t n = ::write(wake_pipe_[1], &byte, 1);
 }
 
-std::size_t SerialReader::read_line(const Line& line, bool& failed) {
+std::size_t SerialReader::read_line(Line& line, bool& failed) {
     std::uint8_t buffer[4096];
     std::size_t total = 0;
     failed = false;
-    for (;;) {
+    // A bounded round: a line that never runs dry must not keep the lock from the program's
+    // thread; what is left is read after the next poll().
+    for (int reads = 0; reads < kReadsPerRound; ++reads) {
         const ssize_t n = ::read(line.fd, buffer, sizeof buffer);
         if (n > 0) {
-            if (!pieces_.empty() && pieces_.back().line == line.id) {
-                pieces_.back().bytes.insert(pieces_.back().bytes.end(), buffer, buffer + n);
-            } else {
-                pieces_.push_back({line.id, std::vector<std::uint8_t>(buffer, buffer + n)});
-            }
             total += static_cast<std::size_t>(n);
+            // What does not fit is dropped: the program has not taken what came before.
+            const std::size_t kept =
+                std::min(static_cast<std::size_t>(n), kMaxWaitingBytes - line.waiting);
+            if (kept == 0) continue;
+            line.waiting += kept;
+            if (!pieces_.empty() && pieces_.back().line == line.id) {
+                pieces_.back().bytes.insert(pieces_.back().bytes.end(), buffer, buffer + kept);
+            } else {
+                pieces_.push_back({line.id, std::vector<std::uint8_t>(buffer, buffer + kept)});
+            }
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -88,6 +102,7 @@ std::size_t SerialReader::read_line(const Line& line, bool& failed) {
         failed = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
         return total;
     }
+    return total;
 }
 
 void SerialReader::run() {

@@ -22,6 +22,11 @@ class SerialReader {
         std::vector<std::uint8_t> bytes;
     };
 
+    // What one line keeps for the program at most between two take() calls; bytes beyond it
+    // are read and dropped, as a full receive buffer drops them. A line that floods while the
+    // program sleeps cannot exhaust memory.
+    static constexpr std::size_t kMaxWaitingBytes = 64 * 1024;
+
     // `wake` is called on the reader's thread when pieces start to wait (once until take()).
     explicit SerialReader(std::function<void()> wake);
     ~SerialReader();  // stops the thread; the descriptors stay open
@@ -43,14 +48,15 @@ class SerialReader {
     struct Line {
         int id;
         int fd;
-        bool dead;  // the line is gone (hang-up): polling it again would spin
+        bool dead = false;        // the line is gone (hang-up): polling it again would spin
+        std::size_t waiting = 0;  // bytes of it in pieces_
     };
 
     void run();
     void notify_thread();
-    // Reads what the line has into pieces_ and says how many bytes; `failed` when reading
-    // showed the line is gone.
-    std::size_t read_line(const Line& line, bool& failed);
+    // Reads what the line has into pieces_ (up to kMaxWaitingBytes waiting) and says how many
+    // bytes it read, dropped ones included; `failed` when reading showed the line is gone.
+    std::size_t read_line(Line& line, bool& failed);
 
     std::function<void()> wake_;
     std::mutex mutex_;

@@ -5,7 +5,7 @@
 #include "app/error_regime.h"
 #include "app/form1.h"
 #include "platform/runtime.h"
-#include "settings/date_time_text.h"
+#include "platform/date_text.h"
 #include "settings/entry_lists.h"
 
 namespace app {
@@ -41,8 +41,8 @@ void Form1::fill_entry_lists() {
     select(Combo17, 0);
     add_items(Combo18, lists::pt_secondary_terminals);
     select(Combo18, 0);
-    set_text(Text57, settings::short_date_text(now));
-    set_text(Text62, settings::long_time_text(now));
+    set_text(Text57, platform::short_date_text(now));
+    set_text(Text62, platform::long_time_text(now));
     skip_on_error([&] { Combo3.Clear(); });
     add_items(Combo3, lists::protection_accuracy);
     select(Combo3, 1);
@@ -80,8 +80,8 @@ void Form1::fill_entry_lists() {
     set_text(Combo5, "20");
     add_items(Combo5, lists::limit_factor);
     add_items(Combo6, lists::primary_current);
-    set_text(Text11, settings::short_date_text(now));
-    set_text(Text29, settings::long_time_text(now));
+    set_text(Text11, platform::short_date_text(now));
+    set_text(Text29, platform::long_time_text(now));
     set_text(Combo13, "0");
     add_items(Combo13, lists::conversion_temperature);
     for (int index : {0, 1, 2}) {

@@ -5,7 +5,7 @@
 
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "testctl/date_text.h"
+#include "platform/date_text.h"
 #include "vb/vb.h"
 
 namespace testctl {
@@ -31,7 +31,7 @@ std::string slot_key(int k) {
 }  // namespace
 
 std::string last_run_entry(std::string_view tag, const platform::LocalDateTime& now) {
-    std::string entry = general_date_text(now);
+    std::string entry = platform::general_date_text(now);
     entry += "  ";
     entry += tag;
     entry += "-1";
@@ -75,7 +75,7 @@ void UsageLog::push_last_run(std::string_view tag, const platform::LocalDateTime
 
 void UsageLog::count_minute(const platform::LocalDateTime& now) const {
     const double minutes = vb::Val(read(USAGE_SECTION_MINUTES, "totaltimer"));
-    if (minutes == 0) write(USAGE_SECTION_FIRST, "firsttime", general_date_text(now));
+    if (minutes == 0) write(USAGE_SECTION_FIRST, "firsttime", platform::general_date_text(now));
     write(USAGE_SECTION_MINUTES, "totaltimer", next_count_text(minutes) + " mins");
 }
 

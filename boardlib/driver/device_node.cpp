@@ -28,17 +28,19 @@ class DeviceNode final : public DriverDevice {
         return result >= 0;
     }
 
-    void pause_ms(std::uint32_t ms) override {
-        timespec delay{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-        while (::nanosleep(&delay, &delay) != 0 && errno == EINTR) {
-        }
-    }
+    void pause_ms(std::uint32_t ms) override { sleep_ms(ms); }
 
   private:
     int fd_;
 };
 
 }  // namespace
+
+void sleep_ms(std::uint32_t ms) {
+    timespec delay{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    while (::nanosleep(&delay, &delay) != 0 && errno == EINTR) {
+    }
+}
 
 std::unique_ptr<DriverDevice> open_device_node(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);

@@ -1,11 +1,9 @@
 #include "boardlib/driver/driver_access.h"
 
-#include <time.h>
-
 #include <array>
-#include <cerrno>
 
 #include "boardlib/core/library_state.h"
+#include "boardlib/driver/device_node.h"
 #include "boardlib/driver/driver_contract.h"
 
 namespace boardlib::driver {
@@ -162,9 +160,7 @@ void pause_ms(std::uint32_t ms) {
         device->pause_ms(ms);
         return;
     }
-    timespec delay{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-    while (::nanosleep(&delay, &delay) != 0 && errno == EINTR) {
-    }
+    sleep_ms(ms);
 }
 
 }  // namespace boardlib::driver

@@ -12,6 +12,21 @@ mbox_request make_request(std::uint8_t command, std::uint8_t parameter) {
     return request;
 }
 
+bool write_byte_request(std::uint8_t command, std::uint8_t parameter, std::uint8_t byte) {
+    auto rq = make_request(command, parameter);
+    rq.rq_write_count = 1;
+    rq.rq_data[0] = byte;
+    return ECLib_mbox_write(rq) == 1;
+}
+
+bool read_byte_request(std::uint8_t command, std::uint8_t parameter, std::uint8_t& byte) {
+    auto rq = make_request(command, parameter);
+    rq.rq_read_count = 1;
+    if (ECLib_mbox_read(rq) != 1) return false;
+    byte = rq.rq_data[0];
+    return true;
+}
+
 int ECLib_check_did_type(std::uint8_t id) {
     if (id == 0x00) return 0;
     if ((id >= 0x10 && id <= 0x1F) || (id >= 0x40 && id <= 0x45) || id == 0x79 || id == 0x89 ||

@@ -29,6 +29,11 @@ struct mbox_request {
 // A request as every request operation prepares it: parameter sent, status checked, 1 expected.
 mbox_request make_request(std::uint8_t command, std::uint8_t parameter);
 
+// The two smallest requests: one byte written to the first data register, or one byte read
+// from it. True when the request succeeded (the byte is stored only then).
+bool write_byte_request(std::uint8_t command, std::uint8_t parameter, std::uint8_t byte);
+bool read_byte_request(std::uint8_t command, std::uint8_t parameter, std::uint8_t& byte);
+
 // Device classes and the size of a class-sized transfer (0 = the class has none).
 int ECLib_check_did_type(std::uint8_t device_id);
 unsigned class_read_size(int device_class);

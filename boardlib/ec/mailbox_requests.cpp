@@ -74,18 +74,11 @@ bool ECLib_get_polarity_by_dynamic_table(ItemTable& table) {
 }
 
 bool ECLib_read_config_status(std::uint8_t& status) {
-    auto rq = make_request(MBOX_CMD_CONFIG, 0);
-    rq.rq_read_count = 1;
-    if (ECLib_mbox_read(rq) != 1) return false;
-    status = rq.rq_data[0];
-    return true;
+    return read_byte_request(MBOX_CMD_CONFIG, 0, status);
 }
 
 bool ECLib_write_config_control(std::uint8_t code) {
-    auto rq = make_request(MBOX_CMD_CONFIG, 3);
-    rq.rq_write_count = 1;
-    rq.rq_data[0] = code;
-    return ECLib_mbox_write(rq) == 1;
+    return write_byte_request(MBOX_CMD_CONFIG, 3, code);
 }
 
 bool ECLib_read_config_buffer(std::array<std::uint8_t, 16>& bytes) {
@@ -108,18 +101,11 @@ bool ECLib_write_config_buffer(const std::array<std::uint8_t, 8>& bytes) {
 }
 
 bool ECLib_read_gpio_setting(std::uint8_t device_id, std::uint8_t& setting) {
-    auto rq = make_request(MBOX_CMD_GPIO_SETTING_READ, device_id);
-    rq.rq_read_count = 1;
-    if (ECLib_mbox_read(rq) != 1) return false;
-    setting = rq.rq_data[0];
-    return true;
+    return read_byte_request(MBOX_CMD_GPIO_SETTING_READ, device_id, setting);
 }
 
 bool ECLib_write_gpio_setting(std::uint8_t device_id, std::uint8_t setting) {
-    auto rq = make_request(MBOX_CMD_GPIO_SETTING_WRITE, device_id);
-    rq.rq_write_count = 1;
-    rq.rq_data[0] = setting;
-    return ECLib_mbox_write(rq) == 1;
+    return write_byte_request(MBOX_CMD_GPIO_SETTING_WRITE, device_id, setting);
 }
 
 }  // namespace boardlib::ec

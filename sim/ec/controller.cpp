@@ -369,6 +369,15 @@ void Controller::set_eeprom(std::uint8_t address, std::uint8_t value) {
     eeprom_[address] = value;
 }
 
+void Controller::set_eeprom_byte_fails(std::uint8_t address, bool fails) {
+    std::lock_guard<std::mutex> lock(guard_);
+    if (fails) {
+        failing_eeprom_bytes_.insert(address);
+    } else {
+        failing_eeprom_bytes_.erase(address);
+    }
+}
+
 void Controller::set_mailbox_register(std::uint8_t offset, std::uint8_t value) {
     std::lock_guard<std::mutex> lock(guard_);
     if (offset < mailbox_.size()) mailbox_[offset] = value;

@@ -87,6 +87,8 @@ class Controller {
     void set_acpi_ram(std::uint8_t address, std::uint8_t value);
     void set_hw_ram(std::uint8_t address, std::uint8_t value);
     void set_eeprom(std::uint8_t address, std::uint8_t value);
+    // An EEPROM byte whose index-port access ends without the "done" result.
+    void set_eeprom_byte_fails(std::uint8_t address, bool fails);
     void set_mailbox_register(std::uint8_t offset, std::uint8_t value);
     // Answers a mailbox command with a handler of the test's own: it sees the registers and
     // returns the status for register 1.
@@ -148,6 +150,7 @@ class Controller {
     std::vector<Item> items_;
     std::map<std::uint8_t, GpioPin> pins_;  // by hardware pin
     std::set<std::uint8_t> dead_pins_;      // hardware pins
+    std::set<std::uint8_t> failing_eeprom_bytes_;
     std::uint8_t selected_pin_ = 0xFF;
     std::uint8_t selected_item_ = 0;
     std::uint8_t selected_pwm_ = 0xFF;

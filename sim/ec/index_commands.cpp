@@ -188,8 +188,8 @@ void Controller::run_index_command(std::uint8_t command, const std::vector<std::
                 answer(kAcknowledge);
             }
             break;
-        case 0x92:
-            answer(0x80);
+        case 0x92:  // process result: 0x80 done
+            answer(failing_eeprom_bytes_.count(eeprom_index_) ? 0x00 : 0x80);
             break;
         case 0x93:
             config_index_ = d[0];

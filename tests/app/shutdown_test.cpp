@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/kelvra_library.h"
 #include "platform/profile.h"
 #include "tests/app/startup_fixture.h"
 
@@ -66,6 +67,18 @@ TEST_F(StartupTest, ShutdownCallsOnlyTheFirstMatchingStop) {
     }
 }
 
+TEST_F(StartupTest, ShutdownEndsTheProgramEvenWhenReleasingTheOutputPathFails) {
+    app::Form1& f = start();
+    board.on_uninitialize = [] { vb::raise(platform::kErrDllEntryPoint); };
+    f.user_close();
+    EXPECT_EQ(f.io_mode, 0);
+    EXPECT_EQ(f.ports_open, 0);
+    for (int com : {2, 3, 4}) EXPECT_FALSE(rt.port(com).is_open());
+    EXPECT_TRUE(f.program_ended());
+    EXPECT_EQ(rt.exit_code(), 0);
+    EXPECT_TRUE(rt.message_boxes().empty());
+}
+
 TEST_F(StartupTest, ShutdownReleasesTheParallelPort) {
     board.init_status = 0xFFFFF0FF;
     app::Form1& f = start();
@@ -97,10 +110,22 @@ TEST_F(StartupTest, UsageLogAfterAFirstStartAndOneMinute) {
     };
     EXPECT_EQ(read("******timerflag******", "totaltimer"), "1 mins");
     EXPECT_EQ(read("******firsttimerflag******", "firsttime"), "2024/5/6 9:04:07");
+    // The whole file: the first minute is stamped before the count is written, each write of
+    // a new section goes at the end, lines end with CR LF.
+    EXPECT_EQ(folder.read_file("timer.ini"),
+              "[******firsttimerflag******]\r\n"
+              "firsttime=2024/5/6 9:04:07\r\n"
+              "[******timerflag******]\r\n"
+              "totaltimer=1 mins\r\n");
 
     rt.advance(60000);
     EXPECT_EQ(read("******timerflag******", "totaltimer"), "2 mins");
     EXPECT_EQ(read("******firsttimerflag******", "firsttime"), "2024/5/6 9:04:07");
+    EXPECT_EQ(folder.read_file("timer.ini"),
+              "[******firsttimerflag******]\r\n"
+              "firsttime=2024/5/6 9:04:07\r\n"
+              "[******timerflag******]\r\n"
+              "totaltimer=2 mins\r\n");
 }
 
 }  // namespace

@@ -147,6 +147,36 @@ TEST_F(StartupTest, WindowClosedByAHandlerInsideStartUpEndsIt) {
     }
 }
 
+TEST_F(StartupTest, WindowAppearsOnlyOnceTheProgramFolderIsKnown) {
+    // What the handlers that start-up fires see, and what the start-up output word finds.
+    struct Seen {
+        bool visible;
+        std::string app_path;
+    };
+    std::vector<std::pair<std::string, Seen>> seen;
+    app::app_path.clear();
+    form = make_form();
+    app::Form1& f = *form;
+    f.Combo9.Click = [&] { seen.push_back({"standard list", {f.Visible(), app::app_path}}); };
+    f.CheckBox1.Click = [&] { seen.push_back({"fast polarity", {f.Visible(), app::app_path}}); };
+    board.on_level = [&](std::uint32_t level) {
+        if (level == 0xFB) seen.push_back({"output word 0xFB", {f.Visible(), app::app_path}});
+    };
+
+    f.LoadForm();
+
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].first, "standard list");
+    EXPECT_FALSE(seen[0].second.visible);
+    EXPECT_EQ(seen[0].second.app_path, "");
+    EXPECT_EQ(seen[1].first, "fast polarity");
+    EXPECT_FALSE(seen[1].second.visible);
+    EXPECT_EQ(seen[1].second.app_path, "");
+    EXPECT_EQ(seen[2].first, "output word 0xFB");
+    EXPECT_TRUE(seen[2].second.visible);
+    EXPECT_EQ(seen[2].second.app_path, ".\\");
+}
+
 TEST_F(StartupTest, ParallelPortWhenTheBoardControllerDoesNotAnswer) {
     board.init_status = 0xFFFFF0FF;
     app::Form1& f = start();
@@ -248,6 +278,7 @@ TEST_F(StartupTest, SecondInstanceWarnsAndLeavesTheFirstAlone) {
         EXPECT_TRUE(rt.port(com).is_open());
     }
     EXPECT_FALSE(first.program_ended());
+    EXPECT_TRUE(first.instance_lock.held());  // a third start would still be refused
     EXPECT_TRUE(first.Timer7.Enabled());
     EXPECT_EQ(first.io_mode, 1);
     rt.advance(500);

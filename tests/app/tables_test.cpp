@@ -66,6 +66,10 @@ TEST_F(StartupTest, ResultGridHeaders) {
     }
     EXPECT_TRUE(f.Frame12.Enabled());
     EXPECT_TRUE(f.Frame13.Enabled());
+    EXPECT_EQ(f.Frame13.Caption(), "比差(%)(在额定电流%下)");
+    EXPECT_EQ(f.Frame12.Caption(), "角差(分)(在额定电流%下)");
+    EXPECT_EQ(f.MSFlexGrid2.Container(), &f.Frame13);
+    EXPECT_EQ(f.MSFlexGrid1.Container(), &f.Frame12);
 }
 
 TEST_F(StartupTest, StatusBarInItsIdleLook) {

@@ -50,5 +50,31 @@ TEST_F(NoBoardStart, StartUpTakesTheParallelPort) {
     EXPECT_EQ(second_binding.lib_uninitialize(), kStatusNotInitialised);
 }
 
+TEST_F(NoBoardStart, NoParallelPortEitherShowsTheDriverMessageAndEnds) {
+    ASSERT_EQ(std::getenv("KELVRA_EC_SIM"), nullptr) << "run through ctest: its entry unsets it";
+    if (std::filesystem::exists(boardlib::driver::DEVICE_NODE_PATH)) {
+        GTEST_SKIP() << "this machine has a board controller device node";
+    }
+    // The program's own parallel-port provider, pointed at a device that is not there.
+    folder.write_file("zemtest.conf", "parport = /nonexistent/parport0\n");
+    app::Form1& f = make_form();
+    ASSERT_NE(real_board, nullptr);
+
+    f.LoadForm();
+
+    ASSERT_EQ(rt.message_boxes().size(), 1u);
+    EXPECT_EQ(rt.message_boxes()[0].text, "WINIO驱动程序无法加载！");
+    EXPECT_EQ(rt.message_boxes()[0].title, "");
+    EXPECT_EQ(rt.message_boxes()[0].icon, platform::MsgIcon::None);
+    EXPECT_EQ(rt.message_boxes()[0].buttons, platform::MsgButtons::OK);
+    EXPECT_TRUE(f.program_ended());
+    EXPECT_EQ(rt.exit_code(), 0);
+    EXPECT_EQ(f.io_mode, 0);
+    EXPECT_EQ(f.ports_open, 0);
+    for (int com : {2, 3, 4}) EXPECT_EQ(rt.port(com).open_count(), 0);
+    // One failed initialisation, nothing else: no output word, nothing to release.
+    EXPECT_EQ(board_calls, (std::vector<BoardCall>{{"init", 0, 0, 0, kStatusError}}));
+}
+
 }  // namespace
 }  // namespace board_io_test

@@ -65,6 +65,9 @@ int main(void) {
     expect("  pin levels", levels(), 0xFF);
     expect("EApiGPIOSetLevel(0x10000, 0xFF, 0xFB)", set_level(0x10000, 0xFF, 0xFB), 0);
     expect("  pin levels", levels(), 0xFB);
+    /* Pins 0 to 7 at 0, 1, 0, 0, 1, 1, 1, 1. */
+    expect("EApiGPIOSetLevel(0x10000, 0xFF, 0xF2)", set_level(0x10000, 0xFF, 0xF2), 0);
+    expect("  pin levels", levels(), 0xF2);
     expect("EApiLibUnInitialize", uninitialize(), 0);
 
     dlclose(simulator);

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "boardlib/api/kelvra.h"
 #include "boardlib/core/library_state.h"
 #include "boardlib/driver/driver_access.h"
@@ -80,6 +83,22 @@ TEST_F(IndexPort, RamSpacesByIndexCommandsAndByMailbox) {
               (std::vector<PortOp>{W(0x29A, 0x80), W(0x299, 0xF8), R(0x299, 0x10)}));
     ec.set_fault(sim::ec::Fault::NoAnswer);
     EXPECT_EQ(ECLib_ACPIRAMRead(0xF8), 0);
+}
+
+// The driver waits a while for each answer byte; the controller's latency is time on its own
+// clock, which the driver's wait lets run.
+TEST_F(IndexPort, AnswersWithinTheDriversWaitArriveLateOnesAreLost) {
+    struct Case {
+        unsigned latency_ms;
+        std::uint8_t read;
+    };
+    for (const Case c : {Case{0, 0x10}, Case{20, 0x10}, Case{120, 0}}) {
+        auto& ec = board("kind=16,fw=10.00.00.00,latency=" + std::to_string(c.latency_ms));
+        const auto start = ec.now_ms();
+        EXPECT_EQ(ECLib_ACPIRAMRead(0xF8), c.read) << c.latency_ms;
+        EXPECT_GE(ec.now_ms() - start, std::min(c.latency_ms, 50u)) << c.latency_ms;
+        reset_library();
+    }
 }
 
 TEST_F(IndexPort, ControllerKindByte) {

@@ -4,7 +4,11 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "boardlib/core/library_state.h"
@@ -12,6 +16,7 @@
 #include "boardlib/lifecycle/board_open.h"
 #include "sim/ec/sim_registry.h"
 #include "tests/boardlib/simulated_board.h"
+#include "tests/support/temp_folder.h"
 
 namespace boardlib_test {
 namespace {
@@ -114,6 +119,8 @@ TEST_P(EveryGeneration, ItemTablesGiveTheMapOfDeviceIdsToItems) {
     }
     EXPECT_EQ(record.item_valid[10], 0);
     EXPECT_EQ(record.item_of(0x18), EC_NO_ITEM);
+    // Polarities come only with the mailbox tables.
+    EXPECT_EQ(record.item_polarity[0], GetParam().dynamic_table == 1 ? 0x00 : 0xFF);
 }
 
 TEST_P(EveryGeneration, TableWhoseFifthPinIsTheEndGivesFourValidItems) {
@@ -369,6 +376,53 @@ TEST_F(Lifecycle, InitialiseAndUninitialiseFromSeveralThreadsAtOnce) {
     EXPECT_FALSE(unexpected.load());
     EXPECT_EQ(state().lib_initialised.load(), 0);
     EXPECT_EQ(state().ex_g_hTaviEC, nullptr);
+}
+
+// The board-information cache is read once at initialisation; a board whose EEPROM does not
+// answer still opens. Byte by byte, a byte that fails takes the value of the last one read
+// (0xFF before the first); the mailbox page read leaves its prepared buffer (0xFF, then 0x00).
+TEST_F(Lifecycle, BoardInformationThatCannotBeReadDoesNotStopTheOpen) {
+    using Block = std::vector<std::uint8_t>;
+    auto first_bytes = [] {
+        const auto& block = state().board_info_block;
+        return Block(block.begin(), block.begin() + 8);
+    };
+    auto& by_index = install_controller("kind=16,fw=10.00.00.00");
+    for (const std::uint8_t address : {0, 1, 4}) by_index.set_eeprom_byte_fails(address, true);
+    ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS);
+    // The EEPROM holds 00 00 01 02 00 00 00 2A.
+    EXPECT_EQ(first_bytes(), (Block{0xFF, 0xFF, 0x01, 0x02, 0x02, 0x00, 0x00, 0x2A}));
+    reset_library();
+
+    auto& by_mailbox = install_controller("kind=18,fw=11.06.00.00");
+    by_mailbox.on_mailbox_command(0x01, [](std::array<std::uint8_t, 48>&) -> std::uint8_t {
+        return 0x10;  // no device answered
+    });
+    ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(first_bytes(), (Block{0xFF, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(state().board_info_block[0x6B], 0);
+}
+
+// The trace file that the configuration names gets one line per port operation, with the
+// process and thread that made it, so that the traffic of several processes can be read
+// together.
+TEST_F(Lifecycle, TraceFileOfTheConfigurationHoldsEveryPortOperation) {
+    test_support::TempFolder folder;
+    const std::string path = (folder / "ports.trace").string();
+    auto& ec = install_controller("kind=16,fw=10.00.00.00,items=4,trace=" + path);
+    ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS);
+    ASSERT_EQ(EApiGPIOSetLevel(0x10000, 0xFF, 0xF2), EAPI_STATUS_ERROR);  // only two pins
+    const auto operations = ec.operations();
+    std::ifstream trace(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(trace, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), operations.size());
+    const std::string owner =
+        std::to_string(::getpid()) + " " + std::to_string(::syscall(SYS_gettid)) + " ";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i], owner + sim::ec::to_string(operations[i])) << i;
+    }
+    EXPECT_EQ(lines.front(), owner + "W 29A 80");
 }
 
 int open_descriptors() {

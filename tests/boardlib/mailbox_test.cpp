@@ -75,6 +75,25 @@ TEST_F(MailboxTest, ExtraBytesCountedByTheLengthRegisterFollowTheReadBytes) {
     EXPECT_EQ(rq.rq_data[4], 0xA7);
 }
 
+TEST_F(MailboxTest, ParameterAndLengthRegistersAreReadBackWhenAsked) {
+    auto& ec = board();
+    ec.on_mailbox_command(0x73, [](std::array<std::uint8_t, 48>& r) -> std::uint8_t {
+        r[2] = 0x99;
+        r[3] = 0x42;
+        r[47] = 0;
+        return 1;
+    });
+    mbox_request rq = make_request(0x73, 0x10);
+    rq.rq_read_parameter = 1;
+    rq.rq_read_count = 1;
+    ASSERT_EQ(ECLib_mbox_read(rq), 1);
+    EXPECT_EQ(rq.rq_parameter, 0x99);
+    EXPECT_EQ(rq.rq_data[0], 0x42);
+    mbox_request plain = make_request(0x73, 0x10);
+    ASSERT_EQ(ECLib_mbox_read(plain), 1);
+    EXPECT_EQ(plain.rq_parameter, 0x10);
+}
+
 // The data registers are 3 to 46: 44 of them. A request that needs more fails.
 TEST_F(MailboxTest, EnginesAcceptAtMostFortyFourDataRegisters) {
     struct Case {

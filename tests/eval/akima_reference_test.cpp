@@ -1,5 +1,5 @@
 // The interpolation against an independent implementation of Akima's method (GSL), on random
-// increasing curves. Akima's end slopes at an interval's left end must agree to 1e-9; the
+// rising and falling curves. Akima's end slopes at an interval's left end must agree to 1e-9; the
 // right-end slope is kept as a single by design, so it agrees to single precision and the
 // value to 1e-9 plus the effect of that rounding.
 
@@ -45,7 +45,7 @@ std::vector<double> random_increasing(std::mt19937& rng, int n, double lo_step, 
     return v;
 }
 
-TEST(AkimaReference, AgreesWithGslInsideRandomIncreasingCurves) {
+TEST(AkimaReference, AgreesWithGslInsideRandomMonotoneCurves) {
     gsl_set_error_handler_off();
     std::mt19937 rng(5101);
     std::uniform_int_distribution<int> size(5, 35);
@@ -53,7 +53,10 @@ TEST(AkimaReference, AgreesWithGslInsideRandomIncreasingCurves) {
     for (int curve = 0; curve < 60; ++curve) {
         const int n = size(rng);
         const std::vector<double> x = random_increasing(rng, n, 0.001, 2.0);
-        const std::vector<double> y = random_increasing(rng, n, 0.05, 50.0);
+        std::vector<double> y = random_increasing(rng, n, 0.05, 50.0);
+        if (curve % 2 == 1) {
+            for (double& v : y) v = -v;  // falling curves as well
+        }
         const GslAkima reference(x, y);
         std::uniform_real_distribution<double> arg(x.front(), x.back());
         for (int i = 0; i < 200; ++i) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "tests/vb/error_of.h"
@@ -303,6 +304,45 @@ TEST(AkimaTable, RepeatedEvaluationEqualsSingleCalls) {
         EXPECT_EQ(table(t), single_call);
         EXPECT_EQ(akima_interpolate(xf, yf, 35, t, sf), single_call);
         EXPECT_EQ(sf, s);
+    }
+}
+
+// Scans that step up and down through a table, as the knee and error-curve scans do, over tables
+// that are ascending, that repeat an abscissa, or that hold two points out of order: the table
+// gives the value or the run-time error of the single call at every argument.
+TEST(AkimaTable, SweepsEqualSingleCallsAlsoOverRepeatedOrDisorderedAbscissae) {
+    std::mt19937 rng(5101);
+    const std::vector<double> ascending = random_monotone(rng, 35, 0.01, 2.0);
+    const std::vector<double> y = random_monotone(rng, 35, 0.1, 40.0);
+    std::vector<double> repeated = ascending;
+    repeated[12] = repeated[11];
+    std::vector<double> disordered = ascending;
+    std::swap(disordered[20], disordered[21]);
+    const std::vector<double>* tables[] = {&ascending, &repeated, &disordered};
+    for (const std::vector<double>* x : tables) {
+        eval::AkimaTable table(*x, y, 35);
+        std::vector<double> args;
+        const double lo = x->front() - 1;
+        const double hi = x->back() + 1;
+        for (int i = 0; i <= 400; ++i) args.push_back(lo + (hi - lo) * i / 400);
+        for (int i = 400; i >= 0; --i) args.push_back(lo + (hi - lo) * i / 400 * 1.1);
+        for (double point : *x) {
+            args.push_back(point);         // exactly at every point,
+            args.push_back(std::nan(""));  // and no number after each
+        }
+        for (double t : args) {
+            double from_table = 0;
+            double single_call = 0;
+            const int table_error = vb_test::error_of([&] { from_table = table(t); });
+            const int call_error = vb_test::error_of([&] {
+                AkimaCoefficients s{};
+                single_call = akima_interpolate(*x, y, 35, t, s);
+            });
+            ASSERT_EQ(table_error, call_error) << "t = " << t;
+            if (call_error == 0) {
+                ASSERT_EQ(from_table, single_call) << "t = " << t;
+            }
+        }
     }
 }
 

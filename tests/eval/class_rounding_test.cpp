@@ -70,6 +70,10 @@ TEST(ClassRounding, CutsReadTheScaledValueThroughItsDecimalText) {
     const float below_2_51 = std::nextafter(2.51F, 0.0F);
     EXPECT_EQ(round_phase_error(0.2F, below_2_51), 3.0F);
     EXPECT_EQ(round_phase_error(0.2F, 2.50F), 2.0F);
+    // 0.29f * 100 is 28.999998 as a single; read as 29 it is already on the 0.01 step.
+    EXPECT_EQ(round_ratio_error(0.1F, 0.29F), 0.29F);
+    // Halfway between 0.28 (14 steps of 0.02) and 0.30 (15 steps): the even multiple.
+    EXPECT_EQ(round_ratio_error(0.2F, 0.29F), 0.28F);
 }
 
 TEST(ClassRounding, NonNumbersPassUnchanged) {
@@ -131,7 +135,8 @@ TEST(ClassRounding, EveryValueOfADecimalGridFollowsTheWholeNumberRule) {
                     const float value =
                         below < 0 ? single_of(units, q.decimals, negative)
                                   : single_of(units * 10 + below, q.decimals + 1, negative);
-                    const float expected = single_of(multiple, q.decimals, negative && multiple != 0);
+                    const float expected =
+                        single_of(multiple, q.decimals, negative && multiple != 0);
                     ASSERT_EQ(q.round(classes[c], value), expected)
                         << q.name << ", class " << classes[c] << ", value " << value;
                     ++compared;

@@ -197,6 +197,14 @@ TEST(ErrorCurve, CurvesThatCannotBeComputedGiveNoCurve) {
              c.irms[2] = 1.2F;
              c.irms[3] = 1.3F;
          }},
+        // Steps of 2, 0.5 and 0.5 at the top: a mean growth of exactly 1, the current never grows.
+        {"growth factor exactly 1",
+         [](TestCurve& c, ErrorCurveInput&) {
+             c.irms[3] = 1.0F;
+             c.irms[2] = 2.0F;
+             c.irms[1] = 1.0F;
+             c.irms[0] = 0.5F;
+         }},
         {"growth too slow for the table",
          [](TestCurve& c, ErrorCurveInput&) {
              for (int i = 0; i <= c.uin; ++i) c.irms[i] = 0.01F * (1.0F + 0.01F * (c.uin - i));

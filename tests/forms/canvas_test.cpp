@@ -1,27 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "forms/errors.h"
 #include "forms/form.h"
 #include "forms/picture_box.h"
+#include "tests/forms/plot_form.h"
 
 namespace {
 
-constexpr vb::Color kPlotBack = vb::RGB(192, 255, 255);
+using forms_test::kPlotBack;
+using forms_test::PlotForm;
 constexpr vb::Color kCurve = vb::RGB(23, 0, 232);
 constexpr vb::Color kCursor = vb::RGB(255, 92, 92);
-
-// A plot frame of 1000 x 712 units with y upwards on a 7800 x 5550 twip picture.
-class PlotForm : public forms::Form {
-  public:
-    PlotForm() : Form("PlotForm") {
-        Picture1.Move(120, 240, 7800, 5550);
-        Picture1.set_BackColor(kPlotBack);
-        Picture1.Scale(0, 712, 1000, 0);
-    }
-    forms::PictureBox Picture1{*this, "Picture1"};
-};
 
 TEST(Canvas, UserScaleMapsCornersAndKeepsPrimitivesInUserUnits) {
     PlotForm form;
@@ -51,6 +43,14 @@ TEST(Canvas, UserScaleMapsCornersAndKeepsPrimitivesInUserUnits) {
     EXPECT_EQ(pic.CurrentY(), 0);
     EXPECT_THROW(pic.Scale(0, 1, 0, 2), vb::RuntimeError);
     EXPECT_THROW(pic.set_DrawWidth(0), vb::RuntimeError);
+    for (double bad : {std::nan(""), HUGE_VAL}) {
+        EXPECT_THROW(pic.Scale(0, bad, 10, 10), vb::RuntimeError);
+        EXPECT_THROW(pic.set_ScaleLeft(bad), vb::RuntimeError);
+        EXPECT_THROW(pic.set_ScaleTop(bad), vb::RuntimeError);
+        EXPECT_THROW(pic.set_ScaleWidth(bad), vb::RuntimeError);
+        EXPECT_THROW(pic.set_ScaleHeight(-bad), vb::RuntimeError);
+    }
+    EXPECT_DOUBLE_EQ(pic.ScaleWidth(), 10);  // the scale set last stays
 }
 
 TEST(Canvas, XorOverlayDrawnTwiceRestoresExactlyWhatItCovered) {

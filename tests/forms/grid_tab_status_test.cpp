@@ -11,6 +11,7 @@
 #include "forms/status_bar.h"
 #include "forms/tab_strip.h"
 #include "forms/text_box.h"
+#include "tests/support/test_runtime.h"
 #include "tests/vb/error_of.h"
 
 namespace {
@@ -145,6 +146,19 @@ TEST(StatusBar, PanelsByIndexAndKeyWithSpringLayout) {
     EXPECT_FALSE(bar.user_click_panel(9));
     EXPECT_EQ(clicked, (std::vector<std::string>{"Panel1"}));
     form.UnloadForm();
+}
+
+TEST(StatusBar, TimeAndDatePanelsShowTheRuntimesClock) {
+    PagesForm form;
+    forms::StatusBar& bar = form.StatusBar1;
+    forms::Panel& time = bar.AddPanel(-1, "Panel5", "ignored", forms::Panel::kTime);
+    forms::Panel& date = bar.AddPanel(-1, "Panel6", "", forms::Panel::kDate);
+    EXPECT_EQ(time.display_text(), "");  // no runtime: no clock
+    test_support::ScopedRuntime rt;
+    rt->set_local_now({2024, 5, 6, 9, 3, 7});
+    EXPECT_EQ(time.display_text(), "9:03");
+    EXPECT_EQ(date.display_text(), "2024/5/6");
+    EXPECT_EQ(bar.Panels(1).display_text(), bar.Panels(1).Text());
 }
 
 TEST(ProgressBar, ValueMustLieWithinMinAndMax) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,6 +234,34 @@ TEST(Observers, SeeEveryChangeOnceWithItsProperty) {
         {"Combo2", forms::Prop::List},
     };
     EXPECT_EQ(seen, expected);
+}
+
+TEST(Geometry, PositionsMustBeNumbersAndSizesAlsoNotNegative) {
+    SampleForm form;
+    form.Text1.Move(-120, -60, 0, 0);  // off the form's corner, no size: allowed
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    const struct {
+        const char* what;
+        std::function<void(forms::Control&)> write;
+    } cases[] = {
+        {"negative width", [](forms::Control& c) { c.set_Width(-1); }},
+        {"negative height", [](forms::Control& c) { c.set_Height(-1); }},
+        {"NaN left", [&](forms::Control& c) { c.set_Left(nan); }},
+        {"infinite top", [&](forms::Control& c) { c.set_Top(-inf); }},
+        {"NaN width", [&](forms::Control& c) { c.set_Width(nan); }},
+        {"infinite height", [&](forms::Control& c) { c.set_Height(inf); }},
+        {"Move with NaN", [&](forms::Control& c) { c.Move(0, nan, 10, 10); }},
+        {"Move with infinite width", [&](forms::Control& c) { c.Move(0, 0, inf, 10); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(error_of([&] { c.write(form.Text1); }), forms::err::kInvalidPropertyValue)
+            << c.what;
+        EXPECT_EQ(form.Text1.Left(), -120) << c.what;
+        EXPECT_EQ(form.Text1.Top(), -60) << c.what;
+        EXPECT_EQ(form.Text1.Width(), 0) << c.what;
+        EXPECT_EQ(form.Text1.Height(), 0) << c.what;
+    }
 }
 
 }  // namespace

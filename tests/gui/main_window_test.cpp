@@ -1,9 +1,23 @@
 // The main window as start-up lays it out: 800 x 600 pixels on screen, the status bar with
-// the wiring-picture box over its third panel; a screenshot is written and read back.
+// the wiring-picture box over its third panel; a screenshot is written and read back. The
+// operator's input on its widgets reaches the model's events, and F2/F3 reach the window.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTableWidget>
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "app/form1.h"
 #include "gui/app_shell.h"
@@ -12,39 +26,163 @@
 
 namespace {
 
-TEST(MainWindowTest, StartUpLayoutIs800By600WithTheWiringBoxInTheStatusBar) {
-    gui_test::ensure_application();
-    gui_test::TempFolder folder;
-    gui::QtRuntime runtime;
-    platform::set_runtime(&runtime);
-    {
-        gui::AppShell shell(runtime);
-        app::Form1 form;
-        ASSERT_TRUE(form.layout_problems.empty());
-        // The window's own layout steps, without the rest of start-up (boards, ports, files).
-        form.Load = [] {};
-        form.place_window();
-        form.set_up_result_grids();
-        form.set_up_status_bar();
-        form.Show();
-        form.place_wiring_label();
-
-        gui::FormView* view = shell.view(form);
-        ASSERT_NE(view, nullptr);
-        const std::filesystem::path shot = folder.path() / "main_window.png";
-        ASSERT_TRUE(gui_test::save_screenshot(*view->window(), shot));
-        const QImage image(QString::fromStdString(shot.string()));
-        EXPECT_EQ(image.size(), QSize(800, 600));
-
-        QWidget* box = view->widget(form.Picture_s1);
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->parentWidget(), view->widget(form.StatusBar1));
-        // The idle teal of the box shows in the screenshot, inside the status bar.
-        const QPoint inside = box->mapTo(view->window(), QPoint(2, 2));
-        EXPECT_EQ(image.pixelColor(inside), QColor(0, 125, 141));
-        shell.close_all();
+// The main window without the rest of start-up (no boards, ports or files): each test runs
+// the layout steps it needs, then shows the window.
+class MainWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gui_test::ensure_application();
+        platform::set_runtime(&runtime_);
+        shell_ = std::make_unique<gui::AppShell>(runtime_);
+        form_ = std::make_unique<app::Form1>();
+        ASSERT_TRUE(form_->layout_problems.empty());
+        form_->Load = [] {};
     }
-    platform::set_runtime(nullptr);
+    void TearDown() override {
+        shell_->close_all();
+        form_.reset();
+        shell_.reset();
+        platform::set_runtime(nullptr);
+    }
+    // Shows the window laid out so far; its view.
+    gui::FormView& show() {
+        form_->Show();
+        gui::FormView* view = shell_->view(*form_);
+        if (view == nullptr) throw std::runtime_error("the main window has no view");
+        return *view;
+    }
+
+    gui::QtRuntime runtime_;
+    std::unique_ptr<gui::AppShell> shell_;
+    std::unique_ptr<app::Form1> form_;
+};
+
+void send_key(QObject* target, QEvent::Type type, int qt_key, const QString& text = {}) {
+    QKeyEvent event(type, qt_key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+TEST_F(MainWindowTest, StartUpLayoutIs800By600WithTheWiringBoxInTheStatusBar) {
+    gui_test::TempFolder folder;
+    app::Form1& form = *form_;
+    form.place_window();
+    form.set_up_result_grids();
+    form.set_up_status_bar();
+    gui::FormView& view = show();
+    form.place_wiring_label();
+
+    const std::filesystem::path shot = folder.path() / "main_window.png";
+    ASSERT_TRUE(gui_test::save_screenshot(*view.window(), shot));
+    const QImage image(QString::fromStdString(shot.string()));
+    EXPECT_EQ(image.size(), QSize(800, 600));
+
+    QWidget* box = view.widget(form.Picture_s1);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->parentWidget(), view.widget(form.StatusBar1));
+    // The idle teal of the box shows in the screenshot, inside the status bar.
+    const QPoint inside = box->mapTo(view.window(), QPoint(2, 2));
+    EXPECT_EQ(image.pixelColor(inside), QColor(0, 125, 141));
+}
+
+TEST_F(MainWindowTest, OperatorInputReachesTheMainWindowsHandlersAndF2F3ReachTheWindow) {
+    app::Form1& form = *form_;
+    form.fill_entry_lists();  // the lists the entry boxes pick from
+    gui::FormView& view = show();
+
+    // Typed into the CT model box: its Change handler keeps the text in the CT record.
+    auto* model_box = qobject_cast<QLineEdit*>(view.widget(form.Text12));
+    ASSERT_NE(model_box, nullptr);
+    for (const auto& [qt_key, text] : {std::pair{Qt::Key_A, "A"}, {Qt::Key_7, "7"}}) {
+        send_key(model_box, QEvent::KeyPress, qt_key, QString::fromLatin1(text));
+        send_key(model_box, QEvent::KeyRelease, qt_key, QString::fromLatin1(text));
+    }
+    EXPECT_EQ(form.Text12.Text(), "A7");
+    EXPECT_EQ(model_box->text(), QStringLiteral("A7"));
+    EXPECT_EQ(form.ct_params[app::ct::ct_model], "A7");
+
+    // Picked in the rated-frequency list: its Click handler takes the new entry.
+    auto* frequency = qobject_cast<QComboBox*>(view.widget(form.Combo8));
+    ASSERT_NE(frequency, nullptr);
+    ASSERT_GE(frequency->count(), 2);
+    ASSERT_EQ(form.Combo8.ListIndex(), 0);
+    frequency->setCurrentIndex(1);
+    frequency->activated(1);  // what the widget reports when the operator picks an entry
+    EXPECT_EQ(form.Combo8.ListIndex(), 1);
+    EXPECT_EQ(form.ct_params[app::ct::rated_frequency], form.Combo8.List(1));
+    EXPECT_NE(form.Combo8.List(1), form.Combo8.List(0));
+
+    // Ticked: the box's value changes and its Click event runs (with what is bound to it).
+    int rounding_clicks = 0;
+    const auto bound = form.Check9.Click;
+    form.Check9.Click = [&] {
+        ++rounding_clicks;
+        bound();
+    };
+    auto* rounding = qobject_cast<QCheckBox*>(view.widget(form.Check9));
+    ASSERT_NE(rounding, nullptr);
+    ASSERT_EQ(form.Check9.Value(), 0);
+    rounding->click();
+    EXPECT_EQ(form.Check9.Value(), 1);
+    EXPECT_EQ(rounding_clicks, 1);
+    EXPECT_EQ(rounding->checkState(), Qt::Checked);
+
+    // F2 and F3 with the focus in a text box reach the main window first (key preview).
+    std::vector<int> keys_up;
+    form.KeyUp = [&](int& key, int) { keys_up.push_back(key); };
+    form.Text12.SetFocus();
+    for (int qt_key : {Qt::Key_F2, Qt::Key_F3}) {
+        send_key(model_box, QEvent::KeyPress, qt_key);
+        send_key(model_box, QEvent::KeyRelease, qt_key);
+    }
+    EXPECT_EQ(keys_up, (std::vector<int>{0x71, 0x72}));
+    EXPECT_EQ(form.Text12.Text(), "A7");  // function keys type nothing
+}
+
+// Every text the main window shows after its layout steps has a glyph in the font its widget
+// draws with: no Chinese character comes out as an empty box (the UI font package is there).
+TEST_F(MainWindowTest, EveryTextOfTheMainWindowHasItsGlyphsInTheFontItIsDrawnWith) {
+    app::Form1& form = *form_;
+    form.fill_entry_lists();
+    form.set_up_result_grids();
+    form.set_up_status_bar();
+    gui::FormView& view = show();
+    form.place_wiring_label();
+
+    std::vector<std::pair<QString, const QWidget*>> texts = {
+        {view.window()->windowTitle(), view.window()}};
+    for (const QWidget* w : view.window()->findChildren<QWidget*>()) {
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            texts.emplace_back(label->text(), w);
+        }
+        if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            texts.emplace_back(button->text(), w);
+        }
+        if (const auto* tabs = qobject_cast<const QTabBar*>(w)) {
+            for (int i = 0; i < tabs->count(); ++i) texts.emplace_back(tabs->tabText(i), w);
+        }
+        if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+            for (int i = 0; i < combo->count(); ++i) texts.emplace_back(combo->itemText(i), w);
+        }
+        if (const auto* table = qobject_cast<const QTableWidget*>(w)) {
+            for (int c = 0; c < table->columnCount(); ++c) {
+                if (const QTableWidgetItem* item = table->item(0, c)) {
+                    texts.emplace_back(item->text(), table);
+                }
+            }
+        }
+    }
+    int chinese = 0;
+    for (const auto& [text, widget] : texts) {
+        const QFontMetrics metrics(widget->font());
+        for (const char32_t c : text.toUcs4()) {
+            if (c <= U' ' || c == U'&') continue;
+            if (c >= 0x4E00 && c <= 0x9FFF) ++chinese;
+            EXPECT_TRUE(metrics.inFontUcs4(c))
+                << "U+" << std::hex << static_cast<unsigned>(c) << " of \"" << text.toStdString()
+                << "\" in " << widget->font().family().toStdString();
+        }
+    }
+    EXPECT_GT(chinese, 100);  // the window's texts were really looked at
 }
 
 }  // namespace

@@ -210,7 +210,9 @@ TEST_F(SerialLinkPty, AWordOnTheWaveformLineGoesOutAsItsFourBytesLowFirst) {
     LineForm form(zlink::com_number(zlink::Board::Wave));
     ASSERT_TRUE(form.Comm.PortOpen());
 
+    // As the program sends: the word, then its transmit queue emptied at once.
     form.send_word(1234000.0f);
+    form.Comm.set_OutBufferCount(0);
     Bytes wire;
     gui_test::wait_until(
         [&] {

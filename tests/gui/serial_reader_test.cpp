@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -45,6 +46,25 @@ class Line {
         ASSERT_EQ(::write(master_, bytes.data(), bytes.size()),
                   static_cast<ssize_t>(bytes.size()));
     }
+    // Writes all of `bytes` as fast as the line takes them; false when it would not within a
+    // few seconds.
+    bool send_all(const Bytes& bytes) const {
+        std::size_t sent = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 3s;
+        while (sent < bytes.size() && std::chrono::steady_clock::now() < deadline) {
+            const ssize_t n = ::write(master_, bytes.data() + sent, bytes.size() - sent);
+            if (n > 0) {
+                sent += static_cast<std::size_t>(n);
+            } else {
+                std::this_thread::sleep_for(1ms);
+            }
+        }
+        return sent == bytes.size();
+    }
+    // Writes what the line takes at once, without waiting.
+    void send_some(const Bytes& bytes) const {
+        [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+    }
     void close_master() {
         if (master_ >= 0) ::close(master_);
         master_ = -1;
@@ -75,6 +95,13 @@ class Wakes {
     std::condition_variable changed_;
     int count_ = 0;
 };
+
+// A stream whose every byte says where it stood.
+Bytes numbered_bytes(std::size_t n) {
+    Bytes bytes(n);
+    for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i % 251);
+    return bytes;
+}
 
 // CPU time the whole test program has used so far.
 std::chrono::microseconds cpu_used() {
@@ -173,6 +200,66 @@ TEST(SerialReader, ALineWhoseOtherEndIsGoneLeavesTheOthersWorking) {
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].line, line_b);
     EXPECT_EQ(pieces[0].bytes, (Bytes{7, 7, 7, 7}));
+}
+
+// A line that floods while the program takes nothing keeps the bytes that came first, up to
+// the limit; the rest is dropped, and after a take the line is kept again from empty.
+TEST(SerialReader, AFloodWhileNothingIsTakenKeepsWhatCameFirstUpToTheLimit) {
+    Line a;
+    ASSERT_TRUE(a.ok());
+    Wakes wakes;
+    gui::SerialReader reader(wakes.callback());
+    const int line_a = reader.add(a.fd());
+
+    const Bytes flood = numbered_bytes(4 * gui::SerialReader::kMaxWaitingBytes);
+    ASSERT_TRUE(a.send_all(flood));
+    std::this_thread::sleep_for(100ms);  // the last of it has been read by now
+    Bytes kept;
+    for (const auto& piece : reader.take()) {
+        EXPECT_EQ(piece.line, line_a);
+        kept.insert(kept.end(), piece.bytes.begin(), piece.bytes.end());
+    }
+    EXPECT_EQ(kept.size(), gui::SerialReader::kMaxWaitingBytes);
+    EXPECT_TRUE(std::equal(kept.begin(), kept.end(), flood.begin()));
+
+    a.send({9, 9, 9, 9});
+    const auto after = take_bytes(reader, 4);
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].bytes, (Bytes{9, 9, 9, 9}));
+}
+
+// The reader stops promptly even while a line floods, and once it is gone it calls nobody.
+TEST(SerialReader, StoppingWhileALineFloodsEndsAndWakesNobodyAfterwards) {
+    Line a;
+    ASSERT_TRUE(a.ok());
+    Wakes wakes;
+    const auto count = wakes.callback();
+    std::atomic<bool> reader_gone{false};
+    std::atomic<int> late_wakes{0};
+    auto reader = std::make_unique<gui::SerialReader>([&] {
+        if (reader_gone) ++late_wakes;
+        count();
+    });
+    reader->add(a.fd());
+
+    std::atomic<bool> flooding{true};
+    std::thread writer([&] {
+        const Bytes chunk = numbered_bytes(4096);
+        while (flooding) {
+            a.send_some(chunk);
+            std::this_thread::yield();
+        }
+    });
+    EXPECT_TRUE(wakes.wait_for(1));
+    reader->take();  // so that a wake is due again while it stops
+    const auto stopping = std::chrono::steady_clock::now();
+    reader.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, 1s);
+    reader_gone = true;
+    std::this_thread::sleep_for(30ms);
+    flooding = false;
+    writer.join();
+    EXPECT_EQ(late_wakes, 0);
 }
 
 }  // namespace

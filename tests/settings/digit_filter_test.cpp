@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,19 @@ struct Case {
     const char* typed;
     const char* expected;
 };
+
+// Readable test names and failure messages: the box and what was typed.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.box << " typed " << c.typed;
+}
+
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
+    std::string name;
+    for (const char* p = info.param.box; *p != '\0'; ++p) {
+        if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+    }
+    return name + "_" + std::to_string(info.index);
+}
 
 class DigitFilterCases : public ::testing::TestWithParam<Case> {};
 
@@ -114,6 +129,9 @@ const Case kCases[] = {
     {"Combo1", filters::burden_va, "12a", "12"},
     {"Combo1", filters::burden_va, "123456", "12345"},
     {"Combo1", filters::burden_va, "7.5", "7.5"},
+    {"Combo14(0)", filters::burden_va, "3.755", "3.755"},
+    {"Combo14(0)", filters::burden_va, "2.5?", "2.5?"},
+    {"Combo14(0)", filters::burden_va, "1234.5", "1234"},
     {"Combo14(1)", filters::lower_burden_pf, "1.5", "1"},
     {"Combo14(1)", filters::lower_burden_pf, "0.8", "0.8"},
     // Tp and Kssc.
@@ -142,7 +160,7 @@ const Case kCases[] = {
     {"Text68", filters::transient_factor, "1.2.345678", ""},
 };
 
-INSTANTIATE_TEST_SUITE_P(Boxes, DigitFilterCases, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(Boxes, DigitFilterCases, ::testing::ValuesIn(kCases), case_name);
 
 TEST(DigitFilter, ReentersThroughTheChangeHandlerAndTheLastWriteWins) {
     // One character too many (as typing makes it): the outer run cuts it, the nested run on

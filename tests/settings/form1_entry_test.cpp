@@ -324,7 +324,9 @@ TEST_F(EntryTest, EveryNumericBoxRunsItsOwnFilterIntoItsMember) {
         c.box.set_text("");
         c.box.set_text(c.set);
         EXPECT_EQ(c.box.text(), c.left);
-        if (c.member >= 0) EXPECT_EQ(f.ct_params[c.member], c.left);
+        if (c.member >= 0) {
+            EXPECT_EQ(f.ct_params[c.member], c.left);
+        }
     }
 }
 

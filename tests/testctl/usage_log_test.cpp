@@ -7,7 +7,7 @@
 #include "platform/config.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "testctl/date_text.h"
+#include "platform/date_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -39,10 +39,10 @@ class UsageLogTest : public ::testing::Test {
 };
 
 TEST(DateText, GeneralFormLeavesOutMidnight) {
-    EXPECT_EQ(testctl::general_date_text({2024, 5, 6, 9, 3, 7}), "2024/5/6 9:03:07");
-    EXPECT_EQ(testctl::general_date_text({2024, 12, 31, 23, 59, 59}), "2024/12/31 23:59:59");
-    EXPECT_EQ(testctl::general_date_text({2024, 5, 7, 0, 0, 0}), "2024/5/7");
-    EXPECT_EQ(testctl::general_date_text({2024, 5, 7, 0, 0, 1}), "2024/5/7 0:00:01");
+    EXPECT_EQ(platform::general_date_text({2024, 5, 6, 9, 3, 7}), "2024/5/6 9:03:07");
+    EXPECT_EQ(platform::general_date_text({2024, 12, 31, 23, 59, 59}), "2024/12/31 23:59:59");
+    EXPECT_EQ(platform::general_date_text({2024, 5, 7, 0, 0, 0}), "2024/5/7");
+    EXPECT_EQ(platform::general_date_text({2024, 5, 7, 0, 0, 1}), "2024/5/7 0:00:01");
 }
 
 TEST_F(UsageLogTest, FirstWindingResistanceStartCreatesTheLog) {

@@ -1,0 +1,241 @@
+#include "forms/canvas_store.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace forms {
+namespace {
+
+// Cells are at least 4 pixels wide and high, and a box has at most 256 of them each way.
+constexpr double kMinCellTwips = 4 * kTwipsPerPixel;
+constexpr int kMaxCellsPerAxis = 256;
+constexpr long kRgbMask = 0xFFFFFF;
+constexpr int kTransparentStyle = 5;
+
+double distance_to_segment(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax;
+    const double dy = by - ay;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 == 0 ? 0 : ((px - ax) * dx + (py - ay) * dy) / len2;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+double reach_of(const Primitive& p) {
+    return std::max(p.draw_width, 1) * kTwipsPerPixel / 2;
+}
+
+// Whether p paints all of its footprint (text and a transparent pen do not), so that, drawn in
+// copy-pen mode, it hides an earlier primitive of the same footprint.
+bool paints_footprint(const Primitive& p) {
+    if (p.kind == PrimitiveKind::Text) return false;
+    return p.kind == PrimitiveKind::FilledBox || p.draw_style != kTransparentStyle;
+}
+
+bool is_copy_pen(const Primitive& p) {
+    return p.draw_mode == kDrawModeCopyPen;
+}
+
+long rgb_of(vb::Color c) {
+    return static_cast<long>(vb::system_color_to_rgb(c)) & kRgbMask;
+}
+
+// Cells along a side of `length` twips.
+int cell_count(double length) {
+    const double count = std::floor(length / kMinCellTwips);
+    return count >= kMaxCellsPerAxis ? kMaxCellsPerAxis : count >= 1 ? static_cast<int>(count) : 1;
+}
+
+// The cell (0 to count - 1) that holds position v; positions beyond the box (also infinite
+// ones) fall into the outermost cells.
+int cell_of(double v, double cell_size, int count) {
+    const double cell = std::floor(v / cell_size);
+    return cell >= count - 1 ? count - 1 : cell >= 0 ? static_cast<int>(cell) : 0;
+}
+
+void hash_into(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2);
+}
+
+}  // namespace
+
+bool primitive_covers(const Primitive& p, double tx, double ty) {
+    const ScaleFrame& f = p.scale;
+    const double ax = f.x_to_twips(p.x1), ay = f.y_to_twips(p.y1);
+    const double bx = f.x_to_twips(p.x2), by = f.y_to_twips(p.y2);
+    const double reach = reach_of(p);
+    switch (p.kind) {
+        case PrimitiveKind::Line:
+        case PrimitiveKind::Dot:
+            return distance_to_segment(tx, ty, ax, ay, bx, by) <= reach;
+        case PrimitiveKind::FilledBox:
+            return tx >= std::min(ax, bx) - reach && tx <= std::max(ax, bx) + reach &&
+                   ty >= std::min(ay, by) - reach && ty <= std::max(ay, by) + reach;
+        case PrimitiveKind::Box:
+            return distance_to_segment(tx, ty, ax, ay, bx, ay) <= reach ||
+                   distance_to_segment(tx, ty, bx, ay, bx, by) <= reach ||
+                   distance_to_segment(tx, ty, bx, by, ax, by) <= reach ||
+                   distance_to_segment(tx, ty, ax, by, ax, ay) <= reach;
+        case PrimitiveKind::Text:
+            return false;
+    }
+    return false;
+}
+
+std::size_t CanvasStore::FootprintHash::operator()(std::size_t index) const {
+    const Primitive& p = (*items)[index];
+    std::size_t seed = static_cast<std::size_t>(p.kind);
+    for (double v : {p.x1, p.y1, p.x2, p.y2, p.scale.left, p.scale.top, p.scale.width,
+                     p.scale.height, p.scale.box_width, p.scale.box_height}) {
+        hash_into(seed, std::hash<double>{}(v));
+    }
+    hash_into(seed, static_cast<std::size_t>(p.draw_width));
+    hash_into(seed, static_cast<std::size_t>(p.draw_style));
+    return seed;
+}
+
+bool CanvasStore::SameFootprint::operator()(std::size_t ia, std::size_t ib) const {
+    const Primitive& a = (*items)[ia];
+    const Primitive& b = (*items)[ib];
+    return a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
+           a.draw_width == b.draw_width && a.draw_style == b.draw_style && a.scale == b.scale;
+}
+
+CanvasStore::CanvasStore() : opaque_at_(0, FootprintHash{&items_}, SameFootprint{&items_}) {}
+
+void CanvasStore::add(Primitive p) {
+    if (p.overlay()) {
+        // The same overlay drawn again takes itself away, restoring exactly what it covered.
+        for (std::size_t i = items_.size(); i-- > 0;) {
+            if (!dropped_[i] && items_[i] == p) {
+                drop(i);
+                return;
+            }
+        }
+    }
+    const bool hides = is_copy_pen(p) && paints_footprint(p);
+    const std::size_t index = items_.size();
+    items_.push_back(std::move(p));
+    dropped_.push_back(false);
+    if (!hides) return;
+    std::optional<std::size_t> hidden;
+    if (const auto it = opaque_at_.find(index); it != opaque_at_.end()) {
+        hidden = *it;
+        opaque_at_.erase(it);
+    }
+    opaque_at_.insert(index);
+    if (hidden) drop(*hidden);  // last: it may compact, which renumbers the items
+}
+
+void CanvasStore::drop(std::size_t index) {
+    if (dropped_[index]) return;
+    dropped_[index] = true;
+    ++dropped_count_;
+    // Most drops happen while a cursor moves; compacting once the dropped items outnumber the
+    // live ones keeps the work per drop constant on average.
+    if (dropped_count_ > 64 && dropped_count_ > live_count()) compact();
+}
+
+bool CanvasStore::clear() {
+    if (items_.empty()) return false;
+    const bool had_live = live_count() > 0;
+    items_.clear();
+    dropped_.clear();
+    dropped_count_ = 0;
+    opaque_at_.clear();
+    cells_ = Cells{};
+    return had_live;
+}
+
+void CanvasStore::compact() const {
+    if (dropped_count_ == 0) return;
+    DisplayList kept;
+    kept.reserve(live_count());
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (!dropped_[i]) kept.push_back(std::move(items_[i]));
+    }
+    items_ = std::move(kept);
+    dropped_.assign(items_.size(), false);
+    dropped_count_ = 0;
+    opaque_at_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (is_copy_pen(items_[i]) && paints_footprint(items_[i])) opaque_at_.insert(i);
+    }
+    cells_ = Cells{};  // the indexes moved: the cells are built again on the next read
+}
+
+const DisplayList& CanvasStore::primitives() const {
+    compact();
+    return items_;
+}
+
+void CanvasStore::update_cells(double box_width, double box_height) const {
+    if (cells_.box_width != box_width || cells_.box_height != box_height) {
+        cells_ = Cells{};
+        cells_.box_width = box_width;
+        cells_.box_height = box_height;
+        cells_.columns = cell_count(box_width);
+        cells_.rows = cell_count(box_height);
+        cells_.cell_width = std::max(box_width, 1.0) / cells_.columns;
+        cells_.cell_height = std::max(box_height, 1.0) / cells_.rows;
+        cells_.members.assign(static_cast<std::size_t>(cells_.columns * cells_.rows), {});
+    }
+    while (cells_.indexed < items_.size()) index_item(cells_.indexed++);
+}
+
+void CanvasStore::index_item(std::size_t index) const {
+    const Primitive& p = items_[index];
+    if (p.kind == PrimitiveKind::Text) return;
+    const ScaleFrame& f = p.scale;
+    const double reach = reach_of(p);
+    const double ax = f.x_to_twips(p.x1), bx = f.x_to_twips(p.x2);
+    const double ay = f.y_to_twips(p.y1), by = f.y_to_twips(p.y2);
+    const double left = std::min(ax, bx) - reach, right = std::max(ax, bx) + reach;
+    const double top = std::min(ay, by) - reach, bottom = std::max(ay, by) + reach;
+    // Also rejects NaN extents: such a primitive covers no point.
+    if (!(right >= 0 && left <= cells_.box_width && bottom >= 0 && top <= cells_.box_height)) {
+        return;
+    }
+    const int c0 = cell_of(left, cells_.cell_width, cells_.columns);
+    const int c1 = cell_of(right, cells_.cell_width, cells_.columns);
+    const int r0 = cell_of(top, cells_.cell_height, cells_.rows);
+    const int r1 = cell_of(bottom, cells_.cell_height, cells_.rows);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            cells_.members[static_cast<std::size_t>(r * cells_.columns + c)].push_back(index);
+        }
+    }
+}
+
+long CanvasStore::colour_at(double tx, double ty, double box_width, double box_height,
+                            vb::Color background) const {
+    update_cells(box_width, box_height);
+    const int c = cell_of(tx, cells_.cell_width, cells_.columns);
+    const int r = cell_of(ty, cells_.cell_height, cells_.rows);
+    const std::vector<std::size_t>& members =
+        cells_.members[static_cast<std::size_t>(r * cells_.columns + c)];
+    // Overlays above the topmost solid primitive combine with it: xor with their colour,
+    // invert with white; both are xors, so they add up into one mask.
+    long mask = 0;
+    bool overlaid = false;
+    for (std::size_t k = members.size(); k-- > 0;) {
+        const std::size_t i = members[k];
+        if (dropped_[i]) continue;
+        const Primitive& p = items_[i];
+        if (!primitive_covers(p, tx, ty)) continue;
+        if (p.draw_mode == kDrawModeXor) {
+            mask ^= rgb_of(p.color);
+            overlaid = true;
+        } else if (p.draw_mode == kDrawModeInvert) {
+            mask ^= kRgbMask;
+            overlaid = true;
+        } else {
+            return overlaid ? (rgb_of(p.color) ^ mask) : static_cast<long>(p.color);
+        }
+    }
+    return overlaid ? (rgb_of(background) ^ mask) : static_cast<long>(background);
+}
+
+}  // namespace forms

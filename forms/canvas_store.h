@@ -1,0 +1,80 @@
+#pragma once
+// What a picture box has drawn, kept so that both the front end's painting and the program's
+// colour reads (Point) stay fast however often the program draws over the same place.
+//
+// - An overlay (draw mode 6 or 7) drawn a second time, identical, takes the first one away.
+// - A primitive drawn in copy-pen mode hides, completely, an earlier copy-pen primitive of
+//   the same kind, place, width, style and scale (only the colour may differ): the earlier
+//   one is dropped. A cursor erased by setting back the saved colours of its column, point by
+//   point, therefore leaves at most one point per place behind, not one per move.
+// - Colour reads look only at the primitives whose extent reaches the read point, found
+//   through a grid of cells over the box.
+
+#include <cstddef>
+#include <unordered_set>
+#include <vector>
+
+#include "forms/drawing.h"
+
+namespace forms {
+
+class CanvasStore {
+  public:
+    CanvasStore();
+    CanvasStore(const CanvasStore&) = delete;
+    CanvasStore& operator=(const CanvasStore&) = delete;
+
+    // Adds p, or, for an overlay drawn a second time, removes its earlier twin.
+    void add(Primitive p);
+    // Empties the store; returns false when it already was empty.
+    bool clear();
+    bool empty() const { return live_count() == 0; }
+
+    // The primitives in drawing order, without those that were dropped.
+    const DisplayList& primitives() const;
+
+    // The colour shown at (tx, ty), in twips inside a box of box_width x box_height twips:
+    // the topmost primitive covering the point (overlays combined with what lies beneath),
+    // else `background`. Text does not count.
+    long colour_at(double tx, double ty, double box_width, double box_height,
+                   vb::Color background) const;
+
+  private:
+    struct Cells {
+        double box_width = 0, box_height = 0;
+        double cell_width = 1, cell_height = 1;
+        int columns = 0, rows = 0;
+        std::vector<std::vector<std::size_t>> members;  // per cell: indexes into items_
+        std::size_t indexed = 0;                        // items_[0, indexed) are in the cells
+    };
+    // Hash and equality of items_[index] by footprint: everything but the colour, the draw
+    // mode and the text.
+    struct FootprintHash {
+        const DisplayList* items;
+        std::size_t operator()(std::size_t index) const;
+    };
+    struct SameFootprint {
+        const DisplayList* items;
+        bool operator()(std::size_t a, std::size_t b) const;
+    };
+
+    std::size_t live_count() const { return items_.size() - dropped_count_; }
+    void drop(std::size_t index);
+    void compact() const;
+    void update_cells(double box_width, double box_height) const;
+    void index_item(std::size_t index) const;
+
+    // Mutable: dropped items are removed lazily, when the list is next handed out, and the
+    // cells are built when a colour is next read.
+    mutable DisplayList items_;
+    mutable std::vector<bool> dropped_;
+    mutable std::size_t dropped_count_ = 0;
+    // The index of the copy-pen primitive now drawn at each footprint.
+    mutable std::unordered_set<std::size_t, FootprintHash, SameFootprint> opaque_at_;
+    mutable Cells cells_;
+};
+
+// Whether p covers the point (tx, ty) in twips, given its own scale; text never does.
+bool primitive_covers(const Primitive& p, double tx, double ty);
+
+}  // namespace forms

@@ -1,0 +1,44 @@
+// The device-node back end: opening neither creates nor changes anything, a missing node fails
+// the open, and several openers may hold the node at once (the export mutex serialises them).
+
+#include "boardlib/driver/device_node.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "boardlib/driver/driver_contract.h"
+#include "tests/support/temp_folder.h"
+
+namespace boardlib_test {
+namespace {
+
+using boardlib::driver::DriverExchange;
+using boardlib::driver::IOCTL_READ_PORT_BYTE;
+using boardlib::driver::open_device_node;
+
+TEST(DeviceNode, MissingNodeFailsTheOpenAndCreatesNothing) {
+    test_support::TempFolder folder;
+    const auto path = folder / "VyrEC";
+    EXPECT_EQ(open_device_node(path.string()), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(DeviceNode, SeveralOpenersHoldTheNodeAtOnceAndARefusedRequestFailsHarmlessly) {
+    test_support::TempFolder folder;
+    // A plain file stands in for the node: it opens, but takes no control codes.
+    const auto path = folder.write_file("VyrEC", "contents");
+    auto first = open_device_node(path.string());
+    auto second = open_device_node(path.string());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    DriverExchange exchange{0x29A, 0x1234, 0};
+    EXPECT_FALSE(first->control(IOCTL_READ_PORT_BYTE, &exchange, sizeof exchange, sizeof exchange));
+    EXPECT_EQ(exchange.io_result, 0x1234u);
+    first.reset();
+    second.reset();
+    EXPECT_EQ(folder.read_file("VyrEC"), "contents");
+}
+
+}  // namespace
+}  // namespace boardlib_test
