@@ -4,8 +4,8 @@
 
 #include "app/error_regime.h"
 #include "app/form1.h"
-#include "platform/runtime.h"
 #include "platform/date_text.h"
+#include "platform/runtime.h"
 #include "settings/entry_lists.h"
 
 namespace app {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/date_text.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "platform/date_text.h"
 #include "vb/vb.h"
 
 namespace testctl {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/config.h"
+#include "platform/date_text.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "platform/date_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
