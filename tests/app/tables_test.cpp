@@ -107,6 +107,13 @@ TEST_F(StartupTest, StatusBarInItsIdleLook) {
     EXPECT_EQ(f.Label48[2].Top(), (bar.Height() - f.Label48[2].Height() - 100) / 2);
 }
 
+TEST_F(StartupTest, WiringLabelShowsItsLayoutCaptionUntilStartUpSetsTheIdleText) {
+    auto f = make_form();
+    EXPECT_EQ(f->Label48[2].Caption(), "接线图");
+    EXPECT_EQ(f->Label48[2].Container(), &f->Picture_s1);
+    EXPECT_EQ(start().Label48[2].Caption(), "查看接线图");
+}
+
 TEST_F(StartupTest, SetStatusbarIgnoresThePanelNumber) {
     app::Form1& f = start();
     for (int p_count : {1, 3, 5}) {

@@ -11,14 +11,7 @@ namespace {
 using platform::MsgButtons;
 using platform::MsgIcon;
 
-class EntryTest : public SettingsFormTest {
-  protected:
-    app::Form1& page(int tab) {
-        if (!form) start();
-        form->SSTab1.set_Tab(tab);
-        return *form;
-    }
-};
+using EntryTest = SettingsFormTest;
 
 TEST_F(EntryTest, ReportNameLosesFileNameCharactersWithOneMessagePerKindAndRun) {
     app::Form1& f = page(0);

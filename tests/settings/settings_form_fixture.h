@@ -67,6 +67,13 @@ class SettingsFormTest : public ::testing::Test {
         return *form;
     }
 
+    // The started program (started now if it is not yet) showing page `tab`.
+    app::Form1& page(int tab) {
+        if (!form) start();
+        form->SSTab1.set_Tab(tab);
+        return *form;
+    }
+
     // The program ends as the operator ends it.
     void shut_down() {
         ASSERT_TRUE(form);

@@ -114,6 +114,19 @@ TEST_F(HelpWindow, StartUpShowsPictureOneWithTheSlideshowOn) {
     EXPECT_TRUE(f.Visible());
 }
 
+TEST_F(HelpWindow, CentredOnALargerScreenLikeTheMainWindow) {
+    const app::ScreenSize saved = app::screen();
+    app::screen() = {1024 * 15.0, 768 * 15.0};
+    app::Form1& f = start_program();
+    zsync::Help_jpg& w = help();
+    const double left = w.Left(), top = w.Top();
+    app::screen() = saved;
+    EXPECT_EQ(left, (1024 - 800) / 2 * 15.0);
+    EXPECT_EQ(top, (768 - 600) / 2 * 15.0);
+    EXPECT_EQ(left, f.Left());
+    EXPECT_EQ(top, f.Top());
+}
+
 TEST_F(HelpWindow, StartUpGoesOnWhenThePictureCannotBeShown) {
     // The program runs from D:\Tester; a folder stands where its picture file would go.
     platform::Config config;
