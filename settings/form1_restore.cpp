@@ -2,101 +2,24 @@
 // control, whose own handling runs as after an operator's entry and stores the value back; the
 // restore itself writes nothing. Each read sees what the handling of the previous step stored.
 
-#include <utility>
-
 #include "app/error_regime.h"
 #include "app/form1.h"
 #include "settings/form1_settings_store.h"
+#include "settings/restore_check_boxes.h"
 #include "settings/restore_rules.h"
 
 namespace app {
 
-namespace {
-
-constexpr const char* kClearAllCaption = "全清";
-
-using settings::SettingsFile;
-
-// The report-content boxes, when the report subsystem's controls are part of the form.
-template <class Form>
-void restore_report_content(Form& form, const SettingsFile& file, std::size_t buffer) {
-    if constexpr (requires {
-                      form.Check6;
-                      form.Check7;
-                      form.Check8;
-                      form.Check10;
-                      form.Check12;
-                      form.Check14;
-                      form.Check15;
-                  }) {
-        namespace flags = settings::flags;
-        if (!file.flag_set(flags::report_content, buffer)) {
-            for (forms::CheckBox* box : {&form.Check6, &form.Check7, &form.Check8, &form.Check10,
-                                         &form.Check12, &form.Check15, &form.Check14}) {
-                skip_on_error([&] { box->set_Value(1); });
-            }
-            return;
-        }
-        const std::pair<std::string_view, forms::CheckBox*> items[] = {
-            {flags::rct_report, &form.Check8},       {flags::excitation_report, &form.Check6},
-            {flags::polarity_report, &form.Check12}, {flags::ratio_report, &form.Check7},
-            {flags::burden_report, &form.Check10},   {flags::fast_ratio_report, &form.Check14}};
-        for (const auto& [flag, box] : items) {
-            if (file.flag_number(flag, buffer) == 1) skip_on_error([&] { box->set_Value(1); });
-        }
-        bool all = true;
-        for (forms::CheckBox* box : {&form.Check6, &form.Check14, &form.Check7, &form.Check8,
-                                     &form.Check10, &form.Check12}) {
-            all = all && box->Value() == 1;
-        }
-        if (all) {
-            skip_on_error([&] { form.Check15.set_Value(1); });
-            skip_on_error([&] { form.Check15.set_Caption(kClearAllCaption); });
-        }
-    }
-}
-
-// The option to save the assessment with the CT report, when its box is part of the form.
-template <class Form>
-void restore_assessment_option(Form& form, const SettingsFile& file, std::size_t buffer) {
-    if constexpr (requires { form.Check17; }) {
-        const int value = file.flag_set(settings::flags::assessment, buffer) ? 1 : 0;
-        skip_on_error([&] { form.Check17.set_Value(value); });
-    }
-}
-
-}  // namespace
-
 void Form1::restore_settings() {
-    namespace flags = settings::flags;
     namespace pairs = settings::pairs;
     // From here on the program folder is known: the handlers store what they are given.
     settings_writable = true;
-    const SettingsFile file = settings::program_settings_file();
+    const settings::SettingsFile file = settings::program_settings_file();
 
-    // Test items, under their gate.
+    // Test items and report contents, each under its gate.
     ini_buf.assign(settings::kFlagBuffer, ' ');
-    if (file.flag_set(flags::test_items, ini_buf.size())) {
-        const std::pair<std::string_view, forms::CheckBox*> items[] = {
-            {flags::rct, &Check1},
-            {flags::excitation, &Check5},
-            {flags::demagnetization, &Check4},
-            {flags::polarity, &Check2},
-            {flags::ratio, &Check3},
-            {flags::fast_ratio, &Check13}};
-        for (const auto& [flag, box] : items) {
-            if (file.flag_set(flag, ini_buf.size())) skip_on_error([&] { box->set_Value(1); });
-        }
-        bool all = true;
-        for (forms::CheckBox* box : {&Check1, &Check2, &Check3, &Check4, &Check5, &Check13}) {
-            all = all && box->Value() == 1;
-        }
-        if (all) {
-            skip_on_error([&] { Check11.set_Value(1); });
-            skip_on_error([&] { Check11.set_Caption(kClearAllCaption); });
-        }
-    }
-    restore_report_content(*this, file, ini_buf.size());
+    settings::restore_test_items(*this, file, ini_buf.size());
+    settings::restore_report_content(*this, file, ini_buf.size());
 
     ini_buf.assign(settings::kValueBuffer, ' ');
     const std::size_t buffer = ini_buf.size();
@@ -165,7 +88,7 @@ void Form1::restore_settings() {
         }
     });
 
-    restore_assessment_option(*this, file, buffer);
+    settings::restore_assessment_option(*this, file, buffer);
 }
 
 }  // namespace app

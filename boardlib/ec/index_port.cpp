@@ -55,7 +55,11 @@ std::uint8_t ECLib_Write_Word(std::uint16_t value) {
 }
 
 bool ECLib_PWM_GetData(std::uint8_t index, std::uint8_t& duty) {
-    if (ECLib_AssignIndex(index, CMD_PWM_SELECT)) ECLib_Read_Byte(CMD_PWM_READ_DUTY, duty);
+    if (!ECLib_AssignIndex(index, CMD_PWM_SELECT)) return true;
+    // Selected: the duty is what the read brings, 0 when no answer came.
+    std::uint8_t read = 0;
+    ECLib_Read_Byte(CMD_PWM_READ_DUTY, read);
+    duty = read;
     return true;
 }
 

@@ -66,7 +66,8 @@ bool read_and_drop_answer();
 // Command 0x1A, high byte, low byte, then one answer read and returned (0 when none came).
 std::uint8_t ECLib_Write_Word(std::uint16_t value);
 
-// Duty of a PWM output into `duty` (unchanged when the selection fails); always true.
+// Duty of a PWM output into `duty` (unchanged when the selection fails, 0 when the selected
+// output's duty read gets no answer); always true.
 bool ECLib_PWM_GetData(std::uint8_t index, std::uint8_t& duty);
 bool ECLib_PWM_SetData(std::uint8_t index, std::uint8_t duty);
 

@@ -16,6 +16,15 @@ constexpr std::uint16_t kPciDataPort = 0xCFC;
 // How long the driver waits for the controller before it gives a request up.
 constexpr std::uint64_t kDriverTimeoutMs = 50;
 
+// Puts a member into a set of faults or takes it out.
+void mark(std::set<std::uint8_t>& marked, std::uint8_t member, bool on) {
+    if (on) {
+        marked.insert(member);
+    } else {
+        marked.erase(member);
+    }
+}
+
 void write_text(std::array<std::uint8_t, 256>& bytes, std::size_t at, const char* text) {
     std::memcpy(bytes.data() + at, text, std::strlen(text) + 1);
 }
@@ -340,11 +349,12 @@ void Controller::set_dead_pin(unsigned gpio_pin, bool dead) {
     const auto hardware = hardware_pin_of(gpio_pin);
     if (!hardware) return;
     std::lock_guard<std::mutex> lock(guard_);
-    if (dead) {
-        dead_pins_.insert(*hardware);
-    } else {
-        dead_pins_.erase(*hardware);
-    }
+    mark(dead_pins_, *hardware, dead);
+}
+
+void Controller::set_silent_command(std::uint8_t command, bool silent) {
+    std::lock_guard<std::mutex> lock(guard_);
+    mark(silent_commands_, command, silent);
 }
 
 void Controller::set_gpio_level(unsigned gpio_pin, std::uint8_t level) {
@@ -371,11 +381,7 @@ void Controller::set_eeprom(std::uint8_t address, std::uint8_t value) {
 
 void Controller::set_eeprom_byte_fails(std::uint8_t address, bool fails) {
     std::lock_guard<std::mutex> lock(guard_);
-    if (fails) {
-        failing_eeprom_bytes_.insert(address);
-    } else {
-        failing_eeprom_bytes_.erase(address);
-    }
+    mark(failing_eeprom_bytes_, address, fails);
 }
 
 void Controller::set_mailbox_register(std::uint8_t offset, std::uint8_t value) {

@@ -83,6 +83,9 @@ class Controller {
     void set_writeback_polls(unsigned polls);
     // A GPIO pin whose hardware pin no longer answers its selection.
     void set_dead_pin(unsigned gpio_pin, bool dead);
+    // An index-port command that the controller takes (with its data bytes) but neither carries
+    // out nor answers.
+    void set_silent_command(std::uint8_t command, bool silent);
     void set_gpio_level(unsigned gpio_pin, std::uint8_t level);
     void set_acpi_ram(std::uint8_t address, std::uint8_t value);
     void set_hw_ram(std::uint8_t address, std::uint8_t value);
@@ -150,6 +153,7 @@ class Controller {
     std::vector<Item> items_;
     std::map<std::uint8_t, GpioPin> pins_;  // by hardware pin
     std::set<std::uint8_t> dead_pins_;      // hardware pins
+    std::set<std::uint8_t> silent_commands_;
     std::set<std::uint8_t> failing_eeprom_bytes_;
     std::uint8_t selected_pin_ = 0xFF;
     std::uint8_t selected_item_ = 0;

@@ -91,6 +91,7 @@ void Controller::write_data_port(std::uint8_t byte) {
 }
 
 void Controller::run_index_command(std::uint8_t command, const std::vector<std::uint8_t>& d) {
+    if (silent_commands_.count(command) != 0) return;
     auto* selected = gpio_by_hardware_pin(selected_pin_);
     switch (command) {
         case 0x10: {  // select a GPIO item

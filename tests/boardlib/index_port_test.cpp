@@ -61,6 +61,17 @@ TEST_F(IndexPort, PwmDutyRoundTripsAndAFailedSelectionLeavesTheCallersByte) {
     EXPECT_EQ(duty, 0x77);
 }
 
+// Once the output is selected its duty is what the read brings, 0 when no answer comes; the
+// caller's byte is kept only when the selection itself fails.
+TEST_F(IndexPort, DutyReadThatGetsNoAnswerAfterTheSelectionGivesZero) {
+    auto& ec = board("kind=16");
+    ASSERT_TRUE(ECLib_PWM_SetData(1, 0x3C));
+    ec.set_silent_command(CMD_PWM_READ_DUTY, true);
+    std::uint8_t duty = 0x77;
+    EXPECT_TRUE(ECLib_PWM_GetData(1, duty));
+    EXPECT_EQ(duty, 0);
+}
+
 TEST_F(IndexPort, RamSpacesByIndexCommandsAndByMailbox) {
     for (const std::uint32_t dynamic_table : {0u, 1u}) {
         auto& ec = board("kind=18,fw=11.06.00.00", dynamic_table);
@@ -144,6 +155,19 @@ TEST_F(IndexPort, WriteBackWaitGivesUpAfterThirtyBusyPolls) {
         EXPECT_EQ(ec.now_ms() - start, c.waited_ms) << c.busy_polls;
         reset_library();
     }
+}
+
+// A status poll that gets no answer is not an idle EEPROM: the wait goes on, and a controller
+// that never answers ends it as a busy one does.
+TEST_F(IndexPort, WriteBackWaitCountsAnUnansweredPollAsBusy) {
+    auto& ec = board("kind=16");
+    ec.set_silent_command(CMD_EEPROM_STATUS, true);
+    const auto start = ec.now_ms();
+    EXPECT_FALSE(ECLib_Check_All_Write_Back_Status());
+    EXPECT_GE(ec.now_ms() - start, 3000u);
+    std::size_t polls = 0;
+    for (const auto& op : ec.operations()) polls += op == W(0x29A, CMD_EEPROM_STATUS) ? 1 : 0;
+    EXPECT_EQ(polls, 30u);
 }
 
 TEST_F(IndexPort, CommitThatTheControllerRefusesIsAFailure) {

@@ -161,6 +161,31 @@ TEST_P(EveryGeneration, UninitialiseTwiceAnswersNotInitialised) {
     EXPECT_EQ(EApiGPIOGetCount(&count), EAPI_STATUS_NOT_INITIALIZED);
 }
 
+// Uninitialisation releases the open (module mutexes, tables, device, the export-mutex handle)
+// and keeps what detection found: the kind and the transport flags stay until the next open.
+TEST_P(EveryGeneration, UninitialiseReleasesTheOpenAndKeepsWhatDetectionFound) {
+    auto& ec = board();
+    ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS);
+    const auto& s = state();
+    ASSERT_NE(s.ec_mutex_core, nullptr);
+    ASSERT_NE(s.ec_mutex_watchdog, nullptr);
+    ec.clear_trace();
+    ASSERT_EQ(EApiLibUnInitialize(), EAPI_STATUS_SUCCESS);
+    EXPECT_TRUE(ec.operations().empty());  // nothing is said to the controller
+    EXPECT_EQ(s.lib_initialised.load(), 0);
+    EXPECT_EQ(s.ex_g_hTaviEC, nullptr);
+    EXPECT_EQ(ec.open_devices(), 0);
+    EXPECT_EQ(s.pec_ctrl, nullptr);
+    for (NamedMutex* handle :
+         {s.ec_mutex_core, s.ec_mutex_interface, s.ec_mutex_sb_smbus, s.ec_mutex_watchdog}) {
+        EXPECT_EQ(handle, nullptr);
+    }
+    EXPECT_EQ(s.tavi_mutex_ec.load(), nullptr);
+    EXPECT_EQ(s.chip_type, GetParam().chip_type);
+    EXPECT_EQ(s.dynamic_table, GetParam().dynamic_table);
+    EXPECT_EQ(s.ite_mailbox, GetParam().ite_mailbox);
+}
+
 TEST_P(EveryGeneration, InitialiseAfterUninitialiseOpensAndDetectsAgain) {
     auto& ec = board();
     ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS);
@@ -285,6 +310,38 @@ TEST_F(Lifecycle, ItemWithDeviceIdFFIsNeverWrittenIntoTheMap) {
         }
         EXPECT_EQ(record.item_of(0xFF), EC_NO_ITEM) << text;
         EXPECT_EQ(record.item_of(0x11), 2) << text;
+        reset_library();
+    }
+}
+
+// Item and EEPROM answers that never come are not taken for bytes: a missing pin ends the item
+// table, a missing device id leaves its item out of the map, and a missing EEPROM byte takes the
+// last one read (0xFF before the first), as a failed access does.
+TEST_F(Lifecycle, ItemOrEepromAnswerThatNeverComesIsNotTakenForAByte) {
+    struct Case {
+        std::uint8_t silent_command;
+        std::size_t valid_items;
+        std::uint8_t first_block_byte;
+    };
+    const Case cases[] = {{0x21, 0, 0x00}, {0x22, 10, 0x00}, {0x98, 10, 0xFF}};
+    for (const auto& c : cases) {
+        auto& ec = install_controller("kind=16,fw=10.00.00.00");
+        ec.set_silent_command(c.silent_command, true);
+        ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS) << int(c.silent_command);
+        const auto& record = *state().pec_ctrl;
+        std::size_t valid = 0;
+        for (std::size_t i = 0; i < EC_ITEM_COUNT; ++i) valid += record.item_valid[i];
+        EXPECT_EQ(valid, c.valid_items) << int(c.silent_command);
+        if (c.silent_command == 0x22) {
+            EXPECT_EQ(record.item_pin[2], 0x47);
+            for (std::size_t id = 0; id < EC_DEVICE_MAP_SIZE; ++id) {
+                EXPECT_EQ(record.device_id_2_item_number[id], EC_NO_ITEM) << id;
+            }
+        }
+        std::uint32_t count = 9;
+        ASSERT_EQ(EApiGPIOGetCount(&count), EAPI_STATUS_SUCCESS);
+        EXPECT_EQ(count, c.silent_command == 0x98 ? 8u : 0u) << int(c.silent_command);
+        EXPECT_EQ(state().board_info_block[0], c.first_block_byte) << int(c.silent_command);
         reset_library();
     }
 }

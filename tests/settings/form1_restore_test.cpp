@@ -338,6 +338,37 @@ TEST_F(SettingsFormTest, RestoreAppliesThePairsInItsOrder) {
     EXPECT_TRUE(std::is_sorted(positions.begin(), positions.end())) << bytes;
 }
 
+TEST_F(SettingsFormTest, FlagsAreReadThroughTheBufferOfTheirStep) {
+    // A flag text whose only non-zero digit is its last counts only when the read's buffer
+    // takes it: 35 characters for the test items, 101 for the settings pairs.
+    const auto late_one = [](std::size_t length) { return std::string(length - 1, '0') + "1"; };
+    const struct {
+        std::size_t gate, primary, secondary, temperature;  // lengths of the flag texts
+        int check1;
+        const char* combo6;
+        const char* combo7;
+        const char* text30;
+    } cases[] = {{35, 101, 101, 101, 1, "600", "1", "30"},
+                 {36, 102, 102, 102, 0, "300", "5", "25"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gate);
+        std::filesystem::remove(ini_path());
+        store("Autoflag", "flag", late_one(c.gate));
+        store("Rctflag", "flag", "1");
+        store_pair("CTipn", "CTipn", "600", late_one(c.primary));
+        store_pair("CTisn", "CTisn", "1", late_one(c.secondary));
+        store_pair("CTTmp", "Tmp", "30", late_one(c.temperature));
+
+        app::Form1& f = start();
+
+        EXPECT_EQ(f.Check1.Value(), c.check1);
+        EXPECT_EQ(f.Combo6.Text(), c.combo6);
+        EXPECT_EQ(f.Combo7.Text(), c.combo7);
+        EXPECT_EQ(f.Text30.Text(), c.text30);
+        shut_down();
+    }
+}
+
 TEST_F(SettingsFormTest, SectionAndKeyNamesInOtherLetterCase) {
     store("CTNAMEFLAG", "FLAG", "1");
     store("ctname", "NAME", "abc");
