@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <random>
 
 #include "gui/program.h"
 
@@ -78,18 +77,6 @@ void when_modal_opens(std::function<void(QWidget*)> action, int timeout_ms) {
 
 bool save_screenshot(QWidget& widget, const std::filesystem::path& file) {
     return widget.grab().save(QString::fromStdString(file.string()), "PNG");
-}
-
-TempFolder::TempFolder() {
-    std::random_device random;
-    path_ = std::filesystem::temp_directory_path() /
-            ("gui_test_" + std::to_string(random()) + "_" + std::to_string(random()));
-    std::filesystem::create_directories(path_);
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 }  // namespace gui_test

@@ -22,17 +22,4 @@ void when_modal_opens(std::function<void(QWidget*)> action, int timeout_ms = 200
 // Saves what the widget shows as a PNG file; false when it cannot be written.
 bool save_screenshot(QWidget& widget, const std::filesystem::path& file);
 
-// A fresh folder for one test, removed with the object.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
 }  // namespace gui_test

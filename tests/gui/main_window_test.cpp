@@ -23,6 +23,7 @@
 #include "gui/app_shell.h"
 #include "gui/qt_runtime.h"
 #include "gui_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ void send_key(QObject* target, QEvent::Type type, int qt_key, const QString& tex
 }
 
 TEST_F(MainWindowTest, StartUpLayoutIs800By600WithTheWiringBoxInTheStatusBar) {
-    gui_test::TempFolder folder;
+    test_support::TempFolder folder;
     app::Form1& form = *form_;
     form.place_window();
     form.set_up_result_grids();

@@ -14,6 +14,7 @@
 #include <filesystem>
 
 #include "gui_test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -192,7 +193,7 @@ TEST_F(QtRuntimeTest, ProcessesStartEndAndUnknownOnesAreLeftAlone) {
 }
 
 TEST_F(QtRuntimeTest, PowerOffRunsItsCommandOnlyWhenAllowed) {
-    gui_test::TempFolder folder;
+    test_support::TempFolder folder;
     const std::filesystem::path marker = folder.path() / "off";
     runtime_->set_power_off_command(
         {QStringLiteral("touch"), QString::fromStdString(marker.string())});

@@ -1,17 +1,12 @@
 // A serial word that arrives over a real tty while a handler's message box is open waits in
 // the gate and is handled once the handler has returned.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <array>
 #include <vector>
 
 #include "forms/command_button.h"
@@ -19,41 +14,9 @@
 #include "forms/serial_control.h"
 #include "gui/qt_runtime.h"
 #include "gui_test_support.h"
+#include "tests/support/pty_master.h"
 
 namespace {
-
-// Both ends of a pseudo-terminal: the test plays the board on the master side.
-class PtyPair {
-  public:
-    PtyPair() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        const char* name = ptsname(master_);
-        if (name != nullptr) slave_path_ = name;
-    }
-    ~PtyPair() {
-        if (master_ >= 0) ::close(master_);
-    }
-    bool ok() const { return !slave_path_.empty(); }
-    const std::string& slave_path() const { return slave_path_; }
-    void send(const std::vector<std::uint8_t>& bytes) const {
-        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    std::vector<std::uint8_t> receive() const {
-        std::vector<std::uint8_t> out;
-        std::array<std::uint8_t, 256> buffer{};
-        for (;;) {
-            const ssize_t n = ::read(master_, buffer.data(), buffer.size());
-            if (n <= 0) break;
-            out.insert(out.end(), buffer.begin(), buffer.begin() + n);
-        }
-        return out;
-    }
-
-  private:
-    int master_ = -1;
-    std::string slave_path_;
-};
 
 class BoardForm : public forms::Form {
   public:
@@ -78,7 +41,7 @@ class BoardForm : public forms::Form {
 
 TEST(SerialGateTest, WordArrivingDuringAMessageBoxIsHandledAfterTheHandler) {
     gui_test::ensure_application();
-    PtyPair pty;
+    test_support::PtyMaster pty;  // the test plays the board on the master side
     ASSERT_TRUE(pty.ok());
     gui::QtRuntime runtime({{4, pty.slave_path()}});
     platform::set_runtime(&runtime);
@@ -97,7 +60,7 @@ TEST(SerialGateTest, WordArrivingDuringAMessageBoxIsHandledAfterTheHandler) {
         int buffered_while_open = 0;
         QTimer watch;  // runs in the box's own loop, as the line's notifier does
         gui_test::when_modal_opens([&](QWidget* modal) {
-            pty.send(word);
+            EXPECT_TRUE(pty.write(word));
             QElapsedTimer clock;
             clock.start();
             QObject::connect(&watch, &QTimer::timeout, modal, [&, modal, clock] {
@@ -119,7 +82,7 @@ TEST(SerialGateTest, WordArrivingDuringAMessageBoxIsHandledAfterTheHandler) {
         form.MSComm4.Output(word);
         std::vector<std::uint8_t> sent;
         gui_test::wait_until([&] {
-            const std::vector<std::uint8_t> more = pty.receive();
+            const std::vector<std::uint8_t> more = pty.read_available();
             sent.insert(sent.end(), more.begin(), more.end());
             return sent.size() >= word.size();
         });

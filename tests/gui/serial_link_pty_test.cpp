@@ -27,6 +27,7 @@
 #include "gui_test_support.h"
 #include "link/link_codes.h"
 #include "link/link_word.h"
+#include "tests/support/pty_master.h"
 
 namespace {
 
@@ -34,44 +35,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kWaitMs = 3000;
 
-// A pseudo-terminal whose slave the program opens as a COM port; the test reads and writes the
-// master side by hand.
-class BareLine {
-  public:
-    BareLine() {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        const char* name = ptsname(master_);
-        if (name != nullptr) slave_path_ = name;
-    }
-    ~BareLine() {
-        if (master_ >= 0) ::close(master_);
-    }
-    BareLine(const BareLine&) = delete;
-    BareLine& operator=(const BareLine&) = delete;
-
-    bool ok() const { return !slave_path_.empty(); }
-    const std::string& slave_path() const { return slave_path_; }
-
-    bool send(const std::uint8_t* bytes, std::size_t n) const {
-        return ::write(master_, bytes, n) == static_cast<ssize_t>(n);
-    }
-    // What has come out of the program's end so far.
-    Bytes take() const {
-        Bytes out;
-        std::array<std::uint8_t, 256> buffer{};
-        for (;;) {
-            const ssize_t n = ::read(master_, buffer.data(), buffer.size());
-            if (n <= 0) break;
-            out.insert(out.end(), buffer.begin(), buffer.begin() + n);
-        }
-        return out;
-    }
-
-  private:
-    int master_ = -1;
-    std::string slave_path_;
-};
+// A bare line: the program opens the pty's slave as a COM port, the test plays the master.
+using BareLine = test_support::PtyMaster;
 
 // The board simulator as its own process; the ptys it prints stand for COM3, COM2 and COM4.
 class SimulatorProcess {
@@ -216,7 +181,7 @@ TEST_F(SerialLinkPty, AWordOnTheWaveformLineGoesOutAsItsFourBytesLowFirst) {
     Bytes wire;
     gui_test::wait_until(
         [&] {
-            const Bytes more = line.take();
+            const Bytes more = line.read_available();
             wire.insert(wire.end(), more.begin(), more.end());
             return wire.size() >= zlink::kWordBytes;
         },
@@ -272,13 +237,13 @@ TEST_F(SerialLinkPty, EmptyingTheBufferDropsWhatCameAndWasNotHandedOverYet) {
 
     // No Qt loop runs between these steps, as inside a handler.
     const std::uint8_t stale[] = {1, 1, 1, 1, 2, 2};
-    ASSERT_TRUE(line.send(stale, sizeof stale));
+    ASSERT_TRUE(line.write(stale));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // they have come by now
     EXPECT_EQ(form.Comm.InBufferCount(), 0);                       // but are not handed over
     form.Comm.set_InBufferCount(0);
 
     const zlink::WordBytes fresh = zlink::encode_word(zlink::CUR_MODEL_REPLY);
-    ASSERT_TRUE(line.send(fresh.data(), fresh.size()));
+    ASSERT_TRUE(line.write(fresh));
     EXPECT_TRUE(gui_test::wait_until([&] { return !form.words.empty(); }, kWaitMs));
     gui_test::wait_until([] { return false; }, 100);  // anything else would come meanwhile
     EXPECT_EQ(form.decoded(), (std::vector<float>{zlink::CUR_MODEL_REPLY}));
@@ -303,7 +268,7 @@ TEST_F(SerialLinkPty, AWordThatCameDuringASleepGoesBeforeATickThatCameLater) {
     const platform::TimerId timer = runtime.start_timer(150, [&] { order.push_back("tick"); });
     runtime.post([&] {
         const zlink::WordBytes bytes = zlink::encode_word(zlink::CUR_MODEL_REPLY);
-        ASSERT_TRUE(line.send(bytes.data(), bytes.size()));
+        ASSERT_TRUE(line.write(bytes));
         runtime.sleep(400);
         order.push_back("handler end");
     });
@@ -344,9 +309,9 @@ TEST_F(SerialLinkPty, WordsOfTwoLinesThatCameDuringASleepKeepTheirOrder) {
         const BareLine& second = current_first ? volt_line : cur_line;
         runtime.post([&] {
             const zlink::WordBytes bytes = zlink::encode_word(1.5f);
-            ASSERT_TRUE(first.send(bytes.data(), bytes.size()));
+            ASSERT_TRUE(first.write(bytes));
             runtime.sleep(100);
-            ASSERT_TRUE(second.send(bytes.data(), bytes.size()));
+            ASSERT_TRUE(second.write(bytes));
             runtime.sleep(100);
         });
         runtime.schedule_delivery();
@@ -384,7 +349,7 @@ TEST_F(SerialLinkPty, WordsArrivingInPiecesComeOutOneEventPerWord) {
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << "after byte " << offset + step.piece);
         ASSERT_LE(offset + step.piece, stream.size());
-        ASSERT_TRUE(line.send(stream.data() + offset, step.piece));
+        ASSERT_TRUE(line.write(std::span<const std::uint8_t>(stream).subspan(offset, step.piece)));
         offset += step.piece;
         const bool settled = gui_test::wait_until(
             [&] {

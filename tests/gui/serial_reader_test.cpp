@@ -3,11 +3,8 @@
 
 #include "gui/serial_reader.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <atomic>
@@ -20,6 +17,7 @@
 #include <vector>
 
 #include "platform/serial_tty.h"
+#include "tests/support/pty_master.h"
 
 namespace {
 
@@ -30,48 +28,19 @@ using namespace std::chrono_literals;
 class Line {
   public:
     Line() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-        const char* name = ::ptsname(master_);
-        if (name == nullptr) return;
-        device_ = platform::TtySerialDevice::open(name, platform::SerialSettings{});
+        if (master.ok()) {
+            device_ =
+                platform::TtySerialDevice::open(master.slave_path(), platform::SerialSettings{});
+        }
     }
-    ~Line() { close_master(); }
-    Line(const Line&) = delete;
-    Line& operator=(const Line&) = delete;
 
     bool ok() const { return device_ != nullptr; }
     int fd() const { return device_->fd(); }
-    void send(const Bytes& bytes) const {
-        ASSERT_EQ(::write(master_, bytes.data(), bytes.size()),
-                  static_cast<ssize_t>(bytes.size()));
-    }
-    // Writes all of `bytes` as fast as the line takes them; false when it would not within a
-    // few seconds.
-    bool send_all(const Bytes& bytes) const {
-        std::size_t sent = 0;
-        const auto deadline = std::chrono::steady_clock::now() + 3s;
-        while (sent < bytes.size() && std::chrono::steady_clock::now() < deadline) {
-            const ssize_t n = ::write(master_, bytes.data() + sent, bytes.size() - sent);
-            if (n > 0) {
-                sent += static_cast<std::size_t>(n);
-            } else {
-                std::this_thread::sleep_for(1ms);
-            }
-        }
-        return sent == bytes.size();
-    }
-    // Writes what the line takes at once, without waiting.
-    void send_some(const Bytes& bytes) const {
-        [[maybe_unused]] const ssize_t n = ::write(master_, bytes.data(), bytes.size());
-    }
-    void close_master() {
-        if (master_ >= 0) ::close(master_);
-        master_ = -1;
-    }
+    void send(const Bytes& bytes) const { ASSERT_TRUE(master.write(bytes)); }
+
+    test_support::PtyMaster master;
 
   private:
-    int master_ = -1;
     std::unique_ptr<platform::TtySerialDevice> device_;
 };
 
@@ -189,7 +158,7 @@ TEST(SerialReader, ALineWhoseOtherEndIsGoneLeavesTheOthersWorking) {
     gui::SerialReader reader(wakes.callback());
     reader.add(a.fd());
     const int line_b = reader.add(b.fd());
-    a.close_master();  // the slave now reports a hang-up for good
+    a.master.close();  // the slave now reports a hang-up for good
     std::this_thread::sleep_for(30ms);
     // The reader does not spin on the dead line: it waits like a quiet one.
     const auto cpu_before = cpu_used();
@@ -212,7 +181,7 @@ TEST(SerialReader, AFloodWhileNothingIsTakenKeepsWhatCameFirstUpToTheLimit) {
     const int line_a = reader.add(a.fd());
 
     const Bytes flood = numbered_bytes(4 * gui::SerialReader::kMaxWaitingBytes);
-    ASSERT_TRUE(a.send_all(flood));
+    ASSERT_TRUE(a.master.write_all(flood));
     std::this_thread::sleep_for(100ms);  // the last of it has been read by now
     Bytes kept;
     for (const auto& piece : reader.take()) {
@@ -246,7 +215,7 @@ TEST(SerialReader, StoppingWhileALineFloodsEndsAndWakesNobodyAfterwards) {
     std::thread writer([&] {
         const Bytes chunk = numbered_bytes(4096);
         while (flooding) {
-            a.send_some(chunk);
+            a.master.write_some(chunk);
             std::this_thread::yield();
         }
     });

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST(Config, LastLineOfAKeyCounts) {
 }
 
 TEST(Config, LoadsTheFile) {
-    platform_test::TempFolder folder;
-    platform_test::write_bytes(folder / "zemtest.conf", "COM4 = /dev/ttyUSB0\n");
+    test_support::TempFolder folder;
+    test_support::write_bytes(folder / "zemtest.conf", "COM4 = /dev/ttyUSB0\n");
     EXPECT_EQ(platform::load_config(folder / "zemtest.conf").com_device(4), "/dev/ttyUSB0");
     // A folder in place of the file reads as no file.
     EXPECT_TRUE(platform::load_config(folder.path()).com_devices.empty());

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "platform/paths.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace files = platform::files;
-using platform_test::read_bytes;
-using platform_test::write_bytes;
+using test_support::read_bytes;
+using test_support::write_bytes;
 
 // Drive D: is <temp>/drives/D, the program folder is <temp>.
 class Files : public ::testing::Test {
@@ -33,7 +33,7 @@ class Files : public ::testing::Test {
         return n;
     }
 
-    platform_test::TempFolder temp_;
+    test_support::TempFolder temp_;
     std::filesystem::path d_ = temp_ / "drives" / "D";
 };
 

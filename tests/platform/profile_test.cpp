@@ -6,15 +6,15 @@
 #include <string>
 
 #include "platform/text_encoding.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 using namespace std::string_literals;
 using platform::GetPrivateProfileString;
 using platform::WritePrivateProfileString;
-using platform_test::read_bytes;
-using platform_test::write_bytes;
+using test_support::read_bytes;
+using test_support::write_bytes;
 
 class Profile : public ::testing::Test {
   protected:
@@ -26,7 +26,7 @@ class Profile : public ::testing::Test {
         return WritePrivateProfileString(section, key, value, file_);
     }
 
-    platform_test::TempFolder folder_;
+    test_support::TempFolder folder_;
     std::filesystem::path file_ = folder_ / "Autoflag.ini";
 };
 
@@ -271,7 +271,7 @@ TEST(ProfileFixture, OlderFileWithCrLfAndGbkReadsAsExpected) {
     EXPECT_EQ(GetPrivateProfileString("CTname", "name", "", 7, fixture), "电流互");
 
     // A write into a copy changes the one value and keeps every other byte.
-    platform_test::TempFolder folder;
+    test_support::TempFolder folder;
     const auto copy = folder / "Autoflag.ini";
     std::filesystem::copy_file(fixture, copy);
     const std::string original = read_bytes(copy);

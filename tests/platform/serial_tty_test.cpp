@@ -12,58 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/pty_master.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The other end of the line: the master side of a pty; the device under test opens the slave.
-class PtyPair {
-  public:
-    PtyPair() {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
-        const char* name = ::ptsname(master_);
-        if (name) slave_path_ = name;
-    }
-    ~PtyPair() {
-        if (master_ >= 0) ::close(master_);
-    }
-    PtyPair(const PtyPair&) = delete;
-    PtyPair& operator=(const PtyPair&) = delete;
-
-    bool ok() const { return master_ >= 0 && !slave_path_.empty(); }
-    const std::string& slave_path() const { return slave_path_; }
-
-    void send(const Bytes& bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            if (!wait_for(POLLOUT)) return;
-            const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-            if (n > 0) done += static_cast<std::size_t>(n);
-        }
-    }
-
-    // Reads until `count` bytes came or nothing more comes for a while.
-    Bytes receive(std::size_t count) {
-        Bytes out;
-        std::uint8_t buffer[4096];
-        while (out.size() < count && wait_for(POLLIN)) {
-            const ssize_t n = ::read(master_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            out.insert(out.end(), buffer, buffer + n);
-        }
-        return out;
-    }
-
-  private:
-    bool wait_for(short what) {
-        pollfd p{master_, what, 0};
-        return ::poll(&p, 1, 2000) == 1 && (p.revents & what);
-    }
-
-    int master_ = -1;
-    std::string slave_path_;
-};
+// Each test opens the device on the slave side of a pty and plays the other end on its master.
 
 // Pumps the device until `count` bytes reached the receiver (or nothing more comes).
 Bytes pump_until(platform::TtySerialDevice& device, Bytes& received, std::size_t count) {
@@ -76,7 +31,7 @@ Bytes pump_until(platform::TtySerialDevice& device, Bytes& received, std::size_t
 }
 
 TEST(TtySerialDevice, BytesWrittenReachTheOtherEndExactly) {
-    PtyPair pty;
+    test_support::PtyMaster pty;
     ASSERT_TRUE(pty.ok());
     std::string error;
     auto device =
@@ -85,11 +40,11 @@ TEST(TtySerialDevice, BytesWrittenReachTheOtherEndExactly) {
     // Bytes a cooked line would change: CR, LF, XON/XOFF, ^C, ^D, 0xFF, 0x00.
     const Bytes word{0x80, 0xA2, 0x96, 0x49, 0x0D, 0x0A, 0x11, 0x13, 0x03, 0x04, 0xFF, 0x00};
     device->write(word);
-    EXPECT_EQ(pty.receive(word.size()), word);
+    EXPECT_EQ(pty.read_until(word.size()), word);
 }
 
 TEST(TtySerialDevice, PiecesArrivingAtTheirOwnPaceAreHandedOverInOrder) {
-    PtyPair pty;
+    test_support::PtyMaster pty;
     ASSERT_TRUE(pty.ok());
     auto device = platform::TtySerialDevice::open(pty.slave_path(), platform::SerialSettings{});
     ASSERT_TRUE(device);
@@ -101,7 +56,7 @@ TEST(TtySerialDevice, PiecesArrivingAtTheirOwnPaceAreHandedOverInOrder) {
         {0x00, 0xA8}, {0x96}, {0x49, 0x0D, 0x0A, 0x11}, {0x13, 0x00, 0xFF}};
     Bytes expected;
     for (const Bytes& piece : pieces) {
-        pty.send(piece);
+        ASSERT_TRUE(pty.write_all(piece));
         expected.insert(expected.end(), piece.begin(), piece.end());
         pump_until(*device, received, expected.size());
         EXPECT_EQ(received, expected);
@@ -110,7 +65,7 @@ TEST(TtySerialDevice, PiecesArrivingAtTheirOwnPaceAreHandedOverInOrder) {
 }
 
 TEST(TtySerialDevice, DiscardedInputNeverReachesTheReceiver) {
-    PtyPair pty;
+    test_support::PtyMaster pty;
     ASSERT_TRUE(pty.ok());
     auto device = platform::TtySerialDevice::open(pty.slave_path(), platform::SerialSettings{});
     ASSERT_TRUE(device);
@@ -119,17 +74,17 @@ TEST(TtySerialDevice, DiscardedInputNeverReachesTheReceiver) {
         received.insert(received.end(), bytes.begin(), bytes.end());
     });
     // A stale word and stray bytes wait in the driver, not yet pumped (the program was busy).
-    pty.send({1, 1, 1, 1, 2, 2});
+    ASSERT_TRUE(pty.write_all({1, 1, 1, 1, 2, 2}));
     pollfd p{device->fd(), POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 2000), 1);
     device->discard_input();
-    pty.send({3, 3, 3, 3});
+    ASSERT_TRUE(pty.write_all({3, 3, 3, 3}));
     pump_until(*device, received, 4);
     EXPECT_EQ(received, (Bytes{3, 3, 3, 3}));
 }
 
 TEST(TtySerialDevice, ALargeWriteIsQueuedAndNothingIsLost) {
-    PtyPair pty;
+    test_support::PtyMaster pty;
     ASSERT_TRUE(pty.ok());
     auto device = platform::TtySerialDevice::open(pty.slave_path(), platform::SerialSettings{});
     ASSERT_TRUE(device);
@@ -147,7 +102,7 @@ TEST(TtySerialDevice, ALargeWriteIsQueuedAndNothingIsLost) {
     Bytes seen;
     for (int rounds = 0; seen.size() < big.size() && rounds < 100000; ++rounds) {
         device->pump();  // hands more of the queue to the driver
-        const Bytes got = pty.receive(1);
+        const Bytes got = pty.read_until(1);
         if (got.empty()) break;
         seen.insert(seen.end(), got.begin(), got.end());
     }
@@ -169,7 +124,7 @@ TEST(TtySerialDevice, OpeningFailsCleanlyForMissingOrUnsuitableDevices) {
               nullptr);
     EXPECT_FALSE(error.empty()) << "a file that is no serial line";
 
-    PtyPair pty;
+    test_support::PtyMaster pty;
     ASSERT_TRUE(pty.ok());
     platform::SerialSettings odd;
     odd.baud = 12345;
@@ -218,7 +173,7 @@ TEST(TtySerialDevice, TheLineSettingsAreThoseAsked) {
 }
 
 TEST(TtySerialDevice, AnOpenedPtyIsARawNonBlockingLineAtTheAskedSpeed) {
-    PtyPair pty;
+    test_support::PtyMaster pty;
     ASSERT_TRUE(pty.ok());
     platform::SerialSettings settings;
     ASSERT_TRUE(platform::SerialSettings::parse("115200,n,8,2", settings));
@@ -233,7 +188,7 @@ TEST(TtySerialDevice, AnOpenedPtyIsARawNonBlockingLineAtTheAskedSpeed) {
 }
 
 TEST(TtySerialDevice, ClosedDeviceIgnoresUseAndAReceiverMayCloseIt) {
-    PtyPair pty;
+    test_support::PtyMaster pty;
     ASSERT_TRUE(pty.ok());
     auto device = platform::TtySerialDevice::open(pty.slave_path(), platform::SerialSettings{});
     ASSERT_TRUE(device);
@@ -242,7 +197,7 @@ TEST(TtySerialDevice, ClosedDeviceIgnoresUseAndAReceiverMayCloseIt) {
         ++calls;
         device->close();
     });
-    pty.send({1, 2, 3, 4});
+    ASSERT_TRUE(pty.write_all({1, 2, 3, 4}));
     pollfd p{device->fd(), POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 2000), 1);
     device->pump();

@@ -49,17 +49,25 @@ TempFolder::~TempFolder() {
 std::filesystem::path TempFolder::write_file(const std::filesystem::path& relative,
                                              const std::string& bytes) const {
     const std::filesystem::path full = path_ / relative;
-    std::filesystem::create_directories(full.parent_path());
-    std::ofstream out(full, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("cannot write " + full.string());
+    write_bytes(full, bytes);
     return full;
 }
 
 std::string TempFolder::read_file(const std::filesystem::path& relative) const {
-    std::ifstream in(path_ / relative, std::ios::binary);
+    return read_bytes(path_ / relative);
+}
+
+std::string read_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
     if (!in) return {};
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_bytes(const std::filesystem::path& file, std::string_view bytes) {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
 }  // namespace test_support

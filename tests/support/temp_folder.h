@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace test_support {
 
@@ -29,5 +30,10 @@ class TempFolder {
   private:
     std::filesystem::path path_;
 };
+
+// A whole file's bytes exactly as they are on disk; empty when the file is missing.
+std::string read_bytes(const std::filesystem::path& file);
+// Writes `bytes` as the whole file, creating its parent folders; throws when it cannot.
+void write_bytes(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace test_support
