@@ -43,6 +43,8 @@ void apply(Config& config, std::string_view raw_key, std::string_view value) {
         const std::string answer = lower_ascii(value);
         if (answer == "yes") config.spreadsheet = true;
         if (answer == "no") config.spreadsheet = false;
+    } else if (key == "poweroff") {
+        config.poweroff = std::string(value);
     } else if (key == "parport") {
         if (!value.empty()) config.parport = std::string(value);
     }

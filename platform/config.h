@@ -8,6 +8,7 @@
 //   keyboard = onboard         command of the on-screen keyboard ("" or absent: none)
 //   spreadsheet = yes          "yes" or "no": whether workbooks are built and can be viewed
 //   parport = /dev/parport0    parallel-port device of the output word
+//   poweroff = systemctl poweroff   command that shuts the computer down ("" or absent: none)
 //
 // Keys match without regard to letter case; blanks around keys and values are dropped; the
 // last line of a key counts. Lines that do not fit (no "=", unknown key, bad value, NUL bytes)
@@ -29,6 +30,7 @@ struct Config {
     std::string keyboard;
     bool spreadsheet = true;
     std::string parport = "/dev/parport0";
+    std::string poweroff;
 
     std::optional<std::string> com_device(int port) const;
     std::optional<std::string> drive_folder(char letter) const;  // letter in either case

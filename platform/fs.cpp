@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -174,6 +176,57 @@ std::optional<std::uintmax_t> free_space(std::string_view path) {
     const stdfs::space_info info = stdfs::space(host(path), ec);
     if (ec) return std::nullopt;
     return info.available;
+}
+
+}  // namespace platform::files
+
+namespace platform::files {
+namespace {
+
+bool write_all_bytes(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Gives the finished temporary file its name unless that name exists: in one step where the
+// file system can, else through a second link to it.
+int place_without_replacing(const std::string& temp, const std::string& destination) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (::link(temp.c_str(), destination.c_str()) == 0) return 0;
+    return errno;
+}
+
+}  // namespace
+
+std::error_code write_new_file(std::string_view path, std::string_view bytes) {
+    const stdfs::path destination = host(path);
+    const stdfs::path folder =
+        destination.parent_path().empty() ? stdfs::path(".") : destination.parent_path();
+    std::string temp = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return last_error();
+    std::error_code ec;
+    if (::fchmod(fd, 0644) != 0 || !write_all_bytes(fd, bytes) || ::fsync(fd) != 0) {
+        ec = last_error();
+    }
+    if (::close(fd) != 0 && !ec) ec = last_error();
+    if (!ec) {
+        if (const int error = place_without_replacing(temp, destination.string())) {
+            ec = std::error_code(error, std::generic_category());
+        }
+    }
+    ::unlink(temp.c_str());
+    return ec;
 }
 
 }  // namespace platform::files

@@ -55,6 +55,12 @@ std::error_code copy_folder(std::string_view from, std::string_view to);
 
 std::error_code delete_file(std::string_view path);
 
+// Creates a new file holding `bytes`, never replacing one: the bytes go to a temporary file in
+// the same folder, are flushed to disk, and the file then appears under its name in one step
+// (or not at all). An existing file of that name gives errc::file_exists and stays as it is; a
+// failed write (full disk, read-only folder) leaves nothing behind.
+std::error_code write_new_file(std::string_view path, std::string_view bytes);
+
 // Bytes available to the program on the file system that holds the path.
 std::optional<std::uintmax_t> free_space(std::string_view path);
 
