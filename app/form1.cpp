@@ -5,6 +5,7 @@
 #include "app/form1_layout.h"
 #include "app/modules.h"
 #include "forms/layout_loader.h"
+#include "reports/form3_window.h"
 #include "sync/help_window.h"
 #include "platform/runtime.h"
 
@@ -25,12 +26,14 @@ Form1::Form1() : Form("Form1") {
     bind_link_events();
     bind_testctl_events();
     bind_settings_events();
+    bind_reports_events();
 }
 
 Form1::~Form1() {
     // The help window belongs to the main window's lifetime (it shows the main window again
     // when it closes): it goes with it.
     zsync::discard_help_windows();
+    reports::discard_save_dialogs();
     if (main_form() == this) set_main_form(nullptr);
 }
 

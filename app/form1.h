@@ -46,6 +46,7 @@
 #include "forms/text_box.h"
 #include "forms/timer.h"
 #include "platform/output_path.h"
+#include "reports/form1_reports_types.h"
 
 namespace app {
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/paths.h"
 #include "platform/trim.h"
 
 namespace platform {
@@ -91,6 +92,10 @@ Config load_config(const std::filesystem::path& file) {
     } catch (...) {
         return Config{};
     }
+}
+
+Config program_config() {
+    return load_config(drive_map().program_folder() / kConfigFileName);
 }
 
 }  // namespace platform

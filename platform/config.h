@@ -41,4 +41,7 @@ Config parse_config(std::string_view text);
 // Reads the file; a missing or unreadable file gives the defaults. Never throws.
 Config load_config(const std::filesystem::path& file);
 
+// The zemtest.conf of the program folder (the drive map's), read now.
+Config program_config();
+
 }  // namespace platform

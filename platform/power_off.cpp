@@ -1,13 +1,12 @@
 #include "platform/power_off.h"
 
 #include "platform/config.h"
-#include "platform/paths.h"
 #include "platform/runtime.h"
 
 namespace platform {
 
 PowerOffResult power_off_computer() {
-    const Config config = load_config(drive_map().program_folder() / kConfigFileName);
+    const Config config = program_config();
     if (config.poweroff.empty()) return PowerOffResult::NoCommand;
     return runtime().start_process(config.poweroff) != 0 ? PowerOffResult::Started
                                                          : PowerOffResult::CommandFailed;

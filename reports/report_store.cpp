@@ -34,13 +34,14 @@ WrittenReport write_report(std::string_view folder,
     for (std::int64_t number = first_number; number <= last_number;) {
         path = std::string(folder) + "\\" + file_name(counter_text);
         const std::error_code ec = files::write_new_file(path, bytes);
-        if (!ec) return {SaveFault::None, path, number};
-        if (ec != std::errc::file_exists) return {SaveFault::FileNotWritten, path, number};
+        if (!ec) return {SaveFault::None, path, number, counter_text};
+        if (ec != std::errc::file_exists)
+            return {SaveFault::FileNotWritten, path, number, counter_text};
         // A name without a number ("CT_x_.zem") counts 0: its follower is "1".
         ++number;
         counter_text = std::to_string(number);
     }
-    return {SaveFault::NoFreeName, path, last_number};
+    return {SaveFault::NoFreeName, path, last_number, counter_text};
 }
 
 std::string fault_message(SaveFault fault, std::string_view path) {
@@ -58,6 +59,13 @@ std::string fault_message(SaveFault fault, std::string_view path) {
             return "报告编号已用尽：" + where + "\n报告未保存！";
     }
     return "";
+}
+
+std::string workbook_fault_message(SaveFault fault, std::string_view path) {
+    if (fault == SaveFault::None) return "";
+    const std::string reason =
+        fault == SaveFault::MissingRoot ? "报告目录不存在：" : "无法创建文件夹：";
+    return reason + std::string(path) + "\n报告文件已保存，报表未生成！";
 }
 
 }  // namespace reports

@@ -30,6 +30,7 @@ struct WrittenReport {
     SaveFault fault = SaveFault::None;
     std::string path;          // the file written, or the one that failed
     std::int64_t counter = 0;  // the counter in the name of the file written
+    std::string counter_text;  // as it stands in the name ("" for a first report)
 };
 
 // Writes `bytes` into `folder` as file_name(counter text). The first name tried carries
@@ -42,5 +43,7 @@ WrittenReport write_report(std::string_view folder,
 
 // What the operator is told when a save fails ("" for SaveFault::None).
 std::string fault_message(SaveFault fault, std::string_view path);
+// ... when the report file was saved but the workbook's folder could not be made.
+std::string workbook_fault_message(SaveFault fault, std::string_view path);
 
 }  // namespace reports

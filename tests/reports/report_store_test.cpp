@@ -77,10 +77,12 @@ TEST_F(ReportStoreTest, TakesTheNextFreeCounterAndNeverWritesOverAReport) {
     EXPECT_EQ(first.fault, SaveFault::None);
     EXPECT_EQ(first.path, std::string(kDay) + "\\CT_x_.zem");
     EXPECT_EQ(first.counter, 0);
+    EXPECT_EQ(first.counter_text, "");
 
     auto second = write("", 0, "second");
     EXPECT_EQ(second.path, std::string(kDay) + "\\CT_x_1.zem");
     EXPECT_EQ(second.counter, 1);
+    EXPECT_EQ(second.counter_text, "1");
 
     test_support::write_bytes(day_path() / "CT_x_7.zem", "older");
     auto third = write("7", 7, "third");
