@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/paths.h"
+#include "platform/write_all.h"
 
 namespace platform::files {
 namespace {
@@ -183,18 +184,6 @@ std::optional<std::uintmax_t> free_space(std::string_view path) {
 namespace platform::files {
 namespace {
 
-bool write_all_bytes(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // Gives the finished temporary file its name unless that name exists: in one step where the
 // file system can, else through a second link to it.
 int place_without_replacing(const std::string& temp, const std::string& destination) {
@@ -216,7 +205,7 @@ std::error_code write_new_file(std::string_view path, std::string_view bytes) {
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return last_error();
     std::error_code ec;
-    if (::fchmod(fd, 0644) != 0 || !write_all_bytes(fd, bytes) || ::fsync(fd) != 0) {
+    if (::fchmod(fd, 0644) != 0 || !platform::write_all(fd, bytes) || ::fsync(fd) != 0) {
         ec = last_error();
     }
     if (::close(fd) != 0 && !ec) ec = last_error();

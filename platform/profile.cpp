@@ -13,6 +13,7 @@
 
 #include "platform/profile_document.h"
 #include "platform/text_encoding.h"
+#include "platform/write_all.h"
 
 namespace platform {
 namespace {
@@ -41,18 +42,6 @@ std::optional<std::string> read_bytes(const stdfs::path& file) {
     content << in.rdbuf();
     if (in.bad()) return std::nullopt;
     return std::move(content).str();
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 void sync_folder(const stdfs::path& folder) {
