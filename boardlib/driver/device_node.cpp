@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <fstream>
 #include <ctime>
 
 namespace boardlib::driver {
@@ -30,6 +32,10 @@ class DeviceNode final : public DriverDevice {
 
     void pause_ms(std::uint32_t ms) override { sleep_ms(ms); }
 
+    bool version(std::array<std::uint32_t, 4>& parts) override {
+        return read_module_version(DRIVER_VERSION_PATH, parts);
+    }
+
   private:
     int fd_;
 };
@@ -40,6 +46,27 @@ void sleep_ms(std::uint32_t ms) {
     timespec delay{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     while (::nanosleep(&delay, &delay) != 0 && errno == EINTR) {
     }
+}
+
+bool read_module_version(const std::string& path, std::array<std::uint32_t, 4>& parts) {
+    std::ifstream file(path);
+    std::string text;
+    if (!file || !std::getline(file, text)) return false;
+    std::array<std::uint32_t, 4> read{};
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (i > 0) {
+            if (at >= text.size() || text[at] != '.') return false;
+            ++at;
+        }
+        const char* begin = text.data() + at;
+        const auto [end, error] = std::from_chars(begin, text.data() + text.size(), read[i]);
+        if (error != std::errc{} || end == begin) return false;
+        at = static_cast<std::size_t>(end - text.data());
+    }
+    if (at != text.size()) return false;
+    parts = read;
+    return true;
 }
 
 std::unique_ptr<DriverDevice> open_device_node(const std::string& path) {
