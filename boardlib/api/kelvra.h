@@ -58,8 +58,8 @@ KELVRA_EXPORT uint32_t EApiStorageAreaRead(uint32_t id, uint32_t offset, void* b
 KELVRA_EXPORT uint32_t EApiStorageAreaWrite(uint32_t id, uint32_t offset, const void* buffer,
                                             uint32_t byte_count);
 KELVRA_EXPORT uint32_t TaviStorageAreaIsLocked(uint32_t unused_1, uint32_t unused_2);
-KELVRA_EXPORT uint32_t TaviStorageAreaLock(uint32_t unused_1, uint32_t unused_2,
-                                           const uint8_t* key, uint32_t key_length);
+KELVRA_EXPORT uint32_t TaviStorageAreaLock(uint32_t unused_1, uint32_t unused_2, const uint8_t* key,
+                                           uint32_t key_length);
 KELVRA_EXPORT uint32_t TaviStorageAreaUnlock(uint32_t unused_1, uint32_t unused_2,
                                              const uint8_t* key, uint32_t key_length);
 

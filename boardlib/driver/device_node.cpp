@@ -6,8 +6,8 @@
 
 #include <cerrno>
 #include <charconv>
-#include <fstream>
 #include <ctime>
+#include <fstream>
 
 namespace boardlib::driver {
 

@@ -25,7 +25,8 @@ bool address_byte(std::uint8_t space, std::uint8_t index) {
 bool read_byte(std::uint8_t space, std::uint8_t index, std::uint8_t& value) {
     if (!address_byte(space, index)) return false;
     std::uint8_t read = 0;
-    const std::uint8_t command = space == kDataSpace ? CMD_EEPROM_DATA_READ : CMD_EEPROM_CONFIG_READ;
+    const std::uint8_t command =
+        space == kDataSpace ? CMD_EEPROM_DATA_READ : CMD_EEPROM_CONFIG_READ;
     if (!ECLib_Read_Byte(command, read)) return false;
     if (!EC_Get_EEPROM_Process_Result()) return false;
     value = read;
@@ -51,8 +52,8 @@ bool EC_Set_EEPROM_Block(std::uint8_t block) {
 }
 
 bool EC_Set_EEPROM_Index(std::uint8_t space, std::uint8_t index) {
-    return write_acknowledged(space == kConfigSpace ? CMD_EEPROM_CONFIG_INDEX : CMD_EEPROM_DATA_INDEX,
-                              index);
+    return write_acknowledged(
+        space == kConfigSpace ? CMD_EEPROM_CONFIG_INDEX : CMD_EEPROM_DATA_INDEX, index);
 }
 
 bool EC_Get_EEPROM_Process_Result() {

@@ -25,7 +25,8 @@ std::uint8_t eeprom_slave_of(std::uint16_t eeprom_address) {
 
 int ECLib_mbox_block_write(std::span<const std::uint8_t> bytes, std::uint8_t slave,
                            std::uint8_t* read_buffer, unsigned read_length) {
-    const auto count = static_cast<std::uint8_t>(std::min<std::size_t>(bytes.size(), kMaxTransferBytes));
+    const auto count =
+        static_cast<std::uint8_t>(std::min<std::size_t>(bytes.size(), kMaxTransferBytes));
     const auto reads = static_cast<std::uint8_t>(std::min(read_length, kMaxTransferBytes));
     if (!ECLib_mbox_wait_ready()) return 0;
     if (!ECLib_write_IO_mailbox(MBOX_REG_PARAMETER, EEPROM_CHANNEL) ||

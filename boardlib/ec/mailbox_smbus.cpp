@@ -85,7 +85,8 @@ void collect(mbox_smbus_request& rq, unsigned protocol) {
             // A block is at most 32 bytes, and no more than the caller asked for (when it
             // asked) or the data registers hold.
             unsigned available = std::min<unsigned>({count, kMaxBlockBytes, kMaxTransferBytes});
-            if (rq.sm_read_length != 0) available = std::min<unsigned>(available, rq.sm_read_length);
+            if (rq.sm_read_length != 0)
+                available = std::min<unsigned>(available, rq.sm_read_length);
             rq.sm_read_length = static_cast<std::uint8_t>(available);
             rq.sm_block.fill(0);
             for (unsigned i = 0; i < available; ++i) {

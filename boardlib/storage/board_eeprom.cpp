@@ -39,8 +39,8 @@ bool read_board_eeprom(std::uint8_t address, std::span<std::uint8_t> bytes) {
 bool write_board_eeprom(std::uint8_t address, std::span<const std::uint8_t> bytes) {
     if (by_mailbox()) {
         for (std::size_t done = 0; done < bytes.size(); done += ec::EEPROM_PAGE_WRITE_MAX) {
-            const auto chunk = bytes.subspan(done, std::min<std::size_t>(ec::EEPROM_PAGE_WRITE_MAX,
-                                                                         bytes.size() - done));
+            const auto chunk = bytes.subspan(
+                done, std::min<std::size_t>(ec::EEPROM_PAGE_WRITE_MAX, bytes.size() - done));
             if (ec::ECLib_EEPROM_WritePage(at(address, done), chunk) != 1) return false;
             std::array<std::uint8_t, ec::EEPROM_PAGE_WRITE_MAX> back{};
             const std::span<std::uint8_t> read_back(back.data(), chunk.size());

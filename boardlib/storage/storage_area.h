@@ -7,7 +7,7 @@
 namespace boardlib::storage {
 
 inline constexpr std::uint32_t STORAGE_ID_STD = 0;
-inline constexpr std::uint32_t STORAGE_SIZE = 256;        // as the capabilities report it
+inline constexpr std::uint32_t STORAGE_SIZE = 256;         // as the capabilities report it
 inline constexpr std::uint32_t STORAGE_BLOCK_LENGTH = 64;  // what reads and writes may reach
 inline constexpr std::uint8_t STORAGE_AREA_ADDRESS = 0xC0;
 

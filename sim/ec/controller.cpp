@@ -32,8 +32,9 @@ void write_text(std::array<std::uint8_t, 256>& bytes, std::size_t at, const char
 }  // namespace
 
 std::vector<Item> board_items(const SimConfig& config) {
-    std::vector<Item> items =
-        config.devices ? *config.devices : std::vector<Item>{{0x50, 0x01, 0x00}, {0x20, 0x02, 0x00}};
+    std::vector<Item> items = config.devices
+                                  ? *config.devices
+                                  : std::vector<Item>{{0x50, 0x01, 0x00}, {0x20, 0x02, 0x00}};
     for (unsigned n = 0; n < config.gpio_pins; ++n) {
         items.push_back(
             {static_cast<std::uint8_t>(0x10 + n), static_cast<std::uint8_t>(0x47 - n), 0x00});

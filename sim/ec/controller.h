@@ -172,7 +172,7 @@ class Controller {
     std::set<std::uint8_t> dead_pins_;      // hardware pins
     std::set<std::uint8_t> silent_commands_;
     std::set<std::uint8_t> failing_eeprom_bytes_;
-    std::set<std::uint8_t> readback_faults_;  // EEPROM bytes that keep the inverse
+    std::set<std::uint8_t> readback_faults_;   // EEPROM bytes that keep the inverse
     std::set<std::uint8_t> refused_commands_;  // mailbox commands
     std::map<std::pair<std::uint8_t, std::uint8_t>, std::array<std::uint8_t, 256>> smbus_;
     std::map<std::pair<std::uint8_t, std::uint8_t>, std::uint8_t> smbus_pointer_;

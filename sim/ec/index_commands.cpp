@@ -119,7 +119,8 @@ void Controller::run_index_command(std::uint8_t command, const std::vector<std::
             break;
         case 0x15: {  // select a converter input by its hardware pin
             const Item* item = item_on_pin(d[0]);
-            const bool input = item != nullptr && item->device_id >= 0x50 && item->device_id <= 0x73;
+            const bool input =
+                item != nullptr && item->device_id >= 0x50 && item->device_id <= 0x73;
             selected_input_ = input ? d[0] : 0xFF;
             answer(input ? d[0] : 0xFF);
             break;

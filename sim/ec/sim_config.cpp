@@ -80,8 +80,8 @@ bool set_devices(SimConfig& config, std::string_view value) {
         const auto parts = split(entry, ':');
         if (parts.size() > 2) return false;
         const auto id = hex_byte(parts[0]);
-        const auto pin = parts.size() == 2 ? hex_byte(parts[1])
-                                           : std::optional<std::uint8_t>(items.size() + 1);
+        const auto pin =
+            parts.size() == 2 ? hex_byte(parts[1]) : std::optional<std::uint8_t>(items.size() + 1);
         if (!id || !pin || *pin == 0xFF || items.size() >= 32) return false;
         items.push_back({*id, *pin, 0x00});
         return true;
@@ -128,8 +128,7 @@ bool set_current(SimConfig& config, std::string_view value) {
     const auto e = hex_byte(parts[2]);
     if (!a || !b || !e) return false;
     config.current = {static_cast<std::uint8_t>(*a >> 8), static_cast<std::uint8_t>(*a & 0xFF),
-                      static_cast<std::uint8_t>(*b >> 8), static_cast<std::uint8_t>(*b & 0xFF),
-                      *e};
+                      static_cast<std::uint8_t>(*b >> 8), static_cast<std::uint8_t>(*b & 0xFF), *e};
     return true;
 }
 

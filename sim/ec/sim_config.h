@@ -61,7 +61,8 @@ struct SimConfig {
     // What the driver answers: the platform text (up to 50 bytes) and the driver's version.
     std::string platform_text = "SIMBOARD V1.0 SIMBIOS01 X";
     bool platform_fails = false;
-    std::optional<std::array<std::uint32_t, 4>> driver_version = std::array<std::uint32_t, 4>{1, 0, 12, 0};
+    std::optional<std::array<std::uint32_t, 4>> driver_version =
+        std::array<std::uint32_t, 4>{1, 0, 12, 0};
     // Readings: converter raw values (device id to 0..0xFFFF), tachometer readings answered in
     // turn (the last one repeats), and the current sensor's five bytes A (2), B (2), e.
     std::map<std::uint8_t, std::uint16_t> adc;

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "boardlib/ec/eeprom_pages.h"
 #include "boardlib/ec/mailbox_engine.h"
 #include "boardlib/ec/mailbox_requests.h"
-#include "boardlib/ec/eeprom_pages.h"
 #include "boardlib/ec/mailbox_smbus.h"
 #include "boardlib/ec/ram_spaces.h"
 #include "tests/boardlib/simulated_board.h"

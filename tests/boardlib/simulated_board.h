@@ -92,8 +92,7 @@ class OnEveryGeneration : public SimulatedBoard,
 
 std::string generation_name(const ::testing::TestParamInfo<BoardGeneration>& info);
 
-#define INSTANTIATE_ON_EVERY_GENERATION(suite)                                              \
-    INSTANTIATE_TEST_SUITE_P(Kelvra, suite, ::testing::ValuesIn(kEveryGeneration),          \
-                             generation_name)
+#define INSTANTIATE_ON_EVERY_GENERATION(suite) \
+    INSTANTIATE_TEST_SUITE_P(Kelvra, suite, ::testing::ValuesIn(kEveryGeneration), generation_name)
 
 }  // namespace boardlib_test

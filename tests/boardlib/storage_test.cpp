@@ -121,9 +121,8 @@ TEST_P(Storage, ByteThatCannotBeReadFailsTheReadInsteadOfBeingMadeUp) {
     board("eeprom_fail=C2");
     std::array<std::uint8_t, 4> buffer{1, 2, 3, 4};
     EXPECT_EQ(EApiStorageAreaRead(0, 0, buffer.data(), 4, 4), EAPI_STATUS_READ_ERROR);
-    EXPECT_EQ(EApiStorageAreaRead(0, 4, buffer.data(), 4, 4), mailbox_tables()
-                                                                 ? EAPI_STATUS_READ_ERROR
-                                                                 : EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(EApiStorageAreaRead(0, 4, buffer.data(), 4, 4),
+              mailbox_tables() ? EAPI_STATUS_READ_ERROR : EAPI_STATUS_SUCCESS);
 }
 
 TEST_P(Storage, ReadBackThatDiffersAtTheThirdByteStopsTheWrite) {
@@ -194,8 +193,8 @@ TEST_P(Storage, KeyOfEightZerosStoresTheDigestItself) {
 
 TEST_P(Storage, AreaLockedWithoutAStoredKeyUnlocksWithAnyKey) {
     auto& ec = board(kLockedConfig);
-    ASSERT_EQ(secure_string_in(ec), (std::array<std::uint8_t, 8>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                                 0xFF, 0xFF, 0xFF}));
+    ASSERT_EQ(secure_string_in(ec),
+              (std::array<std::uint8_t, 8>{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(TaviStorageAreaIsLocked(0, 0), EAPI_STATUS_SUCCESS);
     EXPECT_EQ(unlock("anything", 8), EAPI_STATUS_SUCCESS);
     EXPECT_EQ(TaviStorageAreaIsLocked(0, 0), EAPI_STATUS_ERROR);
