@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <ctime>
 #include <fstream>
 
@@ -53,18 +52,20 @@ bool read_module_version(const std::string& path, std::array<std::uint32_t, 4>& 
     std::string text;
     if (!file || !std::getline(file, text)) return false;
     std::array<std::uint32_t, 4> read{};
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        if (i > 0) {
-            if (at >= text.size() || text[at] != '.') return false;
-            ++at;
+    std::size_t part = 0, digits = 0;
+    for (const char c : text) {
+        if (c == '.' && digits > 0 && part + 1 < read.size()) {
+            ++part;
+            digits = 0;
+            continue;
         }
-        const char* begin = text.data() + at;
-        const auto [end, error] = std::from_chars(begin, text.data() + text.size(), read[i]);
-        if (error != std::errc{} || end == begin) return false;
-        at = static_cast<std::size_t>(end - text.data());
+        if (c < '0' || c > '9' || digits == 10) return false;
+        const std::uint64_t value = std::uint64_t{read[part]} * 10 + static_cast<unsigned>(c - '0');
+        if (value > 0xFFFFFFFFu) return false;
+        read[part] = static_cast<std::uint32_t>(value);
+        ++digits;
     }
-    if (at != text.size()) return false;
+    if (part + 1 != read.size() || digits == 0) return false;
     parts = read;
     return true;
 }
