@@ -104,23 +104,23 @@ TEST_F(StartupTest, ComsendToAPortThatDidNotOpenRaisesToTheCaller) {
 TEST_F(StartupTest, ReceiveHeadTakesOneWordPerEvent) {
     app::Form1& f = start();
     // Without a receive event the head leaves at once: nothing is read, the word is untouched.
-    f.rx_value_1 = 7.0f;
+    f.link_state.wave.value = 7.0f;
     rt.port(3).arrive({0x00, 0xA8, 0x96, 0x49});
-    EXPECT_FALSE(f.receive_head(f.MSComm1, f.rx_bytes_1, f.rx_value_1));
-    EXPECT_EQ(f.rx_value_1, 7.0f);
-    EXPECT_TRUE(f.rx_bytes_1.empty());
+    EXPECT_FALSE(f.receive_head(f.MSComm1, f.link_state.wave));
+    EXPECT_EQ(f.link_state.wave.value, 7.0f);
+    EXPECT_TRUE(f.link_state.wave.bytes.empty());
     EXPECT_EQ(f.MSComm1.InBufferCount(), 4);
     f.MSComm1.set_InBufferCount(0);
 
     std::vector<float> seen;
     f.MSComm1.OnComm = [&] {
-        if (f.receive_head(f.MSComm1, f.rx_bytes_1, f.rx_value_1)) seen.push_back(f.rx_value_1);
+        if (f.receive_head(f.MSComm1, f.link_state.wave)) seen.push_back(f.link_state.wave.value);
     };
     rt.port(3).arrive({0x00, 0xA8, 0x96, 0x49, 0x00, 0xA8});  // 1234176.0, then half a word
     rt.advance(1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], 1234176.0f);
-    EXPECT_EQ(f.rx_bytes_1, (Bytes{0x00, 0xA8, 0x96, 0x49}));
+    EXPECT_EQ(f.link_state.wave.bytes, (Bytes{0x00, 0xA8, 0x96, 0x49}));
     rt.port(3).arrive({0x96, 0x49});
     rt.advance(1);
     ASSERT_EQ(seen.size(), 2u);
@@ -132,7 +132,7 @@ TEST_F(StartupTest, ReceiveHeadWithLessThanAWordIsARunTimeError) {
     std::optional<int> error;
     f.MSComm4.OnComm = [&] {
         try {
-            f.receive_head(f.MSComm4, f.rx_bytes_4, f.rx_value_4);
+            f.receive_head(f.MSComm4, f.link_state.current);
         } catch (const vb::RuntimeError& e) {
             error = e.number();
         }
@@ -145,7 +145,7 @@ TEST_F(StartupTest, ReceiveHeadWithLessThanAWordIsARunTimeError) {
     f.MSComm4.OnComm = [&] {
         f.MSComm4.set_InBufferCount(0);
         try {
-            f.receive_head(f.MSComm4, f.rx_bytes_4, f.rx_value_4);
+            f.receive_head(f.MSComm4, f.link_state.current);
         } catch (const vb::RuntimeError& e) {
             error = e.number();
         }
@@ -153,7 +153,7 @@ TEST_F(StartupTest, ReceiveHeadWithLessThanAWordIsARunTimeError) {
     rt.port(4).arrive({0x00, 0xA8, 0x96, 0x49});
     rt.advance(1);
     EXPECT_EQ(error, vb::kSubscriptOutOfRange);
-    EXPECT_TRUE(f.rx_bytes_4.empty());
+    EXPECT_TRUE(f.link_state.current.bytes.empty());
 }
 
 }  // namespace
