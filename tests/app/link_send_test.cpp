@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "link/link_codes.h"
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

@@ -4,9 +4,12 @@
 
 #include "platform/kelvra_library.h"
 #include "platform/profile.h"
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
+using test_support::OutputCall;
 namespace {
 
 TEST_F(StartupTest, ShutdownInTheOrderOfItsSteps) {

@@ -8,10 +8,13 @@
 #include "platform/screen.h"
 #include "sim/boards/test_set.h"
 #include "sync/help_state.h"
-#include "tests/app/startup_fixture.h"
 #include "tests/support/board_link.h"
+#include "tests/support/program/program_harness.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
+using test_support::OutputCall;
 namespace {
 
 using platform::MsgButtons;

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "app/constant_tables.h"
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
 namespace {
 
 TEST(ConstantTables, HoldTheirValuesInOrder) {

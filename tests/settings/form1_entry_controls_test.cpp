@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/settings/settings_form_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace settings_test {
+
+using SettingsFormTest = test_support::ProgramHarness;
 namespace {
 
 using EntryControlsTest = SettingsFormTest;

@@ -3,9 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "tests/settings/settings_form_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace settings_test {
+
+using SettingsFormTest = test_support::ProgramHarness;
 namespace {
 
 using platform::MsgButtons;

@@ -7,12 +7,13 @@
 
 #include <vector>
 
+#include "platform/paths.h"
 #include "platform/screen.h"
 #include "sync/cursor_position.h"
 #include "sync/help_slideshow.h"
 #include "sync/help_state.h"
 #include "sync/picture_resources.h"
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::int32_t shown_picture() {
     return 0;
 }
 
-class HelpWindow : public app_test::StartupTest {
+class HelpWindow : public test_support::ProgramHarness {
   protected:
     HelpWindow() {
         zsync::set_cursor_reader([this]() -> std::optional<zsync::ScreenPoint> { return cursor; });
