@@ -70,25 +70,27 @@ class HoldingRuntime : public test_support::TestRuntime {
     HoldingDevice* held = nullptr;
 };
 
-TEST(Comsend, EmptyingTheTransmitQueueNeverDropsTheWordsJustWritten) {
-    HoldingRuntime rt;
-    test_support::ScopedRuntime scoped(rt);
-    app::Form1 f;
+TEST_F(StartupTest, ComsendEmptyingTheTransmitQueueNeverDropsTheWordsJustWritten) {
+    HoldingRuntime slow;
+    test_support::ScopedRuntime on_slow_line(slow);
+    auto window = make_form();
+    app::Form1& f = *window;
     f.MSComm1.set_CommPort(3);
     f.MSComm1.set_Settings(std::string(zlink::LINK_LINE_SETTINGS));
     f.MSComm1.set_PortOpen(true);
-    ASSERT_NE(rt.held, nullptr);
+    ASSERT_NE(slow.held, nullptr);
 
     // Two words back to back while the line has not sent anything yet: each comsend empties
     // the queue after its write, and both words must still go out, whole and in order.
     f.comsend(zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE);
     f.comsend(zlink::PORT_WAVE, 12.0f);
     EXPECT_EQ(f.MSComm1.OutBufferCount(), 8);
-    EXPECT_TRUE(rt.port(3).written_bytes().empty());
+    EXPECT_TRUE(slow.port(3).written_bytes().empty());
 
-    rt.held->release();
-    EXPECT_EQ(rt.port(3).written_values(), (std::vector<float>{zlink::WAVE_SET_AMPLITUDE, 12.0f}));
-    EXPECT_EQ(rt.port(3).written_bytes().size(), 8u);
+    slow.held->release();
+    EXPECT_EQ(slow.port(3).written_values(),
+              (std::vector<float>{zlink::WAVE_SET_AMPLITUDE, 12.0f}));
+    EXPECT_EQ(slow.port(3).written_bytes().size(), 8u);
     f.MSComm1.set_PortOpen(false);
 }
 

@@ -228,8 +228,9 @@ TEST_F(StartupTest, MissingBoardLibraryEndsSilently) {
         test_support::TestRuntime runtime;
         test_support::ScopedRuntime installed(runtime);
         platform::KelvraLibrary library({candidate});
-        app::Form1 f;
-        f.output_providers = {&library, &port};
+        const auto window = make_form();
+        app::Form1& f = *window;
+        f.output_providers.board = &library;
         f.LoadForm();
 
         EXPECT_TRUE(runtime.message_boxes().empty());
