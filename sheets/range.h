@@ -26,6 +26,7 @@ class Range {
     // Writes every cell of the range; a numeric text is stored as its number, "" empties.
     void set_value(std::string_view text);
     void set_value(const char* text) { set_value(std::string_view(text)); }
+    void set_value(const std::string& text) { set_value(std::string_view(text)); }
     void set_value(double number);
     void set_value(const CellValue& value);
     // The value of the top-left cell (what its formula shows, for a formula of the simple

@@ -94,6 +94,8 @@ LineFormat read_line(const XmlNode* shape_properties) {
     if (const XmlNode* fill = ln->child("solidFill")) {
         if (const XmlNode* rgb = fill->child("srgbClr")) line.color = read_color_value(rgb->attr("val"));
     }
+    // A drawn line without a dash pattern is continuous.
+    if (line.weight || line.color) line.style = LineStyle::Continuous;
     if (const XmlNode* dash = ln->child("prstDash")) {
         std::string_view d = dash->attr("val");
         line.style = d == "solid"                         ? LineStyle::Continuous

@@ -32,13 +32,13 @@ void header(Author& a) {
     right(a, 303, "仪器编号:", "E5");
     // The fifth row doubles as the assessment line; its S cell lands on S5 of the report.
     a.put(304, "A", "软件版本:", Look::Label, 6);
-    a.put(304, "G", data("C6"), Look::Value, 6);
+    a.put(304, "G", shown("C6"), Look::Value, 6);
     a.put(304, "M", "报告日期:", Look::Label, 6);
-    a.put(304, "S", data("C3"), Look::Value, 6);
+    a.put(304, "S", shown("C3"), Look::Value, 6);
     a.put(305, "A", "执行标准:", Look::Label, 6);
-    a.put(305, "G", data("C33"), Look::Value, 6);
+    a.put(305, "G", shown("C33"), Look::Value, 6);
     a.put(305, "M", "绕    组:", Look::Label, 6);
-    a.put(305, "S", data("C32"), Look::Value, 6);
+    a.put(305, "S", shown("C32"), Look::Value, 6);
     a.put(306, "A", "", Look::Footer, 24);
 }
 
@@ -162,8 +162,8 @@ void result_blocks(Author& a) {
     heading(a, 74, "直流电阻");
     left(a, 75, "Rct(75°C):", "C39");
     right(a, 75, "CT温度(°C):", "C31");
-    a.field(310, "A", data("D39"), 6, "E39", 6);
-    a.field(311, "A", data("F39"), 6, "G39", 6);
+    a.field(310, "A", shown("D39"), 6, "E39", 6);
+    a.field(311, "A", shown("F39"), 6, "G39", 6);
     // Burden: 76-77 and 312.
     heading(a, 76, "负载阻抗");
     left(a, 77, "负载阻抗(Ω):", "C40");
@@ -189,7 +189,7 @@ void footer(Author& a) {
     a.put(81, "I", "审核:", Look::Footer, 3);
     a.put(81, "L", "", Look::Footer, 5);
     a.put(81, "Q", "日期:", Look::Footer, 3);
-    a.put(81, "T", data("C3"), Look::Footer, 5);
+    a.put(81, "T", shown("C3"), Look::Footer, 5);
     a.put(82, "A", "本报告仅对所测互感器负责。", Look::Note, 24);
 }
 
@@ -198,7 +198,7 @@ void grid_table(Author& a, int row, const char* title, int first_data_row) {
     heading(a, row, title);
     for (int r = 0; r < 5; ++r) {
         int data_row = first_data_row + r;
-        auto cell = [&](const char* col) { return data(std::string(col) + std::to_string(data_row)); };
+        auto cell = [&](const char* col) { return shown(std::string(col) + std::to_string(data_row)); };
         a.table_row(row + 1 + r, "B", 3,
                     {cell("B"), cell("C"), cell("D"), cell("E"), cell("F"), cell("G"), cell("H")},
                     r == 0 ? Look::TableHead : Look::TableCell);
@@ -211,18 +211,18 @@ void excitation_block(Author& a) {
     const char* groups[] = {"B", "H", "N"};
     for (int g = 0; g < 3; ++g) {
         int col = *sheets::column_number(groups[g]);
-        a.table_row(98, sheets::column_letters(col), 3, {data("B68"), data("C68")}, Look::TableHead);
+        a.table_row(98, sheets::column_letters(col), 3, {shown("B68"), shown("C68")}, Look::TableHead);
         for (int i = 0; i < 12; ++i) {
             int point_row = 69 + 12 * g + i;
             a.table_row(99 + i, sheets::column_letters(col), 3,
-                        {data("B" + std::to_string(point_row)), data("C" + std::to_string(point_row))},
+                        {shown("B" + std::to_string(point_row)), shown("C" + std::to_string(point_row))},
                         Look::TableCell);
         }
     }
     a.put(111, "B", "拐点电压:", Look::Label, 4);
-    a.put(111, "F", data("C36"), Look::Value, 6);
+    a.put(111, "F", shown("C36"), Look::Value, 6);
     a.put(111, "L", "拐点电流:", Look::Label, 4);
-    a.put(111, "P", data("C37"), Look::Value, 6);
+    a.put(111, "P", shown("C37"), Look::Value, 6);
     a.put(112, "B", "拐点: 电压增加10%时励磁电流增加50%的点。", Look::Note, 23);
     a.put(113, "B", "曲线见下图(双对数坐标)。", Look::Note, 23);
 
@@ -246,7 +246,7 @@ void error_curve_block(Author& a, int row, const char* title, const char* m_col,
         for (int i = 0; i < 25; ++i) {
             int point_row = 125 + 25 * g + i;
             a.table_row(row + 2 + i, groups[g], 3,
-                        {data(m_col + std::to_string(point_row)), data(zl_col + std::to_string(point_row))},
+                        {shown(m_col + std::to_string(point_row)), shown(zl_col + std::to_string(point_row))},
                         Look::TableCell);
         }
     }

@@ -63,7 +63,7 @@ int column(std::string_view letters) {
 
 }  // namespace
 
-std::string data(std::string_view cell) {
+std::string shown(std::string_view cell) {
     auto at = sheets::range_or_fail(cell);
     return "=Sheet1!" + sheets::to_a1(at.top_left(), true) + "&\"\"";
 }
@@ -87,13 +87,13 @@ void Author::field(int row, std::string_view col, std::string_view label, int la
                    std::string_view data_cell, int value_span) {
     put(row, col, label, Look::Label, label_span);
     std::string value_col = sheets::column_letters(column(col) + label_span);
-    put(row, value_col, data(data_cell), Look::Value, value_span);
+    put(row, value_col, shown(data_cell), Look::Value, value_span);
 }
 
 void Author::table_row(int row, std::string_view first_col, int span,
-                       std::initializer_list<std::string_view> contents, Look look) {
+                       const std::vector<std::string>& contents, Look look) {
     int c = column(first_col);
-    for (std::string_view content : contents) {
+    for (const std::string& content : contents) {
         put(row, sheets::column_letters(c), content, look, span);
         c += span;
     }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sheets/workbook.h"
 
@@ -13,7 +14,8 @@ enum class Look { Plain, Label, Value, Title, Heading, TableHead, TableCell, Foo
 
 // Every formula of a block points into the data sheet with an absolute reference, so a copied
 // block still shows the same cell. "&\"\"" makes an empty data cell show nothing, not 0.
-std::string data(std::string_view cell);
+// (Named so that no std::data is taken for it when the argument is a std::string.)
+std::string shown(std::string_view cell);
 
 class Author {
   public:
@@ -28,7 +30,7 @@ class Author {
                std::string_view data_cell, int value_span);
     // A bordered table: head texts in the first row, then rows of data-sheet cells.
     void table_row(int row, std::string_view first_col, int span,
-                   std::initializer_list<std::string_view> contents, Look look);
+                   const std::vector<std::string>& contents, Look look);
     void number(int row, std::string_view col, double value);
     void height(int row, double points) { sheet_.set_row_height(row, points); }
 
