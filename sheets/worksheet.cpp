@@ -339,6 +339,7 @@ void Worksheet::copy_contents_from(const Worksheet& source) {
     row_heights_ = source.row_heights_;
     merges_ = source.merges_;
     selection_ = source.selection_;
+    page_setup_ = source.page_setup_;
     charts_ = source.charts_;
     pictures_ = source.pictures_;
 }

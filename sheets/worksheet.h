@@ -26,6 +26,14 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
+// How a sheet prints: on paper of the spreadsheet's paper code (9 is A4, 0 the default) and,
+// when asked, scaled so that all its columns fit one page wide.
+struct PageSetup {
+    int paper = 0;
+    bool fit_to_width = false;
+    bool operator==(const PageSetup&) const = default;
+};
+
 class Worksheet {
   public:
     using Row = std::map<int, Cell>;  // by column
@@ -86,6 +94,9 @@ class Worksheet {
     void unmerge_overlapping(const RangeAddress& area);
     const RangeAddress* merge_area(CellAddress at) const;
 
+    const PageSetup& page_setup() const { return page_setup_; }
+    void set_page_setup(const PageSetup& setup) { page_setup_ = setup; }
+
     const RangeAddress& selection() const { return selection_; }
     void set_selection(const RangeAddress& area) { selection_ = area; }
 
@@ -126,6 +137,7 @@ class Worksheet {
     std::map<int, double> row_heights_;
     std::vector<RangeAddress> merges_;
     RangeAddress selection_;
+    PageSetup page_setup_;
     std::vector<Chart> charts_;
     std::vector<Picture> pictures_;
 };

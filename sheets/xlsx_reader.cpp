@@ -66,6 +66,14 @@ class SheetReader {
             std::string_view sqref = selection->attr("sqref");
             if (auto area = parse_range(sqref.substr(0, sqref.find(' ')))) sheet.set_selection(*area);
         }
+        PageSetup setup;
+        if (const XmlNode* page = root->child("pageSetup")) {
+            setup.paper = static_cast<int>(number_attr(page->attr("paperSize"), 0));
+            const XmlNode* properties = root->child("sheetPr");
+            const XmlNode* fit = properties ? properties->child("pageSetUpPr") : nullptr;
+            setup.fit_to_width = fit && fit->attr("fitToPage") == "1" && page->attr("fitToWidth") != "0";
+        }
+        sheet.set_page_setup(setup);
         if (const XmlNode* drawing = root->child("drawing")) {
             auto relationships = package_.relationships(part);
             auto it = relationships.find(std::string(drawing->attr("id")));

@@ -226,6 +226,10 @@ class Writer {
                                     static_cast<lxw_row_t>(s.last_row - 1),
                                     static_cast<lxw_col_t>(s.last_col - 1));
         }
+        if (sheet.page_setup().paper > 0) {
+            worksheet_set_paper(ws, static_cast<uint8_t>(std::clamp(sheet.page_setup().paper, 0, 255)));
+        }
+        if (sheet.page_setup().fit_to_width) worksheet_fit_to_pages(ws, 1, 0);
         if (!sheet.visible()) worksheet_hide(ws);
         if (&book_.active_sheet() == &sheet) worksheet_activate(ws);
     }

@@ -40,6 +40,7 @@ TEST_F(XlsxRoundTrip, ReadsBackWhatWasWritten) {
         EXPECT_EQ(r.merges(), w.merges());
         EXPECT_EQ(r.selection(), w.selection());
         EXPECT_EQ(r.row_heights(), w.row_heights());
+        EXPECT_EQ(r.page_setup(), w.page_setup());
         for (int col : {1, 2, 20}) {
             EXPECT_EQ(column_pixels(r.column_width(col)), column_pixels(w.column_width(col)));
         }
