@@ -83,7 +83,8 @@ SeriesData data_range(const Workbook& book, const char* range) {
 
 Chart& chart_at(Worksheet& sheet, int row, int col, double width_cells, double height_cells) {
     Range cell = sheet.cells(row, col);
-    return sheet.add_chart(cell.left(), cell.top(), cell.width() * width_cells, cell.height() * height_cells);
+    return sheet.add_chart(cell.left(), cell.top(), cell.width() * width_cells,
+                           cell.height() * height_cells);
 }
 
 void error_chart(Workbook& book, int row, const char* limit, double lower, const char* measured,
@@ -104,7 +105,8 @@ void error_chart(Workbook& book, int row, const char* limit, double lower, const
     point.name = book.sheet("Sheet1").range("b57").text() + "VA";
     point.marker_size = 8;
     chart.type = chart_type_from(74);
-    chart.value_axis.major_gridline_format = {std::nullopt, LineWeight::Hairline, LineStyle::DashDot};
+    chart.value_axis.major_gridline_format = {std::nullopt, LineWeight::Hairline,
+                                              LineStyle::DashDot};
     chart.plot_area_fill = color_index_rgb(2);
     chart.font = {"Arial", 10, true, true};
     chart.has_title = true;
@@ -126,7 +128,8 @@ void log_axis(Axis& axis, const char* title) {
 void curve_chart(Workbook& book, int row, const char* x, const char* y, const char* title) {
     Worksheet& report = book.sheet("Sheet3");
     Range anchor = report.cells(row, 2);
-    Chart& chart = report.add_chart(report.cells(row, 1).left(), anchor.top(), anchor.width() * 24, anchor.height() * 19);
+    Chart& chart = report.add_chart(report.cells(row, 1).left(), anchor.top(), anchor.width() * 24,
+                                    anchor.height() * 19);
     Series& s = chart.new_series();
     s.x_values = data_range(book, x);
     s.values = data_range(book, y);

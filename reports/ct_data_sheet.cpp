@@ -18,9 +18,15 @@ class Writer {
     explicit Writer(sheets::Worksheet& sheet) : sheet_(sheet) {}
     void text(const char* cell, std::string_view value) { sheet_.range(cell).set_value(value); }
     void text(int row, int col, std::string_view value) { sheet_.cells(row, col).set_value(value); }
-    void number(const char* cell, float value) { sheet_.range(cell).set_value(static_cast<double>(value)); }
-    void number(int row, int col, float value) { sheet_.cells(row, col).set_value(static_cast<double>(value)); }
-    void value(int row, int col, const sheets::CellValue& value) { sheet_.cells(row, col).set_value(value); }
+    void number(const char* cell, float value) {
+        sheet_.range(cell).set_value(static_cast<double>(value));
+    }
+    void number(int row, int col, float value) {
+        sheet_.cells(row, col).set_value(static_cast<double>(value));
+    }
+    void value(int row, int col, const sheets::CellValue& value) {
+        sheet_.cells(row, col).set_value(value);
+    }
 
   private:
     sheets::Worksheet& sheet_;
@@ -85,13 +91,27 @@ void fill_ct_data_sheet(const CtDataSheetValues& v, sheets::Worksheet& sheet,
     w.text("E5", v.device_sn);
 
     const std::pair<const char*, const std::string*> settings[] = {
-        {"C8", &v.ct_class},   {"C9", &v.frequency},     {"C10", &v.primary_current},
-        {"C11", &v.secondary_current}, {"C12", &v.rated_burden}, {"C13", &v.power_factor},
-        {"C15", &v.accuracy},  {"C16", &v.alf_or_fs},    {"C17", &v.accuracy},
-        {"C18", &v.alf_or_fs}, {"C19", &v.extended_or_ktd_method}, {"C20", &v.ktd_setting},
-        {"C21", &v.tp},        {"C22", &v.rated_ts},     {"C23", &v.kssc_setting},
-        {"C24", &v.duty_cycle}, {"C25", &v.t_al},        {"C26", &v.t1},
-        {"C27", &v.t2},        {"C28", &v.t2_al},        {"C29", &v.tfr},
+        {"C8", &v.ct_class},
+        {"C9", &v.frequency},
+        {"C10", &v.primary_current},
+        {"C11", &v.secondary_current},
+        {"C12", &v.rated_burden},
+        {"C13", &v.power_factor},
+        {"C15", &v.accuracy},
+        {"C16", &v.alf_or_fs},
+        {"C17", &v.accuracy},
+        {"C18", &v.alf_or_fs},
+        {"C19", &v.extended_or_ktd_method},
+        {"C20", &v.ktd_setting},
+        {"C21", &v.tp},
+        {"C22", &v.rated_ts},
+        {"C23", &v.kssc_setting},
+        {"C24", &v.duty_cycle},
+        {"C25", &v.t_al},
+        {"C26", &v.t1},
+        {"C27", &v.t2},
+        {"C28", &v.t2_al},
+        {"C29", &v.tfr},
         {"C30", &v.ktd_setting},
     };
     for (const auto& [cell, text] : settings) w.text(cell, *text);
@@ -133,8 +153,9 @@ void fill_ct_data_sheet(const CtDataSheetValues& v, sheets::Worksheet& sheet,
     w.text("D42", "对称短路电流倍数(Kssc)：");
     w.text("E42", v.kssc);
     const std::pair<const char*, const std::string*> results[] = {
-        {"二次时间常数(Ts)： ", &v.ts}, {"不饱和电感(Lu)： ", &v.lu}, {"暂态面积系数(Ktd)： ", &v.ktd},
-        {"峰瞬误差(ε＾)： ", &v.peak_error}, {"饱和电感(Ls)： ", &v.ls}, {"剩磁系数(Kr)： ", &v.kr},
+        {"二次时间常数(Ts)： ", &v.ts},   {"不饱和电感(Lu)： ", &v.lu},
+        {"暂态面积系数(Ktd)： ", &v.ktd}, {"峰瞬误差(ε＾)： ", &v.peak_error},
+        {"饱和电感(Ls)： ", &v.ls},       {"剩磁系数(Kr)： ", &v.kr},
     };
     int row = 43;
     for (const auto& [label, text] : results) {
@@ -159,12 +180,18 @@ void fill_ct_data_sheet(const CtDataSheetValues& v, sheets::Worksheet& sheet,
 
     // Raw data, as numbers.
     const std::tuple<int, int, const char*, float> raw[] = {
-        {501, 3, "Rctdy", v.rctdy},          {502, 3, "LiciRctdata", v.lici_rct},
-        {503, 3, "TotalRctdy", v.total_rctdy}, {506, 3, "fzzkdy", v.fzzkdy},
-        {507, 3, "fzzkdl", v.fzzkdl},        {501, 6, "bbdy(0)", v.bbdy[0]},
-        {502, 6, "bbipndy", v.bbipndy},      {503, 6, "bbisndy(0)", v.bbisndy0},
-        {504, 6, "bbisndl(0)", v.bbisndl[0]}, {505, 6, "bbisnuixwtime(0)", v.bbisnuixwtime[0]},
-        {506, 6, "bbisndlgltime(0)", v.bbisndlgltime[0]}, {501, 9, "czbbdyerci", v.czbbdyerci},
+        {501, 3, "Rctdy", v.rctdy},
+        {502, 3, "LiciRctdata", v.lici_rct},
+        {503, 3, "TotalRctdy", v.total_rctdy},
+        {506, 3, "fzzkdy", v.fzzkdy},
+        {507, 3, "fzzkdl", v.fzzkdl},
+        {501, 6, "bbdy(0)", v.bbdy[0]},
+        {502, 6, "bbipndy", v.bbipndy},
+        {503, 6, "bbisndy(0)", v.bbisndy0},
+        {504, 6, "bbisndl(0)", v.bbisndl[0]},
+        {505, 6, "bbisnuixwtime(0)", v.bbisnuixwtime[0]},
+        {506, 6, "bbisndlgltime(0)", v.bbisndlgltime[0]},
+        {501, 9, "czbbdyerci", v.czbbdyerci},
     };
     for (const auto& [r, c, label, number] : raw) {
         w.text(r, c, label);
@@ -172,9 +199,9 @@ void fill_ct_data_sheet(const CtDataSheetValues& v, sheets::Worksheet& sheet,
     }
     w.text("I502", "ksbbdyyici ");
     w.value(502, 10, sheets::CellValue{});
-    const char* columns[] = {"bbdy", "bbdyjsz", "bbisndl", "bbisnuixwtime", "bbisndlgltime", "jcbbdy",
-                             "jcbbxxdy", "jcbbisndl", "jcbbxxisndl", "bbisnccdl", "bbisnuixwcctime",
-                             "bbisndlglcctime"};
+    const char* columns[] = {"bbdy",          "bbdyjsz",   "bbisndl",         "bbisnuixwtime",
+                             "bbisndlgltime", "jcbbdy",    "jcbbxxdy",        "jcbbisndl",
+                             "jcbbxxisndl",   "bbisnccdl", "bbisnuixwcctime", "bbisndlglcctime"};
     for (int c = 0; c < 12; ++c) w.text(510, 3 + c, columns[c]);
     for (size_t k = 0; k < 10; ++k) {
         int r = 511 + static_cast<int>(k);
@@ -230,7 +257,8 @@ void fill_ct_data_sheet(const CtDataSheetValues& v, sheets::Worksheet& sheet,
 
     auto error_curve = [&](int first_col, const char* title, const char* zl_head, int last,
                            const std::vector<float>& m, const std::vector<float>& zl,
-                           const std::array<float, 8>& user_m, const std::array<float, 8>& user_zl) {
+                           const std::array<float, 8>& user_m,
+                           const std::array<float, 8>& user_zl) {
         w.text(123, first_col, title);
         w.text(124, first_col, "M");
         w.text(124, first_col + 1, zl_head);
@@ -243,8 +271,10 @@ void fill_ct_data_sheet(const CtDataSheetValues& v, sheets::Worksheet& sheet,
             w.text(125 + static_cast<int>(k), first_col + 3, formatted(user_zl[k], "####0.000"));
         }
     };
-    error_curve(2, "10%误差曲线数据: ", "ZL( )", v.ww2, v.curve10_m, v.curve10_zl, v.user10_m, v.user10_zl);
-    error_curve(6, "5%误差曲线数据: ", "ZL(Ω)", v.ww5, v.curve5_m, v.curve5_zl, v.user5_m, v.user5_zl);
+    error_curve(2, "10%误差曲线数据: ", "ZL( )", v.ww2, v.curve10_m, v.curve10_zl, v.user10_m,
+                v.user10_zl);
+    error_curve(6, "5%误差曲线数据: ", "ZL(Ω)", v.ww5, v.curve5_m, v.curve5_zl, v.user5_m,
+                v.user5_zl);
 }
 
 }  // namespace reports

@@ -28,58 +28,58 @@ struct CtDataSheetValues {
     std::string device_sn;     // [Deviceflag] sn
 
     // Settings, as the boxes show them.
-    std::string ct_class;           // Combo10
-    std::string frequency;          // Combo8
-    std::string primary_current;    // Combo6
-    std::string secondary_current;  // Combo7
-    std::string rated_burden;       // Combo1
-    std::string power_factor;       // Combo4
-    std::string accuracy;           // Combo3
-    std::string alf_or_fs;          // Combo5
-    std::string extended_or_ktd_method;  // Combo2
-    std::string ktd_setting;        // Text68
-    std::string tp;                 // Combo11
-    std::string rated_ts;           // Text69
-    std::string kssc_setting;       // Combo12
-    std::string duty_cycle;         // Combo15
-    std::string t_al;               // Text19
-    std::string t1;                 // Text58
-    std::string t2;                 // Text59
-    std::string t2_al;              // Text60
-    std::string tfr;                // Text61
-    std::string temperature;        // Text30
+    std::string ct_class;                       // Combo10
+    std::string frequency;                      // Combo8
+    std::string primary_current;                // Combo6
+    std::string secondary_current;              // Combo7
+    std::string rated_burden;                   // Combo1
+    std::string power_factor;                   // Combo4
+    std::string accuracy;                       // Combo3
+    std::string alf_or_fs;                      // Combo5
+    std::string extended_or_ktd_method;         // Combo2
+    std::string ktd_setting;                    // Text68
+    std::string tp;                             // Combo11
+    std::string rated_ts;                       // Text69
+    std::string kssc_setting;                   // Combo12
+    std::string duty_cycle;                     // Combo15
+    std::string t_al;                           // Text19
+    std::string t1;                             // Text58
+    std::string t2;                             // Text59
+    std::string t2_al;                          // Text60
+    std::string tfr;                            // Text61
+    std::string temperature;                    // Text30
     std::array<std::string, 3> terminal_marks;  // Combo20 elements 0, 1, 2
-    std::string standard_box;       // Combo9
-    std::string standard;           // ct_params standard ("60044-6" swaps the current columns)
+    std::string standard_box;                   // Combo9
+    std::string standard;  // ct_params standard ("60044-6" swaps the current columns)
 
     // Results, as the boxes show them.
-    std::string knee_voltage;       // Text1
-    std::string knee_current;       // Text2
-    std::string polarity;           // Text27
-    std::string rct_75;             // Text16
-    std::string rct_measured;       // Text24
+    std::string knee_voltage;         // Text1
+    std::string knee_current;         // Text2
+    std::string polarity;             // Text27
+    std::string rct_75;               // Text16
+    std::string rct_measured;         // Text24
     std::string rct_ref_temperature;  // Combo13
-    std::string rct_ref;            // Text70
-    std::string burden_impedance;   // Text40
-    std::string limiting_emf;       // Text65
-    std::string burden_va;          // Text41
-    std::string alf;                // Text67
-    std::string composite_error;    // Text3
-    std::string fs;                 // Text15
-    std::string kssc;               // Text56
-    std::string ts;                 // Text18
-    std::string lu;                 // Text6
-    std::string ktd;                // Text7
-    std::string peak_error;         // Text22
-    std::string ls;                 // Text5
-    std::string kr;                 // Text4
-    std::string ratio;              // Text32
-    std::string ratio_error;        // Text33
-    std::string phase;              // Text34
-    std::string turns_ratio;        // Text23
-    std::string turns_error;        // Text35
-    std::string estimated_ratio;    // Text66
-    std::string coarse_ratio;       // Text71
+    std::string rct_ref;              // Text70
+    std::string burden_impedance;     // Text40
+    std::string limiting_emf;         // Text65
+    std::string burden_va;            // Text41
+    std::string alf;                  // Text67
+    std::string composite_error;      // Text3
+    std::string fs;                   // Text15
+    std::string kssc;                 // Text56
+    std::string ts;                   // Text18
+    std::string lu;                   // Text6
+    std::string ktd;                  // Text7
+    std::string peak_error;           // Text22
+    std::string ls;                   // Text5
+    std::string kr;                   // Text4
+    std::string ratio;                // Text32
+    std::string ratio_error;          // Text33
+    std::string phase;                // Text34
+    std::string turns_ratio;          // Text23
+    std::string turns_error;          // Text35
+    std::string estimated_ratio;      // Text66
+    std::string coarse_ratio;         // Text71
 
     // Raw data of the ratio, winding-resistance and burden tests.
     float rctdy = 0, lici_rct = 0, total_rctdy = 0, fzzkdy = 0, fzzkdl = 0;

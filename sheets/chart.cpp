@@ -18,10 +18,9 @@ Enum checked(int value, const Enum (&known)[N], const char* what) {
 }  // namespace
 
 ChartType chart_type_from(int value) {
-    static constexpr ChartType known[] = {ChartType::XYScatter, ChartType::XYScatterSmooth,
-                                          ChartType::XYScatterSmoothNoMarkers,
-                                          ChartType::XYScatterLines,
-                                          ChartType::XYScatterLinesNoMarkers};
+    static constexpr ChartType known[] = {
+        ChartType::XYScatter, ChartType::XYScatterSmooth, ChartType::XYScatterSmoothNoMarkers,
+        ChartType::XYScatterLines, ChartType::XYScatterLinesNoMarkers};
     return checked(value, known, "chart type");
 }
 
@@ -33,16 +32,15 @@ LineWeight line_weight_from(int value) {
 
 LineStyle line_style_from(int value) {
     static constexpr LineStyle known[] = {LineStyle::Continuous, LineStyle::Dash,
-                                          LineStyle::DashDot, LineStyle::Dot,
-                                          LineStyle::Automatic};
+                                          LineStyle::DashDot, LineStyle::Dot, LineStyle::Automatic};
     return checked(value, known, "line style");
 }
 
 MarkerStyle marker_style_from(int value) {
     static constexpr MarkerStyle known[] = {
-        MarkerStyle::Automatic, MarkerStyle::None, MarkerStyle::Square,
+        MarkerStyle::Automatic, MarkerStyle::None,     MarkerStyle::Square,
         MarkerStyle::Diamond,   MarkerStyle::Triangle, MarkerStyle::X,
-        MarkerStyle::Star,      MarkerStyle::Circle, MarkerStyle::Plus};
+        MarkerStyle::Star,      MarkerStyle::Circle,   MarkerStyle::Plus};
     return checked(value, known, "marker style");
 }
 

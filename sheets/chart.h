@@ -23,8 +23,20 @@ enum class ChartType : int {
 };
 
 enum class LineWeight : int { Hairline = 1, Thin = 2, Medium = -4138, Thick = 4 };
-enum class LineStyle : int { Continuous = 1, Dash = -4115, DashDot = 4, Dot = -4118, Automatic = -4105 };
-enum class LegendPosition : int { Bottom = -4107, Corner = 2, Top = -4160, Right = -4152, Left = -4131 };
+enum class LineStyle : int {
+    Continuous = 1,
+    Dash = -4115,
+    DashDot = 4,
+    Dot = -4118,
+    Automatic = -4105
+};
+enum class LegendPosition : int {
+    Bottom = -4107,
+    Corner = 2,
+    Top = -4160,
+    Right = -4152,
+    Left = -4131
+};
 enum class ScaleType : int { Linear = -4132, Logarithmic = -4133 };
 enum class MarkerStyle : int {
     Automatic = -4105,

@@ -4,7 +4,8 @@
 
 namespace sheets {
 
-Error::Error(std::string message) : vb::RuntimeError(kSheetErrorNumber), message_(std::move(message)) {}
+Error::Error(std::string message)
+    : vb::RuntimeError(kSheetErrorNumber), message_(std::move(message)) {}
 
 void fail(std::string message) {
     throw Error(std::move(message));

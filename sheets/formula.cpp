@@ -165,7 +165,8 @@ std::string move_references(std::string_view formula, int rows, int cols) {
         size_t end = i;
         while (end < formula.size() && is_name_char(formula[end])) ++end;
         std::string_view token = formula.substr(i, end - i);
-        bool names_something_else = end < formula.size() && (formula[end] == '(' || formula[end] == '!');
+        bool names_something_else =
+            end < formula.size() && (formula[end] == '(' || formula[end] == '!');
         auto ref = names_something_else ? std::nullopt : parse_reference(token);
         if (!ref) {
             out.append(token);

@@ -21,7 +21,8 @@ constexpr std::array<Rgb, kPaletteSize> kPalette = {
 }  // namespace
 
 Rgb color_index_rgb(int index) {
-    if (index < 1 || index > kPaletteSize) fail("colour index out of range: " + std::to_string(index));
+    if (index < 1 || index > kPaletteSize)
+        fail("colour index out of range: " + std::to_string(index));
     return kPalette[static_cast<size_t>(index - 1)];
 }
 

@@ -26,8 +26,8 @@ std::optional<ImageInfo> jpeg_info(const std::vector<unsigned char>& d) {
         if (d[at] != 0xFF) return std::nullopt;
         unsigned char marker = d[at + 1];
         size_t length = static_cast<size_t>(big_endian(d, at + 2, 2));
-        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                     marker != 0xCC;
+        bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
             if (at + 9 > d.size()) return std::nullopt;
             return ImageInfo{"jpeg", big_endian(d, at + 7, 2), big_endian(d, at + 5, 2)};

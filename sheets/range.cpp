@@ -16,7 +16,8 @@ constexpr long long kMaxCellsWritten = 1 << 20;
 template <typename Write>
 void for_each_cell(const RangeAddress& r, Write write) {
     long long count = static_cast<long long>(r.row_count()) * r.column_count();
-    if (count > kMaxCellsWritten) fail("the range " + to_a1(r) + " is too large to write cell by cell");
+    if (count > kMaxCellsWritten)
+        fail("the range " + to_a1(r) + " is too large to write cell by cell");
     for (int row = r.first_row; row <= r.last_row; ++row) {
         for (int col = r.first_col; col <= r.last_col; ++col) write(CellAddress{row, col});
     }
@@ -89,7 +90,8 @@ void Range::merge() {
     // The merged area shows its top-left cell; the others lose their values.
     for_each_cell(address_, [&](CellAddress at) {
         if (at == address_.top_left()) return;
-        if (const Cell* cell = sheet_->find(at); cell && (!is_empty(cell->value) || !cell->formula.empty())) {
+        if (const Cell* cell = sheet_->find(at);
+            cell && (!is_empty(cell->value) || !cell->formula.empty())) {
             Cell& c = sheet_->at(at);
             c.value = {};
             c.formula.clear();
@@ -128,7 +130,8 @@ void Range::set_column_width(double width) {
 
 void Range::set_row_height(double height) {
     if (address_.row_count() > 65536) fail("too many rows to size one by one");
-    for (int row = address_.first_row; row <= address_.last_row; ++row) sheet_->set_row_height(row, height);
+    for (int row = address_.first_row; row <= address_.last_row; ++row)
+        sheet_->set_row_height(row, height);
 }
 
 double Range::left() const {

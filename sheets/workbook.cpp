@@ -74,7 +74,8 @@ Worksheet& Workbook::copy_sheet_after(const Worksheet& source, const Worksheet& 
         };
         while (!cut.empty() && characters(cut + suffix) > 31) {
             // Drops one whole character from the end.
-            while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80) cut.pop_back();
+            while (!cut.empty() && (static_cast<unsigned char>(cut.back()) & 0xC0) == 0x80)
+                cut.pop_back();
             if (!cut.empty()) cut.pop_back();
         }
         name = cut + suffix;
@@ -86,7 +87,8 @@ Worksheet& Workbook::copy_sheet_after(const Worksheet& source, const Worksheet& 
     for (auto& chart : copy->charts()) {
         for (auto& series : chart.series) {
             for (SeriesData* data : {&series.x_values, &series.values}) {
-                if (data->ref && data->ref->sheet_id == source.id()) data->ref->sheet_id = copy->id();
+                if (data->ref && data->ref->sheet_id == source.id())
+                    data->ref->sheet_id = copy->id();
             }
         }
     }

@@ -261,7 +261,8 @@ void Worksheet::delete_rows(int first, int last) {
         int top = std::min(m.first_row, first);
         int bottom = m.last_row > last ? m.last_row - count : first - 1;
         RangeAddress kept{top, m.first_col, bottom, m.last_col};
-        if (bottom >= top && (kept.row_count() > 1 || kept.column_count() > 1)) merges.push_back(kept);
+        if (bottom >= top && (kept.row_count() > 1 || kept.column_count() > 1))
+            merges.push_back(kept);
     }
     merges_ = std::move(merges);
 
@@ -302,18 +303,22 @@ void Worksheet::paste(const Worksheet& source, const RangeAddress& area, CellAdd
     for (const auto& m : source.merges_) {
         if (area.contains(m)) merges.push_back(m.moved(rows, cols));
     }
-    auto starts_inside = [&](const Anchor& a) { return area.contains(CellAddress{a.from.row, a.from.col}); };
+    auto starts_inside = [&](const Anchor& a) {
+        return area.contains(CellAddress{a.from.row, a.from.col});
+    };
     auto moved_anchor = [&](Anchor a) {
         a.from.row += rows, a.from.col += cols, a.to.row += rows, a.to.col += cols;
         return a;
     };
     std::vector<Chart> charts;
     for (const auto& c : source.charts_) {
-        if (starts_inside(c.anchor)) charts.push_back(c), charts.back().anchor = moved_anchor(c.anchor);
+        if (starts_inside(c.anchor))
+            charts.push_back(c), charts.back().anchor = moved_anchor(c.anchor);
     }
     std::vector<Picture> pictures;
     for (const auto& p : source.pictures_) {
-        if (starts_inside(p.anchor)) pictures.push_back(p), pictures.back().anchor = moved_anchor(p.anchor);
+        if (starts_inside(p.anchor))
+            pictures.push_back(p), pictures.back().anchor = moved_anchor(p.anchor);
     }
 
     clear(target);
@@ -330,7 +335,8 @@ void Worksheet::copy_contents_from(const Worksheet& source) {
     rows_ = source.rows_;
     if (&source.workbook() != book_) {
         for (auto& [r, cells] : rows_) {
-            for (auto& [c, cell] : cells) cell.format = book_->intern(source.workbook().format(cell.format));
+            for (auto& [c, cell] : cells)
+                cell.format = book_->intern(source.workbook().format(cell.format));
         }
     }
     default_column_width_ = source.default_column_width_;

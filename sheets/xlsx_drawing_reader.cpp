@@ -86,13 +86,14 @@ LineFormat read_line(const XmlNode* shape_properties) {
     if (!ln) return line;
     if (ln->has_attr("w")) {
         double points = number_attr(ln->attr("w"), 0) / kEmuPerPoint;
-        line.weight = points < 0.5 ? LineWeight::Hairline
+        line.weight = points < 0.5   ? LineWeight::Hairline
                       : points < 1.1 ? LineWeight::Thin
                       : points < 1.9 ? LineWeight::Medium
                                      : LineWeight::Thick;
     }
     if (const XmlNode* fill = ln->child("solidFill")) {
-        if (const XmlNode* rgb = fill->child("srgbClr")) line.color = read_color_value(rgb->attr("val"));
+        if (const XmlNode* rgb = fill->child("srgbClr"))
+            line.color = read_color_value(rgb->attr("val"));
     }
     // A drawn line without a dash pattern is continuous.
     if (line.weight || line.color) line.style = LineStyle::Continuous;
@@ -109,10 +110,14 @@ LineFormat read_line(const XmlNode* shape_properties) {
 
 MarkerStyle marker_from(std::string_view symbol) {
     static const std::map<std::string_view, MarkerStyle> symbols = {
-        {"none", MarkerStyle::None},         {"square", MarkerStyle::Square},
-        {"diamond", MarkerStyle::Diamond},   {"triangle", MarkerStyle::Triangle},
-        {"x", MarkerStyle::X},               {"star", MarkerStyle::Star},
-        {"circle", MarkerStyle::Circle},     {"plus", MarkerStyle::Plus},
+        {"none", MarkerStyle::None},
+        {"square", MarkerStyle::Square},
+        {"diamond", MarkerStyle::Diamond},
+        {"triangle", MarkerStyle::Triangle},
+        {"x", MarkerStyle::X},
+        {"star", MarkerStyle::Star},
+        {"circle", MarkerStyle::Circle},
+        {"plus", MarkerStyle::Plus},
     };
     auto it = symbols.find(symbol);
     return it == symbols.end() ? MarkerStyle::Automatic : it->second;
@@ -134,7 +139,8 @@ Axis read_axis(const XmlNode& ax) {
     }
     if (const XmlNode* scaling = ax.child("scaling")) {
         if (scaling->child("logBase")) axis.scale = ScaleType::Logarithmic;
-        if (const XmlNode* o = scaling->child("orientation")) axis.reverse = o->attr("val") == "maxMin";
+        if (const XmlNode* o = scaling->child("orientation"))
+            axis.reverse = o->attr("val") == "maxMin";
     }
     return axis;
 }
@@ -145,7 +151,8 @@ void read_font(const XmlNode& chart_node, ChartFont& font) {
     if (!def) return;
     if (def->has_attr("sz")) font.size = number_attr(def->attr("sz"), 1000) / 100;
     font.bold = def->attr("b") == "1";
-    if (const XmlNode* latin = def->child("latin")) font.name = std::string(latin->attr("typeface"));
+    if (const XmlNode* latin = def->child("latin"))
+        font.name = std::string(latin->attr("typeface"));
 }
 
 Chart read_chart(const XmlNode& space, const Workbook& book) {
@@ -173,8 +180,10 @@ Chart read_chart(const XmlNode& space, const Workbook& book) {
         s.x_values = read_data(ser->child("xVal"), book);
         s.values = read_data(ser->child("yVal"), book);
         if (const XmlNode* marker = ser->child("marker")) {
-            if (const XmlNode* symbol = marker->child("symbol")) s.marker_style = marker_from(symbol->attr("val"));
-            if (const XmlNode* size = marker->child("size")) s.marker_size = static_cast<int>(number_attr(size->attr("val"), 5));
+            if (const XmlNode* symbol = marker->child("symbol"))
+                s.marker_style = marker_from(symbol->attr("val"));
+            if (const XmlNode* size = marker->child("size"))
+                s.marker_size = static_cast<int>(number_attr(size->attr("val"), 5));
         }
         all_without_markers = all_without_markers && s.marker_style == MarkerStyle::None;
         const XmlNode* sp = ser->child("spPr");
@@ -190,11 +199,13 @@ Chart read_chart(const XmlNode& space, const Workbook& book) {
     if (lines_hidden) {
         chart.type = ChartType::XYScatter;
     } else if (smooth) {
-        chart.type = all_without_markers && !chart.series.empty() ? ChartType::XYScatterSmoothNoMarkers
-                                                                   : ChartType::XYScatterSmooth;
+        chart.type = all_without_markers && !chart.series.empty()
+                         ? ChartType::XYScatterSmoothNoMarkers
+                         : ChartType::XYScatterSmooth;
     } else {
-        chart.type = all_without_markers && !chart.series.empty() ? ChartType::XYScatterLinesNoMarkers
-                                                                   : ChartType::XYScatterLines;
+        chart.type = all_without_markers && !chart.series.empty()
+                         ? ChartType::XYScatterLinesNoMarkers
+                         : ChartType::XYScatterLines;
     }
     if (all_without_markers && !chart.series.empty()) {
         for (auto& s : chart.series) s.marker_style = MarkerStyle::Automatic;  // the type says it
@@ -202,11 +213,13 @@ Chart read_chart(const XmlNode& space, const Workbook& book) {
     for (const XmlNode* ax : plot->children_named("valAx")) {
         std::string_view position;
         if (const XmlNode* p = ax->child("axPos")) position = p->attr("val");
-        (position == "b" || position == "t" ? chart.category_axis : chart.value_axis) = read_axis(*ax);
+        (position == "b" || position == "t" ? chart.category_axis : chart.value_axis) =
+            read_axis(*ax);
     }
     if (const XmlNode* sp = plot->child("spPr")) {
         if (const XmlNode* fill = sp->child("solidFill")) {
-            if (const XmlNode* rgb = fill->child("srgbClr")) chart.plot_area_fill = read_color_value(rgb->attr("val"));
+            if (const XmlNode* rgb = fill->child("srgbClr"))
+                chart.plot_area_fill = read_color_value(rgb->attr("val"));
         }
         chart.plot_area_border = read_line(sp);
     }

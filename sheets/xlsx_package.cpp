@@ -7,7 +7,8 @@ namespace {
 
 // "xl/drawings/" + "../media/image1.png" -> "xl/media/image1.png"; "/xl/x" -> "xl/x".
 std::string resolve(const std::string& folder, const std::string& target) {
-    std::string joined = !target.empty() && target.front() == '/' ? target.substr(1) : folder + target;
+    std::string joined =
+        !target.empty() && target.front() == '/' ? target.substr(1) : folder + target;
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= joined.size()) {
@@ -40,8 +41,9 @@ std::map<std::string, Relationship> XlsxPackage::relationships(const std::string
         std::string type(r->attr("Type"));
         size_t last = type.rfind('/');
         if (r->attr("TargetMode") == "External") continue;
-        found[std::string(r->attr("Id"))] = {resolve(folder, std::string(r->attr("Target"))),
-                                             last == std::string::npos ? type : type.substr(last + 1)};
+        found[std::string(r->attr("Id"))] = {
+            resolve(folder, std::string(r->attr("Target"))),
+            last == std::string::npos ? type : type.substr(last + 1)};
     }
     return found;
 }

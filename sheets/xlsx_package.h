@@ -22,7 +22,9 @@ class XlsxPackage {
 
     bool has(const std::string& part) const { return zip_.has(part); }
     std::string bytes(const std::string& part) const { return zip_.read(part); }
-    std::unique_ptr<XmlNode> xml(const std::string& part) const { return parse_xml(zip_.read(part), part); }
+    std::unique_ptr<XmlNode> xml(const std::string& part) const {
+        return parse_xml(zip_.read(part), part);
+    }
     // The relationships of a part ("xl/workbook.xml" -> "xl/_rels/workbook.xml.rels"); none
     // when the part has no relationship file.
     std::map<std::string, Relationship> relationships(const std::string& part) const;

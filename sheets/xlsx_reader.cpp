@@ -64,14 +64,16 @@ class SheetReader {
         }
         if (const XmlNode* selection = root->descendant("selection")) {
             std::string_view sqref = selection->attr("sqref");
-            if (auto area = parse_range(sqref.substr(0, sqref.find(' ')))) sheet.set_selection(*area);
+            if (auto area = parse_range(sqref.substr(0, sqref.find(' '))))
+                sheet.set_selection(*area);
         }
         PageSetup setup;
         if (const XmlNode* page = root->child("pageSetup")) {
             setup.paper = static_cast<int>(number_attr(page->attr("paperSize"), 0));
             const XmlNode* properties = root->child("sheetPr");
             const XmlNode* fit = properties ? properties->child("pageSetUpPr") : nullptr;
-            setup.fit_to_width = fit && fit->attr("fitToPage") == "1" && page->attr("fitToWidth") != "0";
+            setup.fit_to_width =
+                fit && fit->attr("fitToPage") == "1" && page->attr("fitToWidth") != "0";
         }
         sheet.set_page_setup(setup);
         if (const XmlNode* drawing = root->child("drawing")) {
@@ -92,11 +94,14 @@ class SheetReader {
         for (const XmlNode* col : cols->children_named("col")) {
             int first = static_cast<int>(number_attr(col->attr("min"), 0));
             int last = static_cast<int>(number_attr(col->attr("max"), 0));
-            if (first < 1 || last < first || last > kMaxColumns || !col->has_attr("width")) continue;
-            double width = std::clamp(stored_width_to_characters(number_attr(col->attr("width"), 0)), 0.0, 255.0);
+            if (first < 1 || last < first || last > kMaxColumns || !col->has_attr("width"))
+                continue;
+            double width = std::clamp(
+                stored_width_to_characters(number_attr(col->attr("width"), 0)), 0.0, 255.0);
             if (last == kMaxColumns && last - first > 1000) {
                 // A run to the sheet's end is its default width; earlier columns keep theirs.
-                std::map<int, double> before(sheet.column_widths().begin(), sheet.column_widths().lower_bound(first));
+                std::map<int, double> before(sheet.column_widths().begin(),
+                                             sheet.column_widths().lower_bound(first));
                 double old_default = sheet.default_column_width();
                 sheet.set_all_column_widths(width);
                 for (auto [c, w] : before) sheet.set_column_width(c, c, w);
@@ -156,8 +161,9 @@ class SheetReader {
                     shared_[index] = {at, f->text};
                     cell.formula = "=" + f->text;
                 } else if (auto it = shared_.find(index); it != shared_.end()) {
-                    cell.formula = "=" + move_references(it->second.text, at.row - it->second.origin.row,
-                                                         at.col - it->second.origin.col);
+                    cell.formula =
+                        "=" + move_references(it->second.text, at.row - it->second.origin.row,
+                                              at.col - it->second.origin.col);
                 }
             } else if (!f->text.empty()) {
                 cell.formula = "=" + f->text;
@@ -194,7 +200,8 @@ std::unique_ptr<Workbook> open_xlsx(const std::string& path) {
     if (package.has(styles_part)) styles = read_cell_styles(*package.xml(styles_part), *book);
 
     const XmlNode* sheets = root->child("sheets");
-    if (!sheets || sheets->children_named("sheet").empty()) fail("the workbook " + path + " has no sheets");
+    if (!sheets || sheets->children_named("sheet").empty())
+        fail("the workbook " + path + " has no sheets");
     std::vector<std::pair<Worksheet*, std::string>> parts;
     for (const XmlNode* s : sheets->children_named("sheet")) {
         auto r = relationships.find(std::string(s->attr("id")));

@@ -13,13 +13,36 @@ namespace {
 
 const std::map<int, std::string>& builtin_number_formats() {
     static const std::map<int, std::string> formats = {
-        {0, "General"},  {1, "0"},          {2, "0.00"},         {3, "#,##0"},
-        {4, "#,##0.00"}, {9, "0%"},         {10, "0.00%"},       {11, "0.00E+00"},
-        {12, "# ?/?"},   {13, "# ?" "?/?" "?"},   {14, "m/d/yyyy"},    {15, "d-mmm-yy"},
-        {16, "d-mmm"},   {17, "mmm-yy"},    {18, "h:mm AM/PM"},  {19, "h:mm:ss AM/PM"},
-        {20, "h:mm"},    {21, "h:mm:ss"},   {22, "m/d/yyyy h:mm"}, {37, "#,##0 ;(#,##0)"},
-        {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"}, {40, "#,##0.00;[Red](#,##0.00)"},
-        {45, "mm:ss"},   {46, "[h]:mm:ss"}, {47, "mmss.0"},      {48, "##0.0E+0"},
+        {0, "General"},
+        {1, "0"},
+        {2, "0.00"},
+        {3, "#,##0"},
+        {4, "#,##0.00"},
+        {9, "0%"},
+        {10, "0.00%"},
+        {11, "0.00E+00"},
+        {12, "# ?/?"},
+        {13,
+         "# ?"
+         "?/?"
+         "?"},
+        {14, "m/d/yyyy"},
+        {15, "d-mmm-yy"},
+        {16, "d-mmm"},
+        {17, "mmm-yy"},
+        {18, "h:mm AM/PM"},
+        {19, "h:mm:ss AM/PM"},
+        {20, "h:mm"},
+        {21, "h:mm:ss"},
+        {22, "m/d/yyyy h:mm"},
+        {37, "#,##0 ;(#,##0)"},
+        {38, "#,##0 ;[Red](#,##0)"},
+        {39, "#,##0.00;(#,##0.00)"},
+        {40, "#,##0.00;[Red](#,##0.00)"},
+        {45, "mm:ss"},
+        {46, "[h]:mm:ss"},
+        {47, "mmss.0"},
+        {48, "##0.0E+0"},
         {49, "@"},
     };
     return formats;
@@ -64,7 +87,8 @@ Border read_border(const XmlNode* side) {
 }
 
 template <typename T, typename Read>
-std::vector<T> read_list(const XmlNode& styles, std::string_view list, std::string_view item, Read read) {
+std::vector<T> read_list(const XmlNode& styles, std::string_view list, std::string_view item,
+                         Read read) {
     std::vector<T> items;
     if (const XmlNode* node = styles.child(list)) {
         for (const XmlNode* i : node->children_named(item)) items.push_back(read(*i));
@@ -113,7 +137,8 @@ std::vector<int> read_cell_styles(const XmlNode& styles, Workbook& book) {
     std::map<int, std::string> number_formats = builtin_number_formats();
     if (const XmlNode* list = styles.child("numFmts")) {
         for (const XmlNode* f : list->children_named("numFmt")) {
-            number_formats[static_cast<int>(number_attr(f->attr("numFmtId"), -1))] = std::string(f->attr("formatCode"));
+            number_formats[static_cast<int>(number_attr(f->attr("numFmtId"), -1))] =
+                std::string(f->attr("formatCode"));
         }
     }
     auto fonts = read_list<Font>(styles, "fonts", "font", [](const XmlNode& f) {
@@ -150,16 +175,20 @@ std::vector<int> read_cell_styles(const XmlNode& styles, Workbook& book) {
     if (const XmlNode* xfs = styles.child("cellXfs")) {
         for (const XmlNode* xf : xfs->children_named("xf")) {
             CellFormat format;
-            auto number = number_formats.find(static_cast<int>(number_attr(xf->attr("numFmtId"), 0)));
+            auto number =
+                number_formats.find(static_cast<int>(number_attr(xf->attr("numFmtId"), 0)));
             if (number != number_formats.end()) format.number_format = number->second;
             format.font = pick(fonts, xf->attr("fontId"), default_font);
             format.fill = pick(fills, xf->attr("fillId"), no_fill);
             const Borders& b = pick(borders, xf->attr("borderId"), no_borders);
-            format.left = b.left, format.right = b.right, format.top = b.top, format.bottom = b.bottom;
+            format.left = b.left, format.right = b.right, format.top = b.top,
+            format.bottom = b.bottom;
             if (const XmlNode* a = xf->child("alignment")) {
                 format.horizontal = horizontal(a->attr("horizontal"));
                 std::string_view v = a->attr("vertical");
-                format.vertical = v == "center" ? VAlign::Center : v == "top" ? VAlign::Top : VAlign::Bottom;
+                format.vertical = v == "center" ? VAlign::Center
+                                  : v == "top"  ? VAlign::Top
+                                                : VAlign::Bottom;
                 std::string_view wrap = a->attr("wrapText");
                 format.wrap = wrap == "1" || wrap == "true";
             }

@@ -18,7 +18,8 @@ namespace sheets {
 namespace {
 
 lxw_color_t color(Rgb rgb) {
-    return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : rgb;  // 0 means "unset" to the writer library
+    return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK)
+                    : rgb;  // 0 means "unset" to the writer library
 }
 
 std::string quoted_sheet(const std::string& name) {
@@ -35,64 +36,98 @@ std::string quoted_sheet(const std::string& name) {
 
 uint8_t border_style(BorderStyle s) {
     switch (s) {
-        case BorderStyle::None: return LXW_BORDER_NONE;
-        case BorderStyle::Thin: return LXW_BORDER_THIN;
-        case BorderStyle::Medium: return LXW_BORDER_MEDIUM;
-        case BorderStyle::Dashed: return LXW_BORDER_DASHED;
-        case BorderStyle::Dotted: return LXW_BORDER_DOTTED;
-        case BorderStyle::Thick: return LXW_BORDER_THICK;
-        case BorderStyle::Double: return LXW_BORDER_DOUBLE;
-        case BorderStyle::Hair: return LXW_BORDER_HAIR;
+        case BorderStyle::None:
+            return LXW_BORDER_NONE;
+        case BorderStyle::Thin:
+            return LXW_BORDER_THIN;
+        case BorderStyle::Medium:
+            return LXW_BORDER_MEDIUM;
+        case BorderStyle::Dashed:
+            return LXW_BORDER_DASHED;
+        case BorderStyle::Dotted:
+            return LXW_BORDER_DOTTED;
+        case BorderStyle::Thick:
+            return LXW_BORDER_THICK;
+        case BorderStyle::Double:
+            return LXW_BORDER_DOUBLE;
+        case BorderStyle::Hair:
+            return LXW_BORDER_HAIR;
     }
     return LXW_BORDER_NONE;
 }
 
 uint8_t horizontal(HAlign a) {
     switch (a) {
-        case HAlign::General: return LXW_ALIGN_NONE;
-        case HAlign::Left: return LXW_ALIGN_LEFT;
-        case HAlign::Center: return LXW_ALIGN_CENTER;
-        case HAlign::Right: return LXW_ALIGN_RIGHT;
-        case HAlign::Fill: return LXW_ALIGN_FILL;
-        case HAlign::Justify: return LXW_ALIGN_JUSTIFY;
-        case HAlign::CenterAcross: return LXW_ALIGN_CENTER_ACROSS;
+        case HAlign::General:
+            return LXW_ALIGN_NONE;
+        case HAlign::Left:
+            return LXW_ALIGN_LEFT;
+        case HAlign::Center:
+            return LXW_ALIGN_CENTER;
+        case HAlign::Right:
+            return LXW_ALIGN_RIGHT;
+        case HAlign::Fill:
+            return LXW_ALIGN_FILL;
+        case HAlign::Justify:
+            return LXW_ALIGN_JUSTIFY;
+        case HAlign::CenterAcross:
+            return LXW_ALIGN_CENTER_ACROSS;
     }
     return LXW_ALIGN_NONE;
 }
 
 uint8_t chart_kind(ChartType t) {
     switch (t) {
-        case ChartType::XYScatter: return LXW_CHART_SCATTER;
-        case ChartType::XYScatterSmooth: return LXW_CHART_SCATTER_SMOOTH_WITH_MARKERS;
-        case ChartType::XYScatterSmoothNoMarkers: return LXW_CHART_SCATTER_SMOOTH;
-        case ChartType::XYScatterLines: return LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS;
-        case ChartType::XYScatterLinesNoMarkers: return LXW_CHART_SCATTER_STRAIGHT;
+        case ChartType::XYScatter:
+            return LXW_CHART_SCATTER;
+        case ChartType::XYScatterSmooth:
+            return LXW_CHART_SCATTER_SMOOTH_WITH_MARKERS;
+        case ChartType::XYScatterSmoothNoMarkers:
+            return LXW_CHART_SCATTER_SMOOTH;
+        case ChartType::XYScatterLines:
+            return LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS;
+        case ChartType::XYScatterLinesNoMarkers:
+            return LXW_CHART_SCATTER_STRAIGHT;
     }
     return LXW_CHART_SCATTER;
 }
 
 uint8_t marker_kind(MarkerStyle m) {
     switch (m) {
-        case MarkerStyle::Automatic: return LXW_CHART_MARKER_AUTOMATIC;
-        case MarkerStyle::None: return LXW_CHART_MARKER_NONE;
-        case MarkerStyle::Square: return LXW_CHART_MARKER_SQUARE;
-        case MarkerStyle::Diamond: return LXW_CHART_MARKER_DIAMOND;
-        case MarkerStyle::Triangle: return LXW_CHART_MARKER_TRIANGLE;
-        case MarkerStyle::X: return LXW_CHART_MARKER_X;
-        case MarkerStyle::Star: return LXW_CHART_MARKER_STAR;
-        case MarkerStyle::Circle: return LXW_CHART_MARKER_CIRCLE;
-        case MarkerStyle::Plus: return LXW_CHART_MARKER_PLUS;
+        case MarkerStyle::Automatic:
+            return LXW_CHART_MARKER_AUTOMATIC;
+        case MarkerStyle::None:
+            return LXW_CHART_MARKER_NONE;
+        case MarkerStyle::Square:
+            return LXW_CHART_MARKER_SQUARE;
+        case MarkerStyle::Diamond:
+            return LXW_CHART_MARKER_DIAMOND;
+        case MarkerStyle::Triangle:
+            return LXW_CHART_MARKER_TRIANGLE;
+        case MarkerStyle::X:
+            return LXW_CHART_MARKER_X;
+        case MarkerStyle::Star:
+            return LXW_CHART_MARKER_STAR;
+        case MarkerStyle::Circle:
+            return LXW_CHART_MARKER_CIRCLE;
+        case MarkerStyle::Plus:
+            return LXW_CHART_MARKER_PLUS;
     }
     return LXW_CHART_MARKER_AUTOMATIC;
 }
 
 uint8_t legend_position(LegendPosition p) {
     switch (p) {
-        case LegendPosition::Bottom: return LXW_CHART_LEGEND_BOTTOM;
-        case LegendPosition::Corner: return LXW_CHART_LEGEND_TOP_RIGHT;
-        case LegendPosition::Top: return LXW_CHART_LEGEND_TOP;
-        case LegendPosition::Right: return LXW_CHART_LEGEND_RIGHT;
-        case LegendPosition::Left: return LXW_CHART_LEGEND_LEFT;
+        case LegendPosition::Bottom:
+            return LXW_CHART_LEGEND_BOTTOM;
+        case LegendPosition::Corner:
+            return LXW_CHART_LEGEND_TOP_RIGHT;
+        case LegendPosition::Top:
+            return LXW_CHART_LEGEND_TOP;
+        case LegendPosition::Right:
+            return LXW_CHART_LEGEND_RIGHT;
+        case LegendPosition::Left:
+            return LXW_CHART_LEGEND_LEFT;
     }
     return LXW_CHART_LEGEND_RIGHT;
 }
@@ -100,10 +135,14 @@ uint8_t legend_position(LegendPosition p) {
 // Line widths in points of the spreadsheet's four weights.
 float line_width(LineWeight w) {
     switch (w) {
-        case LineWeight::Hairline: return 0.25f;
-        case LineWeight::Thin: return 0.75f;
-        case LineWeight::Medium: return 1.5f;
-        case LineWeight::Thick: return 2.25f;
+        case LineWeight::Hairline:
+            return 0.25f;
+        case LineWeight::Thin:
+            return 0.75f;
+        case LineWeight::Medium:
+            return 1.5f;
+        case LineWeight::Thick:
+            return 2.25f;
     }
     return 0.75f;
 }
@@ -111,10 +150,14 @@ float line_width(LineWeight w) {
 uint8_t dash(LineStyle s) {
     switch (s) {
         case LineStyle::Continuous:
-        case LineStyle::Automatic: return LXW_CHART_LINE_DASH_SOLID;
-        case LineStyle::Dash: return LXW_CHART_LINE_DASH_DASH;
-        case LineStyle::DashDot: return LXW_CHART_LINE_DASH_DASH_DOT;
-        case LineStyle::Dot: return LXW_CHART_LINE_DASH_ROUND_DOT;
+        case LineStyle::Automatic:
+            return LXW_CHART_LINE_DASH_SOLID;
+        case LineStyle::Dash:
+            return LXW_CHART_LINE_DASH_DASH;
+        case LineStyle::DashDot:
+            return LXW_CHART_LINE_DASH_DASH_DOT;
+        case LineStyle::Dot:
+            return LXW_CHART_LINE_DASH_ROUND_DOT;
     }
     return LXW_CHART_LINE_DASH_SOLID;
 }
@@ -155,7 +198,8 @@ class Writer {
             if (!ws) fail("the sheet \"" + sheet.name() + "\" cannot be written");
             worksheets.push_back(ws);
         }
-        for (size_t i = 0; i < book_.sheet_count(); ++i) write_sheet(book_.sheet_at(i), worksheets[i]);
+        for (size_t i = 0; i < book_.sheet_count(); ++i)
+            write_sheet(book_.sheet_at(i), worksheets[i]);
         // The tab bar starts at the first visible sheet.
         for (size_t i = 0; i < book_.sheet_count(); ++i) {
             if (!book_.sheet_at(i).visible()) continue;
@@ -227,7 +271,8 @@ class Writer {
                                     static_cast<lxw_col_t>(s.last_col - 1));
         }
         if (sheet.page_setup().paper > 0) {
-            worksheet_set_paper(ws, static_cast<uint8_t>(std::clamp(sheet.page_setup().paper, 0, 255)));
+            worksheet_set_paper(ws,
+                                static_cast<uint8_t>(std::clamp(sheet.page_setup().paper, 0, 255)));
         }
         if (sheet.page_setup().fit_to_width) worksheet_fit_to_pages(ws, 1, 0);
         if (!sheet.visible()) worksheet_hide(ws);
@@ -271,7 +316,8 @@ class Writer {
             if (shown && std::holds_alternative<double>(*shown)) {
                 error = worksheet_write_formula_num(ws, r, c, text, f, std::get<double>(*shown));
             } else if (shown && std::holds_alternative<std::string>(*shown)) {
-                error = worksheet_write_formula_str(ws, r, c, text, f, std::get<std::string>(*shown).c_str());
+                error = worksheet_write_formula_str(ws, r, c, text, f,
+                                                    std::get<std::string>(*shown).c_str());
             } else {
                 error = worksheet_write_formula(ws, r, c, text, f);
             }
@@ -285,7 +331,8 @@ class Writer {
             error = worksheet_write_blank(ws, r, c, f);
         }
         check(error, ("the cell " + to_a1(CellAddress{row + 1, col + 1}) + " of \"" + sheet.name() +
-                      "\" cannot be written").c_str());
+                      "\" cannot be written")
+                         .c_str());
     }
 
     struct Place {
@@ -300,10 +347,12 @@ class Writer {
     static Place place(const Worksheet& sheet, const Anchor& a) {
         double width = sheet.left_of(a.to) - sheet.left_of(a.from);
         double height = sheet.top_of(a.to) - sheet.top_of(a.from);
-        return {static_cast<lxw_row_t>(a.from.row - 1), static_cast<lxw_col_t>(a.from.col - 1),
+        return {static_cast<lxw_row_t>(a.from.row - 1),
+                static_cast<lxw_col_t>(a.from.col - 1),
                 static_cast<int32_t>(std::lround(a.from.dx / kPointsPerPixel)),
                 static_cast<int32_t>(std::lround(a.from.dy / kPointsPerPixel)),
-                std::max(1.0, width / kPointsPerPixel), std::max(1.0, height / kPointsPerPixel)};
+                std::max(1.0, width / kPointsPerPixel),
+                std::max(1.0, height / kPointsPerPixel)};
     }
 
     void write_picture(const Worksheet& sheet, lxw_worksheet* ws, const Picture& picture) {
@@ -335,7 +384,8 @@ class Writer {
         int row = static_cast<int>(chart_values_.size()) + 1;
         chart_values_.push_back(data.numbers);
         int last_col = std::max<int>(1, static_cast<int>(data.numbers.size()));
-        return "=" + std::string(kChartValuesSheet) + "!" + to_a1(RangeAddress{row, 1, row, last_col}, true);
+        return "=" + std::string(kChartValuesSheet) + "!" +
+               to_a1(RangeAddress{row, 1, row, last_col}, true);
     }
 
     void write_axis(lxw_chart_axis* axis, const Axis& a, lxw_chart_font* font) {
@@ -364,13 +414,16 @@ class Writer {
         for (const auto& s : chart.series) {
             std::string x = s.x_values.empty() ? std::string() : reference(s.x_values);
             std::string y = reference(s.values);
-            lxw_chart_series* series = chart_add_series(c, x.empty() ? nullptr : x.c_str(), y.c_str());
+            lxw_chart_series* series =
+                chart_add_series(c, x.empty() ? nullptr : x.c_str(), y.c_str());
             if (!series) fail("a chart series cannot be written");
             std::string name = series_name_text(s.name);
             if (!name.empty()) chart_series_set_name(series, name.c_str());
-            if (s.marker_style != MarkerStyle::Automatic) chart_series_set_marker_type(series, marker_kind(s.marker_style));
+            if (s.marker_style != MarkerStyle::Automatic)
+                chart_series_set_marker_type(series, marker_kind(s.marker_style));
             if (s.marker_size) {
-                chart_series_set_marker_size(series, static_cast<uint8_t>(std::clamp(*s.marker_size, 2, 72)));
+                chart_series_set_marker_size(
+                    series, static_cast<uint8_t>(std::clamp(*s.marker_size, 2, 72)));
             }
             if (is_set(s.line)) {
                 lxw_chart_line line = chart_line(s.line);
@@ -414,7 +467,8 @@ class Writer {
         options.y_offset = p.y_offset;
         options.x_scale = p.width_px / 480;  // the writer library's chart is 480 x 288 pixels
         options.y_scale = p.height_px / 288;
-        check(worksheet_insert_chart_opt(ws, p.row, p.col, c, &options), "a chart cannot be placed");
+        check(worksheet_insert_chart_opt(ws, p.row, p.col, c, &options),
+              "a chart cannot be placed");
     }
 
     void write_chart_values() {
@@ -423,9 +477,10 @@ class Writer {
         if (!ws) fail("the chart values cannot be written");
         for (size_t r = 0; r < chart_values_.size(); ++r) {
             for (size_t c = 0; c < chart_values_[r].size(); ++c) {
-                check(worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
-                                             chart_values_[r][c], nullptr),
-                      "the chart values cannot be written");
+                check(
+                    worksheet_write_number(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c),
+                                           chart_values_[r][c], nullptr),
+                    "the chart values cannot be written");
             }
         }
         worksheet_hide(ws);
@@ -444,7 +499,8 @@ void save_xlsx(const Workbook& book, const std::string& path) {
     const fs::path target(path);
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) fail("the folder of the workbook does not exist: " + folder.string());
+    if (!fs::is_directory(folder, ec))
+        fail("the folder of the workbook does not exist: " + folder.string());
     fs::path partial = target;
     partial += ".part";
     try {

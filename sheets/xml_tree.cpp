@@ -49,7 +49,8 @@ void on_end(void* data, const XML_Char*) {
 
 void on_text(void* data, const XML_Char* text, int length) {
     auto* b = static_cast<Builder*>(data);
-    if (!b->open.empty() && !b->too_deep) b->open.back()->text.append(text, static_cast<size_t>(length));
+    if (!b->open.empty() && !b->too_deep)
+        b->open.back()->text.append(text, static_cast<size_t>(length));
 }
 
 }  // namespace
@@ -109,7 +110,8 @@ std::unique_ptr<XmlNode> parse_xml(std::string_view text, const std::string& par
     constexpr size_t kPiece = 1 << 20;
     for (size_t at = 0; ok && at < text.size(); at += kPiece) {
         size_t n = std::min(kPiece, text.size() - at);
-        ok = XML_Parse(parser, text.data() + at, static_cast<int>(n), XML_FALSE) != XML_STATUS_ERROR;
+        ok =
+            XML_Parse(parser, text.data() + at, static_cast<int>(n), XML_FALSE) != XML_STATUS_ERROR;
     }
     ok = ok && XML_Parse(parser, nullptr, 0, XML_TRUE) != XML_STATUS_ERROR;
     XML_ParserFree(parser);

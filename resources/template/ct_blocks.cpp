@@ -198,7 +198,9 @@ void grid_table(Author& a, int row, const char* title, int first_data_row) {
     heading(a, row, title);
     for (int r = 0; r < 5; ++r) {
         int data_row = first_data_row + r;
-        auto cell = [&](const char* col) { return shown(std::string(col) + std::to_string(data_row)); };
+        auto cell = [&](const char* col) {
+            return shown(std::string(col) + std::to_string(data_row));
+        };
         a.table_row(row + 1 + r, "B", 3,
                     {cell("B"), cell("C"), cell("D"), cell("E"), cell("F"), cell("G"), cell("H")},
                     r == 0 ? Look::TableHead : Look::TableCell);
@@ -211,12 +213,14 @@ void excitation_block(Author& a) {
     const char* groups[] = {"B", "H", "N"};
     for (int g = 0; g < 3; ++g) {
         int col = *sheets::column_number(groups[g]);
-        a.table_row(98, sheets::column_letters(col), 3, {shown("B68"), shown("C68")}, Look::TableHead);
+        a.table_row(98, sheets::column_letters(col), 3, {shown("B68"), shown("C68")},
+                    Look::TableHead);
         for (int i = 0; i < 12; ++i) {
             int point_row = 69 + 12 * g + i;
-            a.table_row(99 + i, sheets::column_letters(col), 3,
-                        {shown("B" + std::to_string(point_row)), shown("C" + std::to_string(point_row))},
-                        Look::TableCell);
+            a.table_row(
+                99 + i, sheets::column_letters(col), 3,
+                {shown("B" + std::to_string(point_row)), shown("C" + std::to_string(point_row))},
+                Look::TableCell);
         }
     }
     a.put(111, "B", "拐点电压:", Look::Label, 4);
@@ -229,16 +233,18 @@ void excitation_block(Author& a) {
     sheets::Worksheet& sheet = a.sheet();
     auto place = [&](sheets::Picture picture, int row, int rows) {
         const double left = sheet.column_left(20), top = sheet.row_top(row);
-        picture.anchor = {sheet.point_at(left, top),
-                          sheet.point_at(left + 4 * sheets::column_points(sheet.default_column_width()),
-                                         top + rows * sheets::row_points(sheet.default_row_height()))};
+        picture.anchor = {
+            sheet.point_at(left, top),
+            sheet.point_at(left + 4 * sheets::column_points(sheet.default_column_width()),
+                           top + rows * sheets::row_points(sheet.default_row_height()))};
         sheet.add_picture(std::move(picture));
     };
     place(knee_curve_picture(), 98, 6);
     place(knee_rule_picture(), 104, 6);
 }
 
-void error_curve_block(Author& a, int row, const char* title, const char* m_col, const char* zl_col) {
+void error_curve_block(Author& a, int row, const char* title, const char* m_col,
+                       const char* zl_col) {
     heading(a, row, title);
     const char* groups[] = {"A", "G", "M", "S"};
     for (int g = 0; g < 4; ++g) {
@@ -246,7 +252,8 @@ void error_curve_block(Author& a, int row, const char* title, const char* m_col,
         for (int i = 0; i < 25; ++i) {
             int point_row = 125 + 25 * g + i;
             a.table_row(row + 2 + i, groups[g], 3,
-                        {shown(m_col + std::to_string(point_row)), shown(zl_col + std::to_string(point_row))},
+                        {shown(m_col + std::to_string(point_row)),
+                         shown(zl_col + std::to_string(point_row))},
                         Look::TableCell);
         }
     }

@@ -12,11 +12,29 @@ namespace report_template {
 namespace {
 
 constexpr std::array<const char*, 23> kSettingLabels = {
-    "CT类型:",        "额定频率(Hz):",  "额定一次电流(A):", "额定二次电流(A):", "额定负荷(VA):",
-    "功率因数:",      "保护/计量参数:", "准确级:",          "ALF/FS:",          "准确级(图表):",
-    "ALF/FS(图表):",  "扩展电流(%):",   "Ktd:",             "Tp(ms):",          "额定Ts(ms):",
-    "Kssc:",          "工作循环:",      "t'al(ms):",        "t'(ms):",          "t''(ms):",
-    "t''al(ms):",     "tfr(ms):",       "Ktd:",
+    "CT类型:",
+    "额定频率(Hz):",
+    "额定一次电流(A):",
+    "额定二次电流(A):",
+    "额定负荷(VA):",
+    "功率因数:",
+    "保护/计量参数:",
+    "准确级:",
+    "ALF/FS:",
+    "准确级(图表):",
+    "ALF/FS(图表):",
+    "扩展电流(%):",
+    "Ktd:",
+    "Tp(ms):",
+    "额定Ts(ms):",
+    "Kssc:",
+    "工作循环:",
+    "t'al(ms):",
+    "t'(ms):",
+    "t''(ms):",
+    "t''al(ms):",
+    "tfr(ms):",
+    "Ktd:",
 };
 
 constexpr std::array<double, 5> kPoints = {1, 5, 20, 100, 120};
@@ -57,7 +75,8 @@ void x_row(Author& a, int row, const char* first_col) {
 
 void data_sheet(sheets::Worksheet& sheet) {
     Author a(sheet);
-    for (size_t i = 0; i < kSettingLabels.size(); ++i) a.put(8 + static_cast<int>(i), "B", kSettingLabels[i]);
+    for (size_t i = 0; i < kSettingLabels.size(); ++i)
+        a.put(8 + static_cast<int>(i), "B", kSettingLabels[i]);
 
     // X values of the measured error series.
     x_row(a, 55, "D");
@@ -107,8 +126,9 @@ void data_sheet(sheets::Worksheet& sheet) {
         std::optional<double> phase;
     };
     const Protective protective[] = {
-        {408, "P 5P", 1.0, 60},   {409, "P 10P", 3.0, std::nullopt}, {410, "PR 5P", 1.0, 60},
-        {411, "PR 10P", 3.0, std::nullopt}, {413, "TPX", 0.5, 30}, {414, "TPY", 1.0, 60},
+        {408, "P 5P", 1.0, 60},  {409, "P 10P", 3.0, std::nullopt},
+        {410, "PR 5P", 1.0, 60}, {411, "PR 10P", 3.0, std::nullopt},
+        {413, "TPX", 0.5, 30},   {414, "TPY", 1.0, 60},
         {415, "TPZ", 1.0, 18},
     };
     for (const auto& p : protective) {

@@ -36,8 +36,8 @@ struct Canvas {
         int steps = static_cast<int>(std::max(std::abs(x1 - x0), std::abs(y1 - y0))) + 1;
         for (int i = 0; i <= steps; ++i) {
             double t = static_cast<double>(i) / steps;
-            dot(static_cast<int>(std::lround(x0 + (x1 - x0) * t)), static_cast<int>(std::lround(y0 + (y1 - y0) * t)),
-                color, size);
+            dot(static_cast<int>(std::lround(x0 + (x1 - x0) * t)),
+                static_cast<int>(std::lround(y0 + (y1 - y0) * t)), color, size);
         }
     }
 };
@@ -50,8 +50,8 @@ void chunk(std::string& out, const char* type, const std::string& payload) {
     append_u32(out, static_cast<std::uint32_t>(payload.size()));
     std::string body = std::string(type, 4) + payload;
     out += body;
-    append_u32(out, static_cast<std::uint32_t>(
-                        crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
+    append_u32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                     static_cast<uInt>(body.size()))));
 }
 
 std::vector<unsigned char> png(const Canvas& c) {
@@ -101,7 +101,8 @@ double curve_y(const Canvas& c, double x) {
 sheets::Picture knee_curve_picture() {
     Canvas c(160, 120);
     axes(c);
-    for (double x = 20; x < c.width - 12; x += 0.5) c.dot(static_cast<int>(x), static_cast<int>(curve_y(c, x)), kCurve, 2);
+    for (double x = 20; x < c.width - 12; x += 0.5)
+        c.dot(static_cast<int>(x), static_cast<int>(curve_y(c, x)), kCurve, 2);
     double kx = 20 + 0.45 * (c.width - 30);
     double ky = curve_y(c, kx);
     c.line(kx, ky, kx, c.height - 15, kGuide);
@@ -113,7 +114,8 @@ sheets::Picture knee_curve_picture() {
 sheets::Picture knee_rule_picture() {
     Canvas c(160, 120);
     axes(c);
-    for (double x = 20; x < c.width - 12; x += 0.5) c.dot(static_cast<int>(x), static_cast<int>(curve_y(c, x)), kCurve, 2);
+    for (double x = 20; x < c.width - 12; x += 0.5)
+        c.dot(static_cast<int>(x), static_cast<int>(curve_y(c, x)), kCurve, 2);
     double kx = 20 + 0.45 * (c.width - 30), ky = curve_y(c, kx);
     double k2x = kx + 0.5 * (kx - 20), k2y = ky - 0.1 * ((c.height - 15) - ky);
     // +50 % current (horizontal), +10 % voltage (vertical).

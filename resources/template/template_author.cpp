@@ -16,8 +16,11 @@ sheets::CellFormat look_format(Look look) {
     f.vertical = sheets::VAlign::Center;
     const sheets::Border thin{sheets::BorderStyle::Thin, std::nullopt};
     switch (look) {
-        case Look::Plain: break;
-        case Look::Label: f.horizontal = sheets::HAlign::Left; break;
+        case Look::Plain:
+            break;
+        case Look::Label:
+            f.horizontal = sheets::HAlign::Left;
+            break;
         case Look::Value:
             f.horizontal = sheets::HAlign::Left;
             f.bottom = {sheets::BorderStyle::Hair, std::nullopt};

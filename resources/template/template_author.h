@@ -24,7 +24,8 @@ class Author {
     sheets::Worksheet& sheet() { return sheet_; }
 
     // A text or formula ("=..."), merged over `span` columns from `col` ("A"...), with a look.
-    void put(int row, std::string_view col, std::string_view content, Look look = Look::Plain, int span = 1);
+    void put(int row, std::string_view col, std::string_view content, Look look = Look::Plain,
+             int span = 1);
     // A label over `label_span` columns and, right after it, a field showing a data cell.
     void field(int row, std::string_view col, std::string_view label, int label_span,
                std::string_view data_cell, int value_span);

@@ -105,8 +105,8 @@ TEST_F(WorkbookOperations, DeletedRowsMoveCellsMergesAndChartsUp) {
     report.range("A200:B201").merge();  // wholly deleted
     report.set_row_height(305, 40);
     chart_at(report, "B20");
-    chart_at(report, "B181");   // wholly in the deleted rows
-    chart_at(report, "B310");   // below
+    chart_at(report, "B181");  // wholly in the deleted rows
+    chart_at(report, "B310");  // below
     report.range("150:300").delete_rows();
 
     EXPECT_EQ(report.range("A10").text(), "above");
@@ -114,7 +114,8 @@ TEST_F(WorkbookOperations, DeletedRowsMoveCellsMergesAndChartsUp) {
     EXPECT_EQ(report.range("A301").text(), "");
     EXPECT_DOUBLE_EQ(report.row_height(154), 40);
     std::vector<RangeAddress> merges = report.merges();
-    EXPECT_EQ(merges, (std::vector<RangeAddress>{range_or_fail("A151:D151"), range_or_fail("A140:B149")}));
+    EXPECT_EQ(merges,
+              (std::vector<RangeAddress>{range_or_fail("A151:D151"), range_or_fail("A140:B149")}));
     ASSERT_EQ(report.charts().size(), 2u);
     EXPECT_EQ(report.charts()[0].anchor.from.row, 20);
     EXPECT_EQ(report.charts()[1].anchor.from.row, 310 - 151);
@@ -184,7 +185,8 @@ TEST_F(WorkbookOperations, ColumnWidthsRowHeightsAndPositionsInPoints) {
     // A chart placed over 22 default columns shrinks with them, as embedded charts do.
     Chart& chart = chart_at(report, "B56", 22 * 48, 14 * 15);
     report.set_all_column_widths(3);
-    EXPECT_DOUBLE_EQ(report.left_of(chart.anchor.to) - report.left_of(chart.anchor.from), 22 * 19.5);
+    EXPECT_DOUBLE_EQ(report.left_of(chart.anchor.to) - report.left_of(chart.anchor.from),
+                     22 * 19.5);
     EXPECT_DOUBLE_EQ(report.range("A1").width(), 19.5);
 }
 

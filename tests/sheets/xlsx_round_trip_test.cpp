@@ -54,7 +54,8 @@ TEST_F(XlsxRoundTrip, ReadsBackWhatWasWritten) {
                 if (cell.formula.empty()) {
                     EXPECT_EQ(back->value, cell.value) << to_a1(CellAddress{row, col});
                 }
-                EXPECT_EQ(read->format(back->format), written.format(cell.format)) << to_a1(CellAddress{row, col});
+                EXPECT_EQ(read->format(back->format), written.format(cell.format))
+                    << to_a1(CellAddress{row, col});
             }
         }
         EXPECT_EQ(r.pictures(), w.pictures());
@@ -64,11 +65,13 @@ TEST_F(XlsxRoundTrip, ReadsBackWhatWasWritten) {
             Chart actual = r.charts()[c];
             // Ids differ between two workbooks; the sheet names must agree.
             for (size_t s = 0; s < expected.series.size(); ++s) {
-                for (auto [e, a] : {std::pair{&expected.series[s].x_values, &actual.series[s].x_values},
-                                    std::pair{&expected.series[s].values, &actual.series[s].values}}) {
+                for (auto [e, a] :
+                     {std::pair{&expected.series[s].x_values, &actual.series[s].x_values},
+                      std::pair{&expected.series[s].values, &actual.series[s].values}}) {
                     if (!e->ref) continue;
                     ASSERT_TRUE(a->ref);
-                    EXPECT_EQ(read->sheet_by_id(a->ref->sheet_id)->name(), written.sheet_by_id(e->ref->sheet_id)->name());
+                    EXPECT_EQ(read->sheet_by_id(a->ref->sheet_id)->name(),
+                              written.sheet_by_id(e->ref->sheet_id)->name());
                     a->ref->sheet_id = e->ref->sheet_id;
                 }
                 expected.series[s].name = series_name_text(expected.series[s].name);
@@ -90,8 +93,10 @@ TEST_F(XlsxRoundTrip, ReadsBackWhatWasWritten) {
                 EXPECT_EQ(actual.series[s].name, expected.series[s].name) << c << "/" << s;
                 EXPECT_EQ(actual.series[s].x_values, expected.series[s].x_values) << c << "/" << s;
                 EXPECT_EQ(actual.series[s].values, expected.series[s].values) << c << "/" << s;
-                EXPECT_EQ(actual.series[s].marker_size, expected.series[s].marker_size) << c << "/" << s;
-                EXPECT_EQ(actual.series[s].marker_style, expected.series[s].marker_style) << c << "/" << s;
+                EXPECT_EQ(actual.series[s].marker_size, expected.series[s].marker_size)
+                    << c << "/" << s;
+                EXPECT_EQ(actual.series[s].marker_style, expected.series[s].marker_style)
+                    << c << "/" << s;
                 EXPECT_EQ(actual.series[s].line, expected.series[s].line) << c << "/" << s;
             }
         }
@@ -127,7 +132,8 @@ TEST_F(XlsxRoundTrip, AFailedWriteLeavesAnEarlierFileAndNoPartialOne) {
     good.add_sheet("Sheet1").range("A1").set_value("kept");
     save_xlsx(good, path);
     Workbook bad;
-    bad.add_sheet("Sheet1").range("A1").set_value(CellValue(std::string(40000, 'x')));  // too long for a cell
+    bad.add_sheet("Sheet1").range("A1").set_value(
+        CellValue(std::string(40000, 'x')));  // too long for a cell
     EXPECT_THROW(save_xlsx(bad, path), Error);
     EXPECT_EQ(open_xlsx(path)->sheet("Sheet1").range("A1").text(), "kept");
     EXPECT_FALSE(std::filesystem::exists(path + ".part"));
