@@ -52,9 +52,10 @@ TEST_F(ReportTemplate, IsTheWorkbookItsAuthorWrites) {
                 ASSERT_NE(committed, nullptr)
                     << "scripts/make_template: " << to_a1(CellAddress{row, col});
                 EXPECT_EQ(committed->formula, cell.formula);
-                if (cell.formula.empty())
+                if (cell.formula.empty()) {
                     EXPECT_EQ(committed->value, cell.value)
                         << i << " " << to_a1(CellAddress{row, col});
+                }
             }
         }
     }
