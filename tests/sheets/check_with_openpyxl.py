@@ -45,8 +45,9 @@ def main():
         expect("number format", report["S5"].number_format, "yyyy-m-d h:mm")
         expect("interior colour", report["G6"].fill.fgColor.rgb[-6:], "008080")
         expect("row height", report.row_dimensions[3].height, 30)
-        expect("A4, one page wide", (report.page_setup.paperSize, report.page_setup.fitToWidth,
-                                     report.sheet_properties.pageSetUpPr.fitToPage), ("9", "1", True))
+        expect("A4, one page wide (any number of pages high)",
+               (str(report.page_setup.paperSize), str(report.page_setup.fitToHeight),
+                report.sheet_properties.pageSetUpPr.fitToPage), ("9", "0", True))
 
         charts = report._charts
         expect("chart count", len(charts), 3)
