@@ -5,6 +5,7 @@
 #include "app/modules.h"
 #include "platform/power_off.h"
 #include "platform/runtime.h"
+#include "platform/screen.h"
 #include "platform/trim.h"
 #include "reports/form3.h"
 #include "reports/form3_window.h"
@@ -62,8 +63,8 @@ void Form1::CommandButton1_Click(int index) {
 void Form1::Command29_Click(int /*index*/) {
     reports::Form3& dialog = reports::load_save_dialog(*this);
     dialog.Show();
-    dialog.Move((screen().width - dialog.Width()) / 2, (screen().height - dialog.Height()) / 2,
-                dialog.Width(), dialog.Height());
+    dialog.Move((platform::screen().width - dialog.Width()) / 2,
+                (platform::screen().height - dialog.Height()) / 2, dialog.Width(), dialog.Height());
     set_Enabled(false);
 }
 

@@ -6,7 +6,6 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "reports/content_options.h"
-#include "settings/form1_settings_store.h"
 #include "settings/settings_keys.h"
 
 namespace app {
@@ -15,8 +14,8 @@ namespace flags = settings::flags;
 
 void Form1::store_report_flag(std::string_view flag_section, std::string_view value) {
     // Nothing reaches the file before start-up knows the program folder.
-    if (!settings_writable || app_path.empty()) return;
-    settings::program_settings_file().write_flag(flag_section, value);
+    if (!settings_state.settings_writable || app_path.empty()) return;
+    settings_file().write_flag(flag_section, value);
 }
 
 void Form1::report_content_click(forms::CheckBox& box, std::string_view flag_section) {

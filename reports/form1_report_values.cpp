@@ -24,10 +24,9 @@ std::string version_line() {
 }
 
 // [Deviceflag] key of "Autoflag.ini", blanks removed.
-std::string device_value(std::string_view key) {
-    const std::string value = platform::GetPrivateProfileString(
-        "Deviceflag", key, "", 128,
-        platform::host_path(app_path + std::string(settings::kSettingsFileName)));
+std::string device_value(const settings::SettingsFile& file, std::string_view key) {
+    const std::string value =
+        platform::GetPrivateProfileString("Deviceflag", key, "", 128, file.path());
     return std::string(platform::trim(value, " "));
 }
 
@@ -59,8 +58,14 @@ reports::CtReportValues Form1::ct_report_values() {
                yjbm};
     const std::string version = version_line();
     set_app_path();
-    v.info = {Text10.Text(), Text11.Text(),          Text29.Text(),      Text13.Text(),
-              Text12.Text(), device_value("device"), device_value("sn"), version};
+    v.info = {Text10.Text(),
+              Text11.Text(),
+              Text29.Text(),
+              Text13.Text(),
+              Text12.Text(),
+              device_value(settings_file(), "device"),
+              device_value(settings_file(), "sn"),
+              version};
     v.settings = {Combo8.Text(),  Combo6.Text(),
                   Combo7.Text(),  Combo4.Text(),
                   Combo1.Text(),  Combo3.Text(),

@@ -18,9 +18,7 @@ void Form1::warn(const std::string& text) {
 }
 
 std::string Form1::read_report_counter(std::string_view section, std::string_view key) {
-    return platform::GetPrivateProfileString(
-        section, key, "", 128,
-        platform::host_path(app_path + std::string(settings::kSettingsFileName)));
+    return platform::GetPrivateProfileString(section, key, "", 128, settings_file().path());
 }
 
 bool Form1::spreadsheet_present() {
@@ -47,9 +45,9 @@ bool Form1::save_report_file(std::string_view root, const std::string& day,
     }
     report_state.last_report = written;
     // The counter advances only once the file is complete.
-    if (!platform::WritePrivateProfileString(
-            counter_section, counter_section, std::to_string(written.counter + 1),
-            platform::host_path(app_path + std::string(settings::kSettingsFileName)))) {
+    if (!platform::WritePrivateProfileString(counter_section, counter_section,
+                                             std::to_string(written.counter + 1),
+                                             settings_file().path())) {
         warn("报告已保存：" + written.path + "\n报告计数无法写入 Autoflag.ini！");
     }
     return true;

@@ -1,20 +1,21 @@
 #pragma once
-// The main window started on the virtual clock with a demo drive D: that holds both report
+// The main window started on the program harness with a demo drive D: that holds both report
 // roots, and helpers to read what the saves left there.
 
+#include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "platform/profile.h"
-#include "tests/settings/settings_form_fixture.h"
+#include "tests/support/program/program_harness.h"
 #include "tests/support/temp_folder.h"
 
 namespace reports_test {
 
 namespace fs = std::filesystem;
 
-class ReportFormTest : public settings_test::SettingsFormTest {
+class ReportFormTest : public test_support::ProgramHarness {
   protected:
     ReportFormTest() {
         configure("spreadsheet = no\n");
@@ -22,6 +23,7 @@ class ReportFormTest : public settings_test::SettingsFormTest {
         fs::create_directories(pt_root());
     }
 
+    // The installation's zemtest.conf, read where the program reads it at the time.
     void configure(const std::string& conf) {
         test_support::write_bytes(folder / "zemtest.conf", conf);
     }
@@ -54,7 +56,7 @@ class ReportFormTest : public settings_test::SettingsFormTest {
         return texts;
     }
 
-    // Ticks exactly the report-content boxes named (by their handlers, as the operator does).
+    // Ticks exactly the report-content boxes given, through their handlers.
     void choose_content(std::initializer_list<forms::CheckBox*> ticked) {
         app::Form1& f = *form;
         f.Check15.set_Value(1);
