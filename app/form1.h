@@ -46,6 +46,7 @@
 #include "forms/text_box.h"
 #include "forms/timer.h"
 #include "platform/output_path.h"
+#include "sync/sync_state.h"
 
 namespace app {
 
