@@ -210,8 +210,9 @@ std::optional<std::string> QtRuntime::browse_folder_at(const std::string& title,
     {
         platform::EventGate::Scope modal(gate());
         NestedLoop loop(*this, LoopKind::ModalBox);
-        const QString start =
-            start_folder.empty() ? QString() : from_utf8(platform::host_path(start_folder).string());
+        const QString start = start_folder.empty()
+                                  ? QString()
+                                  : from_utf8(platform::host_path(start_folder).string());
         const QString folder = ask_folder(dialog_parent(), from_utf8(title), start);
         if (!folder.isEmpty()) chosen = to_utf8(folder);
     }

@@ -24,7 +24,7 @@ std::string unescape(std::string_view field) {
         if (field[i] == '\\' && i + 3 < field.size()) {
             const std::string_view digits = field.substr(i + 1, 3);
             if (std::all_of(digits.begin(), digits.end(),
-                                                  [](char c) { return c >= '0' && c <= '7'; })) {
+                            [](char c) { return c >= '0' && c <= '7'; })) {
                 out += static_cast<char>(((digits[0] - '0') << 6) | ((digits[1] - '0') << 3) |
                                          (digits[2] - '0'));
                 i += 3;
@@ -89,7 +89,8 @@ std::vector<MountEntry> parse_mountinfo(std::string_view text) {
         const std::string_view device = fields[2];
         const std::size_t colon = device.find(':');
         MountEntry entry;
-        if (colon == std::string_view::npos || !parse_unsigned(device.substr(0, colon), entry.major) ||
+        if (colon == std::string_view::npos ||
+            !parse_unsigned(device.substr(0, colon), entry.major) ||
             !parse_unsigned(device.substr(colon + 1), entry.minor))
             continue;
         entry.mount_point = unescape(fields[4]);
@@ -154,10 +155,9 @@ void set_drive_source(std::unique_ptr<DriveSource> source) {
 std::optional<std::vector<RemovableDisk>> removable_disks() {
     auto mounts = drive_source().removable_mounts();
     if (!mounts) return std::nullopt;
-    std::sort(mounts->begin(), mounts->end(),
-              [](const RemovableMount& a, const RemovableMount& b) {
-                  return a.mount_point < b.mount_point;
-              });
+    std::sort(mounts->begin(), mounts->end(), [](const RemovableMount& a, const RemovableMount& b) {
+        return a.mount_point < b.mount_point;
+    });
     // The same file system mounted twice is one disk.
     mounts->erase(std::unique(mounts->begin(), mounts->end(),
                               [](const RemovableMount& a, const RemovableMount& b) {

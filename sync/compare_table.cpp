@@ -42,8 +42,8 @@ std::vector<CompareRow> compare_files(const std::vector<platform::files::FileInf
     }
     for (std::size_t i = 0; i < destination.size(); ++i) {
         if (matched[i]) continue;
-        rows.push_back({destination[i].name, destination[i].name, kOnlyInDestination, 0,
-                        destination[i].size});
+        rows.push_back(
+            {destination[i].name, destination[i].name, kOnlyInDestination, 0, destination[i].size});
     }
     return rows;
 }

@@ -90,8 +90,7 @@ void FolderSyncEngine::sync_level(const std::string& source, const std::string& 
         }
         dest.emplace();
     }
-    sync_level_files(source, destination,
-                     compare_files(from->files, dest->files, time_step_));
+    sync_level_files(source, destination, compare_files(from->files, dest->files, time_step_));
 
     std::unordered_map<std::string, const std::string*> dest_folders;
     for (const std::string& name : dest->folders) dest_folders.emplace(name_key(name), &name);
@@ -126,9 +125,9 @@ void FolderSyncEngine::sync_level_files(const std::string& source, const std::st
                 fail(from, ec);
             } else {
                 ++outcome_.files_copied;
-                const double grown = static_cast<double>(row.source_size) -
-                                     (row.status == kOnlyInSource ? 0.0
-                                                                  : static_cast<double>(row.dest_size));
+                const double grown =
+                    static_cast<double>(row.source_size) -
+                    (row.status == kOnlyInSource ? 0.0 : static_cast<double>(row.dest_size));
                 state_.dest_size_mb += grown / 1024.0 / 1024.0;
                 if (!state_.progress_by_count) show_size_progress();
             }

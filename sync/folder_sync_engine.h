@@ -29,8 +29,8 @@ class SyncProgress {
 // What a run did.
 struct SyncOutcome {
     std::int64_t files_copied = 0;
-    std::int64_t failures = 0;  // files not copied, folders that could not be read or made
-    bool out_of_space = false;  // at least one copy found the destination full
+    std::int64_t failures = 0;        // files not copied, folders that could not be read or made
+    bool out_of_space = false;        // at least one copy found the destination full
     std::vector<std::string> failed;  // the source paths that failed, in order
 
     SyncOutcome& operator+=(const SyncOutcome& other);
@@ -49,7 +49,7 @@ class FolderSyncEngine {
 
     // The comparison of the two folders' files (one level); nullopt when either cannot be read.
     std::optional<std::vector<CompareRow>> compare_folder_files(const std::string& source,
-                                                               const std::string& destination);
+                                                                const std::string& destination);
 
     // Adds the number of subfolders at any depth below `path` to subfolder_total.
     void count_subfolders(const std::string& path);

@@ -30,7 +30,8 @@ void Form1::show_wiring_diagram(bool ct_prefix) {
     const bool test_running = !StatusBar1.Panels(2).Text().empty();
     const zsync::TestItems items{Check1.Value(), Check2.Value(), Check3.Value(), Check13.Value(),
                                  Check11.Value()};
-    const zsync::WiringDecision decision = zsync::wiring_decision(test_running, SSTab1.Tab(), items);
+    const zsync::WiringDecision decision =
+        zsync::wiring_decision(test_running, SSTab1.Tab(), items);
     switch (decision.action) {
         case zsync::WiringAction::kNothing:
             return;

@@ -101,8 +101,8 @@ void SYNC_folder::sync_today() {
             critical("目标文件夹无法创建,请检查磁盘是否写保护");
             return;
         }
-        last_outcome_ += run_engine(half.source, target + "\\" + texts.root_name + "\\" +
-                                                     half.kind + "\\" + day);
+        last_outcome_ += run_engine(
+            half.source, target + "\\" + texts.root_name + "\\" + half.kind + "\\" + day);
     }
     show_sync_result(last_outcome_, texts.done);
 }

@@ -75,9 +75,8 @@ select_help* chooser_window() {
 select_help& open_chooser(forms::Form& main_window, const forms::TabStrip& pages, bool pt_layout,
                           bool ct_prefix) {
     select_help& chooser = slot().create(main_window, pages);
-    chooser.unloaded.connect([](forms::Form& closed) {
-        slot().destroy(static_cast<select_help&>(closed));
-    });
+    chooser.unloaded.connect(
+        [](forms::Form& closed) { slot().destroy(static_cast<select_help&>(closed)); });
     chooser.Show();
     const ChooserCaptions captions = chooser_captions(pt_layout, ct_prefix);
     forms::CommandButton* buttons[] = {&chooser.CommandButton1, &chooser.CommandButton2,

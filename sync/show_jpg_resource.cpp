@@ -16,7 +16,8 @@ void show_jpg_resource(const std::string& name, const std::int32_t& id) {
     if (!bytes) vb::raise(err::kResourceNotFound);
     if (!read_jpeg_header(*bytes)) vb::raise(err::kInvalidPicture);
     auto picture = std::make_shared<const std::vector<std::uint8_t>>(bytes->begin(), bytes->end());
-    load_help_window().Picture1.set_PictureData(name + ":" + std::to_string(id), std::move(picture));
+    load_help_window().Picture1.set_PictureData(name + ":" + std::to_string(id),
+                                                std::move(picture));
 }
 
 }  // namespace zsync

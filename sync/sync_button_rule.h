@@ -1,7 +1,8 @@
 #pragma once
 // The rule that sets the folder-sync button's state and caption; the first matching line wins:
 //   1. less free space on the target than the report folder needs: "剩余空间不足", disabled;
-//   2. the second test of the place: disabled, "请选择正确文件夹" (the watcher: "请选择正确文件目录");
+//   2. the second test of the place: disabled, "请选择正确文件夹" (the watcher:
+//   "请选择正确文件目录");
 //   3. otherwise enabled, "文件夹同步" (the watcher: "开始同步").
 
 #include <string_view>

@@ -39,7 +39,8 @@ std::string day_folder_name(const platform::LocalDateTime& day) {
 }
 
 std::string incomplete_sync_text(const SyncOutcome& outcome) {
-    std::string text = "同步未完成: " + std::to_string(outcome.failures) + " 个文件或文件夹未能复制";
+    std::string text =
+        "同步未完成: " + std::to_string(outcome.failures) + " 个文件或文件夹未能复制";
     if (outcome.out_of_space) text += "\r\n目标磁盘空间不足";
     return text;
 }
@@ -144,8 +145,8 @@ void SYNC_folder::Form_Load() {
         picked_folder = Text2.Text();
         target_drive = Text2.Text().substr(0, 2);
         if (const auto free_mb = query_free_mb(state_, Text2.Text())) {
-            Label4.set_Caption(drive_list_text + "当前所选文件目录剩余空间: " +
-                               vb::Format(*free_mb, "#0.0") + " M");
+            Label4.set_Caption(drive_list_text +
+                               "当前所选文件目录剩余空间: " + vb::Format(*free_mb, "#0.0") + " M");
             state_.target_free_mb = *free_mb;
         }
     }

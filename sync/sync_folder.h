@@ -49,9 +49,9 @@ class SYNC_folder : public forms::Form {
     forms::CommandButton CommandButton2{*this, "CommandButton2"};  // back
     forms::CommandButton CommandButton3{*this, "CommandButton3"};  // quick sync
     forms::CommandButton CommandButton4{*this, "CommandButton4"};  // shut the computer down
-    forms::IntervalTimer Timer1{*this, "Timer1"};  // runs the folder sync
-    forms::IntervalTimer Timer2{*this, "Timer2"};  // ends the folder sync
-    forms::IntervalTimer Timer3{*this, "Timer3"};  // runs the quick sync
+    forms::IntervalTimer Timer1{*this, "Timer1"};                  // runs the folder sync
+    forms::IntervalTimer Timer2{*this, "Timer2"};                  // ends the folder sync
+    forms::IntervalTimer Timer3{*this, "Timer3"};                  // runs the quick sync
 
     // Window-level values.
     std::string picked_folder;    // the folder last opened to read a size or a drive

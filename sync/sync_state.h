@@ -13,12 +13,12 @@ inline constexpr const char* kSyncCt = "sync_ct";
 inline constexpr const char* kSyncPt = "sync_pt";
 
 struct SyncState {
-    std::string sync_mode;        // kSyncCt or kSyncPt; empty until the first opening
-    double source_size_mb = 0;    // size of the chosen report folder; 0: no usable source
-    double target_free_mb = 0;    // free space of the target disk; 0: no usable target
-    double dest_size_mb = 0;      // size of dest_root_path, as far as the run knows it
-    std::string dest_root_path;   // destination folder whose growth measures size progress
-    bool progress_by_count = false;  // progress by subfolders reached instead of by size
+    std::string sync_mode;             // kSyncCt or kSyncPt; empty until the first opening
+    double source_size_mb = 0;         // size of the chosen report folder; 0: no usable source
+    double target_free_mb = 0;         // free space of the target disk; 0: no usable target
+    double dest_size_mb = 0;           // size of dest_root_path, as far as the run knows it
+    std::string dest_root_path;        // destination folder whose growth measures size progress
+    bool progress_by_count = false;    // progress by subfolders reached instead of by size
     std::int64_t subfolder_total = 0;  // subfolders at any depth below the source root
     std::int64_t subfolders_done = 0;  // subfolders reached in this run
     // The last free-space query, in bytes: free to the program, total, total free.

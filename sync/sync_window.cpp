@@ -22,9 +22,8 @@ SYNC_folder& show_sync_window(SyncState& state, forms::Form& main_window) {
     if (window == nullptr) {
         window = &slot().create(state, main_window);
         // However it closes, the window goes; it is freed at the next opening.
-        window->unloaded.connect([](forms::Form& closed) {
-            slot().destroy(static_cast<SYNC_folder&>(closed));
-        });
+        window->unloaded.connect(
+            [](forms::Form& closed) { slot().destroy(static_cast<SYNC_folder&>(closed)); });
     }
     window->Show();
     return *window;

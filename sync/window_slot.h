@@ -16,7 +16,9 @@ template <class Window>
 class WindowSlot {
   public:
     // The loaded window, or nullptr.
-    Window* loaded() const { return current_ != nullptr && current_->Loaded() ? current_ : nullptr; }
+    Window* loaded() const {
+        return current_ != nullptr && current_->Loaded() ? current_ : nullptr;
+    }
 
     // A new window (not loaded yet); one that is still loaded is unloaded first.
     template <class... Args>

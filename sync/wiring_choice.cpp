@@ -40,8 +40,8 @@ ChooserCaptions chooser_captions(bool pt_layout, bool ct_prefix) {
 std::int32_t chooser_picture(int button, int page) {
     constexpr std::array<std::int32_t, 4> kCtPage{PIC_CT_RATIO_WIRING, PIC_CT_EXCITATION_WIRING,
                                                   PIC_CT_EXCITATION_WIRING, PIC_BURDEN_WIRING};
-    constexpr std::array<std::int32_t, 4> kPtPage{0, PIC_PT_RATIO_WIRING,
-                                                  PIC_PT_EXCITATION_WIRING, 0};
+    constexpr std::array<std::int32_t, 4> kPtPage{0, PIC_PT_RATIO_WIRING, PIC_PT_EXCITATION_WIRING,
+                                                  0};
     if (button < 1 || button > 4) return 0;
     const auto index = static_cast<std::size_t>(button - 1);
     if (page == kPageCtResistance) return kCtPage[index];

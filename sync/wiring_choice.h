@@ -35,11 +35,11 @@ struct WiringDecision {
 
 // Values of the automatic page's check boxes (1 ticked).
 struct TestItems {
-    int resistance = 0;   // Check1
-    int polarity = 0;     // Check2
-    int ratio = 0;        // Check3
-    int fast_ratio = 0;   // Check13
-    int select_all = 0;   // Check11
+    int resistance = 0;  // Check1
+    int polarity = 0;    // Check2
+    int ratio = 0;       // Check3
+    int fast_ratio = 0;  // Check13
+    int select_all = 0;  // Check11
 };
 
 // `test_running`: status-bar panel 2 is not empty.

@@ -74,7 +74,8 @@ TEST(MountTable, RemovableByTheDiskFlagOrAUsbBus) {
     const auto mounts = source.removable_mounts();
     ASSERT_TRUE(mounts);
     EXPECT_EQ(*mounts, (std::vector<platform::drives::RemovableMount>{{"/media/usb", "vfat"}}));
-    EXPECT_FALSE(platform::drives::SystemDriveSource(sys / "absent", sys.path()).removable_mounts());
+    EXPECT_FALSE(
+        platform::drives::SystemDriveSource(sys / "absent", sys.path()).removable_mounts());
     EXPECT_TRUE(source.space(sys.path()));
 }
 

@@ -74,7 +74,8 @@ TEST_F(Engine, StatusTableOfOneLevel) {
         if (c.source != nullptr) put_file(src(c.name), c.source, c.source_time);
         if (c.dest != nullptr) {
             put_file(dst(c.name), c.dest, c.dest_time);
-            if (c.dest_read_only) fs::permissions(dst(c.name), fs::perms::owner_write, fs::perm_options::remove);
+            if (c.dest_read_only)
+                fs::permissions(dst(c.name), fs::perms::owner_write, fs::perm_options::remove);
         }
     }
     zsync::FolderSyncEngine engine(state, files, progress);
@@ -87,7 +88,8 @@ TEST_F(Engine, StatusTableOfOneLevel) {
     // Read-only copies cannot be replaced by the owner's rename rules on every system; make
     // them writable again so only the decision is tested.
     for (const Case& c : cases) {
-        if (c.dest_read_only) fs::permissions(dst(c.name), fs::perms::owner_write, fs::perm_options::add);
+        if (c.dest_read_only)
+            fs::permissions(dst(c.name), fs::perms::owner_write, fs::perm_options::add);
     }
     const auto before = tree(folder / "e/CT报告");
     const zsync::SyncOutcome outcome = run();
@@ -103,8 +105,10 @@ TEST_F(Engine, StatusTableOfOneLevel) {
 }
 
 TEST_F(Engine, WhichStatusesCopy) {
-    for (std::int32_t status : {-2, 1, 5, 9, 13, 4, 12}) EXPECT_TRUE(zsync::should_copy(status)) << status;
-    for (std::int32_t status : {0, 8, 2, 6, 10, 14, -1}) EXPECT_FALSE(zsync::should_copy(status)) << status;
+    for (std::int32_t status : {-2, 1, 5, 9, 13, 4, 12})
+        EXPECT_TRUE(zsync::should_copy(status)) << status;
+    for (std::int32_t status : {0, 8, 2, 6, 10, 14, -1})
+        EXPECT_FALSE(zsync::should_copy(status)) << status;
 }
 
 TEST_F(Engine, RowsComeInSourceOrderThenDestinationOnlyFiles) {
@@ -164,9 +168,8 @@ TEST_F(Engine, TimesInTheSameSecondAreEqualAndFatStepsAreTolerated) {
         EXPECT_EQ(listed_dest->last_write, dest.last_write);
         const auto rows = zsync::compare_files({*listed_source}, {*listed_dest}, c.step);
         ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0].status, c.status)
-            << c.source_s << "." << c.source_ns << " vs " << c.dest_s << "." << c.dest_ns
-            << " step " << c.step;
+        EXPECT_EQ(rows[0].status, c.status) << c.source_s << "." << c.source_ns << " vs "
+                                            << c.dest_s << "." << c.dest_ns << " step " << c.step;
     }
 }
 
@@ -213,7 +216,8 @@ TEST_F(Engine, NewerDestinationFileSurvivesAndDestinationOnlyFilesStay) {
 }
 
 TEST_F(Engine, AFailingCopyIsReportedAndTheOthersGoOn) {
-    for (const char* name : {"1.zem", "2.zem", "3.zem"}) put_file(src(std::string("day/") + name), name);
+    for (const char* name : {"1.zem", "2.zem", "3.zem"})
+        put_file(src(std::string("day/") + name), name);
     put_file(src("day/sub/4.zem"), "4");
     fs::create_directories(folder / "e/CT报告/day");
     files.copy_failures["2.zem"] = std::errc::permission_denied;
@@ -223,7 +227,8 @@ TEST_F(Engine, AFailingCopyIsReportedAndTheOthersGoOn) {
     EXPECT_FALSE(outcome.out_of_space);
     EXPECT_EQ(outcome.failed, std::vector<std::string>{"D:\\CT报告\\day\\2.zem"});
     EXPECT_EQ(tree(folder / "e/CT报告/day"),
-              (std::map<std::string, std::string>{{"1.zem", "1.zem"}, {"3.zem", "3.zem"}, {"sub/4.zem", "4"}}));
+              (std::map<std::string, std::string>{
+                  {"1.zem", "1.zem"}, {"3.zem", "3.zem"}, {"sub/4.zem", "4"}}));
 }
 
 TEST_F(Engine, AnUnreadableSourceFileFailsAloneOnARealFileSystem) {
@@ -238,7 +243,8 @@ TEST_F(Engine, AnUnreadableSourceFileFailsAloneOnARealFileSystem) {
     const zsync::SyncOutcome outcome = run();
     fs::permissions(src("b.zem"), fs::perms::owner_all);
     EXPECT_EQ(outcome.failures, 1);
-    EXPECT_EQ(tree(folder / "e/CT报告"), (std::map<std::string, std::string>{{"a.zem", "a"}, {"c.zem", "c"}}));
+    EXPECT_EQ(tree(folder / "e/CT报告"),
+              (std::map<std::string, std::string>{{"a.zem", "a"}, {"c.zem", "c"}}));
 }
 
 TEST_F(Engine, ADiskThatFillsUpIsReportedAsOutOfSpace) {
@@ -272,7 +278,8 @@ TEST_F(Engine, ProgressStaysWithinTheBarWhateverTheFigures) {
         double source_mb;
         std::int64_t total;
     };
-    for (const Case& c : {Case{false, 0, 0}, Case{false, 0.000001, 0}, Case{true, 1, 0}, Case{true, 1, 1}}) {
+    for (const Case& c :
+         {Case{false, 0, 0}, Case{false, 0.000001, 0}, Case{true, 1, 0}, Case{true, 1, 1}}) {
         progress.shown.clear();
         state.progress_by_count = c.by_count;
         state.source_size_mb = c.source_mb;

@@ -1,13 +1,13 @@
 // The sync window with a fake mount table on the virtual clock: its opening, the pickers, the
 // button rules, the folder sync, the disk watcher and the quick sync.
 
-#include "sync/sync_folder.h"
+#include "sync/sync_window.h"
 
 #include <gtest/gtest.h>
 
 #include "platform/config.h"
 #include "platform/paths.h"
-#include "sync/sync_window.h"
+#include "sync/sync_folder.h"
 #include "tests/support/test_runtime.h"
 #include "tests/sync/sync_fixtures.h"
 
@@ -65,8 +65,8 @@ class SyncWindow : public ::testing::Test {
 
     void expect_idle(const zsync::SYNC_folder& w) {
         EXPECT_TRUE(w.Enabled());
-        for (const forms::CommandButton* b : {&w.CommandButton2, &w.CommandButton3,
-                                              &w.CommandButton4, &w.Command1, &w.Command2})
+        for (const forms::CommandButton* b :
+             {&w.CommandButton2, &w.CommandButton3, &w.CommandButton4, &w.Command1, &w.Command2})
             EXPECT_TRUE(b->Enabled()) << b->Name();
         EXPECT_FALSE(w.Timer1.running());
         EXPECT_FALSE(w.Timer2.running());
@@ -92,8 +92,9 @@ TEST_F(SyncWindow, OpeningListsEveryDiskAndTakesTheLastAsTarget) {
     EXPECT_TRUE(w.layout_problems.empty());
     EXPECT_EQ(w.Frame1.Caption(), " CT 同步目录设置");
     EXPECT_EQ(w.CommandButton3.Caption(), "快速同步当日CT报告");
-    const std::string lines = "E: 可移动磁盘,剩余空间: 1000.0 M    \r\n"
-                              "F: 可移动磁盘,剩余空间: 2048.3 M    \r\n";
+    const std::string lines =
+        "E: 可移动磁盘,剩余空间: 1000.0 M    \r\n"
+        "F: 可移动磁盘,剩余空间: 2048.3 M    \r\n";
     EXPECT_EQ(w.drive_list_text, lines);
     EXPECT_EQ(w.Label4.Caption(), lines + "当前所选文件目录剩余空间: 2048.3 M");
     EXPECT_EQ(w.Text2.Text(), "F:\\");
@@ -172,7 +173,8 @@ TEST(SyncButtonRule, FirstMatchingLineWins) {
         {RulePlace::kWatcher, 5, 5, true, true, "开始同步"},
     };
     for (const Case& c : cases) {
-        const zsync::ButtonVerdict v = zsync::sync_button_rule(c.place, c.source, c.target, c.folder);
+        const zsync::ButtonVerdict v =
+            zsync::sync_button_rule(c.place, c.source, c.target, c.folder);
         EXPECT_EQ(v, (zsync::ButtonVerdict{c.enabled, c.caption}))
             << static_cast<int>(c.place) << " " << c.source << " " << c.target << " " << c.folder;
     }
@@ -194,8 +196,9 @@ TEST_F(SyncWindow, WatcherFollowsDisksAsTheyComeAndGo) {
 
     add_disk("c", kMb / 2);
     rt.advance(1000);
-    EXPECT_EQ(w.Label4.Caption(), "E: 可移动磁盘,剩余空间: 100.0 M    \r\n"
-                                  "F: 可移动磁盘,剩余空间: 0.5 M    \r\n");
+    EXPECT_EQ(w.Label4.Caption(),
+              "E: 可移动磁盘,剩余空间: 100.0 M    \r\n"
+              "F: 可移动磁盘,剩余空间: 0.5 M    \r\n");
     EXPECT_EQ(w.Text2.Text(), "F:\\");
     EXPECT_FALSE(w.CommandButton1.Enabled());
     EXPECT_EQ(w.CommandButton1.Caption(), "剩余空间不足");
@@ -239,7 +242,8 @@ TEST_F(SyncWindow, FolderSyncCopiesWithProgressAndEndsWithItsMessage) {
     const fs::path disk = add_disk("a", 100 * kMb);
     zsync::SYNC_folder& w = open();
     std::vector<double> bar;
-    w.ProgressBar1.changed.connect([&](forms::Control&, forms::Prop) { bar.push_back(w.ProgressBar1.Value()); });
+    w.ProgressBar1.changed.connect(
+        [&](forms::Control&, forms::Prop) { bar.push_back(w.ProgressBar1.Value()); });
 
     w.CommandButton1.user_click();
     EXPECT_FALSE(w.Enabled());
@@ -302,7 +306,8 @@ TEST_F(SyncWindow, FoldersAreCheckedBeforeASyncStarts) {
         {"no target", "D:\\CT报告", "", false, "目标文件夹不存在,请选择正确文件夹"},
         {"target gone", "D:\\CT报告", "E:\\gone", false, "目标文件夹不存在,请选择正确文件夹"},
         {"no report folder", "", "E:\\", false, "报告文件夹不存在,请选择正确文件夹"},
-        {"write-protected disk", "D:\\CT报告", "E:\\", true, "目标文件夹无法创建,请检查磁盘是否写保护"},
+        {"write-protected disk", "D:\\CT报告", "E:\\", true,
+         "目标文件夹无法创建,请检查磁盘是否写保护"},
     };
     put_file(folder / "d/CT报告/a.zem", "a");
     add_disk("a", 100 * kMb);
@@ -387,7 +392,8 @@ TEST_F(SyncWindow, QuickSyncOfTodaysReports) {
          true,
          true,
          {"   今日CT报告同步完成   "},
-         {{"CT报告/Excel_Files/2024-05-06/r.xlsx", "x"}, {"CT报告/Zem_Files/2024-05-06/r.zem", "z"}}},
+         {{"CT报告/Excel_Files/2024-05-06/r.xlsx", "x"},
+          {"CT报告/Zem_Files/2024-05-06/r.zem", "z"}}},
         {"PT report files only",
          zsync::kSyncPt,
          false,
@@ -460,9 +466,9 @@ TEST_F(SyncWindow, QuickSyncKeepsTheTargetItStartedWith) {
     w.CommandButton3.user_click();
     rt.advance(200);
     EXPECT_EQ(box_texts(), std::vector<std::string>{"   今日CT报告同步完成   "});
-    EXPECT_EQ(tree(first), (std::map<std::string, std::string>{
-                               {"CT报告/Excel_Files/2024-05-06/r.xlsx", "x"},
-                               {"CT报告/Zem_Files/2024-05-06/r.zem", "z"}}));
+    EXPECT_EQ(tree(first),
+              (std::map<std::string, std::string>{{"CT报告/Excel_Files/2024-05-06/r.xlsx", "x"},
+                                                  {"CT报告/Zem_Files/2024-05-06/r.zem", "z"}}));
     EXPECT_TRUE(tree(second).empty());
     EXPECT_FALSE(fs::exists(folder / "prog/CT报告"));
 }

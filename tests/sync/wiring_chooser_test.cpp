@@ -32,8 +32,8 @@ std::int32_t shown_picture() {
 
 // What a click led to, as one comparable value.
 struct Seen {
-    std::int32_t picture = 0;  // the help window's picture
-    bool slideshow = false;    // the help window's slideshow runs
+    std::int32_t picture = 0;          // the help window's picture
+    bool slideshow = false;            // the help window's slideshow runs
     std::vector<std::string> chooser;  // visible chooser buttons' captions
     std::string message;
     bool operator==(const Seen&) const = default;
@@ -139,7 +139,8 @@ TEST_F(WiringChooser, EveryCombinationOfTestItemsOnTheAutomaticPage) {
         for (int i = 0; i < 5; ++i) boxes[i]->set_Value((combination >> i) & 1);
         // Ticking one item may tick others (ratio ticks resistance, select all ticks every
         // item): the decision reads what the boxes hold.
-        const bool ratio_like = f.Check13.Value() == 1 || f.Check3.Value() == 1 || f.Check2.Value() == 1;
+        const bool ratio_like =
+            f.Check13.Value() == 1 || f.Check3.Value() == 1 || f.Check2.Value() == 1;
         Seen expected;
         if (ratio_like) {
             expected.picture = zsync::PIC_CT_RATIO_WIRING;
