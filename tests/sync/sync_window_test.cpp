@@ -433,7 +433,9 @@ TEST_F(SyncWindow, QuickSyncOfTodaysReports) {
         EXPECT_EQ(w.CommandButton3.Caption(), "快速同步当日" + root.substr(0, 2) + "报告");
         expect_idle(w);
         EXPECT_TRUE(w.CommandButton1.Enabled());
-        if (!c.disk.empty()) EXPECT_EQ(w.Label3.Caption().rfind(root + "总大小:  0.0 M", 0), 0u);
+        if (!c.disk.empty()) {
+            EXPECT_EQ(w.Label3.Caption(), root + "总大小:  0.0 M");
+        }
     }
 }
 
