@@ -13,7 +13,7 @@
 #include "sync/sync_window.h"
 #include "sync/windows.h"
 #include "sync/wiring_choice.h"
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::ostream& operator<<(std::ostream& os, const Seen& s) {
     return os << "] message '" << s.message << "'";
 }
 
-class WiringChooser : public app_test::StartupTest {
+class WiringChooser : public test_support::ProgramHarness {
   protected:
     WiringChooser() {
         start();
