@@ -52,6 +52,7 @@
 #include "reports/form1_reports_types.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
+#include "sync/sync_state.h"
 #include "testctl/stop_command_stubs.h"
 
 namespace app {

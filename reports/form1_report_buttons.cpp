@@ -3,7 +3,6 @@
 
 #include "app/form1.h"
 #include "app/modules.h"
-#include "platform/power_off.h"
 #include "platform/runtime.h"
 #include "platform/screen.h"
 #include "platform/trim.h"
@@ -33,10 +32,10 @@ void view_workbook(const char* folder, const char* title) {
 void Form1::CommandButton1_Click(int index) {
     switch (index) {
         case kSyncCt:
-            hand_over_to_sync("sync_ct");
+            show_sync_window("sync_ct");
             break;
         case kSyncPt:
-            hand_over_to_sync("sync_pt");
+            show_sync_window("sync_pt");
             break;
         case kViewCt:
             view_workbook("D:\\CT报告\\Excel_Files\\", "请选择需要查看的  CT报告");
@@ -44,17 +43,10 @@ void Form1::CommandButton1_Click(int index) {
         case kViewPt:
             view_workbook("D:\\PT报告\\Excel_Files\\", "请选择需要查看的  PT报告");
             break;
-        case kPowerOff: {
-            // No confirmation and no test stopped, as on the test set; a set without a
-            // power-off command says so.
-            const platform::PowerOffResult result = platform::power_off_computer();
-            if (result != platform::PowerOffResult::Started) {
-                platform::runtime().message_box(platform::power_off_message(result),
-                                                platform::MsgButtons::OK,
-                                                platform::MsgIcon::Information, "提示");
-            }
+        case kPowerOff:
+            // No confirmation and no test stopped, as on the test set.
+            power_off_computer();
             break;
-        }
         default:
             break;
     }

@@ -17,8 +17,6 @@ struct ReportState {
     // The assessment summaries of the last CT save: the workbook's and the report file's.
     std::string assess_text;
     std::string assess_text_en;
-    // Which report root the copy to a removable disk takes: "sync_ct" or "sync_pt".
-    std::string sync_mode;
     // The report file of the last save that wrote one.
     WrittenReport last_report;
 };

@@ -1,5 +1,7 @@
 // The report tab's buttons: viewing a workbook, the hand-over to the copy, the power-off.
 
+#include "sync/sync_folder.h"
+#include "sync/sync_window.h"
 #include "tests/reports/report_form_fixture.h"
 
 namespace reports_test {
@@ -19,13 +21,17 @@ TEST_F(ReportFormTest, ViewingAWorkbookOpensTheChosenFile) {
     EXPECT_EQ(rt.opened_documents(), std::vector<std::string>{"/d/PT报告/Excel_Files/a.xlsx"});
 }
 
-TEST_F(ReportFormTest, CopyButtonsHandTheRootOverAndKeepTheWindow) {
+TEST_F(ReportFormTest, CopyButtonsHandTheRootOverToTheSyncWindow) {
     app::Form1& f = page(6);
     EXPECT_TRUE(f.CommandButton1[0].user_click());
-    EXPECT_EQ(f.report_state.sync_mode, "sync_ct");
-    EXPECT_TRUE(f.CommandButton1[2].user_click());
-    EXPECT_EQ(f.report_state.sync_mode, "sync_pt");
+    EXPECT_EQ(f.sync_state.sync_mode, "sync_ct");
+    EXPECT_FALSE(f.Visible());
+    zsync::SYNC_folder* window = zsync::sync_window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->CommandButton2.user_click());  // back to the main window
     EXPECT_TRUE(f.Visible());
+    EXPECT_TRUE(f.CommandButton1[2].user_click());
+    EXPECT_EQ(f.sync_state.sync_mode, "sync_pt");
 }
 
 TEST_F(ReportFormTest, PowerOffRunsTheInstallationsCommandOrSaysThereIsNone) {
