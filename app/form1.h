@@ -30,6 +30,7 @@
 
 #include "app/ct_params.h"
 #include "app/single_instance.h"
+#include "eval/ct_results.h"
 #include "forms/check_box.h"
 #include "forms/combo_box.h"
 #include "forms/command_button.h"
