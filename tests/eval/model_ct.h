@@ -1,7 +1,8 @@
 #pragma once
 // Excitation curves of simulated CTs (the simulator's core model), measured as the test set
-// delivers them: 35 points from 2.2 times the knee voltage down to 1/20 of it, highest point
-// first, with rms and peak current, remanent flux and inductance per point.
+// delivers them: 35 points from the voltage that draws 10 A rms (the set's current limit, a
+// little above the knee) down to a 40th of it, highest point first, with rms and peak current,
+// remanent flux and inductance per point.
 
 #include <array>
 #include <cmath>
@@ -46,8 +47,9 @@ struct ModelCt {
         const sim::CtModel ct = model();
         ModelCurve c;
         const double w = 2 * std::numbers::pi * frequency;
+        const double top = ct.core.voltage_for_current(10.0, frequency);
         for (int i = 0; i < ModelCurve::kPoints; ++i) {
-            const double u = 2.2 * knee * std::pow(0.05 / 2.2, i / (ModelCurve::kPoints - 1.0));
+            const double u = top * std::pow(1 / 40.0, i / (ModelCurve::kPoints - 1.0));
             const double rms = ct.magnetising_current(u, frequency);
             const auto at = static_cast<std::size_t>(i);
             c.urms[at] = static_cast<float>(u);
