@@ -5,8 +5,8 @@
 #include "app/form1_layout.h"
 #include "app/modules.h"
 #include "forms/layout_loader.h"
-#include "sync/help_window.h"
 #include "platform/runtime.h"
+#include "sync/help_window.h"
 
 namespace app {
 

@@ -121,8 +121,10 @@ void BM_WholeEvaluation(benchmark::State& state) {
         const std::string_view cls = eval::guessed_class(k.ug, 2.5, c.urms[0]);
         const int isn = eval::guessed_isn(2.5);
         const double ansi_knee = eval::uig(c.view(), "ANSI30").ug;
-        const auto burden = eval::estimated_burden({cls, "61869-2", "?", "?", ansi_knee, double(isn)});
-        benchmark::DoNotOptimize(eval::power_factor_for_estimate(cls, "61869-2", burden.value_or(5)));
+        const auto burden =
+            eval::estimated_burden({cls, "61869-2", "?", "?", ansi_knee, double(isn)});
+        benchmark::DoNotOptimize(
+            eval::power_factor_for_estimate(cls, "61869-2", burden.value_or(5)));
         const auto rct75 = eval::rct_at_75(2.5, "20");
         eval::CtParameterInput in;
         in.curve = c.view();
@@ -152,18 +154,25 @@ void BM_WholeEvaluation(benchmark::State& state) {
         t.frequency = 50;
         const eval::TransientFactor ktd = eval::transient_factor(t);
         const auto table = eval::ascending_curve(c.ipeak, c.urms, kPoints - 1);
-        const auto peak = eval::peak_error({ktd.ktd.value_or(0), *rct75, 1, 10, 10, table->x, table->y});
+        const auto peak =
+            eval::peak_error({ktd.ktd.value_or(0), *rct75, 1, 10, 10, table->x, table->y});
         const auto kssc = eval::ksscjs({c.ipeak, c.inductance, last, 1, float(*rct75), 10, 0.8F, 50,
                                         float(ktd.ktd.value_or(0))});
         both_error_curves();
         const std::string kssc_text = vb::Format(kssc ? kssc->value : 0.0F, "#0.000");
         const std::string ts_text = vb::Format(p.ts.value_or(0), "#####0.0000");
         const std::string kr_text = vb::Format(100 * p.kr.value_or(0), "#####0.00");
-        benchmark::DoNotOptimize(eval::excitation_marks(
-            {.ct_class = "TPY", .standard = "60044-6", .kr = kr_text, .ts = ts_text,
-             .peak_error = peak && peak->peak_text ? *peak->peak_text : "",
-             .ktd = vb::Format(ktd.ktd.value_or(0), "#####0.000"), .kssc = kssc_text,
-             .rated_ts = "2000", .rated_ktd = "10", .rated_kssc = "10"}));
+        benchmark::DoNotOptimize(
+            eval::excitation_marks({.ct_class = "TPY",
+                                    .standard = "60044-6",
+                                    .kr = kr_text,
+                                    .ts = ts_text,
+                                    .peak_error = peak && peak->peak_text ? *peak->peak_text : "",
+                                    .ktd = vb::Format(ktd.ktd.value_or(0), "#####0.000"),
+                                    .kssc = kssc_text,
+                                    .rated_ts = "2000",
+                                    .rated_ktd = "10",
+                                    .rated_kssc = "10"}));
     }
 }
 BENCHMARK(BM_WholeEvaluation)->Unit(benchmark::kMicrosecond);

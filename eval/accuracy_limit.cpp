@@ -19,9 +19,8 @@ namespace {
 constexpr int kMaxRefinementSteps = 20000;
 
 std::optional<int> last_index(float uin_single, std::size_t size) {
-    if (!(std::fabs(uin_single) <= 32767.0F)) return std::nullopt;
-    const int last = vb::CInt(uin_single);
-    if (last < 0 || static_cast<std::size_t>(last) >= size) return std::nullopt;
+    const std::optional<int> last = last_search_index(uin_single);
+    if (!last || *last < 0 || static_cast<std::size_t>(*last) >= size) return std::nullopt;
     return last;
 }
 
@@ -64,8 +63,7 @@ std::optional<LimitingEmf> alfujs2(float z, std::span<const float> urms,
                 if (g == 0) return LimitingEmf{urms[0], EmfRange::above};
                 const std::optional<AscendingCurve> curve = ascending_curve(irms, urms, *last);
                 if (!curve) return std::nullopt;
-                const std::optional<float> u =
-                    refine(*curve, irms[at], static_cast<double>(k) * z);
+                const std::optional<float> u = refine(*curve, irms[at], static_cast<double>(k) * z);
                 if (!u) return std::nullopt;
                 return LimitingEmf{*u, EmfRange::on_curve};
             }

@@ -36,7 +36,7 @@ struct CtParameterInput {
     ExcitationCurve curve;
     std::span<const float> exc_remanence;  // remanent flux per point (Wb), highest point first
     float uin_single = 0;
-    int frequency = 50;                    // f from the rated-frequency box
+    int frequency = 50;  // f from the rated-frequency box
     std::optional<double> rct75;
     // Rated values, whole texts of their members (S in VA, In in A, cos phi).
     std::string_view rated_va;

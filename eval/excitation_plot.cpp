@@ -28,7 +28,8 @@ std::optional<DecadeRange> decade_range(std::span<const float> values) {
 }
 
 double axis_offset(double value, const DecadeRange& range, double span) {
-    return span * std::log(std::fabs(value / range.min)) / std::log(std::fabs(range.max / range.min));
+    return span * std::log(std::fabs(value / range.min)) /
+           std::log(std::fabs(range.max / range.min));
 }
 
 int decade_step(const DecadeRange& range, double span) {
@@ -51,7 +52,8 @@ std::optional<CursorReadout> cursor_readout(std::span<const float> volts,
     const auto at = static_cast<std::size_t>(k);
     const double da = static_cast<double>(amps[at]) - amps[at - 1];
     if (da == 0) return std::nullopt;
-    const double u = volts[at] + (static_cast<double>(volts[at]) - volts[at - 1]) / da * (ic - amps[at]);
+    const double u =
+        volts[at] + (static_cast<double>(volts[at]) - volts[at - 1]) / da * (ic - amps[at]);
     if (!std::isfinite(u)) return std::nullopt;
     return CursorReadout{u, ic};
 }

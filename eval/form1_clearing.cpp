@@ -64,8 +64,8 @@ void Form1::CHCL() {
     }
 
     CLSW();
-    for (forms::TextBox* box : {&Text32, &Text33, &Text34, &Text23, &Text24, &Text35, &Text66,
-                                &Text70, &Text41}) {
+    for (forms::TextBox* box :
+         {&Text32, &Text33, &Text34, &Text23, &Text24, &Text35, &Text66, &Text70, &Text41}) {
         box->set_Text(" ");
     }
     Text71.set_Text("");

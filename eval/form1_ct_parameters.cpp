@@ -61,7 +61,8 @@ void instrument_security_factor(app::Form1& f, float z) {
         const std::string text = with_prefix(emf->range, *fs);
         f.Text15.set_Text(text);
         if (f.yjbm == zlink::MODEL_M_ONLY) f.Text71.set_Text(text);
-        const std::optional<double> standard = f.Combo5.Text() == "?" ? completed_fs(*fs) : std::nullopt;
+        const std::optional<double> standard =
+            f.Combo5.Text() == "?" ? completed_fs(*fs) : std::nullopt;
         if (standard) {
             const std::string value = vb::single_to_text(static_cast<float>(*standard));
             f.Combo5.set_Text(value);
@@ -85,7 +86,8 @@ void accuracy_limit_factor(app::Form1& f, float z, double rct75) {
         r.emf_range_flag = static_cast<std::int16_t>(emf->range);
         f.Text67.set_Text(with_prefix(emf->range, *alf));
         r.emf_range_flag = 0;
-        const std::optional<double> standard = f.Combo5.Text() == "?" ? completed_alf(*alf) : std::nullopt;
+        const std::optional<double> standard =
+            f.Combo5.Text() == "?" ? completed_alf(*alf) : std::nullopt;
         if (standard) {
             const std::string value = vb::single_to_text(static_cast<float>(*standard));
             f.Combo5.set_Text(value);
@@ -117,12 +119,11 @@ void accuracy_limit(app::Form1& f, const std::optional<double>& rct75) {
 void kssc(app::Form1& f, const std::optional<double>& ktd, const std::optional<double>& rct75) {
     CtResults& r = f.ct_results;
     if (!rct75) return;
-    const auto k = ksscjs({f.exc_ipeak, f.exc_l, f.uin_single,
-                           static_cast<float>(vb::Val(f.Combo7.Text())),
-                           static_cast<float>(*rct75), static_cast<float>(vb::Val(f.Combo1.Text())),
-                           static_cast<float>(vb::Val(f.Combo4.Text())),
-                           static_cast<float>(vb::Val(f.Combo8.Text())),
-                           static_cast<float>(ktd.value_or(0))});
+    const auto k =
+        ksscjs({f.exc_ipeak, f.exc_l, f.uin_single, static_cast<float>(vb::Val(f.Combo7.Text())),
+                static_cast<float>(*rct75), static_cast<float>(vb::Val(f.Combo1.Text())),
+                static_cast<float>(vb::Val(f.Combo4.Text())),
+                static_cast<float>(vb::Val(f.Combo8.Text())), static_cast<float>(ktd.value_or(0))});
     if (!k) return;
     r.kssc_value = k->value;
     r.kssc_range_flag = static_cast<std::int16_t>(k->range);
@@ -151,8 +152,7 @@ void transient(app::Form1& f, const CtParameters& p, const std::optional<double>
     const TransientFactor t = transient_factor(in);
     if (t.write_ktd_box) f.Text7.set_Text(t.ktd ? vb::Format(*t.ktd, "#####0.000") : "");
     if (t.eal_follows && rct75) {
-        const std::optional<AscendingCurve> curve =
-            ascending_curve(f.exc_ipeak, f.exc_urms, f.uin);
+        const std::optional<AscendingCurve> curve = ascending_curve(f.exc_ipeak, f.exc_urms, f.uin);
         if (curve) {
             const auto e = peak_error({t.ktd.value_or(0), *rct75, leading(f, app::ct::rated_isn),
                                        leading(f, app::ct::rated_va),
@@ -169,7 +169,8 @@ void transient(app::Form1& f, const CtParameters& p, const std::optional<double>
 }  // namespace
 
 void evaluate_parameters(app::Form1& f, const KneePoint& knee) {
-    const std::optional<double> rct75 = rct_at_75(f.rct_measured, f.ct_params[app::ct::ct_temperature]);
+    const std::optional<double> rct75 =
+        rct_at_75(f.rct_measured, f.ct_params[app::ct::ct_temperature]);
     CtParameters p;
     if (knee.exists()) {
         CtParameterInput in;

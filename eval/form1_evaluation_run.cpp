@@ -42,7 +42,8 @@ void Form1::Command1_Click() {
     }
 
     if (evaluate) {
-        const eval::KneePoint knee = eval::uig(steps::excitation_curve(*this), ct_params[ct::standard]);
+        const eval::KneePoint knee =
+            eval::uig(steps::excitation_curve(*this), ct_params[ct::standard]);
         if (!knee.exists()) {
             Text1.set_Text("无拐点");
             Text2.set_Text("无拐点");

@@ -29,9 +29,8 @@ int last_point(const app::Form1& f) {
 }
 
 void show_cursor_controls(app::Form1& f, bool visible) {
-    forms::Control* const controls[] = {&f.Text8,     &f.Text9,     &f.Command7,
-                                        &f.Command8,  &f.Command28, &f.Command31,
-                                        &f.Label8[0], &f.Label8[1]};
+    forms::Control* const controls[] = {&f.Text8,     &f.Text9,     &f.Command7,  &f.Command8,
+                                        &f.Command28, &f.Command31, &f.Label8[0], &f.Label8[1]};
     for (forms::Control* c : controls) c->set_Visible(visible);
 }
 
@@ -73,7 +72,8 @@ void show_table(app::Form1& f) {
     const int users = std::clamp<int>(v.user_count, 0, static_cast<int>(v.user_volts.size()));
     for (int k = 0; k < users && 37 + k < g.Rows(); ++k) {
         g.set_TextMatrix(37 + k, 1, vb::Format(v.user_volts[std::size_t(k)], "#####0.000"));
-        g.set_TextMatrix(37 + k, amps_column, vb::Format(v.user_amps[std::size_t(k)], "###0.00000"));
+        g.set_TextMatrix(37 + k, amps_column,
+                         vb::Format(v.user_amps[std::size_t(k)], "###0.00000"));
     }
 }
 

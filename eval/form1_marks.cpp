@@ -23,9 +23,9 @@ void set_marks_and_verdict(app::Form1& f) {
     const std::string accuracy = f.Combo3.Text(), limit = f.Combo5.Text(),
                       rated_ts = f.Text69.Text(), rated_ktd = f.Text68.Text(),
                       rated_kssc = f.Combo12.Text();
-    const ExcitationMarks m = excitation_marks({cls, standard, method, composite, alf, kr, ts, fs,
-                                                peak, ktd, kssc, accuracy, limit, rated_ts,
-                                                rated_ktd, rated_kssc});
+    const ExcitationMarks m =
+        excitation_marks({cls, standard, method, composite, alf, kr, ts, fs, peak, ktd, kssc,
+                          accuracy, limit, rated_ts, rated_ktd, rated_kssc});
     f.TextBox73[0].set_Text(m.composite_error);
     f.TextBox73[1].set_Text(m.alf);
     f.TextBox73[2].set_Text(m.kr);

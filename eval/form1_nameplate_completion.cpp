@@ -63,8 +63,8 @@ void estimate_burden(app::Form1& f) {
     complete_accuracy(f);
     const std::string cls = f.Combo10.Text();
     const std::string standard = f.Combo9.Text();
-    const std::optional<double> burden = estimated_burden({cls, standard, f.Combo3.Text(),
-                                                           f.Combo5.Text(), knee, isn});
+    const std::optional<double> burden =
+        estimated_burden({cls, standard, f.Combo3.Text(), f.Combo5.Text(), knee, isn});
     if (!burden) return;
     const std::string text = vb::single_to_text(static_cast<float>(*burden));
     f.Combo1.set_Text(text);
@@ -75,8 +75,8 @@ void estimate_burden(app::Form1& f) {
 void complete_power_factor(app::Form1& f) {
     complete_accuracy(f);
     if (f.Combo4.Text() != "?") return;
-    const auto pf = power_factor_for_given_burden(f.Combo10.Text(), f.Combo9.Text(),
-                                                  vb::Val(f.Combo1.Text()));
+    const auto pf =
+        power_factor_for_given_burden(f.Combo10.Text(), f.Combo9.Text(), vb::Val(f.Combo1.Text()));
     if (pf) apply(f, *pf);
 }
 

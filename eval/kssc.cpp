@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "eval/curve_search.h"
 #include "eval/single.h"
 #include "vb/vb.h"
 
@@ -10,14 +11,15 @@ namespace eval {
 
 std::optional<Kssc> ksscjs(const KsscInput& in) {
     if (in.isn == 0 || in.frequency == 0) return std::nullopt;
-    if (!(std::fabs(in.uin_single) <= 32767.0F)) return std::nullopt;
-    const int last = vb::CInt(in.uin_single);
-    const std::size_t size = in.exc_ipeak.size() < in.exc_l.size() ? in.exc_ipeak.size()
-                                                                    : in.exc_l.size();
+    const std::optional<int> last_index = last_search_index(in.uin_single);
+    if (!last_index) return std::nullopt;
+    const int last = *last_index;
+    const std::size_t size =
+        in.exc_ipeak.size() < in.exc_l.size() ? in.exc_ipeak.size() : in.exc_l.size();
     if (last >= 0 && static_cast<std::size_t>(last) >= size) return std::nullopt;
     try {
-        const float c = to_single(static_cast<double>(in.ktd) * 100 /
-                                  (std::atan(1.0) * 80 * in.frequency));
+        const float c =
+            to_single(static_cast<double>(in.ktd) * 100 / (std::atan(1.0) * 80 * in.frequency));
         const float target = to_single(
             (static_cast<double>(in.va) / (static_cast<double>(in.isn) * in.isn) * in.glys +
              in.rct) *
@@ -45,8 +47,8 @@ std::optional<Kssc> ksscjs(const KsscInput& in) {
                 }
             } else if (l(i) < target) {
                 if (l(i - 1) > target) {
-                    peak = ip(i - 1) - (ip(i - 1) - ip(i)) * (l(i - 1) - target) /
-                                           (l(i - 1) - l(i));
+                    peak =
+                        ip(i - 1) - (ip(i - 1) - ip(i)) * (l(i - 1) - target) / (l(i - 1) - l(i));
                     break;
                 }
                 if (l(i - 1) < target && i == in.uin_single) {

@@ -42,8 +42,7 @@ std::string fs_mark(const MarkInput& in) {
 
 std::string composite_error_mark(const MarkInput& in) {
     const std::string_view accuracy = in.accuracy;
-    const double limit =
-        accuracy.empty() ? 0 : vb::Val(accuracy.substr(0, accuracy.size() - 1));
+    const double limit = accuracy.empty() ? 0 : vb::Val(accuracy.substr(0, accuracy.size() - 1));
     const double error = vb::Val(in.composite_error);
     if (limit >= error && error != 0) return std::string(kPass);
     if (limit < error) return std::string(kFail);
@@ -123,8 +122,8 @@ ExcitationMarks excitation_marks(const MarkInput& in) {
         m.alf = alf_mark(in);
         m.kr = kr_mark(in);
         m.ts = ts_mark(in, 0.7, 1.3);
-        m.verdict = verdict_of(pass(m.composite_error) && pass(m.alf) && pass(m.kr) &&
-                               pass_or_open(m.ts));
+        m.verdict =
+            verdict_of(pass(m.composite_error) && pass(m.alf) && pass(m.kr) && pass_or_open(m.ts));
     } else if (cls == "PXR") {
         m.kr = kr_mark(in);
         m.verdict = verdict_of(pass(m.kr));

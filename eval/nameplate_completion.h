@@ -43,9 +43,9 @@ double largest_candidate_not_above(double x, std::span<const double> candidates)
 // How a "?" power factor is completed: by list index of Combo4 (1 "0.8", 3 "1.0") or by text,
 // with the text for the record; nothing when it stays "?".
 struct PowerFactorChoice {
-    int list_index = -1;     // -1: set the text instead
-    std::string box_text;    // when list_index is -1
-    std::string record;      // rated_pf
+    int list_index = -1;   // -1: set the text instead
+    std::string box_text;  // when list_index is -1
+    std::string record;    // rated_pf
 };
 
 // After a burden was estimated (B VA).

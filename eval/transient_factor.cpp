@@ -65,13 +65,15 @@ TransientFactor transient_factor(const TransientInput& in) {
                 const std::optional<double> t1 = seconds(in.t1);
                 const std::optional<double> tfr = seconds(in.tfr);
                 const double t_al2 = vb::Val(in.t_al2) * 0.001;
-                coco = t1 && tfr ? finite((cycle.decay(*t1) - std::sin(w * *t1)) *
-                                              ex(-(t_al2 + *tfr) / ts) +
-                                          cycle.decay(t_al2) + 1)
-                                 : std::nullopt;
+                coco =
+                    t1 && tfr
+                        ? finite((cycle.decay(*t1) - std::sin(w * *t1)) * ex(-(t_al2 + *tfr) / ts) +
+                                 cycle.decay(t_al2) + 1)
+                        : std::nullopt;
             }
         }
-        const std::optional<double> peak = finite(1 + w * *tp * std::pow(*tp / ts, *tp / (ts - *tp)));
+        const std::optional<double> peak =
+            finite(1 + w * *tp * std::pow(*tp / ts, *tp / (ts - *tp)));
 
         if (tpz && in.standard == "60044-6") out.ktd = peak;
         if (cls == "TPY" || cls == "TPX" || in.standard == "61869-2") {
@@ -102,9 +104,8 @@ std::optional<PeakError> peak_error(const PeakErrorInput& in) {
     if (in.rated_kssc == 0 || in.rated_isn == 0 || in.urms.empty() ||
         in.urms.size() != in.ipeak.size())
         return std::nullopt;
-    const double eal =
-        in.rated_isn * (in.rated_va / (in.rated_isn * in.rated_isn) + in.rct75) * in.ktd *
-        in.rated_kssc;
+    const double eal = in.rated_isn * (in.rated_va / (in.rated_isn * in.rated_isn) + in.rct75) *
+                       in.ktd * in.rated_kssc;
     if (!std::isfinite(eal)) return std::nullopt;
     PeakError out;
     out.eal_text = vb::Format(eal, "#0.000");

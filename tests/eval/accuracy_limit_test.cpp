@@ -77,12 +77,12 @@ TEST(AccuracyLimit, FactorAndStandardValues) {
     struct Case {
         double value, expected;
     };
-    for (const Case k : {Case{2.5, 2}, Case{3.5, 5}, Case{40, 30}, Case{0.4, 1}, Case{1.5, 2},
-                         Case{12, 15}}) {
+    for (const Case k :
+         {Case{2.5, 2}, Case{3.5, 5}, Case{40, 30}, Case{0.4, 1}, Case{1.5, 2}, Case{12, 15}}) {
         EXPECT_EQ(eval::completed_fs(k.value), k.expected) << "FS " << k.value;
     }
-    for (const Case k : {Case{17.6, 15}, Case{4, 5}, Case{35, 30}, Case{20, 20}, Case{9.5, 10},
-                         Case{10.5, 10}}) {
+    for (const Case k :
+         {Case{17.6, 15}, Case{4, 5}, Case{35, 30}, Case{20, 20}, Case{9.5, 10}, Case{10.5, 10}}) {
         EXPECT_EQ(eval::completed_alf(k.value), k.expected) << "ALF " << k.value;
     }
     EXPECT_FALSE(eval::completed_fs(1e9));
@@ -92,17 +92,17 @@ TEST(AccuracyLimit, FactorAndStandardValues) {
 TEST(AccuracyLimit, CompositeErrorOnlyWithinTheCurve) {
     const TestCurve c = bent_curve();
     const auto error = [&](const char* va, const char* pf, const char* alf, double rct75) {
-        return eval::composite_error({c.urms, c.irms, c.uin, static_cast<float>(c.uin), rct75, va,
-                                      "1", pf, "1", alf});
+        return eval::composite_error(
+            {c.urms, c.irms, c.uin, static_cast<float>(c.uin), rct75, va, "1", pf, "1", alf});
     };
     // Eal = 20 * |0.5 + 5| = 110 V: Ie = 2 A, 100 * 2 / 20 = 10 %.
     ASSERT_TRUE(error("5", "1", "20", 0.5));
     EXPECT_NEAR(*error("5", "1", "20", 0.5), 10, 1e-9);
-    EXPECT_FALSE(error("5", "1", "60", 0.5));      // 330 V: above the curve
-    EXPECT_FALSE(error("0", "1", "1", 0.001));     // 0.001 V: below the lowest point
-    EXPECT_FALSE(error("5", "?", "20", 0.5));      // power factor still "?"
+    EXPECT_FALSE(error("5", "1", "60", 0.5));   // 330 V: above the curve
+    EXPECT_FALSE(error("0", "1", "1", 0.001));  // 0.001 V: below the lowest point
+    EXPECT_FALSE(error("5", "?", "20", 0.5));   // power factor still "?"
     EXPECT_FALSE(error("5", "1", "?", 0.5));
-    EXPECT_FALSE(error("5", "1.5", "20", 0.5));    // no sine of such a factor
+    EXPECT_FALSE(error("5", "1.5", "20", 0.5));  // no sine of such a factor
 }
 
 }  // namespace

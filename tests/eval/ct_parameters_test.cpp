@@ -13,7 +13,7 @@ TEST(CtParameters, WindingResistanceAt75) {
         const char* temperature;
         double expected;  // -1: none
     };
-    const Case cases[] = {{"75", 2.0}, {"25", 2.0 * 309.5 / 259.5}, {"", -1}, {"?", -1},
+    const Case cases[] = {{"75", 2.0},    {"25", 2.0 * 309.5 / 259.5},  {"", -1}, {"?", -1},
                           {"-234.5", -1}, {" 20 ", 2.0 * 309.5 / 254.5}};
     for (const Case& k : cases) {
         EXPECT_EQ(eval::rct_at_75(2.0, k.temperature).value_or(-1), k.expected) << k.temperature;

@@ -35,13 +35,12 @@ TEST(ExcitationPlot, ValuesWithoutAPlaceOnALogAxis) {
         bool range;
     };
     const Case cases[] = {
-        {"all zero", {0, 0, 0}, false},
-        {"one power of ten", {1, 1, 1}, false},
-        {"negative", {-1, -2}, false},
-        {"a zero among positive values", {0.8F, 0.1F, 0}, true},
+        {"all zero", {0, 0, 0}, false},  {"one power of ten", {1, 1, 1}, false},
+        {"negative", {-1, -2}, false},   {"a zero among positive values", {0.8F, 0.1F, 0}, true},
         {"infinite", {inf, 0.5F}, true},
     };
-    for (const Case& k : cases) EXPECT_EQ(eval::decade_range(k.values).has_value(), k.range) << k.name;
+    for (const Case& k : cases)
+        EXPECT_EQ(eval::decade_range(k.values).has_value(), k.range) << k.name;
 }
 
 TEST(ExcitationPlot, CursorReadout) {
@@ -65,7 +64,8 @@ TEST(ExcitationPlot, CursorReadout) {
 }
 
 TEST(ExcitationPlot, PointInductance) {
-    EXPECT_EQ(eval::point_inductance(100, 0.01F, 314.159), vb::Val(vb::Format(1.4142 * 100 / (0.01F * 314.159), "###0.00000")));
+    EXPECT_EQ(eval::point_inductance(100, 0.01F, 314.159),
+              vb::Val(vb::Format(1.4142 * 100 / (0.01F * 314.159), "###0.00000")));
     EXPECT_EQ(eval::point_inductance(100, 0, 314.159), 0);
 }
 

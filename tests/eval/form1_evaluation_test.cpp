@@ -22,10 +22,11 @@ ModelCurve p_curve() {
 }
 
 bool has_text(const forms::PictureBox& p, const std::string& text, double x, double y) {
-    return std::any_of(p.display_list().begin(), p.display_list().end(), [&](const forms::Primitive& q) {
-        return q.kind == forms::PrimitiveKind::Text && q.text == text && std::abs(q.x1 - x) < 1e-9 &&
-               std::abs(q.y1 - y) < 1e-9;
-    });
+    return std::any_of(p.display_list().begin(), p.display_list().end(),
+                       [&](const forms::Primitive& q) {
+                           return q.kind == forms::PrimitiveKind::Text && q.text == text &&
+                                  std::abs(q.x1 - x) < 1e-9 && std::abs(q.y1 - y) < 1e-9;
+                       });
 }
 
 std::size_t count_lines(const forms::PictureBox& p, vb::Color colour) {
@@ -41,8 +42,8 @@ TEST_F(EvaluationFormTest, PonlyModelRefusesACurveAbove5050Volts) {
         std::int16_t model;
         bool refused;
     };
-    for (const Case k : {Case{5050.0F, zlink::MODEL_P_ONLY, false}, Case{5050.1F, zlink::MODEL_P_ONLY, true},
-                         Case{5050.1F, 3, false}}) {
+    for (const Case k : {Case{5050.0F, zlink::MODEL_P_ONLY, false},
+                         Case{5050.1F, zlink::MODEL_P_ONLY, true}, Case{5050.1F, 3, false}}) {
         form.reset();
         ModelCurve c = p_curve();
         c.urms[0] = k.top;
@@ -168,7 +169,8 @@ TEST_F(EvaluationFormTest, QuestionMarkNameplateCompleted) {
         double knee, rct;
         const char *cls, *isn;
     };
-    for (const Case k : {Case{140, 1.0, "M", "1"}, Case{400, 1.0, "P", "1"}, Case{40, 0.5, "M", "5"}}) {
+    for (const Case k :
+         {Case{140, 1.0, "M", "1"}, Case{400, 1.0, "P", "1"}, Case{40, 0.5, "M", "5"}}) {
         form.reset();
         inject(ModelCt{k.knee, 20, 30, 0.05, 50}.curve(), k.rct);
         choose(window().Combo10, "?");

@@ -29,9 +29,9 @@ struct Case {
 };
 
 forms::TextBox& box(app::Form1& f, const std::string& name) {
-    for (forms::TextBox* b : {&f.Text1, &f.Text2, &f.Text3, &f.Text4, &f.Text5, &f.Text6, &f.Text7,
-                              &f.Text15, &f.Text16, &f.Text18, &f.Text22, &f.Text24, &f.Text56,
-                              &f.Text65, &f.Text67}) {
+    for (forms::TextBox* b :
+         {&f.Text1, &f.Text2, &f.Text3, &f.Text4, &f.Text5, &f.Text6, &f.Text7, &f.Text15,
+          &f.Text16, &f.Text18, &f.Text22, &f.Text24, &f.Text56, &f.Text65, &f.Text67}) {
         if (b->Name() == name) return *b;
     }
     throw std::runtime_error("no box " + name);
@@ -39,23 +39,42 @@ forms::TextBox& box(app::Form1& f, const std::string& name) {
 
 TEST_F(EvaluationFormTest, SimulatedCtsOfEachFamilyEndToEnd) {
     const Case cases[] = {
-        {"P 5P20", {400, 40, 30, 0.05, 50}, 3.2,
+        {"P 5P20",
+         {400, 40, 30, 0.05, 50},
+         3.2,
          {"P", "60044-1", "5P", "20", "10", "0.8", "1", "", "", "", "", "", ""},
-         {"Text1", "Text2", "Text16", "Text24", "Text6", "Text18", "Text4", "Text5", "Text67", "Text3"},
-         {0, 1}, 1},
-        {"PR 5P20 with Ts", {400, 40, 30, 0.05, 50}, 3.2,
+         {"Text1", "Text2", "Text16", "Text24", "Text6", "Text18", "Text4", "Text5", "Text67",
+          "Text3"},
+         {0, 1},
+         1},
+        {"PR 5P20 with Ts",
+         {400, 40, 30, 0.05, 50},
+         3.2,
          {"PR", "61869-2", "5P", "20", "10", "0.8", "1", "3500", "", "", "", "", ""},
-         {"Text67", "Text3", "Text4", "Text18"}, {0, 1, 2, 3}, 1},
-        {"PX", {300, 30, 30, 0.05, 50}, 2.0,
+         {"Text67", "Text3", "Text4", "Text18"},
+         {0, 1, 2, 3},
+         1},
+        {"PX",
+         {300, 30, 30, 0.05, 50},
+         2.0,
          {"PX", "61869-2", "5P", "20", "5", "0.8", "1", "", "", "", "", "", ""},
-         {"Text1", "Text6", "Text18", "Text4", "Text5"}, {}, 0},
-        {"TPY C-O", {3500, 80, 30, 0.05, 50}, 5.0,
+         {"Text1", "Text6", "Text18", "Text4", "Text5"},
+         {},
+         0},
+        {"TPY C-O",
+         {3500, 80, 30, 0.05, 50},
+         5.0,
          {"TPY", "60044-6", "", "", "10", "1.0", "1", "5300", "18", "10", "60", "40", "C-O"},
          {"Text1", "Text6", "Text18", "Text4", "Text5", "Text7", "Text65", "Text22", "Text56"},
-         {2, 3, 8, 9}, 1},
-        {"M 0.5 FS", {40, 5, 30, 0.05, 50}, 0.4,
+         {2, 3, 8, 9},
+         1},
+        {"M 0.5 FS",
+         {40, 5, 30, 0.05, 50},
+         0.4,
          {"M", "60044-1", "0.5", "15", "10", "0.8", "5", "", "", "", "", "", ""},
-         {"Text1", "Text15", "Text16"}, {4}, 1},
+         {"Text1", "Text15", "Text16"},
+         {4},
+         1},
     };
     for (const Case& k : cases) {
         form.reset();

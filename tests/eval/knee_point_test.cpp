@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <functional>
-#include <random>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "curve_fixture.h"

@@ -22,10 +22,10 @@ struct ModelCurve {
 };
 
 struct ModelCt {
-    double knee = 100;         // V rms at 50 Hz
-    double inductance = 20;    // H, unsaturated
-    double exponent = 30;      // steepness above the knee
-    double remanence = 0.06;   // remanent flux as a share of the peak flux
+    double knee = 100;        // V rms at 50 Hz
+    double inductance = 20;   // H, unsaturated
+    double exponent = 30;     // steepness above the knee
+    double remanence = 0.06;  // remanent flux as a share of the peak flux
     double frequency = 50;
 
     sim::CtModel model() const {
@@ -66,9 +66,7 @@ struct ModelCt {
     double peak_current(double volts) const {
         return model().magnetising_current(volts, frequency) * crest(volts);
     }
-    double rms_current(double volts) const {
-        return model().magnetising_current(volts, frequency);
-    }
+    double rms_current(double volts) const { return model().magnetising_current(volts, frequency); }
 };
 
 }  // namespace eval_test

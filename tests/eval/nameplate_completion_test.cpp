@@ -11,9 +11,8 @@ TEST(NameplateCompletion, ClassFromKneeOrHighestVoltageAndResistance) {
         const char* expected;
     };
     const Case cases[] = {
-        {149.9, 1.0, 900, "M"}, {150, 1.0, 900, "P"},   {50, 0.99, 900, "P"},
-        {49.9, 0.99, 900, "M"}, {0, 0.5, 99.9F, "M"},   {0, 0.5, 100, "P"},
-        {0, 1.0, 199.9F, "M"},  {0, 1.0, 200, "P"},
+        {149.9, 1.0, 900, "M"}, {150, 1.0, 900, "P"}, {50, 0.99, 900, "P"},  {49.9, 0.99, 900, "M"},
+        {0, 0.5, 99.9F, "M"},   {0, 0.5, 100, "P"},   {0, 1.0, 199.9F, "M"}, {0, 1.0, 200, "P"},
     };
     for (const Case& k : cases) {
         EXPECT_EQ(eval::guessed_class(k.knee, k.rct, k.highest), k.expected)
@@ -59,9 +58,12 @@ TEST(NameplateCompletion, BurdenEstimatePickedFromTheCandidates) {
         {"TPY", "61869-2", "", "", 1000, 5, 30},
     };
     for (const Case& k : cases) {
-        const std::optional<double> b = eval::estimated_burden(
-            {.ct_class = k.cls, .standard = k.standard, .accuracy = k.accuracy, .limit = k.limit,
-             .knee_voltage = k.knee, .isn = k.isn});
+        const std::optional<double> b = eval::estimated_burden({.ct_class = k.cls,
+                                                                .standard = k.standard,
+                                                                .accuracy = k.accuracy,
+                                                                .limit = k.limit,
+                                                                .knee_voltage = k.knee,
+                                                                .isn = k.isn});
         EXPECT_EQ(b.value_or(-1), k.expected) << k.cls << " " << k.standard << " " << k.knee;
     }
 }
@@ -74,19 +76,22 @@ TEST(NameplateCompletion, PowerFactorRules) {
         const char *text, *record;
     };
     const Case estimate[] = {
-        {"P", "60044-1", 5, 1, "", "0.8"},   {"P", "60044-1", 2.5, 3, "", "1"},
+        {"P", "60044-1", 5, 1, "", "0.8"},       {"P", "60044-1", 2.5, 3, "", "1"},
         {"M", "ANSI30", 12.5, -1, "0.9", "0.9"}, {"PXR", "ANSI45", 25, -1, "0.5", "0.5"},
         {"TPY", "ANSI45", 25, 1, "", "0.8"},
     };
     for (const Case& k : estimate) {
-        const eval::PowerFactorChoice c = eval::power_factor_for_estimate(k.cls, k.standard, k.burden);
+        const eval::PowerFactorChoice c =
+            eval::power_factor_for_estimate(k.cls, k.standard, k.burden);
         EXPECT_EQ(c.list_index, k.index) << k.cls << " " << k.standard;
         EXPECT_EQ(c.box_text, k.text) << k.cls << " " << k.standard;
         EXPECT_EQ(c.record, k.record) << k.cls << " " << k.standard;
     }
     const Case given[] = {
-        {"P", "61869-2", 3, 3, "", "1"},       {"TPY", "60044-6", 5, 1, "", "0.8"},
-        {"PX", "ANSI30", 10, -1, "0.5", "0.5"}, {"M", "ANSI45", 10, -1, "0.9", "0.9"},
+        {"P", "61869-2", 3, 3, "", "1"},
+        {"TPY", "60044-6", 5, 1, "", "0.8"},
+        {"PX", "ANSI30", 10, -1, "0.5", "0.5"},
+        {"M", "ANSI45", 10, -1, "0.9", "0.9"},
     };
     for (const Case& k : given) {
         const auto c = eval::power_factor_for_given_burden(k.cls, k.standard, k.burden);

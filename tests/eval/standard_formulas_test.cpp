@@ -37,15 +37,16 @@ double ktd_co(double w, double tp, double ts, double t) {
 // The C-O transient factor at its peak over time, found numerically.
 double ktd_co_peak(double w, double tp, double ts) {
     double best = 0;
-    for (double t = 0; t < 10 * std::max(tp, ts); t += 1e-5) best = std::max(best, ktd_co(w, tp, ts, t));
+    for (double t = 0; t < 10 * std::max(tp, ts); t += 1e-5)
+        best = std::max(best, ktd_co(w, tp, ts, t));
     return best;
 }
 
 // C-O-C-O, from the first fault's factor at t', the dead time tfr and the second fault at t''al.
 double ktd_coco(double w, double tp, double ts, double t1, double tfr, double t_al2) {
-    const double first = (w * tp * ts / (tp - ts) * (std::exp(-t1 / tp) - std::exp(-t1 / ts)) -
-                          std::sin(w * t1)) *
-                         std::exp(-(tfr + t_al2) / ts);
+    const double first =
+        (w * tp * ts / (tp - ts) * (std::exp(-t1 / tp) - std::exp(-t1 / ts)) - std::sin(w * t1)) *
+        std::exp(-(tfr + t_al2) / ts);
     return first + ktd_co(w, tp, ts, t_al2);
 }
 
@@ -108,8 +109,8 @@ TEST(StandardFormulas, CompositeErrorAtTheAccuracyLimit) {
         const double r75 = copper_resistance_at_75(ct.rct, ct.temperature);
         const std::string va = number(ct.va), isn = number(ct.isn), pf = number(ct.pf),
                           alf = number(k.alf);
-        eval::CompositeErrorInput in{c.urms, c.irms, c.uin, static_cast<float>(c.uin), r75,
-                                     va,     isn,    pf,    isn, alf};
+        eval::CompositeErrorInput in{c.urms, c.irms, c.uin, static_cast<float>(c.uin), r75, va, isn,
+                                     pf,     isn,    alf};
         const std::optional<double> ec = eval::composite_error(in);
         ASSERT_TRUE(ec) << ct.name << " ALF " << k.alf;
 
@@ -160,11 +161,10 @@ TEST(StandardFormulas, TransientFactorEalAndPeakError) {
 
         const double w = 2 * kPi * f, tps = k.tp_ms / 1000;
         const double peak = ktd_co_peak(w, tps, k.ts);
-        const double expected =
-            std::string_view(k.cycle) == "C-O"
-                ? peak
-                : std::max(peak, ktd_coco(w, tps, k.ts, k.t1_ms / 1000, k.tfr_ms / 1000,
-                                          k.t_al2_ms / 1000));
+        const double expected = std::string_view(k.cycle) == "C-O"
+                                    ? peak
+                                    : std::max(peak, ktd_coco(w, tps, k.ts, k.t1_ms / 1000,
+                                                              k.tfr_ms / 1000, k.t_al2_ms / 1000));
         EXPECT_NEAR(*t.ktd / expected, 1, 2e-4) << ct.name << " " << k.cycle;
 
         const ModelCurve c = ct.core.curve();

@@ -85,7 +85,8 @@ TEST(TransientFactor, WhichStepsRunByClassAndMethod) {
     const Case cases[] = {
         {"按Ktd with 10", transient("TPY", "61869-2", "按Ktd", "C-O", "40"), true, true, false, 10},
         {"TPZ under 60044-6", transient("TPZ", "60044-6", "", "", "40"), true, false, true, peak},
-        {"TPZ under 61869-2, C-O", transient("TPZ", "61869-2", "按循环", "C-O", "40"), true, false, true, peak},
+        {"TPZ under 61869-2, C-O", transient("TPZ", "61869-2", "按循环", "C-O", "40"), true, false,
+         true, peak},
         {"TPY C-O", transient("TPY", "60044-6", "", "C-O", "40"), true, true, true, peak},
         {"TPS", transient("TPS", "60044-6", "", "", "40"), true, false, false, -1},
         {"P", transient("P", "60044-1", "", "", "40"), false, false, false, -1},
@@ -133,7 +134,7 @@ TEST(PeakError, AtTheEalOrBeyondTheCurve) {
     e = eval::peak_error({5, 10, 1, 0, 10, ipeak, urms});
     ASSERT_TRUE(e && e->peak_text);
     EXPECT_EQ(*e->peak_text, ">" + std::string("7.071"));
-    EXPECT_FALSE(eval::peak_error({2, 10, 1, 0, 0, ipeak, urms}));  // no rated Kssc
+    EXPECT_FALSE(eval::peak_error({2, 10, 1, 0, 0, ipeak, urms}));   // no rated Kssc
     EXPECT_FALSE(eval::peak_error({2, 10, 0, 0, 10, ipeak, urms}));  // In 0
 }
 
