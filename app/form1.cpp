@@ -6,12 +6,14 @@
 #include "app/modules.h"
 #include "forms/layout_loader.h"
 #include "platform/runtime.h"
+#include "sync/help_state.h"
 #include "sync/help_window.h"
 
 namespace app {
 
 Form1::Form1() : Form("Form1") {
     set_main_form(this);
+    zsync::help_state().return_window = this;
     // Controls absent from the layout keep their defaults; what does not fit is kept for
     // inspection (the tests require a layout without problems).
     for (const resources::EmbeddedFile& file : resources::form1_layout_files()) {
@@ -33,6 +35,7 @@ Form1::~Form1() {
     // when it closes): it goes with it.
     zsync::discard_help_windows();
     if (main_form() == this) set_main_form(nullptr);
+    if (zsync::help_state().return_window == this) zsync::help_state().return_window = nullptr;
 }
 
 void Form1::close_main_window() {

@@ -15,9 +15,9 @@ void Form1::CLSW() {
 }
 
 void Form1::CHCL() {
-    eval::ExcitationView& view = ct_results.view;
-    excitation_verdict = 0;
-    ratio_verdict = 0;
+    curves::CurveViewState& view = curve_view;
+    ct_results.excitation_verdict = 0;
+    ct_results.ratio_verdict = 0;
     for (int i = 0; i <= 9; ++i) TextBox73[i].set_Text("");
     TextBox73[11].set_Text("");
 
@@ -78,7 +78,7 @@ void Form1::CHCL() {
     exc_irms[0] = 0;
     exc_ipeak[0] = 0;
     exc_remanence[0] = 0;
-    view.exc_inductance[0] = 0;
+    ct_results.exc_inductance[0] = 0;
     for (eval::ErrorCurve* curve : {&ct_results.curve10, &ct_results.curve5}) {
         if (!curve->entries.empty()) curve->entries[0] = {};
     }

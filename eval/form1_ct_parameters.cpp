@@ -170,7 +170,7 @@ void transient(app::Form1& f, const CtParameters& p, const std::optional<double>
 
 void evaluate_parameters(app::Form1& f, const KneePoint& knee) {
     const std::optional<double> rct75 =
-        rct_at_75(f.rct_measured, f.ct_params[app::ct::ct_temperature]);
+        rct_at_75(f.ct_results.rct_measured, f.ct_params[app::ct::ct_temperature]);
     CtParameters p;
     if (knee.exists()) {
         CtParameterInput in;
@@ -186,7 +186,7 @@ void evaluate_parameters(app::Form1& f, const KneePoint& knee) {
     }
     show_model_value(f, f.Text6, f.Label6, p.lu, "####0.00");
     if (rct75) f.Text16.set_Text(vb::Format(*rct75, "####0.0000"));
-    f.Text24.set_Text(vb::Format(f.rct_measured, "####0.0000"));
+    f.Text24.set_Text(vb::Format(f.ct_results.rct_measured, "####0.0000"));
     show_model_value(f, f.Text18, f.Label66, p.ts, "#####0.0000");
     show_model_value(f, f.Text4, f.Label4, p.kr ? std::optional<double>(100 * *p.kr) : std::nullopt,
                      "#####0.00");
@@ -214,7 +214,7 @@ void error_curve_data(Form1& f, eval::ErrorLimit limit, eval::ErrorCurve& out) {
     in.current = f.exc_irms;
     in.urms = f.exc_urms;
     in.uin = f.uin;
-    in.rct_measured = f.rct_measured;
+    in.rct_measured = f.ct_results.rct_measured;
     in.temperature = *temperature;
     in.rated_secondary = *isn;
     out = eval::error_curve(limit, in);

@@ -15,7 +15,7 @@ void Form1::bind_eval_events() {
 
 void Form1::Command1_Click() {
     namespace steps = eval::form1;
-    eval::ExcitationView& view = ct_results.view;
+    curves::CurveViewState& view = curve_view;
     view.add_to_curve5 = 0;
     view.add_to_curve10 = 0;
 
@@ -38,7 +38,7 @@ void Form1::Command1_Click() {
         ct_curve_ready = 0;
     } else if (steps::show_excitation_data(*this)) {
         evaluate = true;
-        plot_drawn = table_view != 1;
+        plot_drawn = curve_view.table_view != 1;
     }
 
     if (evaluate) {
@@ -55,7 +55,7 @@ void Form1::Command1_Click() {
             if (plot_drawn && yjbm != zlink::MODEL_M_ONLY) steps::draw_knee_marker(*this, knee);
         }
         steps::evaluate_parameters(*this, knee);
-        table_view = table_view == 1 ? 0 : 1;
+        curve_view.table_view = curve_view.table_view == 1 ? 0 : 1;
     }
     steps::set_marks_and_verdict(*this);
 }

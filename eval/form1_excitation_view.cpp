@@ -40,7 +40,7 @@ std::string user_count_caption(int count) {
 }
 
 void show_table(app::Form1& f) {
-    const ExcitationView& v = f.ct_results.view;
+    const curves::CurveViewState& v = f.curve_view;
     forms::Grid& g = f.MSFlexGrid3;
     f.Picture1.set_BackColor(vb::vbButtonFace);
     g.set_ColWidth(0, 650);
@@ -82,7 +82,7 @@ struct PlotRanges {
 };
 
 std::optional<PlotRanges> plot_ranges(const app::Form1& f) {
-    const ExcitationView& v = f.ct_results.view;
+    const curves::CurveViewState& v = f.curve_view;
     const auto n = static_cast<std::size_t>(last_point(f)) + 1;
     const auto amps = decade_range(std::span<const float>(v.plot_amps).first(n));
     const auto volts = decade_range(std::span<const float>(v.plot_volts).first(n));
@@ -140,7 +140,7 @@ struct PlotPoint {
     bool placed;  // a point with a zero or negative value has no place on the log axes
 };
 
-PlotPoint place(const ExcitationView& v, const PlotRanges& r, int i) {
+PlotPoint place(const curves::CurveViewState& v, const PlotRanges& r, int i) {
     const auto at = static_cast<std::size_t>(i);
     const bool placed = v.plot_amps[at] > 0 && v.plot_volts[at] > 0 &&
                         std::isfinite(v.plot_amps[at]) && std::isfinite(v.plot_volts[at]);
@@ -151,7 +151,7 @@ PlotPoint place(const ExcitationView& v, const PlotRanges& r, int i) {
 
 void draw_curve(app::Form1& f, const PlotRanges& r) {
     forms::PictureBox& p = f.Picture1;
-    const ExcitationView& v = f.ct_results.view;
+    const curves::CurveViewState& v = f.curve_view;
     p.set_DrawWidth(3);
     for (int i = 1; i <= last_point(f); ++i) {
         const PlotPoint a = place(v, r, i);
@@ -171,7 +171,7 @@ void draw_curve(app::Form1& f, const PlotRanges& r) {
 
 void draw_cursor(app::Form1& f, const PlotRanges& r) {
     forms::PictureBox& p = f.Picture1;
-    ExcitationView& v = f.ct_results.view;
+    curves::CurveViewState& v = f.curve_view;
     v.cursor_x = static_cast<std::int16_t>(kCursorStart);
     for (int k = 0; k <= 685; ++k) {
         v.cursor_column[std::size_t(k)] = static_cast<std::int32_t>(p.Point(kCursorStart, 36 + k));
@@ -184,7 +184,7 @@ void draw_cursor(app::Form1& f, const PlotRanges& r) {
 }
 
 void show_readout(app::Form1& f, const std::optional<PlotRanges>& r) {
-    ExcitationView& v = f.ct_results.view;
+    curves::CurveViewState& v = f.curve_view;
     v.cursor_busy = 1;
     const std::optional<CursorReadout> at =
         r ? cursor_readout(v.plot_volts, v.plot_amps, last_point(f), r->amps, v.cursor_x)
@@ -195,7 +195,7 @@ void show_readout(app::Form1& f, const std::optional<PlotRanges>& r) {
 }
 
 void show_plot(app::Form1& f) {
-    ExcitationView& v = f.ct_results.view;
+    curves::CurveViewState& v = f.curve_view;
     forms::PictureBox& p = f.Picture1;
     f.Command28.set_Enabled(v.user_count <= 9);
     f.Command28.set_Caption(user_count_caption(v.user_count));
@@ -242,7 +242,7 @@ ExcitationCurve excitation_curve(const app::Form1& f) {
 }
 
 bool show_excitation_data(app::Form1& f) {
-    ExcitationView& v = f.ct_results.view;
+    curves::CurveViewState& v = f.curve_view;
     f.MSFlexGrid3.set_Enabled(true);
     f.Command7.set_Enabled(true);
     f.Command8.set_Enabled(true);
@@ -254,10 +254,10 @@ bool show_excitation_data(app::Form1& f) {
     const double omega = inductance_omega(vb::Val(f.Combo8.Text()));
     for (int i = 0; i <= last_point(f); ++i) {
         const auto at = static_cast<std::size_t>(i);
-        v.exc_inductance[at] = point_inductance(f.exc_urms[at], f.exc_ipeak[at], omega);
+        f.ct_results.exc_inductance[at] = point_inductance(f.exc_urms[at], f.exc_ipeak[at], omega);
     }
     v.add_to_excitation = 1;
-    if (f.table_view == 1) {
+    if (f.curve_view.table_view == 1) {
         show_table(f);
     } else {
         show_plot(f);

@@ -33,9 +33,9 @@ void set_marks_and_verdict(app::Form1& f) {
     f.TextBox73[4].set_Text(m.fs);
     f.TextBox73[8].set_Text(m.peak_error);
     f.TextBox73[9].set_Text(m.ktd_kssc);
-    if (m.verdict) f.excitation_verdict = *m.verdict;
+    if (m.verdict) f.ct_results.excitation_verdict = *m.verdict;
 
-    const auto result = overall_result(f.excitation_verdict, f.ratio_verdict);
+    const auto result = overall_result(f.ct_results.excitation_verdict, f.ct_results.ratio_verdict);
     if (result) f.TextBox73[11].set_Text(std::string(*result));
 }
 

@@ -15,26 +15,25 @@ void select(forms::ComboBox& box, int index) {
 }
 
 void complete_class(app::Form1& f, const KneePoint& knee) {
-    CtResults& r = f.ct_results;
-    r.class_guessed = 0;
+    f.class_guessed = 0;
     if (f.Combo10.Text() != "?") return;
-    r.class_guessed = 1;
-    const std::string_view cls = guessed_class(knee.ug, f.rct_measured, f.exc_urms[0]);
+    f.class_guessed = 1;
+    const std::string_view cls = guessed_class(knee.ug, f.ct_results.rct_measured, f.exc_urms[0]);
     select(f.Combo10, cls == "M" ? 2 : 1);
     f.ct_params[app::ct::ct_class] = std::string(cls);
     if (f.Combo10.Text() != "M") {
-        r.lower_burden_mode = 0;
-        r.ratio_two_point = 1;
+        f.lower_burden_mode = 0;
+        f.ratio_two_point = 1;
     } else {
-        r.ratio_two_point = 0;
+        f.ratio_two_point = 0;
     }
 }
 
 void complete_secondary_current(app::Form1& f) {
-    f.ct_results.isn_guessed = 0;
+    f.isn_guessed = 0;
     if (f.Combo7.Text() != "?") return;
-    f.ct_results.isn_guessed = 1;
-    const int isn = guessed_isn(f.rct_measured);
+    f.isn_guessed = 1;
+    const int isn = guessed_isn(f.ct_results.rct_measured);
     select(f.Combo7, isn == 1 ? 1 : 2);
     f.ct_params[app::ct::rated_isn] = std::to_string(isn);
 }

@@ -7,11 +7,11 @@
 
 #include "eval/ct_parameters.h"
 #include "model_ct.h"
-#include "tests/settings/settings_form_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace eval_test {
 
-class EvaluationFormTest : public settings_test::SettingsFormTest {
+class EvaluationFormTest : public test_support::ProgramHarness {
   protected:
     // The page the curve is shown on, started.
     app::Form1& window() {
@@ -29,7 +29,7 @@ class EvaluationFormTest : public settings_test::SettingsFormTest {
         f.exc_l = c.inductance;
         f.uin = static_cast<std::int16_t>(c.uin);
         f.uin_single = static_cast<float>(c.uin);
-        f.rct_measured = rct;
+        f.ct_results.rct_measured = rct;
     }
 
     // The excitation stop's call: curve ready, plot first.
@@ -37,7 +37,7 @@ class EvaluationFormTest : public settings_test::SettingsFormTest {
         app::Form1& f = window();
         f.Command1.set_Enabled(true);
         f.ct_curve_ready = 1;
-        f.table_view = 0;
+        f.curve_view.table_view = 0;
         f.Command1_Click();
     }
 

@@ -61,7 +61,7 @@ TEST_F(EvaluationFormTest, PonlyModelRefusesACurveAbove5050Volts) {
         }
         EXPECT_EQ(f.Command1.Enabled(), !k.refused) << k.top;
         EXPECT_EQ(f.ct_curve_ready, k.refused ? 0 : 1) << k.top;
-        EXPECT_EQ(f.table_view, k.refused ? 0 : 1) << k.top;
+        EXPECT_EQ(f.curve_view.table_view, k.refused ? 0 : 1) << k.top;
     }
 }
 
@@ -72,7 +72,7 @@ TEST_F(EvaluationFormTest, ShortCurveIsRefusedAndMarkedFromEmptyBoxes) {
     inject(c);
     app::Form1& f = window();
     f.uin_single = 2;
-    f.table_view = 1;
+    f.curve_view.table_view = 1;
     f.CLSW();
     choose_class("P");
     f.Command1.set_Enabled(true);
@@ -83,7 +83,7 @@ TEST_F(EvaluationFormTest, ShortCurveIsRefusedAndMarkedFromEmptyBoxes) {
     EXPECT_FALSE(f.Command1.Enabled());
     EXPECT_FALSE(f.Command2.Enabled());
     EXPECT_FALSE(f.Command3.Enabled());
-    EXPECT_EQ(f.table_view, 1);
+    EXPECT_EQ(f.curve_view.table_view, 1);
     EXPECT_EQ(mark(0), "n/a");
     EXPECT_EQ(mark(1), "n/a");
     EXPECT_EQ(mark(11), "失败");
@@ -105,8 +105,8 @@ TEST_F(EvaluationFormTest, PlotDecadesOfACurveBetween50mAAnd800mA) {
     set_standard("60044-1");
     evaluate_after_run();
     app::Form1& f = window();
-    EXPECT_EQ(f.ct_results.view.axis_i_min, 0.01);
-    EXPECT_EQ(f.ct_results.view.axis_i_max, 1);
+    EXPECT_EQ(f.curve_view.axis_i_min, 0.01);
+    EXPECT_EQ(f.curve_view.axis_i_max, 1);
     for (const auto& [x, label] : {std::pair{90, "0.01"}, {540, "0.1"}, {990, "1.0"}}) {
         EXPECT_TRUE(has_text(f.Picture1, label, x - 38, 28)) << label;
     }
@@ -121,7 +121,7 @@ TEST_F(EvaluationFormTest, PlotDecadesOfACurveBetween50mAAnd800mA) {
 TEST_F(EvaluationFormTest, ManualPointButtonUpToNinePoints) {
     for (const int count : {9, 10}) {
         inject(p_curve());
-        window().ct_results.view.user_count = static_cast<std::int16_t>(count);
+        window().curve_view.user_count = static_cast<std::int16_t>(count);
         evaluate_after_run();
         EXPECT_EQ(window().Command28.Enabled(), count <= 9) << count;
         EXPECT_EQ(window().Command28.Caption(), "添加( " + std::to_string(count) + ")");
@@ -134,7 +134,7 @@ TEST_F(EvaluationFormTest, ClicksAlternateTableAndPlot) {
     choose_class("P");
     evaluate_after_run();
     app::Form1& f = window();
-    ASSERT_EQ(f.table_view, 1);
+    ASSERT_EQ(f.curve_view.table_view, 1);
     f.Text1.set_Text("stale");
     f.Command1_Click();
     EXPECT_TRUE(f.MSFlexGrid3.Visible());
@@ -144,10 +144,10 @@ TEST_F(EvaluationFormTest, ClicksAlternateTableAndPlot) {
     EXPECT_EQ(f.MSFlexGrid3.TextMatrix(35, 1), vb::Format(f.exc_urms[34], "#####0.000"));
     EXPECT_EQ(f.MSFlexGrid3.TextMatrix(36, 1), "");
     EXPECT_NE(f.Text1.Text(), "stale");
-    EXPECT_EQ(f.table_view, 0);
+    EXPECT_EQ(f.curve_view.table_view, 0);
     f.Command1_Click();
     EXPECT_FALSE(f.MSFlexGrid3.Visible());
-    EXPECT_EQ(f.table_view, 1);
+    EXPECT_EQ(f.curve_view.table_view, 1);
 }
 
 // The metering-only model shows no view but evaluates, and flips the toggle all the same.
@@ -161,7 +161,7 @@ TEST_F(EvaluationFormTest, MeteringOnlyModelEvaluatesWithoutAView) {
     EXPECT_NE(f.Text1.Text(), "无拐点");
     EXPECT_EQ(f.Text15.Text(), f.Text71.Text());
     EXPECT_FALSE(f.Text15.Text().empty());
-    EXPECT_EQ(f.table_view, 1);
+    EXPECT_EQ(f.curve_view.table_view, 1);
 }
 
 TEST_F(EvaluationFormTest, QuestionMarkNameplateCompleted) {
@@ -181,8 +181,8 @@ TEST_F(EvaluationFormTest, QuestionMarkNameplateCompleted) {
         EXPECT_EQ(f.ct_params[app::ct::ct_class], k.cls) << k.knee;
         EXPECT_EQ(f.Combo7.Text(), k.isn) << k.knee;
         EXPECT_EQ(f.ct_params[app::ct::rated_isn], k.isn) << k.knee;
-        EXPECT_EQ(f.ct_results.class_guessed, 1);
-        EXPECT_EQ(f.ct_results.isn_guessed, 1);
+        EXPECT_EQ(f.class_guessed, 1);
+        EXPECT_EQ(f.isn_guessed, 1);
     }
 }
 
@@ -216,7 +216,7 @@ TEST_F(EvaluationFormTest, ClearingAllTestData) {
     choose_class("P");
     evaluate_after_run();
     app::Form1& f = window();
-    f.ratio_verdict = 1;
+    f.ct_results.ratio_verdict = 1;
     f.TextBox73[11].set_Text("通过");
     f.MSFlexGrid3.set_TextMatrix(47, 1, "kept");
     f.MSFlexGrid3.set_TextMatrix(46, 1, "gone");
@@ -229,8 +229,8 @@ TEST_F(EvaluationFormTest, ClearingAllTestData) {
     EXPECT_EQ(mark(11), "");
     EXPECT_EQ(f.TextBox73[11].BackColor(), vb::vbWindowBackground);
     EXPECT_EQ(f.uin, 0);
-    EXPECT_EQ(f.excitation_verdict, 0);
-    EXPECT_EQ(f.ratio_verdict, 0);
+    EXPECT_EQ(f.ct_results.excitation_verdict, 0);
+    EXPECT_EQ(f.ct_results.ratio_verdict, 0);
     EXPECT_EQ(f.ct_curve_ready, 0);
     EXPECT_FALSE(f.Command1.Enabled());
     EXPECT_FALSE(f.Text8.Visible());

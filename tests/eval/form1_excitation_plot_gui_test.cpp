@@ -10,25 +10,23 @@
 #include <memory>
 
 #include "app/form1.h"
-#include "gui/app_shell.h"
-#include "gui/qt_runtime.h"
 #include "model_ct.h"
 #include "tests/gui/gui_test_support.h"
-#include "tests/support/temp_folder.h"
+#include "tests/gui/main_window_on_screen.h"
 
 namespace {
 
-TEST(ExcitationPlotOnScreen, SimulatedCtCurveIsDrawn) {
-    gui_test::ensure_application();
-    gui::QtRuntime runtime;
-    platform::set_runtime(&runtime);
-    auto shell = std::make_unique<gui::AppShell>(runtime);
-    auto form = std::make_unique<app::Form1>();
-    ASSERT_TRUE(form->layout_problems.empty());
-    form->Load = [] {};
-    form->fill_entry_lists();
-    form->place_window();
+// The main window laid out as start-up lays it out, without boards or ports.
+class ExcitationPlotOnScreen : public gui_test::MainWindowOnScreen {
+  protected:
+    void SetUp() override {
+        MainWindowOnScreen::SetUp();
+        form->fill_entry_lists();
+        form->place_window();
+    }
+};
 
+TEST_F(ExcitationPlotOnScreen, SimulatedCtCurveIsDrawn) {
     const eval_test::ModelCurve c = eval_test::ModelCt{400, 40, 30, 0.05, 50}.curve();
     form->exc_urms = c.urms;
     form->exc_irms = c.irms;
@@ -37,7 +35,7 @@ TEST(ExcitationPlotOnScreen, SimulatedCtCurveIsDrawn) {
     form->exc_l = c.inductance;
     form->uin = static_cast<std::int16_t>(c.uin);
     form->uin_single = static_cast<float>(c.uin);
-    form->rct_measured = 3.2;
+    form->ct_results.rct_measured = 3.2;
     form->yjbm = 3;
     form->ct_params[app::ct::ct_temperature] = "75";
     form->ct_params[app::ct::rated_va] = "10";
@@ -49,25 +47,22 @@ TEST(ExcitationPlotOnScreen, SimulatedCtCurveIsDrawn) {
     form->Combo4.set_Text("0.8");
     form->Command1.set_Enabled(true);
     form->SSTab1.set_Tab(1);
-    form->table_view = 0;
+    form->curve_view.table_view = 0;
     form->Command1_Click();
 
-    form->Show();
-    gui::FormView* view = shell->view(*form);
-    ASSERT_NE(view, nullptr);
+    gui::FormView& view = show();
     gui_test::wait_until([] { return false; }, 100);
 
-    test_support::TempFolder folder;
     std::filesystem::path shot = folder.path() / "excitation_plot.png";
     if (const char* keep = std::getenv("ZEM_EVAL_SCREENSHOT")) shot = keep;
-    ASSERT_TRUE(gui_test::save_screenshot(*view->window(), shot));
+    ASSERT_TRUE(gui_test::save_screenshot(*view.window(), shot));
     const QImage image(QString::fromStdString(shot.string()));
     ASSERT_FALSE(image.isNull());
 
     // The plot's background and its curve colour both show inside the picture box.
-    QWidget* picture = view->widget(form->Picture1);
+    QWidget* picture = view.widget(form->Picture1);
     ASSERT_NE(picture, nullptr);
-    const QPoint origin = picture->mapTo(view->window(), QPoint(0, 0));
+    const QPoint origin = picture->mapTo(view.window(), QPoint(0, 0));
     int background = 0, curve = 0;
     for (int y = 0; y < picture->height(); ++y) {
         for (int x = 0; x < picture->width(); ++x) {
@@ -78,11 +73,6 @@ TEST(ExcitationPlotOnScreen, SimulatedCtCurveIsDrawn) {
     }
     EXPECT_GT(background, picture->width() * picture->height() / 2);
     EXPECT_GT(curve, 100);
-
-    shell->close_all();
-    form.reset();
-    shell.reset();
-    platform::set_runtime(nullptr);
 }
 
 }  // namespace

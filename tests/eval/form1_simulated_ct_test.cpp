@@ -99,8 +99,8 @@ TEST_F(EvaluationFormTest, SimulatedCtsOfEachFamilyEndToEnd) {
         f.Combo11.set_Text(k.plate.tp);
         f.Text19.set_Text(k.plate.t_al1);
         if (*k.plate.cycle) choose(f.Combo15, k.plate.cycle);
-        f.excitation_verdict = 0;
-        f.ratio_verdict = 0;
+        f.ct_results.excitation_verdict = 0;
+        f.ct_results.ratio_verdict = 0;
 
         evaluate_after_run();
 
@@ -110,7 +110,7 @@ TEST_F(EvaluationFormTest, SimulatedCtsOfEachFamilyEndToEnd) {
             EXPECT_TRUE(!text.empty() && text != " ") << k.name << ": " << name << " empty";
         }
         for (const int m : k.judged) EXPECT_EQ(mark(m), "√") << k.name << ": mark " << m;
-        EXPECT_EQ(f.excitation_verdict, k.verdict) << k.name;
+        EXPECT_EQ(f.ct_results.excitation_verdict, k.verdict) << k.name;
         EXPECT_EQ(mark(11), k.verdict == 1 ? "通过" : (k.verdict == 2 ? "失败" : "")) << k.name;
         // The plot: grid, curve through every point, cursor, knee marker.
         const auto& list = f.Picture1.display_list();

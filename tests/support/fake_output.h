@@ -1,5 +1,6 @@
 #pragma once
-// Recording stand-ins for the board library and the parallel-port driver.
+// Recording stand-ins for the two output paths: the board library and the parallel-port
+// driver. Both write into one log, so that a test sees the order of the calls across them.
 
 #include <cstdint>
 #include <functional>
@@ -10,11 +11,13 @@
 #include "platform/output_path.h"
 #include "vb/vb.h"
 
-namespace app_test {
+namespace test_support {
 
+// One call: "init", "direction", "level", "uninit" (board library; a, b, c the id, mask and
+// value) or "port-init", "port", "port-shutdown" (parallel port; a the port, b the value, c the
+// width).
 struct OutputCall {
-    std::string
-        what;  // "init", "direction", "level", "uninit", "port-init", "port", "port-shutdown"
+    std::string what;
     std::uint32_t a = 0, b = 0, c = 0;
     bool operator==(const OutputCall&) const = default;
 };
@@ -76,4 +79,4 @@ class FakeParallelPort : public platform::ParallelPortDriver {
     std::vector<OutputCall>& log_;
 };
 
-}  // namespace app_test
+}  // namespace test_support

@@ -1,25 +1,17 @@
 #pragma once
-// A program folder, the virtual-clock runtime and a main window that keeps the program's own
-// board-library binding; every call the window makes into that binding is recorded on the way.
-
-#include <gtest/gtest.h>
+// The program's own board-library binding seen through a recorder: every call is passed on and
+// recorded with its answer and, when the test looks, what the board showed right after it.
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/form1.h"
-#include "platform/config.h"
-#include "platform/kelvra_library.h"
 #include "platform/output_path.h"
-#include "platform/paths.h"
-#include "tests/support/temp_folder.h"
-#include "tests/support/test_runtime.h"
 
-namespace board_io_test {
+namespace test_support {
 
 inline constexpr platform::EApiStatus kStatusError = 0xFFFFF0FF;
 inline constexpr platform::EApiStatus kStatusNotInitialised = 0xFFFFFFFF;
@@ -76,40 +68,4 @@ class RecordingBoard : public platform::BoardLibrary {
     Look look_;
 };
 
-class ProgramStart : public ::testing::Test {
-  protected:
-    ProgramStart() : scoped_(rt) {
-        platform::set_drive_map(platform::DriveMap(folder.path(), platform::Config{}));
-        rt.set_local_now({2024, 5, 6, 9, 3, 7});
-    }
-
-    // The main window with the program's own providers, its board binding seen through a
-    // recorder; not loaded yet.
-    app::Form1& make_form(RecordingBoard::Look look = {}) {
-        form = std::make_unique<app::Form1>();
-        real_board = dynamic_cast<platform::KelvraLibrary*>(form->output_providers.board);
-        if (real_board == nullptr) {
-            ADD_FAILURE() << "the window's board provider is not the library binding";
-            return *form;
-        }
-        recorder = std::make_unique<RecordingBoard>(*real_board, board_calls, std::move(look));
-        form->output_providers.board = recorder.get();
-        return *form;
-    }
-
-    test_support::TempFolder folder;
-    test_support::TestRuntime rt;
-
-  private:
-    test_support::ScopedRuntime scoped_;
-
-  protected:
-    // A binding of its own to the same library, to ask it what the window left behind.
-    platform::KelvraLibrary second_binding{{"libKelvra.so"}};
-    platform::KelvraLibrary* real_board = nullptr;
-    std::vector<BoardCall> board_calls;
-    std::unique_ptr<RecordingBoard> recorder;
-    std::unique_ptr<app::Form1> form;
-};
-
-}  // namespace board_io_test
+}  // namespace test_support
