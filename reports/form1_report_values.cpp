@@ -1,5 +1,6 @@
 // Form1: what the report files take from the window, read at the moment of the save.
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/form1.h"
@@ -96,11 +97,28 @@ reports::CtReportValues Form1::ct_report_values() {
     return v;
 }
 
-// The error curves and the user points are kept by the evaluation and the curve views; until
-// the window holds them, a report carries them as never computed (blank counts, zero points).
+// The error curves as the evaluation left them (a curve never computed has a blank count) and
+// the operator's own points of the curve views.
 void Form1::read_kept_curves(reports::CtReportValues& values) {
-    values.curves = {};
-    values.user = {};
+    const auto curve = [](const eval::ErrorCurve& kept, std::optional<int>& last,
+                          std::vector<double>& m, std::vector<double>& zl) {
+        last = kept.empty() ? std::nullopt : std::optional<int>(kept.last);
+        m.clear();
+        zl.clear();
+        for (const eval::ErrorCurvePoint& point : kept.entries) {
+            m.push_back(point.m);
+            zl.push_back(point.zl);
+        }
+    };
+    curve(ct_results.curve10, values.curves.last10, values.curves.m10, values.curves.zl10);
+    curve(ct_results.curve5, values.curves.last5, values.curves.m5, values.curves.zl5);
+    reports::UserPoints& user = values.user;
+    std::copy_n(curve_view.user_amps.begin(), user.amps.size(), user.amps.begin());
+    std::copy_n(curve_view.user_volts.begin(), user.volts.size(), user.volts.begin());
+    std::copy_n(curve_view.user10_m.begin(), user.m10.size(), user.m10.begin());
+    std::copy_n(curve_view.user10_zl.begin(), user.zl10.size(), user.zl10.begin());
+    std::copy_n(curve_view.user5_m.begin(), user.m5.size(), user.m5.begin());
+    std::copy_n(curve_view.user5_zl.begin(), user.zl5.size(), user.zl5.begin());
 }
 
 reports::PtReportValues Form1::pt_report_values() {

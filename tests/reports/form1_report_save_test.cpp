@@ -129,6 +129,23 @@ TEST_F(CtSaveTest, AssessmentTextsOfTheSave) {
               "Failed  (ALF  Ts  N)");
 }
 
+TEST_F(CtSaveTest, ErrorCurvesAndUserPointsComeFromTheEvaluationAndTheViews) {
+    app::Form1& f = ready();
+    f.ct_results.curve10.entries = {{20, 1.5}, {10, 3.25}};
+    f.ct_results.curve10.last = 1;
+    f.curve_view.user10_m[7] = 12.5;
+    f.curve_view.user_volts[9] = 1000.5;
+    click(f.Command22);
+    const auto sections =
+        read_sections(unshifted(test_support::read_bytes(ct_day() / "CT_一号_.zem")));
+    EXPECT_EQ(section(sections, "Flag").at("ww2:"), "1");
+    EXPECT_EQ(section(sections, "Flag").at("ww5:"), "");  // never computed
+    EXPECT_EQ(section(sections, "10%Data").at("m10_1"), "10.00");
+    EXPECT_EQ(section(sections, "10%Data").at("l10_0"), "1.50");
+    EXPECT_EQ(section(sections, "10%Data").at("m10_user_7"), "12.50");
+    EXPECT_EQ(section(sections, "User Data").at(" 9_V"), "1000.500");
+}
+
 TEST_F(CtSaveTest, WorkbookFolderOnlyWithASpreadsheet) {
     app::Form1& f = ready();
     click(f.Command22);
