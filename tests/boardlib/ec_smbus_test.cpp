@@ -60,9 +60,11 @@ TEST_P(EcSmbusRegisterBlock, EveryProtocolThroughTheRegisterBlock) {
 }
 
 TEST_P(EcSmbusRegisterBlock, WordOfRegistersFourAndFiveIsLowAndHighByte) {
-    board("echo=29," + kDevices);
+    auto& ec = board("echo=29," + kDevices);
     std::uint16_t word = 0;
     EXPECT_EQ(TaviECSMBusReadWord(0x50, 0x20, &word), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.hw_ram(0x04), 0x34);
+    EXPECT_EQ(ec.hw_ram(0x05), 0x12);
     EXPECT_EQ(word, 0x1234);
 }
 

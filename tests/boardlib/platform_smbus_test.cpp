@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "boardlib/core/library_state.h"
 #include "boardlib/core/status.h"
 #include "sim/ec/sim_registry.h"
 #include "tests/boardlib/channel_board.h"
@@ -248,6 +249,40 @@ TEST_P(PlatformSmbus, NullPointersAndTheUninitialisedLibrary) {
 }
 
 INSTANTIATE_ON_EVERY_GENERATION(PlatformSmbus);
+
+// A driver that refuses every request and leaves the record as it came: errCode stays 0.
+class RefusingDriver final : public boardlib::driver::DriverDevice {
+  public:
+    explicit RefusingDriver(int& calls) : calls_(calls) {}
+    bool control(std::uint32_t, void*, std::uint32_t, std::uint32_t) override {
+        ++calls_;
+        return false;
+    }
+    void pause_ms(std::uint32_t) override {}
+    bool version(std::array<std::uint32_t, 4>&) override { return false; }
+
+  private:
+    int& calls_;
+};
+
+class PlatformSmbusDriver : public SimulatedBoard {};
+
+TEST_F(PlatformSmbusDriver, RequestTheDriverDidNotCarryOutIsAFailure) {
+    install_controller("kind=16,fw=10.00.00.00," + kDevices);
+    ASSERT_EQ(EApiLibInitialize(), 0u);
+    int calls = 0;
+    boardlib::core::state().ex_g_hTaviEC = std::make_unique<RefusingDriver>(calls);
+    std::uint16_t word = 0x7777;
+    EXPECT_EQ(TaviSMBusReadWord(0xA2, 0x20, &word), EAPI_STATUS_ERROR);
+    EXPECT_EQ(word, 0x7777);
+    EXPECT_EQ(calls, 1);
+    std::uint8_t byte = 0x77;
+    EXPECT_EQ(TaviSMBusReadByte(0xA2, 0x20, &byte), EAPI_STATUS_READ_ERROR);
+    EXPECT_EQ(byte, 0x77);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(TaviSMBusScanDevice(0x51), KELVRA_STATUS_SMBUS_SCAN_ERROR);
+    EXPECT_EQ(TaviSMBusReset(), EAPI_STATUS_ERROR);
+}
 
 }  // namespace
 }  // namespace boardlib_test
