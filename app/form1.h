@@ -49,6 +49,7 @@
 #include "forms/timer.h"
 #include "link/link_state.h"
 #include "platform/output_path.h"
+#include "sync/sync_state.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 #include "testctl/stop_command_stubs.h"
