@@ -31,6 +31,21 @@ uint32_t run_without_result(SmbusTransfer t) {
     return run_export([&]() -> uint32_t { return run_transfer(t); });
 }
 
+// A transfer whose result goes to the caller's pointer, only on success.
+template <class Result, class Take>
+uint32_t run_with_result(SmbusTransfer t, Result* result, Take take) {
+    return run_export([&]() -> uint32_t {
+        if (result == nullptr) return EAPI_STATUS_INVALID_PARAMETER;
+        const uint32_t status = run_transfer(t);
+        if (status == EAPI_STATUS_SUCCESS) *result = take(t);
+        return status;
+    });
+}
+
+std::uint8_t first_byte(const SmbusTransfer& t) {
+    return t.data[0];
+}
+
 }  // namespace
 
 extern "C" uint32_t TaviECSetChannelDeviceID(uint32_t index) {
@@ -80,35 +95,17 @@ extern "C" uint32_t TaviECSMBusWriteWord(uint32_t address, uint32_t command, uin
 }
 
 extern "C" uint32_t TaviECSMBusReceiveByte(uint32_t address, uint8_t* byte) {
-    return run_export([&]() -> uint32_t {
-        if (byte == nullptr) return EAPI_STATUS_INVALID_PARAMETER;
-        SmbusTransfer t = transfer_of(PROTOCOL_RECEIVE_BYTE, address);
-        const uint32_t status = run_transfer(t);
-        if (status == EAPI_STATUS_SUCCESS) *byte = t.data[0];
-        return status;
-    });
+    return run_with_result(transfer_of(PROTOCOL_RECEIVE_BYTE, address), byte, first_byte);
 }
 
 extern "C" uint32_t TaviECSMBusReadByte(uint32_t address, uint32_t command, uint8_t* byte) {
-    return run_export([&]() -> uint32_t {
-        if (byte == nullptr) return EAPI_STATUS_INVALID_PARAMETER;
-        SmbusTransfer t = transfer_of(PROTOCOL_READ_BYTE, address, command);
-        const uint32_t status = run_transfer(t);
-        if (status == EAPI_STATUS_SUCCESS) *byte = t.data[0];
-        return status;
-    });
+    return run_with_result(transfer_of(PROTOCOL_READ_BYTE, address, command), byte, first_byte);
 }
 
 extern "C" uint32_t TaviECSMBusReadWord(uint32_t address, uint32_t command, uint16_t* word) {
-    return run_export([&]() -> uint32_t {
-        if (word == nullptr) return EAPI_STATUS_INVALID_PARAMETER;
-        SmbusTransfer t = transfer_of(PROTOCOL_READ_WORD, address, command);
-        const uint32_t status = run_transfer(t);
-        if (status == EAPI_STATUS_SUCCESS) {
-            *word = static_cast<uint16_t>(t.data[0] | (t.data[1] << 8));
-        }
-        return status;
-    });
+    return run_with_result(
+        transfer_of(PROTOCOL_READ_WORD, address, command), word,
+        [](const SmbusTransfer& t) { return static_cast<uint16_t>(t.data[0] | (t.data[1] << 8)); });
 }
 
 extern "C" uint32_t TaviECSMBusReadBlock(uint32_t address, uint32_t command, uint8_t* buffer,

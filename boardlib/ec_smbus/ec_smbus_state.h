@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "boardlib/ec_smbus/register_block.h"
+
 namespace boardlib::ec_smbus {
 
 struct EcSmbusState {
-    std::uint8_t ec_smbus_channel = 0x28;
+    std::uint8_t ec_smbus_channel = CHANNEL_DEFAULT;
 };
 
 // Read and written with the export mutex held.
