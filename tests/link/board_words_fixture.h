@@ -39,8 +39,9 @@ class BoardWordsTest : public test_support::ProgramHarness {
     }
 
     // The board `board` sends `words` back to back, `delay` ms after the program's next word to
-    // it (the test has the program send one); what the program wrote or showed before is set
-    // aside, so the reads below see only its answer. Returns the time the words arrive.
+    // it (the test has the program send one the simulated board ignores); what the program wrote or
+    // showed before is set aside, so the reads below see only its answer. Returns the time the
+    // words arrive.
     platform::Millis board_says(zlink::Board board, std::vector<float> words,
                                 platform::Millis delay = 10) {
         sim::FaultScript script;
@@ -52,7 +53,7 @@ class BoardWordsTest : public test_support::ProgramHarness {
         set->board(board).set_faults(script);
         const float poke = board == zlink::Board::Wave   ? zlink::WAVE_TEST_BEGIN
                            : board == zlink::Board::Volt ? zlink::VOLT_START_POLARITY
-                                                         : zlink::CUR_QUERY_MODEL;
+                                                         : zlink::CUR_RELAY_A;
         form->comsend(zlink::port_selector(board), poke);
         forget_what_was_done();
         const platform::Millis at = rt.now_ms() + delay;

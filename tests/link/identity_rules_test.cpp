@@ -12,9 +12,9 @@
 namespace {
 
 TEST(ModelWord, RoundsToNearestWithHalvesToEven) {
-    const std::pair<float, int> cases[] = {{3.0f, 3},  {5.4f, 5},   {5.5f, 6},      {6.5f, 6},
-                                           {4.5f, 4},  {-0.5f, 0},  {7.49f, 7},     {-2.5f, -2},
-                                           {32767.4f, 32767}, {-32768.0f, -32768}};
+    const std::pair<float, int> cases[] = {
+        {3.0f, 3},  {5.4f, 5},  {5.5f, 6},   {6.5f, 6},         {4.5f, 4},
+        {-0.5f, 0}, {7.49f, 7}, {-2.5f, -2}, {32767.4f, 32767}, {-32768.0f, -32768}};
     for (const auto& [word, code] : cases) {
         EXPECT_EQ(zlink::model_code_from_word(word), code) << word;
     }
@@ -60,7 +60,8 @@ TEST(ModelSwitchOff, OnlyModelsFiveAndSixSwitchControlsOff) {
     // Model 5 keeps the 100 % header of both grids; model 6 hides the PT and excitation pages.
     bool p_only_clears_100 = false;
     for (const auto& step : zlink::switch_off_steps(zlink::MODEL_P_ONLY)) {
-        if (step.action == zlink::SwitchOff::HeaderEmpty && step.index == 5) p_only_clears_100 = true;
+        if (step.action == zlink::SwitchOff::HeaderEmpty && step.index == 5)
+            p_only_clears_100 = true;
     }
     EXPECT_FALSE(p_only_clears_100);
     const auto m_only = zlink::switch_off_steps(zlink::MODEL_M_ONLY);

@@ -17,17 +17,38 @@ RunningFlags flags(const char* set) {
     RunningFlags f;
     for (const char* c = set; *c != 0; ++c) {
         switch (*c) {
-            case 'A': f.auto_running = 1; break;
-            case 'F': f.fast_ratio_phase = 2; break;
-            case 'R': f.ratio_running = 1; break;
-            case 'E': f.excitation_running = 1; break;
-            case 'T': f.rct_running = 1; break;
-            case 'D': f.demag_running = 1; break;
-            case 'B': f.burden_running = 1; break;
-            case 'P': f.pt_polarity_running = 1; break;
-            case 'Q': f.pt_ratio_running = 1; break;
-            case 'X': f.pt_excitation_running = 1; break;
-            default: ADD_FAILURE() << *c;
+            case 'A':
+                f.auto_running = 1;
+                break;
+            case 'F':
+                f.fast_ratio_phase = 2;
+                break;
+            case 'R':
+                f.ratio_running = 1;
+                break;
+            case 'E':
+                f.excitation_running = 1;
+                break;
+            case 'T':
+                f.rct_running = 1;
+                break;
+            case 'D':
+                f.demag_running = 1;
+                break;
+            case 'B':
+                f.burden_running = 1;
+                break;
+            case 'P':
+                f.pt_polarity_running = 1;
+                break;
+            case 'Q':
+                f.pt_ratio_running = 1;
+                break;
+            case 'X':
+                f.pt_excitation_running = 1;
+                break;
+            default:
+                ADD_FAILURE() << *c;
         }
     }
     return f;

@@ -28,9 +28,12 @@ TEST_F(WaveBoardTest, RelaysAAndToVoltAtOnceBCAndDAfterTheGap) {
         platform::Millis after;
     };
     const Case cases[] = {
-        {WAVE_RELAY_A, 4, CUR_RELAY_A, 0},        {WAVE_RELAY_TO_VOLT, 2, VOLT_TRIGGER, 0},
-        {WAVE_HANDOVER, 4, CUR_HANDOVER_FROM_WAVE, 0}, {WAVE_RELAY_B, 4, CUR_RELAY_B, 100},
-        {WAVE_RELAY_C, 4, CUR_RELAY_C, 100},      {WAVE_RELAY_D, 4, CUR_RELAY_D, 100},
+        {WAVE_RELAY_A, 4, CUR_RELAY_A, 0},
+        {WAVE_RELAY_TO_VOLT, 2, VOLT_TRIGGER, 0},
+        {WAVE_HANDOVER, 4, CUR_HANDOVER_FROM_WAVE, 0},
+        {WAVE_RELAY_B, 4, CUR_RELAY_B, 100},
+        {WAVE_RELAY_C, 4, CUR_RELAY_C, 100},
+        {WAVE_RELAY_D, 4, CUR_RELAY_D, 100},
     };
     for (const Case& c : cases) {
         app::Form1& f = start_on();
@@ -58,33 +61,52 @@ TEST_F(WaveBoardTest, EachAlarmStopsWhatRunsThenTellsAndClearsAlarmStop) {
         std::vector<float> cur_words;
     };
     const Case cases[] = {
-        {WAVE_ALARM_OVERLOAD, "burden test", [](app::Form1& f) { f.burden_running = 1; },
-         {"负载阻抗测试结束！", "过载！已停止输出。"}, {WAVE_STOP_BURDEN}, {CUR_STOP_BURDEN}},
-        {WAVE_ALARM_SECONDARY_2A, "winding resistance", [](app::Form1& f) { f.rct_running = 1; },
+        {WAVE_ALARM_OVERLOAD,
+         "burden test",
+         [](app::Form1& f) { f.burden_running = 1; },
+         {"负载阻抗测试结束！", "过载！已停止输出。"},
+         {WAVE_STOP_BURDEN},
+         {CUR_STOP_BURDEN}},
+        {WAVE_ALARM_SECONDARY_2A,
+         "winding resistance",
+         [](app::Form1& f) { f.rct_running = 1; },
          {"直阻测试结束！", "二次回路电流大于2A！已停止输出。"},
-         {WAVE_TEST_END, WAVE_STOP_EXCITATION}, {CUR_STOP_EXCITATION}},
-        {WAVE_ALARM_SECONDARY_5A, "demagnetisation", [](app::Form1& f) { f.demag_running = 1; },
+         {WAVE_TEST_END, WAVE_STOP_EXCITATION},
+         {CUR_STOP_EXCITATION}},
+        {WAVE_ALARM_SECONDARY_5A,
+         "demagnetisation",
+         [](app::Form1& f) { f.demag_running = 1; },
          {"退磁测试结束！", "二次回路电流大于5A！已停止输出。"},
-         {WAVE_TEST_END, WAVE_STOP_EXCITATION}, {CUR_STOP_EXCITATION}},
-        {WAVE_ALARM_SUPPLY_LOW, "PT polarity-ratio",
+         {WAVE_TEST_END, WAVE_STOP_EXCITATION},
+         {CUR_STOP_EXCITATION}},
+        {WAVE_ALARM_SUPPLY_LOW,
+         "PT polarity-ratio",
          [](app::Form1& f) { f.pt_polarity_running = f.pt_ratio_running = 1; },
-         {"PT变比极性测试结束！", "仪器供电电源容量过低！请检查供电电源。"}, {WAVE_STOP_PT},
+         {"PT变比极性测试结束！", "仪器供电电源容量过低！请检查供电电源。"},
+         {WAVE_STOP_PT},
          {CUR_STOP_PT}},
-        {WAVE_ALARM_OVERLOAD_2A, "fast ratio",
+        {WAVE_ALARM_OVERLOAD_2A,
+         "fast ratio",
          [](app::Form1& f) { f.fast_ratio_phase = f.fast_ratio_pending = 1; },
-         {"快速变比测试结束！", "2A过载！"}, {WAVE_OUTPUT_OFF}, {}},
-        {WAVE_ALARM_OVERHEAT, "ratio stage",
+         {"快速变比测试结束！", "2A过载！"},
+         {WAVE_OUTPUT_OFF},
+         {}},
+        {WAVE_ALARM_OVERHEAT,
+         "ratio stage",
          [](app::Form1& f) {
              f.ratio_running = 1;
              f.link_state.ratio.stage = 2;
          },
-         {"变比测试结束！", "过热！已停止输出。"}, {WAVE_TEST_END, WAVE_OUTPUT_OFF},
+         {"变比测试结束！", "过热！已停止输出。"},
+         {WAVE_TEST_END, WAVE_OUTPUT_OFF},
          {CUR_STOP_RATIO_STAGE}},
         // In the excitation part of a ratio test the excitation stop runs first and its alarm
         // tail ends the ratio test, which does not stop the excitation a second time.
-        {WAVE_ALARM_OVERLOAD, "excitation part of a ratio test",
+        {WAVE_ALARM_OVERLOAD,
+         "excitation part of a ratio test",
          [](app::Form1& f) { f.ratio_running = f.excitation_running = 1; },
-         {"变比测试结束！", "过载！已停止输出。"}, {WAVE_STOP_EXCITATION, WAVE_TEST_END},
+         {"变比测试结束！", "过载！已停止输出。"},
+         {WAVE_STOP_EXCITATION, WAVE_TEST_END},
          {CUR_STOP_EXCITATION}},
         // Nothing runs: nothing is stopped, the message is shown all the same.
         {WAVE_ALARM_OVERHEAT, "nothing", [](app::Form1&) {}, {"过热！已停止输出。"}, {}, {}},
@@ -146,7 +168,8 @@ TEST_F(WaveBoardTest, AlarmStopClearedSoALaterNormalRatioEndStopsTheExcitation) 
     f.ratio_running = f.excitation_running = 1;
     forget_what_was_done();
     f.Command13_Click();
-    EXPECT_EQ(rt.port(3).written_values(), (std::vector<float>{WAVE_TEST_END, WAVE_STOP_EXCITATION}));
+    EXPECT_EQ(rt.port(3).written_values(),
+              (std::vector<float>{WAVE_TEST_END, WAVE_STOP_EXCITATION}));
     EXPECT_EQ(rt.port(4).written_values(), (std::vector<float>{CUR_STOP_EXCITATION}));
 }
 
@@ -158,10 +181,15 @@ TEST_F(WaveBoardTest, WiringAlarmStopsNothingInBurdenFastRatioOrPtRatio) {
     };
     const Case cases[] = {
         {"burden", [](app::Form1& f) { f.burden_running = 1; }, {"请检查接线！"}},
-        {"fast ratio", [](app::Form1& f) { f.fast_ratio_phase = f.fast_ratio_pending = 1; },
+        {"fast ratio",
+         [](app::Form1& f) { f.fast_ratio_phase = f.fast_ratio_pending = 1; },
          {"请检查接线！"}},
         {"PT ratio", [](app::Form1& f) { f.pt_ratio_running = 1; }, {"请检查接线！"}},
-        {"ratio", [](app::Form1& f) { f.ratio_running = 1; f.link_state.ratio.stage = 2; },
+        {"ratio",
+         [](app::Form1& f) {
+             f.ratio_running = 1;
+             f.link_state.ratio.stage = 2;
+         },
          {"变比测试结束！", "请检查接线！"}},
     };
     for (const Case& c : cases) {
@@ -198,7 +226,8 @@ TEST_F(WaveBoardTest, ErrorStageStartSendsTheTestFrequencyToAllThreeBoards) {
     // report is dropped.
     f.Combo8.set_ListIndex(-1);
     wave_says({WAVE_ERROR_STAGE_READY});
-    EXPECT_EQ(rt.port(3).written_values(), (std::vector<float>{WAVE_SET_FREQUENCY, TEST_FREQUENCY_60}));
+    EXPECT_EQ(rt.port(3).written_values(),
+              (std::vector<float>{WAVE_SET_FREQUENCY, TEST_FREQUENCY_60}));
     f.fast_ratio_phase = 1;
     wave_says({WAVE_ERROR_STAGE_READY});
     rt.advance(500);

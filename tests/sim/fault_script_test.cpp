@@ -154,9 +154,10 @@ TEST(FaultScript, AnAlarmTriggeredByAStopIsNotDroppedByThatStop) {
 
 TEST(FaultScript, ASendFaultPutsCodesInsideAStreamOfValues) {
     sim::FaultScript wave, volt, cur;
-    ASSERT_EQ(sim::parse_fault("send:CUR_CURVE_BEGIN,1.5,CUR_HANDOVER,1234529,-2@CUR_QUERY_MODEL+40",
-                               wave, volt, cur),
-              "");
+    ASSERT_EQ(
+        sim::parse_fault("send:CUR_CURVE_BEGIN,1.5,CUR_HANDOVER,1234529,-2@CUR_QUERY_MODEL+40",
+                         wave, volt, cur),
+        "");
     ASSERT_EQ(cur.alarms.size(), 1u);
     sim::TestSetConfig config;
     config.cur_faults = cur;
@@ -166,8 +167,8 @@ TEST(FaultScript, ASendFaultPutsCodesInsideAStreamOfValues) {
     for (const auto& e : bench.cur.entries) {
         if (e.at_ms == 140 && e.word) after_reply.push_back(*e.word);
     }
-    EXPECT_EQ(after_reply, (std::vector<float>{CUR_CURVE_BEGIN, 1.5f, CUR_HANDOVER, CUR_HANDOVER,
-                                               -2.0f}));
+    EXPECT_EQ(after_reply,
+              (std::vector<float>{CUR_CURVE_BEGIN, 1.5f, CUR_HANDOVER, CUR_HANDOVER, -2.0f}));
     // The board comes from the first word, which must name a code; later names must be the same
     // board's, numbers may be anything finite.
     const char* bad[] = {"send:1.5,CUR_HANDOVER", "send:CUR_HANDOVER,WAVE_HANDOVER",

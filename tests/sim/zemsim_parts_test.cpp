@@ -96,9 +96,8 @@ TEST(ZemsimOptions, ModelWordIsAnyNumberOrNoAnswer) {
 
 TEST(ZemsimOptions, RejectsWhatItCannotRead) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--model"},          {"--model", "x"}, {"--model", "nan"},
-        {"--model", "5,5"},   {"--dut", "ac"},  {"--fault"},
-        {"--fault", "smoke"}, {"--conf"},       {"--frob"},
+        {"--model"}, {"--model", "x"},     {"--model", "nan"}, {"--model", "5,5"}, {"--dut", "ac"},
+        {"--fault"}, {"--fault", "smoke"}, {"--conf"},         {"--frob"},
     };
     for (const auto& args : bad) {
         sim::ZemsimOptions o;
