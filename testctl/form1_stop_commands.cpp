@@ -7,6 +7,7 @@
 #include "link/link_codes.h"
 #include "platform/runtime.h"
 #include "testctl/output_word.h"
+#include "vb/vb.h"
 
 namespace app {
 
@@ -31,6 +32,35 @@ std::string verdict_message(const std::string& stem, int ratio_verdict, int exci
 constexpr std::initializer_list<int> kAllTabs = {0, 1, 2, 3, 4, 5, 6, 7};
 
 }  // namespace
+
+void Form1::show_winding_resistance() {
+    // Referred to 75 degC from the winding temperature; a temperature of -234.5 degC has no
+    // such reference and leaves the 75 degC box as it is.
+    const double t = vb::Val(ct_params[ct::ct_temperature]);
+    Text28.set_Text(vb::Format(ct_results.rct_measured, "#0.0000"));
+    if (t + 234.5 != 0) {
+        Text36.set_Text(vb::Format(ct_results.rct_measured * 309.5 / (t + 234.5), "#0.0000"));
+    }
+}
+
+void Form1::show_excitation_summary() {
+    Text50.set_Text(Text24.Text());
+    Text53.set_Text(Text1.Text());
+    Text54.set_Text(Text2.Text());
+}
+
+void Form1::show_overall_result(int ratio_verdict, int excitation_verdict) {
+    // "通过" when the message says pass, "失败" for a failed ratio, empty with no verdict;
+    // a failed excitation alone leaves the box as the evaluation left it.
+    if ((ratio_verdict == 1 && excitation_verdict < 2) ||
+        (ratio_verdict == 0 && excitation_verdict == 1)) {
+        TextBox73[11].set_Text("通过");
+    } else if (ratio_verdict == 2) {
+        TextBox73[11].set_Text("失败");
+    } else if (ratio_verdict == 0 && excitation_verdict == 0) {
+        TextBox73[11].set_Text("");
+    }
+}
 
 void Form1::Command5_Click() {
     excitation_started = 0;
@@ -62,10 +92,18 @@ void Form1::Command5_Click() {
     gap();
     comsend(PORT_CUR, CUR_STOP_EXCITATION);
 
+    // A new CT curve has come: its buttons, and the evaluation.
     if (pt_excitation_running != 1 && excitation_data_ready == 1) {
+        if (yjbm != MODEL_M_ONLY) Command1.set_Enabled(true);
+        const std::string ct_class = Combo10.Text();
+        if (ct_class == "P" || ct_class == "PR" || ct_class == "PX") {
+            Command2.set_Enabled(true);
+            Command3.set_Enabled(true);
+        }
         Command26.set_Enabled(false);
         ct_curve_ready = 1;
         curve_view.table_view = 0;
+        Command1_Click();
     }
 
     // The end of a test of the page the operator is on.
@@ -74,11 +112,13 @@ void Form1::Command5_Click() {
         idle_output_after_gap();
         set_tabs_enabled(kAllTabs, true);
         if (rct_running == 1) {
+            show_winding_resistance();
             Command10.set_Enabled(true);
             Command14.set_Enabled(false);
             rct_running = 0;
             end_message("直阻测试结束！");
         } else if (demag_running == 1) {
+            Text37.set_Text("退磁完成");
             Command15.set_Enabled(true);
             Command16.set_Enabled(false);
             demag_running = 0;
@@ -96,6 +136,7 @@ void Form1::Command5_Click() {
     bool sequence_handled = false;
     if (auto_ratio != 0) {
         sequence_handled = auto_running == 1 && excitation_data_ready == 1;
+        if (sequence_handled) show_excitation_summary();
     } else if (auto_running == 1) {
         if (Check13.Value() == 1) fast_ratio_pending = 1;
         idle_output_after_gap();
@@ -104,6 +145,7 @@ void Form1::Command5_Click() {
         Command19.set_Enabled(true);
         Command20.set_Enabled(false);
         auto_rct = auto_ratio = auto_demag = auto_polarity = auto_excitation = 0;
+        if (excitation_data_ready == 1) show_excitation_summary();
         set_tabs_enabled(kAllTabs, true);
         end_message(verdict_message("自动单元测试结束！", 0, ct_results.excitation_verdict));
         sequence_handled = true;
@@ -152,6 +194,8 @@ void Form1::Command13_Click() {
 
     const int rv = ct_results.ratio_verdict;
     const int ev = ct_results.excitation_verdict;
+    const bool ends_here = !(auto_running == 1 && auto_polarity == 1);
+    if (ends_here) show_overall_result(rv, ev);
     if (auto_running == 1 && auto_polarity == 1) {
         // The sequence goes on with the polarity measurement; only an unacknowledged start ends.
         if (auto_start_pending == 1) end_message("自动单元测试结束！");
@@ -162,6 +206,7 @@ void Form1::Command13_Click() {
         Command19.set_Enabled(true);
         Command20.set_Enabled(false);
         auto_rct = auto_polarity = auto_ratio = auto_demag = auto_excitation = 0;
+        if (link_state.ratio.summary_pending == 1) Text52.set_Text(Text32.Text());
         set_tabs_enabled(kAllTabs, true);
         StatusBar1.Panels(1).set_Text("就绪");
         end_message(verdict_message("自动单元测试结束！", rv, ev));
