@@ -146,6 +146,31 @@ TEST_F(CtSaveTest, ErrorCurvesAndUserPointsComeFromTheEvaluationAndTheViews) {
     EXPECT_EQ(section(sections, "User Data").at(" 9_V"), "1000.500");
 }
 
+TEST_F(CtSaveTest, VersionLineAndDeviceFromTheInstallation) {
+    store("Deviceflag", "device", " ZEM-6 ");
+    store("Deviceflag", "sn", "A0012");
+    app::Form1& f = ready();
+    const struct {
+        const char* file;  // the version file's bytes (GBK)
+        const char* line;
+    } cases[] = {{"V6.2 \xB0\xE6\r\nsecond\r\n", "V6.2 版"}, {"", ""}, {nullptr, ""}};
+    int save = 0;
+    for (const auto& c : cases) {
+        fs::remove(folder / "版本.txt");
+        if (c.file != nullptr) test_support::write_bytes(folder / "版本.txt", c.file);
+        click(f.Command22);
+        const std::string name =
+            save == 0 ? "CT_一号_.zem" : "CT_一号_" + std::to_string(save) + ".zem";
+        ++save;
+        const auto info = section(
+            read_sections(unshifted(test_support::read_bytes(ct_day() / name))), "Zemtrax Report");
+        EXPECT_EQ(info.at("Version:"), c.line) << name;
+        EXPECT_EQ(info.at("Test1:"), "ZEM-6");
+        EXPECT_EQ(info.at("Test SN:"), "A0012");
+    }
+    EXPECT_TRUE(rt.message_boxes().empty());
+}
+
 TEST_F(CtSaveTest, WorkbookFolderOnlyWithASpreadsheet) {
     app::Form1& f = ready();
     click(f.Command22);
