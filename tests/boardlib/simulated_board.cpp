@@ -6,6 +6,7 @@
 #include "boardlib/core/library_state.h"
 #include "boardlib/driver/driver_open.h"
 #include "boardlib/lifecycle/ec_table.h"
+#include "boardlib/watchdog/watchdog_state.h"
 #include "sim/ec/sim_registry.h"
 
 namespace boardlib_test {
@@ -26,6 +27,10 @@ void reset_library() {
     s.ec_mutex_interface = nullptr;
     s.ec_mutex_sb_smbus = nullptr;
     s.ec_mutex_watchdog = nullptr;
+    auto& watchdog = boardlib::watchdog::watchdog_state();
+    watchdog.wdog_event_type = boardlib::watchdog::WDOG_EVENT_RST;
+    watchdog.event_callback.store(nullptr);
+    watchdog.event_callback_ex.store(nullptr);
 }
 
 sim::ec::Controller& install_controller(const std::string& configuration) {
