@@ -101,8 +101,8 @@ typedef struct TaviThermalProtectionConfig {
 } TaviThermalProtectionConfig;
 KELVRA_EXPORT uint32_t TaviEC_ThermalProtectionGetConfigStruct(uint32_t zone,
                                                                TaviThermalProtectionConfig* zones);
-KELVRA_EXPORT uint32_t TaviEC_ThermalProtectionSetConfigStruct(
-    uint32_t zone, const TaviThermalProtectionConfig* zones);
+KELVRA_EXPORT uint32_t
+TaviEC_ThermalProtectionSetConfigStruct(uint32_t zone, const TaviThermalProtectionConfig* zones);
 
 /* Backlight: id 0 and 1 the controller's two backlights, 15 the graphics device (enable and
  * brightness only). Frequency 0 to 65535, polarity 0 or 1, level 0 to 9, brightness 0 to 100. */

@@ -28,8 +28,8 @@ bool names_the_controller(std::string_view rest) {
         const std::size_t start = rest.find_first_not_of(" \t,", i);
         if (start == std::string_view::npos) return false;
         const std::size_t end = rest.find_first_of(" \t,", start);
-        const std::string_view token =
-            rest.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        const std::string_view token = rest.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (token.substr(0, CONTROLLER_HARDWARE_ID.size()) == CONTROLLER_HARDWARE_ID) return true;
         if (end == std::string_view::npos) return false;
         i = end;

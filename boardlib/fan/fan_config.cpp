@@ -74,12 +74,12 @@ bool write_settings(FanBlockAccess& access, const TaviFanConfig& config, std::ui
 
 bool fan_config_in_range(const TaviFanConfig& config) {
     const auto& curve = config.safConfig;
-    return config.dwMode <= MAX_MODE && config.dwPWM <= MAX_DUTY &&
-           curve.dwZone <= FAN_NO_ZONE && curve.dwOpMode <= TAVI_FAN_OPMODE_RPM &&
-           curve.dwMinTemp <= MAX_TEMPERATURE && curve.dwLowTemp <= MAX_TEMPERATURE &&
-           curve.dwHighTemp <= MAX_TEMPERATURE && curve.dwMinTemp <= curve.dwLowTemp &&
-           curve.dwLowRPM <= MAX_SPEED && curve.dwHighRPM <= MAX_SPEED &&
-           curve.dwLowPWM <= MAX_DUTY && curve.dwHighPWM <= MAX_DUTY;
+    return config.dwMode <= MAX_MODE && config.dwPWM <= MAX_DUTY && curve.dwZone <= FAN_NO_ZONE &&
+           curve.dwOpMode <= TAVI_FAN_OPMODE_RPM && curve.dwMinTemp <= MAX_TEMPERATURE &&
+           curve.dwLowTemp <= MAX_TEMPERATURE && curve.dwHighTemp <= MAX_TEMPERATURE &&
+           curve.dwMinTemp <= curve.dwLowTemp && curve.dwLowRPM <= MAX_SPEED &&
+           curve.dwHighRPM <= MAX_SPEED && curve.dwLowPWM <= MAX_DUTY &&
+           curve.dwHighPWM <= MAX_DUTY;
 }
 
 bool EC_FAN_GetConfig(std::uint32_t unit, TaviFanConfig& config) {
@@ -127,7 +127,8 @@ bool EC_FAN_SetConfig(const TaviFanConfig& config, std::uint32_t unit) {
     // Put fan control back as it was, so a failed set does not leave the fan uncontrolled.
     std::uint8_t control = 0;
     if (access->read_control(control)) {
-        access->write_control(static_cast<std::uint8_t>((control & ~CONTROL_ON) | (before & CONTROL_ON)));
+        access->write_control(
+            static_cast<std::uint8_t>((control & ~CONTROL_ON) | (before & CONTROL_ON)));
     }
     return false;
 }

@@ -66,8 +66,10 @@ bool EC_ThermalProtectionSetConfig(std::uint32_t zone, const TaviThermalProtecti
     const TaviThermalProtectionConfig& wanted = zones[zone];
     // The zone watches nothing while its temperatures change.
     return write_zone_byte(zone, ZoneByte::Source, 0) &&
-           write_zone_byte(zone, ZoneByte::SendTemperature, low_byte(wanted.dwSendEventTemperature)) &&
-           write_zone_byte(zone, ZoneByte::ClearTemperature, low_byte(wanted.dwClearEventTemperature)) &&
+           write_zone_byte(zone, ZoneByte::SendTemperature,
+                           low_byte(wanted.dwSendEventTemperature)) &&
+           write_zone_byte(zone, ZoneByte::ClearTemperature,
+                           low_byte(wanted.dwClearEventTemperature)) &&
            write_zone_byte(zone, ZoneByte::EventType, low_byte(wanted.dwEventType)) &&
            write_zone_byte(zone, ZoneByte::Source, low_byte(wanted.dwSource)) &&
            ec::ECLib_Write_EEPROM_Control(COMMIT_THERMAL_SETTINGS);

@@ -14,7 +14,12 @@ inline constexpr std::uint32_t THERMAL_ZONES = 4;
 inline constexpr std::uint32_t MIN_SEND_EVENT_TEMPERATURE = 70;
 inline constexpr std::uint8_t COMMIT_THERMAL_SETTINGS = 16;
 
-enum class ZoneByte : std::uint8_t { Source = 0, EventType = 1, SendTemperature = 2, ClearTemperature = 3 };
+enum class ZoneByte : std::uint8_t {
+    Source = 0,
+    EventType = 1,
+    SendTemperature = 2,
+    ClearTemperature = 3
+};
 
 // Fills the zone's element of `zones`; false when a read fails.
 bool EC_ThermalProtectionGetConfig(std::uint32_t zone, TaviThermalProtectionConfig* zones);

@@ -63,8 +63,9 @@ bool EC_PWM_GetFrequency(std::uint8_t device, std::uint16_t& frequency) {
 }
 
 bool EC_PWM_SetFrequency(std::uint8_t device, std::uint16_t frequency) {
-    const bool written = by_mailbox() ? ec::ECLib_set_pwm_frequency(device, frequency)
-                                      : select_output(device) && ec::ECLib_Write_Word(frequency) != 0;
+    const bool written = by_mailbox()
+                             ? ec::ECLib_set_pwm_frequency(device, frequency)
+                             : select_output(device) && ec::ECLib_Write_Word(frequency) != 0;
     return written && ec::ECLib_Write_EEPROM_Control(COMMIT_PWM_SETTINGS);
 }
 

@@ -74,7 +74,8 @@ extern "C" uint32_t EApiVgaSetPolarity(uint32_t id, uint32_t polarity) {
     return run_export([&]() -> uint32_t {
         if (polarity > 1) return EAPI_STATUS_INVALID_PARAMETER;
         return on_target(id, CONTROLLER_ONLY, [&](const BacklightTarget& target) {
-            return status_of(EC_PWM_SetPolarity(target.device, static_cast<std::uint8_t>(polarity)));
+            return status_of(
+                EC_PWM_SetPolarity(target.device, static_cast<std::uint8_t>(polarity)));
         });
     });
 }

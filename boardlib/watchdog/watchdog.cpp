@@ -64,7 +64,8 @@ bool EC_WDOG_SetConfig(const Stages& stages) {
         if (stage.dwType == WDOG_EVENT_DLY) {
             if (delay != 0) written = registers.write(StageRegister::Delay, delay);
         } else if (stage.dwType == WDOG_EVENT_RST) {
-            if (reset != 0 && reset != event) written = registers.write(StageRegister::Reset, reset);
+            if (reset != 0 && reset != event)
+                written = registers.write(StageRegister::Reset, reset);
         } else if (event_register_of(stage.dwType, event_register)) {
             // An interrupt stage needs the event first; without it the stage is left out.
             const bool wanted = !interrupt_type(stage.dwType) || CreateInterruptEvent();

@@ -75,9 +75,8 @@ extern "C" uint32_t EApiWDogGetConfig(uint32_t* delay, uint32_t* event_timeout,
             return EAPI_STATUS_INVALID_PARAMETER;
         }
         // The event register read is the one of the event type in use.
-        Stages stages{{{0, WDOG_EVENT_DLY},
-                       {0, watchdog_state().wdog_event_type},
-                       {0, WDOG_EVENT_RST}}};
+        Stages stages{
+            {{0, WDOG_EVENT_DLY}, {0, watchdog_state().wdog_event_type}, {0, WDOG_EVENT_RST}}};
         if (!EC_WDOG_GetConfig(stages)) return EAPI_STATUS_ERROR;
         if (delay != nullptr) *delay = stages[0].dwTimeout;
         if (event_timeout != nullptr) *event_timeout = stages[1].dwTimeout;

@@ -1,9 +1,9 @@
 #include "sim/ec/sim_driver.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cstring>
-
-#include <fcntl.h>
 
 namespace sim::ec {
 

@@ -35,10 +35,12 @@ void Controller::run_watchdog(std::uint8_t sub_function) {
             ++watchdog_.triggers;
             break;
         case 4:  // the state byte, then the registers
-            for (std::size_t i = 0; i < kConfigBytes; ++i) r[kData + 1 + i] = hw_[kStageRegisters + i];
+            for (std::size_t i = 0; i < kConfigBytes; ++i)
+                r[kData + 1 + i] = hw_[kStageRegisters + i];
             break;
         case 5:
-            for (std::size_t i = 0; i < kConfigBytes; ++i) hw_[kStageRegisters + i] = r[kData + 1 + i];
+            for (std::size_t i = 0; i < kConfigBytes; ++i)
+                hw_[kStageRegisters + i] = r[kData + 1 + i];
             break;
         default:
             return;

@@ -81,7 +81,7 @@ TEST(DeviceNode, ControllerInterruptIsTheFirstWhoseHandlerStartsWithTheHardwareI
     const char* header = "            CPU0       CPU1\n";
     const Case cases[] = {
         {"   9:   0   0  IO-APIC    9-fasteoi   acpi, vyr_ec\n", 9},
-        {"  11:   5   0  IO-APIC   11-edge      vyr_ec_board\n", 11},  // more characters match
+        {"  11:   5   0  IO-APIC   11-edge      vyr_ec_board\n", 11},      // more characters match
         {"  11:   5   0  IO-APIC   11-edge      VYR_EC\n", std::nullopt},  // case counts
         {"  10:   1   0  IO-APIC   10-edge      i8042\n"
          " 201:   1   0  PCI-MSI   vyr_ec\n"

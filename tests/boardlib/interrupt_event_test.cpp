@@ -79,6 +79,13 @@ class InterruptEvent : public SimulatedBoard {
   protected:
     void SetUp() override {
         SimulatedBoard::SetUp();
+        // A sanitizer's runtime may start a helper thread with the first thread of the
+        // process: let that happen before anything is counted.
+        static const bool warmed_up = [] {
+            std::thread([] {}).join();
+            return true;
+        }();
+        (void)warmed_up;
         std::lock_guard<std::mutex> lock(calls().guard);
         calls().count = 0;
     }

@@ -67,8 +67,8 @@ TEST_P(ThermalProtection, SetTurnsTheSourceOffWritesTheZoneTurnsItBackOnAndCommi
         std::vector<std::vector<std::uint32_t>> written;
         for (const auto& rq : mailbox_requests(ec.operations())) {
             if (rq.command != 0x45) continue;
-            written.push_back({rq.registers.at(3), rq.registers.at(4), rq.registers.at(5),
-                               rq.registers.at(6)});
+            written.push_back(
+                {rq.registers.at(3), rq.registers.at(4), rq.registers.at(5), rq.registers.at(6)});
         }
         EXPECT_EQ(written, (std::vector<std::vector<std::uint32_t>>{{0x00, 0x06, 0x07, 0x08},
                                                                     {0x00, 0x06, 0x5A, 0x08},
