@@ -12,6 +12,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include "probe_support.h"
+
 typedef uint32_t (*no_args_fn)(void);
 typedef uint32_t (*one_arg_fn)(uint32_t);
 typedef uint32_t (*three_args_fn)(uint32_t, uint32_t, uint32_t);
@@ -19,24 +21,7 @@ typedef void (*callback_fn)(void);
 typedef void (*set_callback_fn)(callback_fn);
 typedef int (*raise_fn)(void);
 
-static int checks = 0;
-static int failures = 0;
 static int called = -1; /* eventfd: the callback adds 1 */
-
-static void expect(const char* what, long long got, long long wanted) {
-    printf("%-44s %lld%s\n", what, got, got == wanted ? "" : "  <- wrong");
-    ++checks;
-    if (got != wanted) ++failures;
-}
-
-static void bind(void* library, const char* name, void* function_pointer) {
-    void* found = dlsym(library, name);
-    if (found == NULL) {
-        printf("missing symbol %s\n", name);
-        exit(1);
-    }
-    memcpy(function_pointer, &found, sizeof found);
-}
 
 static int thread_count(void) {
     int count = 0;
@@ -110,6 +95,5 @@ int main(void) {
     dlclose(simulator);
     dlclose(library);
     expect("after dlclose: threads besides ours", thread_count() - before, 0);
-    printf("%d passed, %d failed\n", checks - failures, failures);
-    return failures == 0 ? 0 : 1;
+    return probe_result();
 }
