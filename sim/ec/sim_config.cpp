@@ -45,6 +45,8 @@ bool set_fault(SimConfig& config, std::string_view value) {
         config.platform_fails = true;
     } else if (value == "memory") {
         config.memory_fails = true;
+    } else if (value == "event") {
+        config.event_refused = true;
     } else {
         return false;
     }

@@ -85,6 +85,8 @@ struct SimConfig {
     std::uint32_t graphics_control = 0x10000000;
     std::uint32_t graphics_duty = 0;
     bool memory_fails = false;
+    // The driver refuses to register an interrupt event (fault=event).
+    bool event_refused = false;
 
     // Firmware version as the library reads it (F8 F9 FE FF from high to low).
     std::uint32_t firmware_version() const;

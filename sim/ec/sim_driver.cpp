@@ -26,7 +26,7 @@ bool SimDriver::interrupt_number(std::uint32_t& irq) {
 }
 
 bool SimDriver::register_event(const void* buffer, std::uint32_t in_size) {
-    if (in_size < sizeof(std::int32_t)) return false;
+    if (in_size < sizeof(std::int32_t) || controller_->config().event_refused) return false;
     std::int32_t event_fd = -1;
     std::memcpy(&event_fd, buffer, sizeof event_fd);
     // The driver keeps a reference of its own, as a kernel driver keeps the eventfd's context.

@@ -182,6 +182,19 @@ TEST_F(InterruptEvent, CallbackMayCallExportsAndMayUninitialiseTheLibrary) {
     EXPECT_EQ(thread_count(), before);
 }
 
+TEST_F(InterruptEvent, RefusedEventLeavesTheInterruptStageOutAndTheWatchdogRuns) {
+    const int before = thread_count();
+    auto& ec = interrupt_board("fault=event");
+    SetCallback(count_call);
+    ASSERT_EQ(EApiWDogStart(0, 5000, 10000), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.hw_ram(0x5C), 0xFF);  // interrupt register not programmed
+    EXPECT_EQ(ec.hw_ram(0x5D), 0xFF);
+    EXPECT_EQ(ec.hw_ram(0x5E) << 8 | ec.hw_ram(0x5F), 150);
+    EXPECT_TRUE(ec.watchdog().running);
+    EXPECT_EQ(thread_count(), before);
+    EXPECT_EQ(ec.raise_interrupt(), 0);
+}
+
 TEST_F(InterruptEvent, InterruptNumberFoundGoesToTheControllerAtInitialisation) {
     for (const char* configuration : {"irq=11", "kind=18,fw=11.06.00.00,irq=11"}) {
         auto& ec = install_controller(configuration);

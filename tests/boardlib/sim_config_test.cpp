@@ -73,6 +73,7 @@ TEST(SimConfig, InterruptNumberAndGraphicsDevice) {
     EXPECT_EQ(config->graphics_duty, 0x1234u);
     EXPECT_TRUE(config->memory_fails);
     EXPECT_FALSE(parse_config("graphics=none")->graphics);
+    EXPECT_TRUE(parse_config("fault=event")->event_refused);
 }
 
 TEST(SimConfig, BoardReadingsContentsAndFaults) {
