@@ -60,6 +60,7 @@ bool SimDriver::control(std::uint32_t code, void* buffer, std::uint32_t in_size,
         return true;
     }
     if (code == drv::IOCTL_REGISTER_EVENT) return register_event(buffer, in_size);
+    if (controller_->chipset_smbus(code, buffer, in_size, out_size)) return true;
     if (in_size < sizeof(drv::DriverExchange) || out_size < sizeof(drv::DriverExchange)) {
         return false;
     }

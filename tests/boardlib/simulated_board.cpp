@@ -5,6 +5,8 @@
 
 #include "boardlib/core/library_state.h"
 #include "boardlib/driver/driver_open.h"
+#include "boardlib/ec_smbus/ec_smbus_state.h"
+#include "boardlib/i2c/i2c_state.h"
 #include "boardlib/lifecycle/ec_table.h"
 #include "boardlib/watchdog/watchdog_state.h"
 #include "sim/ec/sim_registry.h"
@@ -31,6 +33,8 @@ void reset_library() {
     watchdog.wdog_event_type = boardlib::watchdog::WDOG_EVENT_RST;
     watchdog.event_callback.store(nullptr);
     watchdog.event_callback_ex.store(nullptr);
+    boardlib::ec_smbus::ec_smbus_state() = {};
+    boardlib::i2c::i2c_state() = {};
 }
 
 sim::ec::Controller& install_controller(const std::string& configuration) {
