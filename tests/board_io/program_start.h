@@ -104,8 +104,9 @@ class ProgramStart : public ::testing::Test {
     test_support::ScopedRuntime scoped_;
 
   protected:
-    // A binding of its own to the same library, to ask it what the window left behind.
-    platform::KelvraLibrary second_binding{{"libKelvra.so"}};
+    // A binding of its own to the same library (the file beside this test program, where the
+    // window finds it too), to ask it what the window left behind.
+    platform::KelvraLibrary second_binding{{ZEM_KELVRA_FILE}};
     platform::KelvraLibrary* real_board = nullptr;
     std::vector<BoardCall> board_calls;
     std::unique_ptr<RecordingBoard> recorder;
