@@ -59,16 +59,23 @@ void QtRuntime::detach_ports() {
 
 void QtRuntime::take_serial_input() {
     if (!reader_) return;
-    bool any = false;
-    for (SerialReader::Piece& piece : reader_->take()) {
+    const auto port_of = [this](int line) -> std::shared_ptr<QtSerialPort> {
         for (auto& weak : ports_) {
             auto port = weak.lock();
-            if (port && port->reader_line() == piece.line) {
-                port->hand_over(piece.bytes);
-                any = true;
-                break;
-            }
+            if (port && port->reader_line() == line) return port;
         }
+        return nullptr;
+    };
+    bool any = false;
+    for (SerialReader::Piece& piece : reader_->take()) {
+        if (auto port = port_of(piece.line)) {
+            port->hand_over(piece.bytes);
+            any = true;
+        }
+    }
+    // What came before a hang-up was handed over above; then the line is closed.
+    for (int line : reader_->take_gone()) {
+        if (auto port = port_of(line)) port->line_gone();
     }
     if (any) schedule_delivery();
 }

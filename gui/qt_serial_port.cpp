@@ -34,6 +34,7 @@ void QtSerialPort::write(std::span<const std::uint8_t> bytes) {
     if (!line_) return;
     line_->write(bytes);
     update_write_watch();
+    close_if_lost();
 }
 
 std::size_t QtSerialPort::pending_output() const {
@@ -88,6 +89,15 @@ void QtSerialPort::on_writable() {
     if (!line_) return;
     line_->send_queued();
     update_write_watch();
+    close_if_lost();
+}
+
+void QtSerialPort::close_if_lost() {
+    if (line_ && line_->line_lost()) line_gone();
+}
+
+void QtSerialPort::line_gone() {
+    close();
 }
 
 void QtSerialPort::update_write_watch() {
