@@ -70,6 +70,9 @@ class FormView : public QObject {
 
     // --- used by the window ---
     void close_requested(QCloseEvent* event);
+    // The operator's close of the form, carried out once the program is idle (also for a
+    // close that comes from outside the window: a termination signal).
+    void request_close();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,7 +95,6 @@ class FormView : public QObject {
     void update_tab_order();
     void show_form_property(forms::Prop p);
     void show_form_all();
-    void request_close();
 
     bool on_key_press(QObject* watched, ControlBinding* owner, QKeyEvent* event);
     bool on_key_release(QObject* watched, QKeyEvent* event);

@@ -9,10 +9,12 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "gui/app_shell.h"
+#include "gui/close_on_signal.h"
 #include "gui/qt_runtime.h"
 #include "gui/qt_style.h"
 #include "platform/config.h"
 #include "platform/paths.h"
+#include "platform/termination_signals.h"
 #include "sync/cursor_position.h"
 
 namespace gui {
@@ -49,8 +51,14 @@ int run_program() {
 
     int code = 0;
     {
+        // From here on a termination signal closes the main window (a running test stops);
+        // one that comes during start-up is carried out once start-up has returned.
+        platform::TerminationSignals termination;
         AppShell shell(runtime);
         app::Form1 main_window;
+        CloseOnSignal close_on_signal(termination, [&] {
+            if (FormView* view = shell.view(main_window)) view->request_close();
+        });
         shell.start(main_window);
         code = shell.run();
         shell.close_all();
