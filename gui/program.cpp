@@ -13,6 +13,7 @@
 #include "gui/qt_runtime.h"
 #include "gui/qt_style.h"
 #include "platform/config.h"
+#include "platform/diagnostics.h"
 #include "platform/paths.h"
 #include "platform/termination_signals.h"
 #include "sync/cursor_position.h"
@@ -36,6 +37,7 @@ int run_program() {
 
     const platform::Config config =
         platform::load_config(platform::program_folder() / platform::kConfigFileName);
+    if (!config.problem.empty()) platform::tell_maintainer(config.problem);
     QtRuntime runtime(config.com_devices);
     platform::set_runtime(&runtime);
 

@@ -18,6 +18,7 @@
 #include "gui/qt_serial_port.h"
 #include "gui/qt_text.h"
 #include "gui/serial_reader.h"
+#include "platform/diagnostics.h"
 
 namespace gui {
 
@@ -148,8 +149,12 @@ void QtRuntime::stop_all_timers() {
 std::unique_ptr<platform::SerialDevice> QtRuntime::open_serial(
     int com_port, const platform::SerialSettings& settings) {
     if (exit_requested_) return nullptr;
+    const std::string port_name = "COM" + std::to_string(com_port);
     auto it = com_devices_.find(com_port);
-    if (it == com_devices_.end() || it->second.empty()) return nullptr;
+    if (it == com_devices_.end() || it->second.empty()) {
+        platform::tell_maintainer(port_name + " has no device in zemtest.conf");
+        return nullptr;
+    }
     if (!reader_) {
         std::weak_ptr<bool> alive = alive_;
         QObject* context = context_.get();
@@ -164,9 +169,13 @@ std::unique_ptr<platform::SerialDevice> QtRuntime::open_serial(
                 Qt::QueuedConnection);
         });
     }
+    std::string why;
     std::shared_ptr<QtSerialPort> port =
-        QtSerialPort::open(it->second, settings, context_.get(), *reader_);
-    if (!port) return nullptr;
+        QtSerialPort::open(it->second, settings, context_.get(), *reader_, &why);
+    if (!port) {
+        platform::tell_maintainer(port_name + " cannot be opened: " + why);
+        return nullptr;
+    }
     ports_.push_back(port);
     std::erase_if(ports_, [](const std::weak_ptr<QtSerialPort>& w) { return w.expired(); });
     return std::make_unique<QtSerialHandle>(port);

@@ -10,8 +10,9 @@ namespace gui {
 
 std::shared_ptr<QtSerialPort> QtSerialPort::open(const std::string& device_path,
                                                  const platform::SerialSettings& settings,
-                                                 QObject* parent, SerialReader& reader) {
-    std::unique_ptr<TtyLine> line = TtyLine::open(device_path, settings);
+                                                 QObject* parent, SerialReader& reader,
+                                                 std::string* error) {
+    std::unique_ptr<TtyLine> line = TtyLine::open(device_path, settings, error);
     if (!line || line->fd() < 0) return nullptr;
     std::shared_ptr<QtSerialPort> port(new QtSerialPort());
     port->line_ = std::move(line);

@@ -21,11 +21,12 @@ class TtyLine;
 
 class QtSerialPort {
   public:
-    // nullptr when the device cannot be opened with these settings. `reader` must outlive the
-    // port or be let go of with detach().
+    // nullptr (and the reason in `error`) when the device cannot be opened with these
+    // settings. `reader` must outlive the port or be let go of with detach().
     static std::shared_ptr<QtSerialPort> open(const std::string& device_path,
                                               const platform::SerialSettings& settings,
-                                              QObject* parent, SerialReader& reader);
+                                              QObject* parent, SerialReader& reader,
+                                              std::string* error = nullptr);
     ~QtSerialPort();
     QtSerialPort(const QtSerialPort&) = delete;
     QtSerialPort& operator=(const QtSerialPort&) = delete;

@@ -27,8 +27,9 @@ class TtyDeviceLine : public TtyLine {
 }  // namespace
 
 std::unique_ptr<TtyLine> TtyLine::open(const std::string& device_path,
-                                       const platform::SerialSettings& settings) {
-    auto device = platform::TtySerialDevice::open(device_path, settings);
+                                       const platform::SerialSettings& settings,
+                                       std::string* error) {
+    auto device = platform::TtySerialDevice::open(device_path, settings, error);
     if (!device) return nullptr;
     return std::make_unique<TtyDeviceLine>(std::move(device));
 }

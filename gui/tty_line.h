@@ -15,7 +15,8 @@ class TtyLine {
   public:
     virtual ~TtyLine() = default;
     static std::unique_ptr<TtyLine> open(const std::string& device_path,
-                                         const platform::SerialSettings& settings);
+                                         const platform::SerialSettings& settings,
+                                         std::string* error = nullptr);
 
     virtual int fd() const = 0;
     virtual void send_queued() = 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/file_io.h"
 #include "platform/paths.h"
 
 namespace platform::files {
@@ -125,10 +126,8 @@ std::error_code copy_file(std::string_view from, std::string_view to) {
     if (::stat(source.c_str(), &st) != 0) return last_error();
     if (!S_ISREG(st.st_mode)) return std::make_error_code(std::errc::invalid_argument);
 
-    const stdfs::path folder =
-        destination.parent_path().empty() ? stdfs::path(".") : destination.parent_path();
-    std::string temp = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = make_temporary_beside(destination, temp);
     if (fd < 0) return last_error();
     ::close(fd);
 
