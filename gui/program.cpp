@@ -10,6 +10,7 @@
 #include "app/modules.h"
 #include "gui/app_shell.h"
 #include "gui/close_on_signal.h"
+#include "gui/key_state_tracker.h"
 #include "gui/qt_runtime.h"
 #include "gui/qt_style.h"
 #include "platform/config.h"
@@ -40,6 +41,7 @@ int run_program() {
     if (!config.problem.empty()) platform::tell_maintainer(config.problem);
     QtRuntime runtime(config.com_devices);
     platform::set_runtime(&runtime);
+    const KeyStateTracker key_states;  // the key-state queries read the real keyboard
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         app::screen().width = px_to_twips(screen->size().width());
