@@ -16,6 +16,7 @@
 #include "platform/config.h"
 #include "platform/diagnostics.h"
 #include "platform/paths.h"
+#include "platform/screen.h"
 #include "platform/termination_signals.h"
 #include "sync/cursor_position.h"
 
@@ -44,8 +45,8 @@ int run_program() {
     const KeyStateTracker key_states;  // the key-state queries read the real keyboard
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        app::screen().width = px_to_twips(screen->size().width());
-        app::screen().height = px_to_twips(screen->size().height());
+        platform::screen().width = px_to_twips(screen->size().width());
+        platform::screen().height = px_to_twips(screen->size().height());
     }
 
     zsync::set_cursor_reader([]() -> std::optional<zsync::ScreenPoint> {

@@ -102,7 +102,7 @@ FileRead read_regular_file(const stdfs::path& file, std::uintmax_t max_size) {
 int make_temporary_beside(const stdfs::path& file, std::string& temp) {
     temp = (folder_of(file) / ("." + file.filename().string() + std::string(kTemporarySuffix)))
                .string();
-    return ::mkstemp(temp.data());
+    return ::mkostemp(temp.data(), O_CLOEXEC);
 }
 
 bool replace_file(const stdfs::path& file, std::string_view bytes) {

@@ -11,9 +11,12 @@
 #include <string>
 
 #include "app/single_instance.h"
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
+
 namespace {
 
 namespace stdfs = std::filesystem;

@@ -5,9 +5,12 @@
 
 #include <filesystem>
 
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
+
 namespace {
 
 TEST_F(StartupTest, StaleTemporariesOfTheProgramsFilesGoAtStartUp) {

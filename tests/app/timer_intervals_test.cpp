@@ -6,9 +6,12 @@
 
 #include "app/form1.h"
 #include "link/link_codes.h"
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
+
 namespace {
 
 TEST_F(StartupTest, TheLayoutsTimerIntervalsAreTheNamedOnes) {

@@ -11,8 +11,7 @@
 
 #include "app/form1.h"
 #include "platform/kelvra_library.h"
-#include "tests/app/fake_output.h"
-#include "tests/board_io/program_start.h"
+#include "tests/support/program/program_harness.h"
 #include "tests/support/temp_folder.h"
 
 namespace board_io_test {
@@ -20,7 +19,7 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-class LibraryFile : public ProgramStart {
+class LibraryFile : public test_support::ProgramHarness {
   protected:
     void SetUp() override { ::unsetenv("KELVRA_EC_SIM"); }
 
@@ -67,8 +66,6 @@ TEST_F(LibraryFile, ACopyCutShortCannotBeLoadedAndSaysWhy) {
 TEST_F(LibraryFile, StartUpWithADamagedLibraryEndsSilentlyWithoutTouchingAPort) {
     put_copy(20 * 1024);
     platform::KelvraLibrary binding;
-    std::vector<app_test::OutputCall> port_calls;
-    app_test::FakeParallelPort port(port_calls);
     form = std::make_unique<app::Form1>();
     form->output_providers = {&binding, &port};
 
@@ -81,7 +78,7 @@ TEST_F(LibraryFile, StartUpWithADamagedLibraryEndsSilentlyWithoutTouchingAPort) 
     EXPECT_TRUE(rt.message_boxes().empty());
     EXPECT_EQ(form->io_mode, 0);
     EXPECT_EQ(form->ports_open, 0);
-    EXPECT_TRUE(port_calls.empty());
+    EXPECT_TRUE(output_log.empty());  // the parallel port was not tried either
     for (int com : {2, 3, 4}) EXPECT_EQ(rt.port(com).open_count(), 0) << com;
     EXPECT_NE(said.find("libKelvra.so"), std::string::npos) << said;
 }

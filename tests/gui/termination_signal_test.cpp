@@ -12,7 +12,7 @@
 #include "gui/qt_runtime.h"
 #include "gui_test_support.h"
 #include "platform/termination_signals.h"
-#include "tests/app/fake_output.h"
+#include "tests/support/fake_output.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ TEST(TerminationSignal, ASignalDuringATestRunsTheShutdownsStopAndEndsTheProgram)
     gui_test::ensure_application();
     gui::QtRuntime runtime;
     platform::set_runtime(&runtime);
-    std::vector<app_test::OutputCall> output_log;
-    app_test::FakeBoardLibrary board(output_log);
-    app_test::FakeParallelPort port(output_log);
+    std::vector<test_support::OutputCall> output_log;
+    test_support::FakeBoardLibrary board(output_log);
+    test_support::FakeParallelPort port(output_log);
     {
         platform::TerminationSignals termination;
         ASSERT_TRUE(termination.installed());
@@ -40,8 +40,8 @@ TEST(TerminationSignal, ASignalDuringATestRunsTheShutdownsStopAndEndsTheProgram)
         ::raise(SIGTERM);
 
         ASSERT_TRUE(gui_test::wait_until([&] { return form.program_ended(); }));
-        EXPECT_EQ(form.stop_handler_calls, std::vector<std::string>{"Command13_Click"});
-        EXPECT_EQ(output_log.back(), app_test::OutputCall{"uninit"});
+        EXPECT_EQ(form.stop_command_stubs.calls, std::vector<std::string>{"Command13_Click"});
+        EXPECT_EQ(output_log.back(), test_support::OutputCall{"uninit"});
         EXPECT_TRUE(runtime.exit_requested());
         EXPECT_EQ(runtime.exit_code(), 0);
         shell.close_all();
