@@ -12,27 +12,16 @@
 #include "app/form1.h"
 #include "gui/app_shell.h"
 #include "gui/qt_runtime.h"
-#include "gui_test_support.h"
+#include "main_window_fixture.h"
 
 namespace {
 
-class EditableComboKeys : public ::testing::Test {
+class EditableComboKeys : public gui_test::MainWindowTest {
   protected:
     void SetUp() override {
-        gui_test::ensure_application();
-        platform::set_runtime(&runtime_);
-        shell_ = std::make_unique<gui::AppShell>(runtime_);
-        form_ = std::make_unique<app::Form1>();
-        form_->Load = [] {};
-        form_->fill_entry_lists();
-        form_->Show();
-        view_ = shell_->view(*form_);
-    }
-    void TearDown() override {
-        shell_->close_all();
-        form_.reset();
-        shell_.reset();
-        platform::set_runtime(nullptr);
+        MainWindowTest::SetUp();
+        form->fill_entry_lists();
+        view_ = &show();
     }
     QLineEdit* edit_of(forms::Control& control) {
         QWidget* widget = view_->widget(control);
@@ -40,9 +29,6 @@ class EditableComboKeys : public ::testing::Test {
         return qobject_cast<QLineEdit*>(widget);
     }
 
-    gui::QtRuntime runtime_;
-    std::unique_ptr<gui::AppShell> shell_;
-    std::unique_ptr<app::Form1> form_;
     gui::FormView* view_ = nullptr;
 };
 
@@ -67,7 +53,7 @@ const Keys kKeys[] = {
 };
 
 TEST_F(EditableComboKeys, KeysFollowTheCaretAndTheSelectionInComboAndTextBoxAlike) {
-    app::Form1& f = *form_;
+    app::Form1& f = *form;
     // The rated primary current (a combo) and the CT serial-number box (a text box).
     forms::Control* boxes[] = {&f.Combo6, &f.Text13};
     for (forms::Control* box : boxes) {
@@ -92,7 +78,7 @@ TEST_F(EditableComboKeys, KeysFollowTheCaretAndTheSelectionInComboAndTextBoxAlik
 }
 
 TEST_F(EditableComboKeys, TypingGoesOnFromWhereTheCaretWasLeft) {
-    app::Form1& f = *form_;
+    app::Form1& f = *form;
     QLineEdit* edit = edit_of(f.Combo6);
     ASSERT_NE(edit, nullptr);
     f.Combo6.set_Text("600");

@@ -12,35 +12,19 @@
 #include "app/form1.h"
 #include "gui/app_shell.h"
 #include "gui/qt_runtime.h"
-#include "gui_test_support.h"
+#include "main_window_fixture.h"
 
 namespace {
 
-class PageCaptions : public ::testing::Test {
+class PageCaptions : public gui_test::MainWindowTest {
   protected:
     void SetUp() override {
-        gui_test::ensure_application();
-        platform::set_runtime(&runtime_);
-        shell_ = std::make_unique<gui::AppShell>(runtime_);
-        form_ = std::make_unique<app::Form1>();
-        ASSERT_TRUE(form_->layout_problems.empty());
-        form_->Load = [] {};
-        form_->fill_entry_lists();  // the captions that start-up writes
-        form_->place_window();
-        form_->Show();
-        view_ = shell_->view(*form_);
-        ASSERT_NE(view_, nullptr);
-    }
-    void TearDown() override {
-        shell_->close_all();
-        form_.reset();
-        shell_.reset();
-        platform::set_runtime(nullptr);
+        MainWindowTest::SetUp();
+        form->fill_entry_lists();  // the captions that start-up writes
+        form->place_window();
+        view_ = &show();
     }
 
-    gui::QtRuntime runtime_;
-    std::unique_ptr<gui::AppShell> shell_;
-    std::unique_ptr<app::Form1> form_;
     gui::FormView* view_ = nullptr;
 };
 
@@ -68,7 +52,7 @@ TEST_F(PageCaptions, NoLabelOfAnyPageIsCutByItsBox) {
 }
 
 TEST_F(PageCaptions, TheCtSettingsPageHasItsReportAndParameterFrames) {
-    app::Form1& f = *form_;
+    app::Form1& f = *form;
     const struct {
         forms::Frame& frame;
         const char* caption;

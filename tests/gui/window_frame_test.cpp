@@ -9,35 +9,20 @@
 #include "gui/app_shell.h"
 #include "gui/qt_runtime.h"
 #include "gui/qt_style.h"
-#include "gui_test_support.h"
+#include "main_window_fixture.h"
 
 namespace {
 
-class WindowFrame : public ::testing::Test {
+class WindowFrame : public gui_test::MainWindowTest {
   protected:
     void SetUp() override {
-        gui_test::ensure_application();
-        platform::set_runtime(&runtime_);
-        shell_ = std::make_unique<gui::AppShell>(runtime_);
-        form_ = std::make_unique<app::Form1>();
-        form_->Load = [] {};
-        form_->place_window();
-        form_->set_up_status_bar();
-        form_->Show();
-        view_ = shell_->view(*form_);
-        ASSERT_NE(view_, nullptr);
+        MainWindowTest::SetUp();
+        form->place_window();
+        form->set_up_status_bar();
+        view_ = &show();
         gui_test::wait_until([&] { return view_->window()->isVisible(); });
     }
-    void TearDown() override {
-        shell_->close_all();
-        form_.reset();
-        shell_.reset();
-        platform::set_runtime(nullptr);
-    }
 
-    gui::QtRuntime runtime_;
-    std::unique_ptr<gui::AppShell> shell_;
-    std::unique_ptr<app::Form1> form_;
     gui::FormView* view_ = nullptr;
 };
 
@@ -50,7 +35,7 @@ TEST_F(WindowFrame, TheWholeWindowFrameIncludedIs800By600) {
 }
 
 TEST_F(WindowFrame, TheStatusBarSpansTheClientWidthAndItsSpringsShareWhatIsFree) {
-    app::Form1& f = *form_;
+    app::Form1& f = *form;
     QWidget* window = view_->window();
     QWidget* bar = view_->widget(f.StatusBar1);
     ASSERT_NE(bar, nullptr);
