@@ -130,6 +130,15 @@ class Form1 : public forms::Form {
 
     float pt_freq = 0;  // PT test frequency word
 
+    // Left by the CT evaluation's completion of "?" ratings: the class was chosen by the
+    // evaluation (read and cleared by the class handler), the secondary current was guessed
+    // (read by the ratio evaluation), and the ratio-test plan (also set by the page change and
+    // the ratio sequencer): two steps for a non-metering CT, ten with a lower-limit burden.
+    std::int16_t class_guessed = 0;
+    std::int16_t isn_guessed = 0;
+    std::int16_t ratio_two_point = 0;
+    std::int16_t lower_burden_mode = 0;
+
     // What the layout file held that did not fit the window's controls (empty when all fit).
     std::vector<forms::LayoutProblem> layout_problems;
 

@@ -12,14 +12,14 @@
 #include "app/form1.h"
 #include "gui/app_shell.h"
 #include "gui/qt_runtime.h"
-#include "main_window_fixture.h"
+#include "tests/gui/main_window_on_screen.h"
 
 namespace {
 
-class EditableComboKeys : public gui_test::MainWindowTest {
+class EditableComboKeys : public gui_test::MainWindowOnScreen {
   protected:
     void SetUp() override {
-        MainWindowTest::SetUp();
+        MainWindowOnScreen::SetUp();
         form->fill_entry_lists();
         view_ = &show();
     }

@@ -21,14 +21,12 @@
 
 #include "app/form1.h"
 #include "gui/app_shell.h"
-#include "gui/qt_runtime.h"
 #include "gui_test_support.h"
-#include "main_window_fixture.h"
-#include "tests/support/program/program_harness.h"
+#include "tests/gui/main_window_on_screen.h"
 
 namespace {
 
-using gui_test::MainWindowTest;
+using MainWindowTest = gui_test::MainWindowOnScreen;
 
 void send_key(QObject* target, QEvent::Type type, int qt_key, const QString& text = {}) {
     QKeyEvent event(type, qt_key, Qt::NoModifier, text);

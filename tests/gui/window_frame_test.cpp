@@ -9,14 +9,14 @@
 #include "gui/app_shell.h"
 #include "gui/qt_runtime.h"
 #include "gui/qt_style.h"
-#include "main_window_fixture.h"
+#include "tests/gui/main_window_on_screen.h"
 
 namespace {
 
-class WindowFrame : public gui_test::MainWindowTest {
+class WindowFrame : public gui_test::MainWindowOnScreen {
   protected:
     void SetUp() override {
-        MainWindowTest::SetUp();
+        MainWindowOnScreen::SetUp();
         form->place_window();
         form->set_up_status_bar();
         view_ = &show();

@@ -1,19 +1,18 @@
 #pragma once
-// The main window on the Qt runtime without the rest of start-up (no boards or ports), on the
-// program harness: each test runs the layout steps it needs, then shows the window.
+// The main window on the Qt runtime without the rest of start-up (no boards or ports), for the
+// suites that look at it on screen: each test runs the layout steps it needs, then shows it.
 
 #include <memory>
 #include <stdexcept>
 
-#include "app/form1.h"
 #include "gui/app_shell.h"
 #include "gui/qt_runtime.h"
-#include "gui_test_support.h"
+#include "tests/gui/gui_test_support.h"
 #include "tests/support/program/program_harness.h"
 
 namespace gui_test {
 
-class MainWindowTest : public test_support::ProgramHarness {
+class MainWindowOnScreen : public test_support::ProgramHarness {
   protected:
     void SetUp() override {
         ensure_application();
