@@ -10,8 +10,6 @@ namespace gui {
 
 namespace {
 
-constexpr int kVirtualKeyCapsLock = 0x14;
-constexpr int kVirtualKeyNumLock = 0x90;
 // The X11 modifier-state bits of the two locks, as key events carry them natively.
 constexpr quint32 kX11LockMask = 0x02;
 constexpr quint32 kX11NumLockMask = 0x10;
@@ -30,8 +28,8 @@ KeyStateTracker::~KeyStateTracker() {
 }
 
 bool KeyStateTracker::key_state(int virtual_key) const {
-    if (virtual_key == kVirtualKeyCapsLock) return caps_lock_;
-    if (virtual_key == kVirtualKeyNumLock) return num_lock_;
+    if (virtual_key == vb_key_code(Qt::Key_CapsLock, {})) return caps_lock_;
+    if (virtual_key == vb_key_code(Qt::Key_NumLock, {})) return num_lock_;
     return held_.count(virtual_key) != 0;
 }
 
