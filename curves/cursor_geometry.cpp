@@ -60,7 +60,7 @@ std::optional<std::int16_t> tracked_cursor_x(double mouse_x, double x_min_offset
 
 std::int16_t next_tick_count(std::int16_t ticks) {
     return ticks < std::numeric_limits<std::int16_t>::max() ? static_cast<std::int16_t>(ticks + 1)
-                                                           : ticks;
+                                                            : ticks;
 }
 
 std::optional<int> repeat_interval_at(std::int16_t ticks) {

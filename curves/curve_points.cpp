@@ -8,8 +8,7 @@
 
 namespace curves {
 
-CurvePoints excitation_points(std::span<const float> amps, std::span<const float> volts,
-                              int last) {
+CurvePoints excitation_points(std::span<const float> amps, std::span<const float> volts, int last) {
     CurvePoints p;
     if (last < 0 || static_cast<std::size_t>(last) >= amps.size() ||
         static_cast<std::size_t>(last) >= volts.size())
@@ -43,8 +42,8 @@ std::optional<double> curve_value_at(const CurvePoints& points, double t) {
         return std::nullopt;
     eval::AkimaCoefficients s{};
     try {
-        const double v = eval::akima_interpolate(points.x, points.y,
-                                                 static_cast<int>(points.x.size()), t, s);
+        const double v =
+            eval::akima_interpolate(points.x, points.y, static_cast<int>(points.x.size()), t, s);
         if (!std::isfinite(v)) return std::nullopt;
         return v;
     } catch (const vb::RuntimeError&) {

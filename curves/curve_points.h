@@ -17,8 +17,7 @@ struct CurvePoints {
 
 // The excitation curve, lowest point first: (amps(last - i), volts(last - i)), i = 0 ... last.
 // Empty when `last` is not inside both columns.
-CurvePoints excitation_points(std::span<const float> amps, std::span<const float> volts,
-                              int last);
+CurvePoints excitation_points(std::span<const float> amps, std::span<const float> volts, int last);
 
 // The same points with the roles exchanged (voltage as abscissa).
 CurvePoints swapped(const CurvePoints& points);

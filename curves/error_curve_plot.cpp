@@ -40,8 +40,7 @@ double axis_end(double largest) {
     return std::trunc(largest + 1);
 }
 
-PlotPlace error_point_place(const eval::ErrorCurvePoint& p, double zl_axis_end,
-                            double m_axis_end) {
+PlotPlace error_point_place(const eval::ErrorCurvePoint& p, double zl_axis_end, double m_axis_end) {
     return {90 + p.zl * 900 / zl_axis_end, 40 + p.m * 650 / m_axis_end};
 }
 

@@ -25,8 +25,7 @@ struct PlotPlace {
     double y = 0;
 };
 // Where point (m, zl) lies: x = 90 + ZL 900 / ZLax, y = 40 + M 650 / Max.
-PlotPlace error_point_place(const eval::ErrorCurvePoint& p, double zl_axis_end,
-                            double m_axis_end);
+PlotPlace error_point_place(const eval::ErrorCurvePoint& p, double zl_axis_end, double m_axis_end);
 
 // The curve's points 0 ... last in reverse order (the highest M first).
 void reverse_points(eval::ErrorCurve& curve);

@@ -73,7 +73,8 @@ void Form1::Picture1_MouseUp(int /*button*/, int /*shift*/, double /*x*/, double
 void Form1::Picture1_MouseMove(int /*button*/, int /*shift*/, double x, double /*y*/) {
     const curves::CurveViewState& v = curve_view;
     if (v.plot_type != 1 || v.cursor_tracking != 1) return;
-    const std::optional<std::int16_t> to = curves::tracked_cursor_x(x, v.cursor_x_min, v.cursor_x_max);
+    const std::optional<std::int16_t> to =
+        curves::tracked_cursor_x(x, v.cursor_x_min, v.cursor_x_max);
     if (!to) return;
     curves::form1::move_cursor_line(*this, *to);
     curves::form1::write_cursor_readout(*this);

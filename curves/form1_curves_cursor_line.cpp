@@ -93,9 +93,9 @@ void write_cursor_readout(app::Form1& f) {
 
 void move_cursor_to_value(app::Form1& f, double x_value) {
     const CurveViewState& v = f.curve_view;
-    const std::optional<std::int16_t> x =
-        v.plot_type == 1 ? log_axis_x(x_value, v.axis_i_min, v.axis_i_max)
-                         : linear_axis_x(x_value, axis_end(shown_zl_max(f)));
+    const std::optional<std::int16_t> x = v.plot_type == 1
+                                              ? log_axis_x(x_value, v.axis_i_min, v.axis_i_max)
+                                              : linear_axis_x(x_value, axis_end(shown_zl_max(f)));
     if (x) move_cursor_line(f, *x);
 }
 

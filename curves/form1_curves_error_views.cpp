@@ -34,13 +34,13 @@ struct ViewMembers {
 ViewMembers members_of(Form1& f, eval::ErrorLimit limit) {
     curves::CurveViewState& v = f.curve_view;
     if (limit == eval::ErrorLimit::five_percent) {
-        return {f.ct_results.curve5, v.curve5_zl_max, v.curve5_zl_min, v.add_to_curve5,
-                v.add_to_curve10,    v.user5_count,   v.user5_m,       v.user5_zl,
-                f.Command2};
+        return {f.ct_results.curve5, v.curve5_zl_max,  v.curve5_zl_min,
+                v.add_to_curve5,     v.add_to_curve10, v.user5_count,
+                v.user5_m,           v.user5_zl,       f.Command2};
     }
-    return {f.ct_results.curve10, v.curve10_zl_max, v.curve10_zl_min, v.add_to_curve10,
-            v.add_to_curve5,      v.user10_count,   v.user10_m,       v.user10_zl,
-            f.Command3};
+    return {f.ct_results.curve10, v.curve10_zl_max, v.curve10_zl_min,
+            v.add_to_curve10,     v.add_to_curve5,  v.user10_count,
+            v.user10_m,           v.user10_zl,      f.Command3};
 }
 
 constexpr int kUserCapacity = 8;

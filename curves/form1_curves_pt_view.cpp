@@ -72,9 +72,9 @@ std::optional<std::pair<double, double>> place(const Form1& f, const Axes& a, st
     const float amps = f.curve_view.plot_amps[j];
     const float volts = f.curve_view.plot_volts[j];
     if (!(amps > 0) || !(volts > 0)) return std::nullopt;
-    return std::pair{eval::axis_offset(amps, a.amps, eval::kCurrentSpan) + eval::kPlotLeft,
-                     eval::axis_offset(volts, a.volts, eval::kCurveVoltageSpan) +
-                         eval::kPlotBottom};
+    return std::pair{
+        eval::axis_offset(amps, a.amps, eval::kCurrentSpan) + eval::kPlotLeft,
+        eval::axis_offset(volts, a.volts, eval::kCurveVoltageSpan) + eval::kPlotBottom};
 }
 
 void show_plot(Form1& f) {

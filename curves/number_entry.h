@@ -10,7 +10,7 @@
 namespace curves {
 
 struct NumberEntry {
-    std::string trimmed;               // the text without leading and trailing blanks
+    std::string trimmed;                // the text without leading and trailing blanks
     std::optional<std::size_t> bad_at;  // the first character that is no digit and no "."
     bool malformed = false;             // begins with "." or holds more than one "."
     // The number, when the text is one: well-formed, not blank, within the single range

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,9 +12,9 @@
 #include "curves/curve_points.h"
 #include "curves/embedded_layout.h"
 #include "curves/number_entry.h"
+#include "curves/quick_add_controls.h"
 #include "curves/quick_add_hand_over.h"
 #include "curves/quick_add_window.h"
-#include "curves/quick_add_controls.h"
 #include "settings/settings_file.h"
 #include "vb/vb.h"
 
@@ -47,8 +47,7 @@ std::optional<double> snapshot_volts(double amps, bool& in_range) {
     if (!in_range) return std::nullopt;
     const bool peak = h.va_ct_params == "60044-6";
     return curve_value_at(
-        excitation_points(peak ? h.va_ipeak : h.va_irms, h.va_urms, static_cast<int>(last)),
-        amps);
+        excitation_points(peak ? h.va_ipeak : h.va_irms, h.va_urms, static_cast<int>(last)), amps);
 }
 
 }  // namespace

@@ -31,19 +31,18 @@ class VA_userdata : public forms::Form {
 
     // Rows 1 to 10: tick box, current box, voltage box.
     forms::CheckBox CheckBox1{*this, "CheckBox1"}, CheckBox2{*this, "CheckBox2"},
-        CheckBox3{*this, "CheckBox3"}, CheckBox4{*this, "CheckBox4"},
-        CheckBox5{*this, "CheckBox5"}, CheckBox6{*this, "CheckBox6"},
-        CheckBox7{*this, "CheckBox7"}, CheckBox8{*this, "CheckBox8"},
+        CheckBox3{*this, "CheckBox3"}, CheckBox4{*this, "CheckBox4"}, CheckBox5{*this, "CheckBox5"},
+        CheckBox6{*this, "CheckBox6"}, CheckBox7{*this, "CheckBox7"}, CheckBox8{*this, "CheckBox8"},
         CheckBox9{*this, "CheckBox9"}, CheckBox10{*this, "CheckBox10"};
     forms::TextBox Text1{*this, "Text1"}, Text2{*this, "Text2"}, Text3{*this, "Text3"},
-        Text4{*this, "Text4"}, Text5{*this, "Text5"}, Text6{*this, "Text6"},
-        Text7{*this, "Text7"}, Text8{*this, "Text8"}, Text9{*this, "Text9"},
-        Text10{*this, "Text10"}, Text11{*this, "Text11"}, Text12{*this, "Text12"},
-        Text13{*this, "Text13"}, Text14{*this, "Text14"}, Text15{*this, "Text15"},
-        Text16{*this, "Text16"}, Text17{*this, "Text17"}, Text18{*this, "Text18"},
-        Text19{*this, "Text19"}, Text20{*this, "Text20"};
-    forms::Label Label1{*this, "Label1"};  // "电流(A)"
-    forms::Label Label2{*this, "Label2"};  // "电压(V)"
+        Text4{*this, "Text4"}, Text5{*this, "Text5"}, Text6{*this, "Text6"}, Text7{*this, "Text7"},
+        Text8{*this, "Text8"}, Text9{*this, "Text9"}, Text10{*this, "Text10"},
+        Text11{*this, "Text11"}, Text12{*this, "Text12"}, Text13{*this, "Text13"},
+        Text14{*this, "Text14"}, Text15{*this, "Text15"}, Text16{*this, "Text16"},
+        Text17{*this, "Text17"}, Text18{*this, "Text18"}, Text19{*this, "Text19"},
+        Text20{*this, "Text20"};
+    forms::Label Label1{*this, "Label1"};              // "电流(A)"
+    forms::Label Label2{*this, "Label2"};              // "电压(V)"
     forms::CommandButton Command1{*this, "Command1"};  // "确定"
     forms::CommandButton Command2{*this, "Command2"};  // "取消"
 

@@ -17,9 +17,8 @@ class CurveViewTest : public test_support::ProgramHarness {
     }
 
     // Points lowest first, stored the way the curve stream leaves them (highest first).
-    void inject(const std::vector<double>& amps, const std::vector<double>& volts,
-                double rct = 0, const std::string& rated_secondary = "5",
-                const std::string& temperature = "75") {
+    void inject(const std::vector<double>& amps, const std::vector<double>& volts, double rct = 0,
+                const std::string& rated_secondary = "5", const std::string& temperature = "75") {
         app::Form1& f = window();
         f.exc_irms = {};
         f.exc_ipeak = {};
@@ -43,9 +42,7 @@ class CurveViewTest : public test_support::ProgramHarness {
     // The hand-computed curve: with Rct = 0 and In = 5 A the 10 % curve's points at the
     // measured currents are M = 2 I, ZL = U / (9 I): (0.5, 80/9), (1, 60/9), (2, 40/9),
     // (4, 50/18), (8, 60/36).
-    void inject_hand_curve() {
-        inject({0.25, 0.5, 1, 2, 4, 8, 16}, {20, 30, 40, 50, 60, 70, 80});
-    }
+    void inject_hand_curve() { inject({0.25, 0.5, 1, 2, 4, 8, 16}, {20, 30, 40, 50, 60, 70, 80}); }
 
     // U = 50 V/A * I up to 2 A: every grid point is kept.
     void inject_line(const std::string& rated_secondary) {
@@ -80,7 +77,8 @@ class CurveViewTest : public test_support::ProgramHarness {
     static std::vector<Printed> printed(const forms::PictureBox& p) {
         std::vector<Printed> out;
         for (const forms::Primitive& item : p.display_list()) {
-            if (item.kind == forms::PrimitiveKind::Text) out.push_back({item.x1, item.y1, item.text});
+            if (item.kind == forms::PrimitiveKind::Text)
+                out.push_back({item.x1, item.y1, item.text});
         }
         return out;
     }

@@ -61,9 +61,8 @@ TEST_F(CurveCursor, AutoRepeatStages) {
     inject_hand_curve();
     show_error_curve(true, true);
     const std::vector<platform::Millis> moves = moves_while_held(form->Command8, 900);
-    const std::vector<platform::Millis> expected{100, 200, 300, 400, 500, 550, 600, 650, 700,
-                                                 750, 775, 800, 825, 850, 875, 880, 885, 890,
-                                                 895, 900};
+    const std::vector<platform::Millis> expected{100, 200, 300, 400, 500, 550, 600, 650, 700, 750,
+                                                 775, 800, 825, 850, 875, 880, 885, 890, 895, 900};
     EXPECT_EQ(moves, expected);
     EXPECT_EQ(form->curve_view.cursor_x, 340 + 3 * 20);
     // The next press starts again at 100 ms.
@@ -90,8 +89,10 @@ TEST_F(CurveCursor, ExcitationLimits) {
     moves_while_held(form->Command8, 5000);
     EXPECT_LE(v.cursor_x, 90 + v.cursor_x_max);
     EXPECT_GT(v.cursor_x + 3, 90 + v.cursor_x_max);
-    EXPECT_EQ(form->Text9.Text(), vb::Format(curves::log_axis_current(v.cursor_x, form->curve_view.axis_i_min, form->curve_view.axis_i_max),
-                                             "####0.00000"));
+    EXPECT_EQ(form->Text9.Text(),
+              vb::Format(curves::log_axis_current(v.cursor_x, form->curve_view.axis_i_min,
+                                                  form->curve_view.axis_i_max),
+                         "####0.00000"));
     moves_while_held(form->Command7, 5000);
     EXPECT_GE(v.cursor_x, 90 + v.cursor_x_min);
     EXPECT_LT(v.cursor_x - 3, 90 + v.cursor_x_min);
@@ -122,11 +123,13 @@ TEST_F(CurveCursor, TypedValuesOnTheExcitationCurve) {
     type(f.Text8, "20");
     EXPECT_EQ(f.Text8.Text(), "012.50");
     EXPECT_EQ(f.Text9.Text(), "0.20000");
-    EXPECT_EQ(f.curve_view.cursor_x, *curves::log_axis_x(0.2F, form->curve_view.axis_i_min, form->curve_view.axis_i_max));
+    EXPECT_EQ(f.curve_view.cursor_x,
+              *curves::log_axis_x(0.2F, form->curve_view.axis_i_min, form->curve_view.axis_i_max));
     // A measured voltage gives its current (the curve passes through its points).
     type(f.Text8, "8");
     EXPECT_EQ(f.Text9.Text(), "0.05000");
-    EXPECT_EQ(f.curve_view.cursor_x, *curves::log_axis_x(0.05, form->curve_view.axis_i_min, form->curve_view.axis_i_max));
+    EXPECT_EQ(f.curve_view.cursor_x,
+              *curves::log_axis_x(0.05, form->curve_view.axis_i_min, form->curve_view.axis_i_max));
     // Below the lowest voltage: the current is emptied, the cursor stays.
     type(f.Text8, "1");
     EXPECT_EQ(f.Text9.Text(), "");
@@ -139,7 +142,8 @@ TEST_F(CurveCursor, TypedValuesOnTheExcitationCurve) {
     EXPECT_EQ(f.Text8.Text(), "12.50000");
     type(f.Text9, "0.001");
     EXPECT_EQ(f.Text8.Text(), "");
-    EXPECT_EQ(f.curve_view.cursor_x, *curves::log_axis_x(0.01F, form->curve_view.axis_i_min, form->curve_view.axis_i_max));
+    EXPECT_EQ(f.curve_view.cursor_x,
+              *curves::log_axis_x(0.01F, form->curve_view.axis_i_min, form->curve_view.axis_i_max));
 }
 
 TEST_F(CurveCursor, TypedValuesOnAnErrorCurve) {
@@ -186,8 +190,8 @@ TEST_F(CurveCursor, CursorFollowsTheMouseOnTheExcitationCurve) {
     const curves::CurveViewState& v = f.curve_view;
     // The mouse at x = 500: the readout's current rounds to five decimals and the cursor ends
     // at that current's place.
-    const std::string at_500 = vb::Format(
-        curves::log_axis_current(500, v.axis_i_min, v.axis_i_max), "####0.00000");
+    const std::string at_500 =
+        vb::Format(curves::log_axis_current(500, v.axis_i_min, v.axis_i_max), "####0.00000");
     const std::int16_t x_500 = *curves::log_axis_x(vb::Val(at_500), v.axis_i_min, v.axis_i_max);
     f.Picture1.MouseMove(0, 0, 500, 300);
     EXPECT_EQ(f.Text9.Text(), at_500);

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QCoreApplication>
+#include <QImage>
 #include <QMouseEvent>
 #include <cstdlib>
 #include <filesystem>
@@ -47,7 +47,8 @@ class CurvePlotsOnScreen : public gui_test::MainWindowOnScreen {
         const QPoint origin = w->mapTo(view.window(), QPoint(0, 0));
         int n = 0;
         for (int y = 0; y < w->height(); ++y) {
-            for (int x = 0; x < w->width(); ++x) n += image.pixelColor(origin + QPoint(x, y)) == colour;
+            for (int x = 0; x < w->width(); ++x)
+                n += image.pixelColor(origin + QPoint(x, y)) == colour;
         }
         return n;
     }

@@ -19,8 +19,8 @@ TEST_F(ErrorCurveViews, HandComputedCurveTableAndPlot) {
     struct Point {
         double m, zl;
     };
-    const Point by_hand[] = {{0.5, 80.0 / 9}, {1, 60.0 / 9}, {2, 40.0 / 9}, {4, 50.0 / 18},
-                             {8, 60.0 / 36}};
+    const Point by_hand[] = {
+        {0.5, 80.0 / 9}, {1, 60.0 / 9}, {2, 40.0 / 9}, {4, 50.0 / 18}, {8, 60.0 / 36}};
     // Grid 0.25, then 0.5 i: the measured currents are grid points 0, 1, 2, 4 and 8.
     const int grid_index[] = {0, 1, 2, 4, 8};
     for (int k = 0; k < 5; ++k) {

@@ -104,9 +104,8 @@ TEST_F(PtExcitationView, PointsWithoutPlaceOnLogAxes) {
     };
     const Case cases[] = {
         {{0, 0.1, 1}, {10, 50, 100}, true},  // the lowest current lost: axis from 0.1 A
-        {{0.1, 0.5, 1}, {0, 50, 100}, true},
-        {{0, 0, 0}, {0, 0, 0}, false},
-        {{1, 1, 1}, {10, 10, 10}, false},  // one power of ten: no decade
+        {{0.1, 0.5, 1}, {0, 50, 100}, true},   {{0, 0, 0}, {0, 0, 0}, false},
+        {{1, 1, 1}, {10, 10, 10}, false},       // one power of ten: no decade
         {{100, 200, 300}, {10, 20, 30}, true},  // Imin stays 100
     };
     for (const Case& c : cases) {

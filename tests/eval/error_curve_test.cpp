@@ -277,15 +277,16 @@ TEST(ErrorCurve, PointsWithoutAPositiveReadingAreSkipped) {
     // The lowest point of the line lies below every grid current, so leaving it out keeps
     // the straight line that the grid reads.
     const int lowest = whole.uin;
-    for (const TestCurve& c : {spoil(lowest, 0, 3.125F), spoil(lowest, 0.0625F, 0),
-                               spoil(lowest, -0.0625F, 3.125F)}) {
+    for (const TestCurve& c :
+         {spoil(lowest, 0, 3.125F), spoil(lowest, 0.0625F, 0), spoil(lowest, -0.0625F, 3.125F)}) {
         const ErrorCurve curve = error_curve(ErrorLimit::ten_percent, c.error_input(1, 75, 1));
         ASSERT_FALSE(curve.empty());
         ASSERT_EQ(curve.last, expected.last);
         EXPECT_NEAR(curve.entries[0].zl, expected.entries[0].zl, 1e-9);
     }
     // A zero current inside the three steps of the growth factor no longer divides by zero.
-    EXPECT_FALSE(error_curve(ErrorLimit::ten_percent, spoil(3, 0, 25).error_input(1, 75, 1)).empty());
+    EXPECT_FALSE(
+        error_curve(ErrorLimit::ten_percent, spoil(3, 0, 25).error_input(1, 75, 1)).empty());
     // With one positive point left there is no curve.
     TestCurve single = whole;
     for (int i = 1; i <= single.uin; ++i) single.irms[std::size_t(i)] = 0;
