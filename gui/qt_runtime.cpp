@@ -1,5 +1,6 @@
 #include "gui/qt_runtime.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -280,6 +281,10 @@ void QtRuntime::exit_program(int code) {
     if (QCoreApplication::instance() != nullptr && QThread::currentThread()->loopLevel() > 0) {
         QCoreApplication::exit(exit_code_);
     }
+}
+
+void QtRuntime::beep() {
+    QApplication::beep();
 }
 
 void QtRuntime::power_off() {
