@@ -4,6 +4,7 @@
 
 #include "app/form1_layout.h"
 #include "app/modules.h"
+#include "curves/quick_add_window.h"
 #include "forms/layout_loader.h"
 #include "platform/runtime.h"
 #include "reports/form3_window.h"
@@ -30,6 +31,7 @@ Form1::Form1() : Form("Form1") {
     bind_settings_events();
     bind_reports_events();
     bind_eval_events();
+    bind_curves_events();
     bind_sync_events();
 }
 
@@ -38,6 +40,7 @@ Form1::~Form1() {
     // (they show or enable it again when they close): they go with it.
     zsync::discard_windows();
     reports::discard_save_dialogs();
+    curves::discard_quick_add_window();
     if (main_form() == this) set_main_form(nullptr);
     if (zsync::help_state().return_window == this) zsync::help_state().return_window = nullptr;
 }

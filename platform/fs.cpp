@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/write_all.h"
 
@@ -216,10 +217,8 @@ std::error_code copy_file(std::string_view from, std::string_view to) {
 
     // The bytes go to a temporary name beside the destination; only a complete copy with the
     // source's time is renamed to the destination's name.
-    const stdfs::path folder =
-        destination.parent_path().empty() ? stdfs::path(".") : destination.parent_path();
-    std::string temp = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
-    Fd out(::mkostemp(temp.data(), O_CLOEXEC));
+    std::string temp;
+    Fd out(make_temporary_beside(destination, temp));
     if (out.get() < 0) return last_error();
 
     std::error_code ec = copy_bytes(in.get(), out.get(), st.st_size);
@@ -296,10 +295,8 @@ int place_without_replacing(const std::string& temp, const std::string& destinat
 
 std::error_code write_new_file(std::string_view path, std::string_view bytes) {
     const stdfs::path destination = host(path);
-    const stdfs::path folder =
-        destination.parent_path().empty() ? stdfs::path(".") : destination.parent_path();
-    std::string temp = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
+    std::string temp;
+    const int fd = make_temporary_beside(destination, temp);
     if (fd < 0) return last_error();
     std::error_code ec;
     if (::fchmod(fd, 0644) != 0 || !platform::write_all(fd, bytes) || ::fsync(fd) != 0) {
