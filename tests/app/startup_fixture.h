@@ -29,9 +29,9 @@ class StartupTest : public ::testing::Test {
 
     // A main window wired to the recording providers; not loaded yet.
     std::unique_ptr<app::Form1> make_form() {
-        auto form = std::make_unique<app::Form1>();
-        form->output_providers = {&board, &port};
-        return form;
+        auto made = std::make_unique<app::Form1>();
+        made->output_providers = {&board, &port};
+        return made;
     }
 
     app::Form1& start() {

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CurveFamily{"SmartFan", 0x40, 0x41, ECLib_read_smartfan, ECLib_write_smartfan},
         CurveFamily{"ThermalZone", 0x42, 0x43, ECLib_read_thermalzone, ECLib_write_thermalzone}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MailboxFamilies, ThermalProtectionAsksForACountAndTakesTheCountReported) {
     answer(0x44, [](Registers& r) {
