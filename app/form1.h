@@ -13,7 +13,7 @@
 // Events are bound in the constructor. A subsystem binds its own by declaring a member
 // `void bind_<folder>_events();` (e.g. bind_settings_events) in its member file; the
 // constructor calls every one that exists. Bind with on(&Form1::Handler) so that nothing runs
-// after the program has ended:
+// after the program has ended (forms::Form::on; the rule is installed in the constructor):
 //     void Form1::bind_settings_events() { Combo9.Click = on(&Form1::Combo9_Click); }
 //     Label51.bind(&forms::Control::Click, on(&Form1::Label51_Click));  // handler(int index)
 //
@@ -58,14 +58,6 @@ class Form1 : public forms::Form {
 
     // True once the program has ended (shutdown or another way out): no handler runs any more.
     bool program_ended() const { return program_ended_; }
-
-    // A handler bound to an event: runs `handler` unless the program has ended.
-    template <class... Args>
-    std::function<void(Args...)> on(void (Form1::*handler)(Args...)) {
-        return [this, handler](Args... args) {
-            if (!program_ended_) (this->*handler)(std::forward<Args>(args)...);
-        };
-    }
 
 #include "app/form1_app_members.inc"
 #include "link/form1_link_members.inc"

@@ -1,15 +1,17 @@
 // Form1: start-up (the main window's load handler), one fixed sequence of steps.
 
-#include "app/error_regime.h"
 #include "app/form1.h"
 #include "app/modules.h"
 #include "app/spreadsheet_probe.h"
+#include "forms/error_regime.h"
 #include "link/link_codes.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
 #include "testctl/output_word.h"
 
 namespace app {
+
+using forms::skip_on_error;
 
 namespace {
 
@@ -130,7 +132,11 @@ void Form1::disable_transient_entries() {
 void Form1::open_serial_ports() {
     const std::pair<forms::SerialControl*, int> ports[] = {
         {&MSComm1, 3}, {&MSComm2, 2}, {&MSComm4, 4}};
-    for (const auto& [port, com] : ports) {
+    // Named copies, not a structured binding: the lambdas capture them, which clang before 16
+    // does not allow for bindings.
+    for (const auto& entry : ports) {
+        forms::SerialControl* const port = entry.first;
+        const int com = entry.second;
         skip_on_error([&] { port->set_InputMode(1); });
         skip_on_error([&] { port->set_RThreshold(4); });
         skip_on_error([&] { port->set_InputLen(4); });

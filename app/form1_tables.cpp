@@ -1,10 +1,12 @@
 // Form1: the constant tables and the first values of the shared members.
 
 #include "app/constant_tables.h"
-#include "app/error_regime.h"
 #include "app/form1.h"
+#include "forms/error_regime.h"
 
 namespace app {
+
+using forms::skip_on_error;
 
 namespace {
 

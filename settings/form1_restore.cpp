@@ -2,13 +2,15 @@
 // control, whose own handling runs as after an operator's entry and stores the value back; the
 // restore itself writes nothing. Each read sees what the handling of the previous step stored.
 
-#include "app/error_regime.h"
 #include "app/form1.h"
+#include "forms/error_regime.h"
 #include "settings/form1_settings_store.h"
 #include "settings/restore_check_boxes.h"
 #include "settings/restore_rules.h"
 
 namespace app {
+
+using forms::skip_on_error;
 
 void Form1::restore_settings() {
     namespace pairs = settings::pairs;

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/error_regime.h"
 #include "forms/check_box.h"
+#include "forms/error_regime.h"
 #include "settings/settings_file.h"
 #include "settings/settings_keys.h"
 
@@ -28,8 +28,8 @@ inline void complete_select_all(std::initializer_list<forms::CheckBox*> group,
     for (forms::CheckBox* box : group) {
         if (box->Value() != 1) return;
     }
-    app::skip_on_error([&] { select_all.set_Value(1); });
-    app::skip_on_error([&] { select_all.set_Caption(kClearAllCaption); });
+    forms::skip_on_error([&] { select_all.set_Value(1); });
+    forms::skip_on_error([&] { select_all.set_Caption(kClearAllCaption); });
 }
 
 // Ticks, one read after the other, each box whose flag section passes `counts`.
@@ -39,7 +39,7 @@ void tick_flagged(const SettingsFile& file, std::size_t buffer,
                   Counts counts) {
     for (const auto& [flag, box] : items) {
         if (counts(file.flag_number(flag, buffer))) {
-            app::skip_on_error([box = box] { box->set_Value(1); });
+            forms::skip_on_error([box = box] { box->set_Value(1); });
         }
     }
 }
@@ -77,7 +77,7 @@ void restore_report_content(Form& form, const SettingsFile& file, std::size_t bu
         if (!file.flag_set(flags::report_content, buffer)) {
             for (forms::CheckBox* box : {&form.Check6, &form.Check7, &form.Check8, &form.Check10,
                                          &form.Check12, &form.Check15, &form.Check14}) {
-                app::skip_on_error([&] { box->set_Value(1); });
+                forms::skip_on_error([&] { box->set_Value(1); });
             }
             return;
         }
@@ -101,7 +101,7 @@ template <class Form>
 void restore_assessment_option(Form& form, const SettingsFile& file, std::size_t buffer) {
     if constexpr (requires { form.Check17; }) {
         const int value = file.flag_set(flags::assessment, buffer) ? 1 : 0;
-        app::skip_on_error([&] { form.Check17.set_Value(value); });
+        forms::skip_on_error([&] { form.Check17.set_Value(value); });
     }
 }
 

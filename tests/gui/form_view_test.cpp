@@ -131,7 +131,7 @@ class TestForm : public forms::Form {
     TestForm() : Form("TestForm") {
         problems = forms::load_layout(*this, kLayout);
         // Digits only, as the entry filters do it.
-        Text1.KeyPress = [this](int& ascii) {
+        Text1.KeyPress = [](int& ascii) {
             if (ascii != 8 && (ascii < '0' || ascii > '9')) ascii = 0;
         };
         Text1.Change = [this] { ++text_changes; };
