@@ -186,4 +186,31 @@ TEST_F(MainWindowTest, EveryTextOfTheMainWindowHasItsGlyphsInTheFontItIsDrawnWit
     EXPECT_GT(chinese, 100);  // the window's texts were really looked at
 }
 
+// The entries that start-up disables look disabled in the main window: their texts are drawn in
+// the style's disabled colour, not in the window's text colour.
+TEST_F(MainWindowTest, EntriesDisabledAtStartUpLookDisabled) {
+    app::Form1& form = *form_;
+    form.disable_transient_entries();
+    form.Check9.set_Enabled(false);
+    gui::FormView& view = show();
+
+    struct Case {
+        forms::Control& control;
+        QPalette::ColorRole text_role;
+    };
+    const Case cases[] = {{form.Label24, QPalette::WindowText},
+                          {form.Frame10, QPalette::WindowText},
+                          {form.Check9, QPalette::WindowText},
+                          {form.Text68, QPalette::Text}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control.Name());
+        QWidget* widget = view.widget(c.control);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_FALSE(widget->isEnabled());
+        const QPalette& palette = widget->palette();
+        EXPECT_NE(palette.color(QPalette::Disabled, c.text_role),
+                  palette.color(QPalette::Active, c.text_role));
+    }
+}
+
 }  // namespace
