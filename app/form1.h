@@ -17,9 +17,9 @@
 //     void Form1::bind_settings_events() { Combo9.Click = on(&Form1::Combo9_Click); }
 //     Label51.bind(&forms::Control::Click, on(&Form1::Label51_Click));  // handler(int index)
 //
-// Start-up calls, when a subsystem declares them: fill_entry_lists() (the entry-control lists,
-// start-up step 9), restore_settings() (the settings restore, step 20), show_splash() (the
-// help-picture window over the main window, step 24).
+// Start-up calls, when a subsystem declares them: fill_entry_lists() (the entry-control lists),
+// restore_settings() (the settings restore), show_splash() (the help-picture window over the
+// main window).
 
 #include <array>
 #include <cstdint>

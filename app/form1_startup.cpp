@@ -21,7 +21,7 @@ constexpr const char* kNoTitle = "";
 }  // namespace
 
 void Form1::Form_Load() {
-    // Regime A (up to the first output word): any run-time error ends the program silently.
+    // Up to the first output word, any run-time error ends the program silently.
     try {
         if (instance_lock.other_instance_running(platform::drive_map().program_folder())) {
             platform::runtime().message_box("程序已经打开！", platform::MsgButtons::OK,
@@ -38,7 +38,7 @@ void Form1::Form_Load() {
         return;
     }
 
-    // Regime B (to the end of start-up): a failing operation is skipped, the next one runs.
+    // From here to the end of start-up, a failing operation is skipped and the next one runs.
     skip_on_error([&] { probe_spreadsheet(); });
     build_constant_tables();
     skip_on_error([&] { pt_freq = 50.0f; });
