@@ -6,8 +6,9 @@
 #include "app/modules.h"
 #include "forms/handler_guard.h"
 #include "forms/layout_loader.h"
-#include "sync/help_window.h"
 #include "platform/runtime.h"
+#include "sync/help_state.h"
+#include "sync/windows.h"
 
 namespace app {
 
@@ -26,6 +27,7 @@ bool program_running(const forms::Form& owner) {
 Form1::Form1() : Form("Form1") {
     set_main_form(this);
     forms::set_handler_predicate(program_running);
+    zsync::help_state().return_window = this;
     // Controls absent from the layout keep their defaults; what does not fit is kept for
     // inspection (the tests require a layout without problems).
     for (const resources::EmbeddedFile& file : resources::form1_layout_files()) {
@@ -39,13 +41,15 @@ Form1::Form1() : Form("Form1") {
     bind_link_events();
     bind_testctl_events();
     bind_settings_events();
+    bind_sync_events();
 }
 
 Form1::~Form1() {
-    // The help window belongs to the main window's lifetime (it shows the main window again
-    // when it closes): it goes with it.
-    zsync::discard_help_windows();
+    // The help, chooser and sync windows belong to the main window's lifetime (they show or
+    // enable it again when they close): they go with it.
+    zsync::discard_windows();
     if (main_form() == this) set_main_form(nullptr);
+    if (zsync::help_state().return_window == this) zsync::help_state().return_window = nullptr;
 }
 
 void Form1::close_main_window() {

@@ -1,25 +1,26 @@
 #pragma once
-// The main window: all controls of the program's main page and all shared test state, with the
+// The main window: all controls of the program's main page and the shared test state, with the
 // handlers and procedures of every subsystem as member functions.
 //
-// The class body is assembled from one member file per subsystem folder, so that each
-// subsystem declares its own controls, state and handlers without editing this header:
-//   app/form1_app_members.inc          start-up, shutdown, window, shared state
-//   link/form1_link_members.inc        serial ports, sending, receive head
-//   testctl/form1_testctl_members.inc  timers, output word, stop commands, usage log
-//   <folder>/form1_<folder>_members.inc for settings, eval, curves, reports, sync (optional)
+// The class body is assembled from one member file per subsystem folder, holding only that
+// subsystem's controls and handler declarations:
+//   app/form1_app_members.inc            start-up, shutdown, window
+//   link/form1_link_members.inc          serial ports, sending, receive head
+//   testctl/form1_testctl_members.inc    timers, output word, stop commands, usage log
+//   settings/form1_settings_members.inc  nameplate entry and "Autoflag.ini"
+//   eval/, curves/, reports/, sync/      form1_<folder>_members.inc likewise
 // The member functions are defined in .cpp files of the declaring folder.
 //
-// Events are bound in the constructor. A subsystem binds its own by declaring a member
-// `void bind_<folder>_events();` (e.g. bind_settings_events) in its member file; the
-// constructor calls every one that exists. Bind with on(&Form1::Handler) so that nothing runs
-// after the program has ended (forms::Form::on; the rule is installed in the constructor):
+// A subsystem's own state is one plain struct in an ordinary header of its folder, held below
+// as one member (link_state, settings_state, ct_results, curve_view). What several subsystems
+// share (model code, running and pending flags, ct_params, the excitation curve, the output
+// path) stays flat in this class.
+//
+// Events are bound in the constructor: each subsystem binds its own in bind_<folder>_events().
+// Bind with on(&Form1::Handler) (forms::Form::on; the constructor installs the rule) so that
+// nothing runs after the program has ended:
 //     void Form1::bind_settings_events() { Combo9.Click = on(&Form1::Combo9_Click); }
 //     Label51.bind(&forms::Control::Click, on(&Form1::Label51_Click));  // handler(int index)
-//
-// Start-up calls, when a subsystem declares them: fill_entry_lists() (the entry-control lists),
-// restore_settings() (the settings restore), show_splash() (the help-picture window over the
-// main window).
 
 #include <array>
 #include <cstdint>
@@ -30,6 +31,8 @@
 
 #include "app/ct_params.h"
 #include "app/single_instance.h"
+#include "curves/curve_view_state.h"
+#include "eval/ct_results.h"
 #include "forms/check_box.h"
 #include "forms/combo_box.h"
 #include "forms/command_button.h"
@@ -45,7 +48,12 @@
 #include "forms/tab_strip.h"
 #include "forms/text_box.h"
 #include "forms/timer.h"
+#include "link/link_state.h"
 #include "platform/output_path.h"
+#include "sync/sync_state.h"
+#include "settings/settings_file.h"
+#include "settings/settings_state.h"
+#include "testctl/stop_command_stubs.h"
 
 namespace app {
 
@@ -60,23 +68,73 @@ class Form1 : public forms::Form {
     bool program_ended() const { return program_ended_; }
 
 #include "app/form1_app_members.inc"
-#include "link/form1_link_members.inc"
-#include "testctl/form1_testctl_members.inc"
-#if __has_include("settings/form1_settings_members.inc")
-#include "settings/form1_settings_members.inc"
-#endif
-#if __has_include("eval/form1_eval_members.inc")
-#include "eval/form1_eval_members.inc"
-#endif
-#if __has_include("curves/form1_curves_members.inc")
 #include "curves/form1_curves_members.inc"
-#endif
-#if __has_include("reports/form1_reports_members.inc")
+#include "eval/form1_eval_members.inc"
+#include "link/form1_link_members.inc"
 #include "reports/form1_reports_members.inc"
-#endif
-#if __has_include("sync/form1_sync_members.inc")
+#include "settings/form1_settings_members.inc"
 #include "sync/form1_sync_members.inc"
-#endif
+#include "testctl/form1_testctl_members.inc"
+
+    // ---------------- state that several subsystems share ----------------
+    // Output path of the output word: 0 none, 1 board GPIO, 2 parallel port.
+    std::int16_t io_mode = 0;
+    // 1 from the port step of start-up on, whether or not each port opened; 0 after shutdown.
+    std::int16_t ports_open = 0;
+    // Instrument model code from the current board (3, 5, 6, 7); 0 until known.
+    std::int16_t yjbm = 0;
+
+    // The providers behind io_mode (the real ones unless a test installs others before loading).
+    platform::OutputProviders output_providers = platform::default_output_providers();
+
+    CtParams ct_params{};
+
+    // Running and pending flags, one per test.
+    std::int16_t ratio_running = 0;
+    std::int16_t excitation_running = 0;
+    std::int16_t rct_running = 0;
+    std::int16_t demag_running = 0;
+    std::int16_t burden_running = 0;
+    std::int16_t polarity_running = 0;
+    std::int16_t pt_polarity_running = 0;
+    std::int16_t pt_ratio_running = 0;
+    std::int16_t pt_excitation_running = 0;
+    std::int16_t auto_running = 0;
+    std::int16_t fast_ratio_phase = 0;
+    std::int16_t excitation_started = 0;
+    std::int16_t excitation_start_pending = 0;
+    std::int16_t ratio_start_pending = 0;
+    std::int16_t burden_start_pending = 0;
+    std::int16_t pt_start_pending = 0;
+    std::int16_t auto_start_pending = 0;
+    std::int16_t alarm_stop = 0;
+
+    // The excitation curve, 35 points, index 0 the highest.
+    static constexpr int kCurvePoints = 35;
+    std::array<float, kCurvePoints> exc_ipeak{};
+    std::array<float, kCurvePoints> exc_irms{};
+    std::array<float, kCurvePoints> exc_urms{};
+    std::array<float, kCurvePoints> exc_remanence{};
+    std::array<float, kCurvePoints> exc_l{};
+    std::int16_t uin = 0;  // index of the last point
+    float uin_single = 0;
+    std::int16_t ct_curve_ready = 0;
+    std::int16_t pt_curve_ready = 0;
+
+    float pt_freq = 0;  // PT test frequency word
+
+    // What the layout file held that did not fit the window's controls (empty when all fit).
+    std::vector<forms::LayoutProblem> layout_problems;
+
+    // The lock that tells a second instance that this one runs.
+    SingleInstanceLock instance_lock;
+
+    // Each subsystem's own state.
+    zlink::LinkState link_state;
+    settings::SettingsState settings_state;
+    eval::CtResults ct_results;
+    curves::CurveViewState curve_view;
+    testctl::StopCommandStubs stop_command_stubs;  // goes with the stub stop commands
 
   private:
     // Ends the program now (exit through the runtime); afterwards no handler of the form runs.

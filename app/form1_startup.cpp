@@ -40,10 +40,9 @@ void Form1::Form_Load() {
 
     // From here to the end of start-up, a failing operation is skipped and the next one runs.
     skip_on_error([&] { probe_spreadsheet(); });
-    build_constant_tables();
     skip_on_error([&] { pt_freq = 50.0f; });
     skip_on_error([&] { set_ct_defaults(); });
-    skip_on_error([&] { cursor_ticks = 0; });
+    skip_on_error([&] { curve_view.cursor_ticks = 0; });
     disable_transient_entries();
     skip_on_error([&] { fill_entry_lists(); });
     // The steps that set controls run their handlers; should one of them close the window,
@@ -77,7 +76,7 @@ void Form1::Form_Load() {
     skip_on_error([&] { write_output_word(testctl::OUTPUT_WORD_STARTUP); });
     // The identity query: the first link word the program sends.
     skip_on_error([&] { MSComm4.set_InBufferCount(0); });
-    rx_value_4 = 0;
+    link_state.current.value = 0;
     platform::runtime().sleep(zlink::LINK_GAP_MS);
     skip_on_error([&] { comsend(zlink::PORT_CUR, zlink::CUR_QUERY_MODEL); });
     skip_on_error([&] { Timer6.set_Enabled(true); });

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "forms/error_regime.h"
+#include "platform/screen.h"
 
 namespace app {
 
@@ -66,8 +67,8 @@ void Form1::set_up_result_grids() {
 void Form1::place_window() {
     skip_on_error([&] { set_Height(kWindowHeightPx * forms::kTwipsPerPixel); });
     skip_on_error([&] { set_Width(kWindowWidthPx * forms::kTwipsPerPixel); });
-    skip_on_error([&] { set_Top((screen().height - Height()) / 2); });
-    skip_on_error([&] { set_Left((screen().width - Width()) / 2); });
+    skip_on_error([&] { set_Top((platform::screen().height - Height()) / 2); });
+    skip_on_error([&] { set_Left((platform::screen().width - Width()) / 2); });
 }
 
 void Form1::set_up_status_bar() {

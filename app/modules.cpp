@@ -6,7 +6,6 @@
 namespace app {
 
 std::string app_path;
-std::int32_t help_picture_id = 0;
 
 namespace {
 Form1* current_main_form = nullptr;
@@ -21,11 +20,6 @@ Form1* main_form() {
 }
 void set_main_form(Form1* form) {
     current_main_form = form;
-}
-
-ScreenSize& screen() {
-    static ScreenSize size;
-    return size;
 }
 
 std::string program_folder_text() {

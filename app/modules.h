@@ -1,5 +1,5 @@
 #pragma once
-// Module-level state the windows share, and the routine that fixes the program folder.
+// The program folder and the main window of the running program.
 
 #include <cstdint>
 #include <string>
@@ -11,8 +11,6 @@ class Form1;
 // The program folder, Windows-style, with exactly one trailing backslash; empty until start-up
 // has called set_app_path. Base of "Autoflag.ini", "timer.ini" and "tmp.xls".
 extern std::string app_path;
-// The help picture the splash window shows (1 at start-up; the splash window moves it on).
-extern std::int32_t help_picture_id;
 
 // The main window of the running program (the last one created), or nullptr.
 Form1* main_form();
@@ -28,12 +26,5 @@ std::string program_folder_text();
 // `folder` with one trailing backslash: unchanged when its trimmed text already ends in one,
 // else the trimmed text followed by "\".
 std::string with_trailing_backslash(const std::string& folder);
-
-// The screen the main window is centred on, in twips (the front end sets the real size).
-struct ScreenSize {
-    double width = 800 * 15.0;
-    double height = 600 * 15.0;
-};
-ScreenSize& screen();
 
 }  // namespace app

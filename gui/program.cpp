@@ -13,6 +13,7 @@
 #include "gui/qt_style.h"
 #include "platform/config.h"
 #include "platform/paths.h"
+#include "platform/screen.h"
 #include "sync/cursor_position.h"
 
 namespace gui {
@@ -38,8 +39,8 @@ int run_program() {
     platform::set_runtime(&runtime);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        app::screen().width = px_to_twips(screen->size().width());
-        app::screen().height = px_to_twips(screen->size().height());
+        platform::screen().width = px_to_twips(screen->size().width());
+        platform::screen().height = px_to_twips(screen->size().height());
     }
 
     zsync::set_cursor_reader([]() -> std::optional<zsync::ScreenPoint> {

@@ -33,13 +33,12 @@ void Form1::comsend(std::uint8_t comcount, float senddata) {
     port->set_OutBufferCount(0);
 }
 
-bool Form1::receive_head(forms::SerialControl& port, std::vector<std::uint8_t>& bytes,
-                         float& value) {
+bool Form1::receive_head(forms::SerialControl& port, zlink::ReceivedWord& word) {
     if (port.CommEvent() != forms::SerialControl::kEventReceive) return false;
-    bytes = port.Input();
-    if (bytes.size() < zlink::kWordBytes) vb::raise(vb::kSubscriptOutOfRange);
-    value = zlink::decode_word(
-        std::span<const std::uint8_t, zlink::kWordBytes>(bytes.data(), zlink::kWordBytes));
+    word.bytes = port.Input();
+    if (word.bytes.size() < zlink::kWordBytes) vb::raise(vb::kSubscriptOutOfRange);
+    word.value = zlink::decode_word(
+        std::span<const std::uint8_t, zlink::kWordBytes>(word.bytes.data(), zlink::kWordBytes));
     return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/form1.h"
 #include "settings/form1_entry_filter.h"
-#include "settings/form1_settings_store.h"
 
 namespace app {
 
@@ -19,7 +18,7 @@ void Form1::Combo20_LostFocus(int index) {
     if (index < 0 || index >= kWindingBoxes) return;
     forms::ComboBox& box = Combo20[index];
     if (box.Text().empty()) box.set_Text(index == 2 ? "2" : "1");
-    settings::store_pair(*this, settings::pairs::ct_winding[index], box.Text());
+    store_setting(settings::pairs::ct_winding[index], box.Text());
 }
 
 void Form1::Combo15_Click() {

@@ -4,7 +4,6 @@
 #include "platform/runtime.h"
 #include "settings/file_name_check.h"
 #include "settings/form1_entry_filter.h"
-#include "settings/form1_settings_store.h"
 
 namespace app {
 
@@ -36,12 +35,12 @@ void Form1::check_file_name(forms::TextBox& box) {
 void Form1::Text10_Change() {
     ct_params[ct::report_name] = Text10.Text();
     check_file_name(Text10);
-    settings::store_pair(*this, settings::pairs::ct_name, Text10.Text());
+    store_setting(settings::pairs::ct_name, Text10.Text());
 }
 
 void Form1::Text39_Change() {
     check_file_name(Text39);
-    settings::store_pair(*this, settings::pairs::pt_name, Text39.Text());
+    store_setting(settings::pairs::pt_name, Text39.Text());
 }
 
 void Form1::Text11_Change() {
@@ -54,19 +53,19 @@ void Form1::Text29_Change() {
 
 void Form1::Text12_Change() {
     ct_params[ct::ct_model] = Text12.Text();
-    settings::store_pair(*this, settings::pairs::ct_type, Text12.Text());
+    store_setting(settings::pairs::ct_type, Text12.Text());
 }
 
 void Form1::Text13_Change() {
     ct_params[ct::ct_serial] = Text13.Text();
-    settings::store_pair(*this, settings::pairs::ct_serial, Text13.Text());
+    store_setting(settings::pairs::ct_serial, Text13.Text());
 }
 
 void Form1::Text30_Change() {
     settings::filter_box(Text30, settings::filters::ct_temperature);
     ct_params[ct::ct_temperature] = Text30.Text();
     Label62.set_Caption(Text30.Text() + "°C");
-    settings::store_pair(*this, settings::pairs::ct_temperature, Text30.Text());
+    store_setting(settings::pairs::ct_temperature, Text30.Text());
 }
 
 void Form1::Text30_LostFocus() {

@@ -18,21 +18,22 @@ std::string keyboard_command() {
 }  // namespace
 
 void Form1::start_keyboard() {
-    if (osk_task_id == 0) {
+    if (settings_state.osk_task_id == 0) {
         const std::string command = keyboard_command();
         // Without a command, or when it cannot start, nothing runs and the id stays 0.
-        if (!command.empty()) osk_task_id = platform::runtime().start_process(command);
+        if (!command.empty())
+            settings_state.osk_task_id = platform::runtime().start_process(command);
     }
     // Holding the process to end it later; a second click holds the same process again.
-    if (osk_task_id != 0) osk_process = osk_task_id;
+    if (settings_state.osk_task_id != 0) settings_state.osk_process = settings_state.osk_task_id;
 }
 
 void Form1::end_keyboard() {
-    if (osk_process != 0) {
-        platform::runtime().end_process(osk_process);
-        osk_process = 0;  // the handle is released with the keyboard
+    if (settings_state.osk_process != 0) {
+        platform::runtime().end_process(settings_state.osk_process);
+        settings_state.osk_process = 0;  // the handle is released with the keyboard
     }
-    osk_task_id = 0;
+    settings_state.osk_task_id = 0;
 }
 
 }  // namespace app

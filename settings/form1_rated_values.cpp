@@ -3,7 +3,6 @@
 
 #include "app/form1.h"
 #include "settings/form1_entry_filter.h"
-#include "settings/form1_settings_store.h"
 #include "vb/convert.h"
 
 namespace app {
@@ -12,22 +11,6 @@ namespace {
 
 constexpr const char* kKtdFromDutyCycle = "按循环";
 constexpr const char* kKtdTyped = "按Ktd";
-
-// Whether the automatic CT test has its ratio item pending (known once test control has it).
-template <class Form>
-bool auto_ratio_pending(const Form& form) {
-    if constexpr (requires { form.auto_ratio; }) {
-        return form.auto_ratio == 1;
-    } else {
-        return false;
-    }
-}
-
-// The frequency box of the CT summary, when the summary is part of the form.
-template <class Form>
-void show_summary_frequency(Form& form, const std::string& text) {
-    if constexpr (requires { form.Text43.set_Text(text); }) form.Text43.set_Text(text);
-}
 
 }  // namespace
 
@@ -85,8 +68,10 @@ void Form1::Combo3_Click() {
         Check9.set_Enabled(false);
         Check9.set_Value(0);
     } else if (ct_class == "M") {
-        Check9.set_Enabled(!(auto_ratio_pending(*this) || ratio_running == 1));
-        if (settings::program_settings_file().flag_number(settings::flags::rounding) == 1) {
+        // The automatic test's pending ratio item will lock the box as well, once test
+        // control keeps that item.
+        Check9.set_Enabled(ratio_running != 1);
+        if (settings_file().flag_number(settings::flags::rounding) == 1) {
             Check9.set_Value(1);
         }
     }
@@ -128,7 +113,7 @@ void Form1::Combo6_Change() {
 
 void Form1::Combo6_Click() {
     ct_params[ct::rated_ipn] = Combo6.Text();
-    if (Combo6.Text() != "?") settings::store_pair(*this, settings::pairs::ct_ipn, Combo6.Text());
+    if (Combo6.Text() != "?") store_setting(settings::pairs::ct_ipn, Combo6.Text());
 }
 
 void Form1::Combo6_LostFocus() {
@@ -149,19 +134,20 @@ void Form1::Combo7_Click() {
             pf = &settings::pairs::lower_pf_1a;
         }
         if (va != nullptr) {
-            const settings::SettingsFile file = settings::program_settings_file();
+            const settings::SettingsFile file = settings_file();
             std::string value;
             if (file.read_pair(*va, value)) Combo14[0].set_Text(value);
             if (file.read_pair(*pf, value)) Combo14[1].set_Text(value);
         }
     }
-    if (Combo7.Text() != "?") settings::store_pair(*this, settings::pairs::ct_isn, Combo7.Text());
+    if (Combo7.Text() != "?") store_setting(settings::pairs::ct_isn, Combo7.Text());
 }
 
 void Form1::Combo8_Click() {
     ct_params[ct::rated_frequency] = Combo8.Text();
-    show_summary_frequency(*this, Combo8.Text());
-    settings::store_pair(*this, settings::pairs::ct_frequency, Combo8.Text());
+    // The CT summary's frequency box (Text43) will show the text as well, once the summary
+    // page has its controls.
+    store_setting(settings::pairs::ct_frequency, Combo8.Text());
 }
 
 }  // namespace app

@@ -4,7 +4,6 @@
 
 #include "app/form1.h"
 #include "forms/error_regime.h"
-#include "settings/form1_settings_store.h"
 #include "settings/restore_check_boxes.h"
 #include "settings/restore_rules.h"
 
@@ -15,16 +14,18 @@ using forms::skip_on_error;
 void Form1::restore_settings() {
     namespace pairs = settings::pairs;
     // From here on the program folder is known: the handlers store what they are given.
-    settings_writable = true;
-    const settings::SettingsFile file = settings::program_settings_file();
+    settings_state.settings_writable = true;
+    const settings::SettingsFile file = settings_file();
 
-    // Test items and report contents, each under its gate.
-    ini_buf.assign(settings::kFlagBuffer, ' ');
-    settings::restore_test_items(*this, file, ini_buf.size());
-    settings::restore_report_content(*this, file, ini_buf.size());
+    // Test items under their gate.
+    settings_state.ini_buf.assign(settings::kFlagBuffer, ' ');
+    settings::restore_test_items({Check1, Check2, Check3, Check4, Check5, Check13, Check11}, file,
+                                 settings_state.ini_buf.size());
+    // The report-content boxes and the assessment option are restored here too once they
+    // are on the window (see their flags in settings/settings_keys.h).
 
-    ini_buf.assign(settings::kValueBuffer, ' ');
-    const std::size_t buffer = ini_buf.size();
+    settings_state.ini_buf.assign(settings::kValueBuffer, ' ');
+    const std::size_t buffer = settings_state.ini_buf.size();
     std::string value;
 
     // Lower-limit burden: only a metering CT has one.
@@ -89,8 +90,6 @@ void Form1::restore_settings() {
             Combo16.set_ListIndex(*entry);
         }
     });
-
-    settings::restore_assessment_option(*this, file, buffer);
 }
 
 }  // namespace app

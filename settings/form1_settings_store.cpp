@@ -1,18 +1,17 @@
-#include "settings/form1_settings_store.h"
+// Form1: its access to "Autoflag.ini" in the program folder.
 
 #include "app/form1.h"
 #include "app/modules.h"
-#include "platform/paths.h"
 
-namespace settings {
+namespace app {
 
-SettingsFile program_settings_file() {
-    return SettingsFile(platform::host_path(app::app_path + std::string(kSettingsFileName)));
+settings::SettingsFile Form1::settings_file() const {
+    return settings::settings_file_in(app_path);
 }
 
-void store_pair(const app::Form1& form, const SettingsPair& pair, const std::string& value) {
-    if (!form.settings_writable || app::app_path.empty()) return;
-    program_settings_file().write_pair(pair, value);
+void Form1::store_setting(const settings::SettingsPair& pair, const std::string& value) const {
+    if (!settings_state.settings_writable || app_path.empty()) return;
+    settings_file().write_pair(pair, value);
 }
 
-}  // namespace settings
+}  // namespace app

@@ -1,5 +1,6 @@
 #include "settings/settings_file.h"
 
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "vb/convert.h"
 
@@ -28,6 +29,10 @@ void SettingsFile::write(std::string_view section, std::string_view key,
 void SettingsFile::write_pair(const SettingsPair& pair, std::string_view value) const {
     write_flag(pair.flag_section, "1");
     write(pair.value_section, pair.key, value);
+}
+
+SettingsFile settings_file_in(const std::string& app_path) {
+    return SettingsFile(platform::host_path(app_path + std::string(kSettingsFileName)));
 }
 
 }  // namespace settings

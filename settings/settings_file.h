@@ -40,4 +40,7 @@ class SettingsFile {
     std::filesystem::path file_;
 };
 
+// "Autoflag.ini" in the program folder `app_path` (Windows-style, with its trailing backslash).
+SettingsFile settings_file_in(const std::string& app_path);
+
 }  // namespace settings

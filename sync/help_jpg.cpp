@@ -1,13 +1,11 @@
 #include "sync/help_jpg.h"
 
 #include <cstdlib>
-#include <functional>
-#include <utility>
 
-#include "app/form1.h"
-#include "app/modules.h"
 #include "forms/error_regime.h"
+#include "platform/screen.h"
 #include "sync/embedded_resources.h"
+#include "sync/help_state.h"
 #include "sync/help_window.h"
 #include "sync/picture_resources.h"
 #include "sync/show_jpg_resource.h"
@@ -24,8 +22,8 @@ constexpr const char* kPictureName = "jpg";
 Help_jpg::Help_jpg() : Form("Help_jpg") {
     layout_problems = forms::load_layout(*this, help_jpg_layout_text());
     // Centred on the screen, as the main window is.
-    set_Left((app::screen().width - Width()) / 2);
-    set_Top((app::screen().height - Height()) / 2);
+    set_Left((platform::screen().width - Width()) / 2);
+    set_Top((platform::screen().height - Height()) / 2);
 
     Load = on(&Help_jpg::Form_Load);
     KeyUp = on(&Help_jpg::Form_KeyUp);
@@ -65,17 +63,17 @@ void Help_jpg::Picture1_MouseMove(int /*button*/, int /*shift*/, double /*x*/, d
 }
 
 void Help_jpg::Timer1_Timer() {
-    if (app::help_picture_id == kLastPicture) app::help_picture_id = 0;
-    ++app::help_picture_id;
+    if (help_state().help_picture_id == kLastPicture) help_state().help_picture_id = 0;
+    ++help_state().help_picture_id;
     // A picture that cannot be shown leaves the one before; the window still closes normally.
-    forms::skip_on_error([&] { show_jpg_resource(kPictureName, app::help_picture_id); });
+    forms::skip_on_error([&] { show_jpg_resource(kPictureName, help_state().help_picture_id); });
 }
 
 void Help_jpg::close_help() {
-    app::help_picture_id = 0;
+    help_state().help_picture_id = 0;
     forms::skip_on_error([&] { Timer1.set_Enabled(false); });
     Hide();
-    app::Form1* main = app::main_form();
+    forms::Form* main = help_state().return_window;
     if (main != nullptr && main->Loaded()) main->set_Visible(true);
     destroy_help_window(*this);
 }

@@ -1,7 +1,7 @@
 #include "sync/help_slideshow.h"
 
-#include "app/modules.h"
 #include "forms/error_regime.h"
+#include "sync/help_state.h"
 #include "sync/help_window.h"
 #include "sync/picture_resources.h"
 #include "sync/show_jpg_resource.h"
@@ -26,7 +26,7 @@ void start_startup_slideshow() {
     forms::skip_on_error([&] { show_jpg_resource(kPictureName, kFirstPicture); });
     if (window == nullptr) window = help_window();
     if (window != nullptr) forms::skip_on_error([&] { window->Timer1.set_Enabled(true); });
-    app::help_picture_id = kFirstPicture;
+    help_state().help_picture_id = kFirstPicture;
 }
 
 bool show_page_slideshow() {

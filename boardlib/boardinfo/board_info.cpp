@@ -5,7 +5,7 @@
 
 #include "boardlib/core/library_state.h"
 #include "boardlib/ec/eeprom_bytes.h"
-#include "boardlib/ec/mailbox_smbus.h"
+#include "boardlib/ec/eeprom_pages.h"
 #include "boardlib/ec/ram_spaces.h"
 
 namespace boardlib::boardinfo {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "boardlib/core/named_mutex.h"
 #include "boardlib/driver/driver_contract.h"
@@ -69,6 +70,14 @@ struct LibraryState {
 };
 
 LibraryState& state();
+
+// Presence of a controller device on the open board: its item in the control record, or
+// EC_NO_ITEM when the board has none (or no record was built).
+std::uint8_t item_of_device(std::uint32_t device_id);
+bool device_present(std::uint32_t device_id);
+// The hardware pin of a present device; nullopt for an absent one, which never indexes the
+// pin table.
+std::optional<std::uint8_t> pin_of_device(std::uint32_t device_id);
 
 // Mutex names.
 inline constexpr const char* TAVI_MUTEX_EC = "TAVI_MUTEX_EC";

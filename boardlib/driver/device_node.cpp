@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <fstream>
 
 namespace boardlib::driver {
 
@@ -30,6 +31,10 @@ class DeviceNode final : public DriverDevice {
 
     void pause_ms(std::uint32_t ms) override { sleep_ms(ms); }
 
+    bool version(std::array<std::uint32_t, 4>& parts) override {
+        return read_module_version(DRIVER_VERSION_PATH, parts);
+    }
+
   private:
     int fd_;
 };
@@ -40,6 +45,29 @@ void sleep_ms(std::uint32_t ms) {
     timespec delay{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     while (::nanosleep(&delay, &delay) != 0 && errno == EINTR) {
     }
+}
+
+bool read_module_version(const std::string& path, std::array<std::uint32_t, 4>& parts) {
+    std::ifstream file(path);
+    std::string text;
+    if (!file || !std::getline(file, text)) return false;
+    std::array<std::uint32_t, 4> read{};
+    std::size_t part = 0, digits = 0;
+    for (const char c : text) {
+        if (c == '.' && digits > 0 && part + 1 < read.size()) {
+            ++part;
+            digits = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || digits == 10) return false;
+        const std::uint64_t value = std::uint64_t{read[part]} * 10 + static_cast<unsigned>(c - '0');
+        if (value > 0xFFFFFFFFu) return false;
+        read[part] = static_cast<std::uint32_t>(value);
+        ++digits;
+    }
+    if (part + 1 != read.size() || digits == 0) return false;
+    parts = read;
+    return true;
 }
 
 std::unique_ptr<DriverDevice> open_device_node(const std::string& path) {

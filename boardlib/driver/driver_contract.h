@@ -3,6 +3,7 @@
 // exchange records and the device interface that every back end (device node, simulator)
 // implements. Header only: the simulator builds against it without linking the library.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -86,6 +87,9 @@ class DriverDevice {
     // Waits between polls of the controller. Real hardware sleeps; a simulated controller lets
     // its own clock run instead.
     virtual void pause_ms(std::uint32_t ms) = 0;
+
+    // The driver's version: major, minor, build and revision. False when it cannot be read.
+    virtual bool version(std::array<std::uint32_t, 4>& parts) = 0;
 };
 
 // The simulated controller lives in its own shared object, loaded only when KELVRA_EC_SIM is

@@ -16,7 +16,12 @@ bool EC_Set_EEPROM_Block(std::uint8_t block);
 bool EC_Set_EEPROM_Index(std::uint8_t space, std::uint8_t index);
 bool EC_Get_EEPROM_Process_Result();
 
-// One data-byte read at an index of block 1; false when any step fails.
+// One byte access: the steps above around the read (0x98 data, 0x94 configuration) or the
+// acknowledged write (0x99 data, 0x95 configuration). Data bytes are those of block 1. False
+// (and `value` unchanged) when any step fails.
 bool EC_Read_EEPROM_Data(std::uint8_t index, std::uint8_t& value);
+bool EC_Write_EEPROM_Data(std::uint8_t index, std::uint8_t value);
+bool EC_Read_EEPROM_Config(std::uint8_t index, std::uint8_t& value);
+bool EC_Write_EEPROM_Config(std::uint8_t index, std::uint8_t value);
 
 }  // namespace boardlib::ec

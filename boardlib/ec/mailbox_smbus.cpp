@@ -10,6 +10,7 @@ namespace boardlib::ec {
 namespace {
 
 constexpr unsigned kMaxTransferBytes = 41;
+constexpr unsigned kMaxBlockBytes = 32;
 constexpr std::uint8_t kRegReadLength = 5;
 constexpr std::uint8_t kRegWriteLength = 6;
 constexpr std::uint8_t kRegTransferData = 7;
@@ -81,10 +82,13 @@ void collect(mbox_smbus_request& rq, unsigned protocol) {
         case 11: {
             std::uint8_t count = 0;
             ECLib_read_IO_mailbox(kRegReadLength, count);
-            rq.sm_read_length = count;
+            // A block is at most 32 bytes, and no more than the caller asked for (when it
+            // asked) or the data registers hold.
+            unsigned available = std::min<unsigned>({count, kMaxBlockBytes, kMaxTransferBytes});
+            if (rq.sm_read_length != 0)
+                available = std::min<unsigned>(available, rq.sm_read_length);
+            rq.sm_read_length = static_cast<std::uint8_t>(available);
             rq.sm_block.fill(0);
-            // The data registers end at 47: a longer count is cut to what they hold.
-            const unsigned available = std::min<unsigned>(count, kMaxTransferBytes);
             for (unsigned i = 0; i < available; ++i) {
                 ECLib_read_IO_mailbox(static_cast<std::uint8_t>(kRegTransferData + i),
                                       rq.sm_block[i]);
@@ -119,6 +123,30 @@ bool ECLib_mbox_smbus(mbox_smbus_request& rq) {
     if (!ECLib_read_IO_mailbox(MBOX_REG_STATUS, status) || status != SMBUS_OK) return false;
     collect(rq, protocol);
     return true;
+}
+
+bool ECLib_get_smb_freq(mbox_request& rq) {
+    if (!ECLib_mbox_wait_ready()) return false;
+    if (!ECLib_write_IO_mailbox(MBOX_REG_PARAMETER, rq.rq_parameter)) return false;
+    if (!ECLib_write_IO_mailbox(MBOX_REG_COMMAND, rq.rq_command)) return false;
+    if (!ECLib_mbox_wait_ready()) return false;
+    std::uint8_t status = 0;
+    if (!ECLib_read_IO_mailbox(MBOX_REG_STATUS, status) || status != 1) return false;
+    if (!ECLib_read_IO_mailbox(MBOX_REG_DATA, rq.rq_data[0])) return false;
+    return rq.rq_data[0] != 0 || ECLib_read_IO_mailbox(MBOX_REG_DATA + 1, rq.rq_data[1]);
+}
+
+bool ECLib_set_smb_freq(mbox_request& rq) {
+    if (!ECLib_mbox_wait_ready()) return false;
+    if (!ECLib_write_IO_mailbox(MBOX_REG_PARAMETER, rq.rq_parameter)) return false;
+    if (!ECLib_write_IO_mailbox(MBOX_REG_DATA, rq.rq_data[0])) return false;
+    if (rq.rq_data[0] == 0 && !ECLib_write_IO_mailbox(MBOX_REG_DATA + 1, rq.rq_data[1])) {
+        return false;
+    }
+    if (!ECLib_write_IO_mailbox(MBOX_REG_COMMAND, rq.rq_command)) return false;
+    if (!ECLib_mbox_wait_ready()) return false;
+    std::uint8_t status = 0;
+    return ECLib_read_IO_mailbox(MBOX_REG_STATUS, status) && status == 1;
 }
 
 bool ECLib_init_bufferram() {
@@ -159,21 +187,6 @@ bool ECLib_read_bufferran(unsigned count, std::uint8_t* destination) {
         !read_buffer_page(count / kPage, rest, destination + (count / kPage) * kPage)) {
         return false;
     }
-    return true;
-}
-
-bool ECLib_EEPROM_ReadPage(std::uint16_t eeprom_address,
-                           std::array<std::uint8_t, 256>& destination) {
-    mbox_smbus_request rq;
-    rq.sm_protocol = 1;
-    rq.sm_channel = EEPROM_CHANNEL;
-    rq.sm_slave = static_cast<std::uint8_t>(EEPROM_SLAVE + 2 * (eeprom_address >> 8));
-    rq.sm_command = 0;
-    rq.sm_read_length = 0;
-    rq.sm_write_length = 1;
-    rq.sm_data[0] = static_cast<std::uint8_t>(eeprom_address & 0xFF);
-    if (!ECLib_mbox_smbus(rq)) return false;
-    destination = rq.sm_block;
     return true;
 }
 

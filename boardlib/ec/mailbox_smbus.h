@@ -1,9 +1,11 @@
 #pragma once
 // SMBus transfers on the controller's channels through the mailbox (status 0x80 = success),
-// the controller's 256-byte buffer RAM, and the board EEPROM page read built on them.
+// the controller's 256-byte buffer RAM and the channel clock.
 
 #include <array>
 #include <cstdint>
+
+#include "boardlib/ec/mailbox_engine.h"
 
 namespace boardlib::ec {
 
@@ -27,12 +29,18 @@ inline constexpr std::uint8_t EEPROM_SLAVE = 0xA2;
 inline constexpr std::uint8_t MBOX_CMD_BUFFER_RAM_PREPARE = 0xC0;
 inline constexpr std::uint8_t MBOX_CMD_BUFFER_RAM_PAGE = 0xC1;
 
+// One transfer; true when the controller reported 0x80. A read-block transfer (protocol 11)
+// takes at most 32 bytes, and no more than a non-zero sm_read_length asks for; sm_read_length
+// then holds the count taken.
 bool ECLib_mbox_smbus(mbox_smbus_request& request);
 bool ECLib_init_bufferram();
 // Reads `count` bytes (0 reads nothing and fails; above 256 reads 256) of the buffer RAM.
 bool ECLib_read_bufferran(unsigned count, std::uint8_t* destination);
-// Reads 256 bytes of the board EEPROM from the address's low byte into `destination`.
-bool ECLib_EEPROM_ReadPage(std::uint16_t eeprom_address,
-                           std::array<std::uint8_t, 256>& destination);
+// The channel clock: command 0x34 (get) or 0x35 (set) with the channel in rq_parameter; the
+// clock code in rq_data[0], and rq_data[1] when that is 0. Status 1 is success.
+inline constexpr std::uint8_t MBOX_CMD_SMB_FREQ_GET = 0x34;
+inline constexpr std::uint8_t MBOX_CMD_SMB_FREQ_SET = 0x35;
+bool ECLib_get_smb_freq(mbox_request& request);
+bool ECLib_set_smb_freq(mbox_request& request);
 
 }  // namespace boardlib::ec

@@ -32,6 +32,35 @@ bool write_pin(Quantity quantity, std::uint32_t pin, std::uint8_t bit) {
                                            : TaviEC_GPIOWrite(*hardware, bit);
 }
 
+// How a bank operation on the index port went: a present pin that failed is an error; a pin
+// inside the mask that the board does not have is reported once the present pins are done.
+// Absent pins outside the mask do not matter.
+struct BankOutcome {
+    bool failed = false;
+    bool absent_in_mask = false;
+
+    std::uint32_t status() const {
+        if (failed) return EAPI_STATUS_ERROR;
+        return absent_in_mask ? EAPI_STATUS_NOT_FOUND : EAPI_STATUS_SUCCESS;
+    }
+};
+
+// Reads bit 0 (or, for `whole_byte`, the whole byte) of every present pin into bit n.
+std::uint32_t read_bank(Quantity quantity, std::uint32_t mask, bool whole_byte,
+                        BankOutcome& outcome) {
+    std::uint32_t result = 0;
+    for (std::uint32_t pin = 0; pin < GPIO_PIN_COUNT; ++pin) {
+        if (!pin_present(pin)) {
+            if ((mask >> pin) & 1) outcome.absent_in_mask = true;
+            continue;
+        }
+        std::uint8_t byte = 0;
+        if (!read_pin(quantity, pin, byte)) outcome.failed = true;
+        result |= std::uint32_t{whole_byte ? byte : static_cast<std::uint8_t>(byte & 1u)} << pin;
+    }
+    return result;
+}
+
 std::uint32_t index_get(Quantity quantity, std::uint32_t id, std::uint32_t mask,
                         std::uint32_t& value) {
     if (id != GPIO_BANK_0) {
@@ -41,16 +70,10 @@ std::uint32_t index_get(Quantity quantity, std::uint32_t id, std::uint32_t mask,
         value = byte & mask & 1;
         return EAPI_STATUS_SUCCESS;
     }
-    std::uint32_t result = 0;
-    bool every_pin_read = true;
-    for (std::uint32_t pin = 0; pin < GPIO_PIN_COUNT; ++pin) {
-        std::uint8_t byte = 0;
-        if (!read_pin(quantity, pin, byte)) every_pin_read = false;
-        result |= std::uint32_t{byte} << pin;
-    }
-    if (!every_pin_read) return EAPI_STATUS_ERROR;
-    value = result & mask & 0xFF;
-    return EAPI_STATUS_SUCCESS;
+    BankOutcome outcome;
+    const std::uint32_t result = read_bank(quantity, mask, true, outcome);
+    if (outcome.status() == EAPI_STATUS_SUCCESS) value = result & mask & 0xFF;
+    return outcome.status();
 }
 
 std::uint32_t index_set(Quantity quantity, std::uint32_t id, std::uint32_t mask,
@@ -60,21 +83,17 @@ std::uint32_t index_set(Quantity quantity, std::uint32_t id, std::uint32_t mask,
         const auto bit = static_cast<std::uint8_t>(mask & value & 1);
         return write_pin(quantity, id, bit) ? EAPI_STATUS_SUCCESS : EAPI_STATUS_ERROR;
     }
-    // Read-modify-write of the whole bank: every pin is read, then every pin is written, and
-    // a pin that fails does not stop the others.
-    bool every_pin_done = true;
-    std::uint32_t current = 0;
-    for (std::uint32_t pin = 0; pin < GPIO_PIN_COUNT; ++pin) {
-        std::uint8_t byte = 0;
-        if (!read_pin(quantity, pin, byte)) every_pin_done = false;
-        current |= std::uint32_t{byte & 1u} << pin;
-    }
+    // Read-modify-write of the whole bank: every present pin is read, then every present pin
+    // is written, and a pin that fails does not stop the others.
+    BankOutcome outcome;
+    const std::uint32_t current = read_bank(quantity, mask, false, outcome);
     const std::uint32_t wanted = merge(current, mask, value);
     for (std::uint32_t pin = 0; pin < GPIO_PIN_COUNT; ++pin) {
+        if (!pin_present(pin)) continue;
         const auto bit = static_cast<std::uint8_t>((wanted >> pin) & 1);
-        if (!write_pin(quantity, pin, bit)) every_pin_done = false;
+        if (!write_pin(quantity, pin, bit)) outcome.failed = true;
     }
-    return every_pin_done ? EAPI_STATUS_SUCCESS : EAPI_STATUS_ERROR;
+    return outcome.status();
 }
 
 // ---- mailbox: one request for a pin or the bank, by device id ----

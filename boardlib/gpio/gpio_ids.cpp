@@ -4,18 +4,8 @@
 
 namespace boardlib::gpio {
 
-namespace {
-
-std::uint8_t item_of_pin(std::uint32_t pin) {
-    const auto& record = core::state().pec_ctrl;
-    if (!record || pin >= GPIO_PIN_COUNT) return core::EC_NO_ITEM;
-    return record->item_of(device_id_of_pin(pin));
-}
-
-}  // namespace
-
 bool pin_present(std::uint32_t pin) {
-    return item_of_pin(pin) != core::EC_NO_ITEM;
+    return pin < GPIO_PIN_COUNT && core::device_present(device_id_of_pin(pin));
 }
 
 std::uint32_t pin_count() {
@@ -25,9 +15,8 @@ std::uint32_t pin_count() {
 }
 
 std::optional<std::uint8_t> hardware_pin(std::uint32_t pin) {
-    const std::uint8_t item = item_of_pin(pin);
-    if (item >= core::EC_ITEM_COUNT) return std::nullopt;
-    return core::state().pec_ctrl->item_pin[item];
+    if (pin >= GPIO_PIN_COUNT) return std::nullopt;
+    return core::pin_of_device(device_id_of_pin(pin));
 }
 
 }  // namespace boardlib::gpio

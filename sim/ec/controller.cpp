@@ -32,7 +32,9 @@ void write_text(std::array<std::uint8_t, 256>& bytes, std::size_t at, const char
 }  // namespace
 
 std::vector<Item> board_items(const SimConfig& config) {
-    std::vector<Item> items{{0x50, 0x01, 0x00}, {0x20, 0x02, 0x00}};
+    std::vector<Item> items = config.devices
+                                  ? *config.devices
+                                  : std::vector<Item>{{0x50, 0x01, 0x00}, {0x20, 0x02, 0x00}};
     for (unsigned n = 0; n < config.gpio_pins; ++n) {
         items.push_back(
             {static_cast<std::uint8_t>(0x10 + n), static_cast<std::uint8_t>(0x47 - n), 0x00});
@@ -57,6 +59,26 @@ Controller::Controller(const SimConfig& config) : config_(config) {
     write_text(eeprom_, 0x44, "SIMPLATFORM");
     eeprom_[0x54] = 0x01;
     config_block_.fill(0x00);
+    auto lay = [](std::array<std::uint8_t, 256>& space, const std::vector<ByteRun>& runs) {
+        for (const auto& run : runs) {
+            for (std::size_t i = 0; i < run.bytes.size(); ++i) {
+                space[(run.address + i) & 0xFF] = run.bytes[i];
+            }
+        }
+    };
+    lay(eeprom_, config.eeprom);
+    lay(acpi_, config.acpi);
+    lay(hw_, config.hw);
+    std::copy(config.config_block.begin(), config.config_block.end(), config_block_.begin());
+    for (const auto& device : config.smbus) {
+        auto& registers = smbus_[{device.channel, device.slave}];
+        std::vector<ByteRun> contents{device.contents};
+        lay(registers, contents);
+    }
+    failing_eeprom_bytes_ = config.eeprom_fail;
+    readback_faults_ = config.eeprom_readback;
+    refused_commands_ = config.refuse;
+    silent_commands_ = config.silent;
     if (!config.trace_path.empty()) trace_.record_to_file(config.trace_path);
     std::lock_guard<std::mutex> lock(guard_);
     items_ = board_items(config);
@@ -382,6 +404,55 @@ void Controller::set_eeprom(std::uint8_t address, std::uint8_t value) {
 void Controller::set_eeprom_byte_fails(std::uint8_t address, bool fails) {
     std::lock_guard<std::mutex> lock(guard_);
     mark(failing_eeprom_bytes_, address, fails);
+}
+
+void Controller::set_adc(std::uint8_t device_id, std::uint16_t raw) {
+    std::lock_guard<std::mutex> lock(guard_);
+    config_.adc[device_id] = raw;
+}
+
+void Controller::set_tach(std::uint8_t device_id, std::vector<std::uint16_t> readings) {
+    std::lock_guard<std::mutex> lock(guard_);
+    config_.tach[device_id] = std::move(readings);
+    tach_next_.erase(device_id);
+}
+
+void Controller::set_current(const std::array<std::uint8_t, 5>& bytes) {
+    std::lock_guard<std::mutex> lock(guard_);
+    config_.current = bytes;
+}
+
+void Controller::set_platform_text(const std::string& text) {
+    std::lock_guard<std::mutex> lock(guard_);
+    config_.platform_text = text.substr(0, 50);
+}
+
+void Controller::set_platform_fails(bool fails) {
+    std::lock_guard<std::mutex> lock(guard_);
+    config_.platform_fails = fails;
+}
+
+void Controller::set_driver_version(std::optional<std::array<std::uint32_t, 4>> version) {
+    std::lock_guard<std::mutex> lock(guard_);
+    config_.driver_version = version;
+}
+
+void Controller::set_eeprom_readback_fault(std::uint8_t address, bool differs) {
+    std::lock_guard<std::mutex> lock(guard_);
+    mark(readback_faults_, address, differs);
+}
+
+void Controller::set_refused_mailbox_command(std::uint8_t command, bool refused) {
+    std::lock_guard<std::mutex> lock(guard_);
+    mark(refused_commands_, command, refused);
+}
+
+std::optional<std::array<std::uint8_t, 256>> Controller::smbus_device(std::uint8_t channel,
+                                                                      std::uint8_t slave) const {
+    std::lock_guard<std::mutex> lock(guard_);
+    const auto found = smbus_.find({channel, slave});
+    if (found == smbus_.end()) return std::nullopt;
+    return found->second;
 }
 
 void Controller::set_mailbox_register(std::uint8_t offset, std::uint8_t value) {

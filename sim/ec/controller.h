@@ -14,18 +14,14 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "sim/ec/port_trace.h"
 #include "sim/ec/sim_config.h"
 
 namespace sim::ec {
-
-struct Item {
-    std::uint8_t device_id;
-    std::uint8_t pin;
-    std::uint8_t polarity;
-};
 
 struct GpioPin {
     std::uint8_t setting = 0x80;  // bits 7-6: 10 input, 01 output; bits 5-0 kept
@@ -93,6 +89,20 @@ class Controller {
     // An EEPROM byte whose index-port access ends without the "done" result.
     void set_eeprom_byte_fails(std::uint8_t address, bool fails);
     void set_mailbox_register(std::uint8_t offset, std::uint8_t value);
+    // Readings of the converter inputs, tachometers and current sensor (see SimConfig).
+    void set_adc(std::uint8_t device_id, std::uint16_t raw);
+    void set_tach(std::uint8_t device_id, std::vector<std::uint16_t> readings);
+    void set_current(const std::array<std::uint8_t, 5>& bytes);
+    void set_platform_text(const std::string& text);
+    void set_platform_fails(bool fails);
+    void set_driver_version(std::optional<std::array<std::uint32_t, 4>> version);
+    // An EEPROM byte that keeps the inverse of what is written to it.
+    void set_eeprom_readback_fault(std::uint8_t address, bool differs);
+    // A mailbox command answered with a refusal (a failed status).
+    void set_refused_mailbox_command(std::uint8_t command, bool refused);
+    // Registers of a device on a mailbox SMBus channel; nullopt when there is no such device.
+    std::optional<std::array<std::uint8_t, 256>> smbus_device(std::uint8_t channel,
+                                                              std::uint8_t slave) const;
     // Answers a mailbox command with a handler of the test's own: it sees the registers and
     // returns the status for register 1.
     using MailboxHandler = std::function<std::uint8_t(std::array<std::uint8_t, 48>&)>;
@@ -115,6 +125,13 @@ class Controller {
     void settle_mailbox();
     void run_mailbox_command(std::uint8_t command);
     std::uint8_t run_smbus(std::uint8_t protocol);
+    bool answer_reading(std::uint8_t device_id);
+    void answer_thermal_zone(std::uint8_t zone);
+    const Item* item_of_device(std::uint8_t device_id) const;
+    const Item* item_on_pin(std::uint8_t pin) const;
+    std::uint16_t adc_raw(std::uint8_t device_id) const;
+    std::uint16_t next_tach(std::uint8_t device_id);
+    void store_eeprom(std::uint8_t address, std::uint8_t value);
     GpioPin* gpio_by_hardware_pin(std::uint8_t pin);
     GpioPin* gpio_by_device_id(std::uint8_t device_id);
     const GpioPin* gpio_by_number(unsigned gpio_pin) const;
@@ -155,12 +172,19 @@ class Controller {
     std::set<std::uint8_t> dead_pins_;      // hardware pins
     std::set<std::uint8_t> silent_commands_;
     std::set<std::uint8_t> failing_eeprom_bytes_;
+    std::set<std::uint8_t> readback_faults_;   // EEPROM bytes that keep the inverse
+    std::set<std::uint8_t> refused_commands_;  // mailbox commands
+    std::map<std::pair<std::uint8_t, std::uint8_t>, std::array<std::uint8_t, 256>> smbus_;
+    std::map<std::pair<std::uint8_t, std::uint8_t>, std::uint8_t> smbus_pointer_;
+    std::map<std::uint8_t, std::size_t> tach_next_;
+    std::uint8_t selected_input_ = 0xFF;  // hardware pin of the selected converter input
     std::uint8_t selected_pin_ = 0xFF;
     std::uint8_t selected_item_ = 0;
     std::uint8_t selected_pwm_ = 0xFF;
     std::array<std::uint8_t, 4> pwm_duty_{};
     std::uint8_t eeprom_index_ = 0;
     std::uint8_t config_index_ = 0;
+    bool data_indexed_ = true;  // the last EEPROM index set was a data byte's
     unsigned writeback_left_ = 0;
     std::vector<std::uint8_t> commits_;
     int open_devices_ = 0;

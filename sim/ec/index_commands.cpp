@@ -117,12 +117,22 @@ void Controller::run_index_command(std::uint8_t command, const std::vector<std::
             }
             answer(selected != nullptr ? kAcknowledge : 0xFF);
             break;
-        case 0x15:  // analogue input: selected, reads 0
-            answer(d[0]);
+        case 0x15: {  // select a converter input by its hardware pin
+            const Item* item = item_on_pin(d[0]);
+            const bool input =
+                item != nullptr && item->device_id >= 0x50 && item->device_id <= 0x73;
+            selected_input_ = input ? d[0] : 0xFF;
+            answer(input ? d[0] : 0xFF);
             break;
-        case 0x16:
-        case 0x1F:
-            answer(0);
+        }
+        case 0x16:  // the selected input's raw value, low byte
+        case 0x1F:  // and high byte
+            if (const Item* item = item_on_pin(selected_input_)) {
+                const std::uint16_t raw = adc_raw(item->device_id);
+                answer(static_cast<std::uint8_t>(command == 0x16 ? raw & 0xFF : raw >> 8));
+            } else {
+                answer(0xFF);
+            }
             break;
         case 0x17:
             selected_pwm_ = d[0] < pwm_duty_.size() ? d[0] : 0xFF;
@@ -189,10 +199,11 @@ void Controller::run_index_command(std::uint8_t command, const std::vector<std::
                 answer(kAcknowledge);
             }
             break;
-        case 0x92:  // process result: 0x80 done
-            answer(failing_eeprom_bytes_.count(eeprom_index_) ? 0x00 : 0x80);
+        case 0x92:  // process result: 0x80 done; a failing data byte is not
+            answer(data_indexed_ && failing_eeprom_bytes_.count(eeprom_index_) ? 0x00 : 0x80);
             break;
         case 0x93:
+            data_indexed_ = false;
             config_index_ = d[0];
             answer(kAcknowledge);
             break;
@@ -207,6 +218,7 @@ void Controller::run_index_command(std::uint8_t command, const std::vector<std::
             answer(d[0] == 1 ? kAcknowledge : 0);
             break;
         case 0x97:
+            data_indexed_ = true;
             eeprom_index_ = d[0];
             answer(kAcknowledge);
             break;
@@ -214,7 +226,7 @@ void Controller::run_index_command(std::uint8_t command, const std::vector<std::
             answer(eeprom_[eeprom_index_]);
             break;
         case 0x99:
-            eeprom_[eeprom_index_] = d[0];
+            store_eeprom(eeprom_index_, d[0]);
             answer(kAcknowledge);
             break;
         default:

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::uint8_t kOk = 1;
 constexpr std::uint8_t kRefused = 0xFE;
-constexpr std::uint8_t kSmbusOk = 0x80;
 constexpr std::uint8_t kSmbusNoDevice = 0x10;
 constexpr std::uint8_t kData = 3;
 constexpr std::uint8_t kLength = 47;
@@ -65,12 +64,22 @@ void Controller::run_mailbox_command(std::uint8_t command) {
     std::uint8_t status = kRefused;
     std::uint8_t extra = 0;
     const unsigned protocol = command & 0x7F;
-    if (command != 0 && protocol >= 1 && protocol <= 15 && dynamic) {
+    const bool smbus = protocol >= 1 && protocol <= 15 && dynamic;
+    if (refused_commands_.count(command) != 0) {
+        r[1] = smbus ? kSmbusNoDevice : kRefused;
+        return;
+    }
+    if (smbus) {
         r[1] = run_smbus(command);
         return;
     }
     switch (command) {
-        case 0x11:  // levels: bank (device 0) or one pin
+        case 0x11:  // levels: bank (device 0) or one pin; readings of the other devices
+            if (answer_reading(parameter)) {
+                status = kOk;
+                break;
+            }
+            [[fallthrough]];
         case 0x30:  // settings: bank direction mask (1 = input) or one pin's setting byte
             if (!gpio_by_mailbox) break;
             if (parameter == 0) {
@@ -164,6 +173,11 @@ void Controller::run_mailbox_command(std::uint8_t command) {
                 status = kOk;
             }
             break;
+        case 0x42:  // thermal-zone record: two bytes, then the length register's run
+            if (!dynamic || parameter > 3) break;
+            answer_thermal_zone(parameter);
+            r[1] = kOk;
+            return;
         case 0xC0:
             buffer_ram_.fill(0);
             status = kOk;
@@ -178,34 +192,6 @@ void Controller::run_mailbox_command(std::uint8_t command) {
     }
     r[1] = status;
     r[kLength] = extra;
-}
-
-std::uint8_t Controller::run_smbus(std::uint8_t command) {
-    auto& r = mailbox_;
-    const unsigned protocol = command & 0x7F;
-    const std::uint8_t channel = r[2];
-    const std::uint8_t slave = r[3];
-    // Only the board EEPROM (slave 0xA2 on channel 0x2B) answers.
-    if (channel != 0x2B || slave != 0xA2) return kSmbusNoDevice;
-    if (protocol == 1) {
-        const unsigned count = r[5] == 0 ? 256 : r[5];
-        const std::uint8_t offset = r[7];
-        buffer_ram_.fill(0);
-        for (unsigned i = 0; i < count; ++i) {
-            buffer_ram_[i] = eeprom_[static_cast<std::uint8_t>(offset + i)];
-        }
-        return kSmbusOk;
-    }
-    if (protocol == 15) {
-        const unsigned count = std::min<unsigned>(r[6], 41);
-        if (count == 0) return kSmbusOk;
-        const std::uint8_t offset = r[7];
-        for (unsigned i = 1; i < count; ++i) {
-            eeprom_[static_cast<std::uint8_t>(offset + i - 1)] = r[7 + i];
-        }
-        return kSmbusOk;
-    }
-    return kSmbusNoDevice;
 }
 
 }  // namespace sim::ec

@@ -1,58 +1,26 @@
 #include "sim/ec/sim_config.h"
 
-#include <charconv>
-#include <vector>
+#include "sim/ec/config_text.h"
 
 namespace sim::ec {
 
 namespace {
 
-std::vector<std::string_view> split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const auto end = text.find(separator, start);
-        const auto stop = end == std::string_view::npos ? text.size() : end;
-        parts.push_back(text.substr(start, stop - start));
-        if (end == std::string_view::npos) break;
-        start = end + 1;
-    }
-    return parts;
+using text::each_entry;
+using text::hex_byte;
+using text::number;
+using text::split;
+using text::trim;
+
+std::optional<std::uint8_t> kind_of(std::string_view value) {
+    if (value == "index") return 0x16;
+    if (value == "mailbox") return 0x18;
+    if (value == "command") return 0x28;
+    return hex_byte(value);
 }
 
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-template <class T>
-std::optional<T> number(std::string_view text, int base, T limit) {
-    if (base == 16 && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-    }
-    if (text.empty()) return std::nullopt;
-    unsigned long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (error != std::errc{} || end != text.data() + text.size() || value > limit) {
-        return std::nullopt;
-    }
-    return static_cast<T>(value);
-}
-
-std::optional<std::uint8_t> hex_byte(std::string_view text) {
-    return number<std::uint8_t>(text, 16, 0xFF);
-}
-
-std::optional<std::uint8_t> kind_of(std::string_view text) {
-    if (text == "index") return 0x16;
-    if (text == "mailbox") return 0x18;
-    if (text == "command") return 0x28;
-    return hex_byte(text);
-}
-
-bool set_firmware(SimConfig& config, std::string_view text) {
-    const auto parts = split(text, '.');
+bool set_firmware(SimConfig& config, std::string_view value) {
+    const auto parts = split(value, '.');
     if (parts.empty() || parts.size() > 4) return false;
     std::array<std::uint8_t, 4> bytes{};
     for (std::size_t i = 0; i < parts.size(); ++i) {
@@ -64,18 +32,148 @@ bool set_firmware(SimConfig& config, std::string_view text) {
     return true;
 }
 
-bool set_fault(SimConfig& config, std::string_view text) {
-    if (text == "none") {
+bool set_fault(SimConfig& config, std::string_view value) {
+    if (value == "none") {
         config.fault = Fault::None;
-    } else if (text == "no_answer") {
+    } else if (value == "no_answer") {
         config.fault = Fault::NoAnswer;
-    } else if (text == "busy") {
+    } else if (value == "busy") {
         config.fault = Fault::Busy;
-    } else if (text == "refuse_commit") {
+    } else if (value == "refuse_commit") {
         config.refuse_commit = true;
+    } else if (value == "platform") {
+        config.platform_fails = true;
     } else {
         return false;
     }
+    return true;
+}
+
+bool set_driver_version(SimConfig& config, std::string_view value) {
+    if (value == "none") {
+        config.driver_version.reset();
+        return true;
+    }
+    const auto parts = split(value, '.');
+    if (parts.size() != 4) return false;
+    std::array<std::uint32_t, 4> version{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto part = number(parts[i], 10, 0xFFFFFFFFul);
+        if (!part) return false;
+        version[i] = static_cast<std::uint32_t>(*part);
+    }
+    config.driver_version = version;
+    return true;
+}
+
+bool set_platform(SimConfig& config, std::string_view value) {
+    auto platform = text::unescape(value);
+    if (!platform || platform->size() > 50) return false;
+    config.platform_text = std::move(*platform);
+    return true;
+}
+
+// "id[:pin]" entries; without a pin the items take pins 1, 2, 3 ... in order.
+bool set_devices(SimConfig& config, std::string_view value) {
+    std::vector<Item> items;
+    const bool valid = each_entry(value, [&](std::string_view entry) {
+        const auto parts = split(entry, ':');
+        if (parts.size() > 2) return false;
+        const auto id = hex_byte(parts[0]);
+        const auto pin =
+            parts.size() == 2 ? hex_byte(parts[1]) : std::optional<std::uint8_t>(items.size() + 1);
+        if (!id || !pin || *pin == 0xFF || items.size() >= 32) return false;
+        items.push_back({*id, *pin, 0x00});
+        return true;
+    });
+    if (!valid) return false;
+    config.devices = std::move(items);
+    return true;
+}
+
+// "id:value[;value...]" entries of 16-bit hex values.
+bool set_readings(std::map<std::uint8_t, std::vector<std::uint16_t>>& readings,
+                  std::string_view value) {
+    return each_entry(value, [&](std::string_view entry) {
+        const auto parts = split(entry, ':');
+        if (parts.size() != 2) return false;
+        const auto id = hex_byte(parts[0]);
+        if (!id) return false;
+        std::vector<std::uint16_t> values;
+        for (const auto reading : split(parts[1], ';')) {
+            const auto parsed = number(trim(reading), 16, 0xFFFF);
+            if (!parsed) return false;
+            values.push_back(static_cast<std::uint16_t>(*parsed));
+        }
+        readings[*id] = std::move(values);
+        return true;
+    });
+}
+
+bool set_adc(SimConfig& config, std::string_view value) {
+    std::map<std::uint8_t, std::vector<std::uint16_t>> readings;
+    if (!set_readings(readings, value)) return false;
+    for (const auto& [id, values] : readings) {
+        if (values.size() != 1) return false;
+        config.adc[id] = values.front();
+    }
+    return true;
+}
+
+bool set_current(SimConfig& config, std::string_view value) {
+    const auto parts = split(value, ':');
+    if (parts.size() != 3) return false;
+    const auto a = number(parts[0], 16, 0xFFFF);
+    const auto b = number(parts[1], 16, 0xFFFF);
+    const auto e = hex_byte(parts[2]);
+    if (!a || !b || !e) return false;
+    config.current = {static_cast<std::uint8_t>(*a >> 8), static_cast<std::uint8_t>(*a & 0xFF),
+                      static_cast<std::uint8_t>(*b >> 8), static_cast<std::uint8_t>(*b & 0xFF), *e};
+    return true;
+}
+
+bool set_byte_runs(std::vector<ByteRun>& runs, std::string_view value) {
+    return each_entry(value, [&](std::string_view entry) {
+        auto run = text::byte_run(entry);
+        if (!run) return false;
+        runs.push_back(std::move(*run));
+        return true;
+    });
+}
+
+bool set_byte_set(std::set<std::uint8_t>& bytes, std::string_view value) {
+    return each_entry(value, [&](std::string_view entry) {
+        const auto byte = hex_byte(entry);
+        if (!byte) return false;
+        bytes.insert(*byte);
+        return true;
+    });
+}
+
+// "channel:slave[:address:bytes]" entries.
+bool set_smbus(SimConfig& config, std::string_view value) {
+    return each_entry(value, [&](std::string_view entry) {
+        const auto parts = split(entry, ':');
+        if (parts.size() != 2 && parts.size() != 4) return false;
+        const auto channel = hex_byte(parts[0]);
+        const auto slave = hex_byte(parts[1]);
+        if (!channel || !slave) return false;
+        SmbusDevice device{*channel, *slave, {}};
+        if (parts.size() == 4) {
+            const auto address = hex_byte(parts[2]);
+            auto bytes = text::hex_bytes(parts[3]);
+            if (!address || !bytes) return false;
+            device.contents = ByteRun{*address, std::move(*bytes)};
+        }
+        config.smbus.push_back(std::move(device));
+        return true;
+    });
+}
+
+bool set_config_block(SimConfig& config, std::string_view value) {
+    auto bytes = text::hex_bytes(value);
+    if (!bytes || bytes->size() > 16) return false;
+    config.config_block = std::move(*bytes);
     return true;
 }
 
@@ -96,9 +194,9 @@ constexpr CountKey kCountKeys[] = {
 bool apply(SimConfig& config, std::string_view key, std::string_view value) {
     for (const CountKey& count_key : kCountKeys) {
         if (key != count_key.key) continue;
-        const auto count = number<unsigned>(value, 10, count_key.limit);
+        const auto count = number(value, 10, count_key.limit);
         if (!count) return false;
-        config.*count_key.field = *count;
+        config.*count_key.field = static_cast<unsigned>(*count);
         return true;
     }
     if (key == "kind") {
@@ -120,6 +218,21 @@ bool apply(SimConfig& config, std::string_view key, std::string_view value) {
         config.trace_path = std::string(value);
         return true;
     }
+    if (key == "platform") return set_platform(config, value);
+    if (key == "driver_version") return set_driver_version(config, value);
+    if (key == "devices") return set_devices(config, value);
+    if (key == "adc") return set_adc(config, value);
+    if (key == "tach") return set_readings(config.tach, value);
+    if (key == "current") return set_current(config, value);
+    if (key == "eeprom") return set_byte_runs(config.eeprom, value);
+    if (key == "acpi") return set_byte_runs(config.acpi, value);
+    if (key == "hw") return set_byte_runs(config.hw, value);
+    if (key == "config") return set_config_block(config, value);
+    if (key == "smbus") return set_smbus(config, value);
+    if (key == "eeprom_fail") return set_byte_set(config.eeprom_fail, value);
+    if (key == "eeprom_readback") return set_byte_set(config.eeprom_readback, value);
+    if (key == "refuse") return set_byte_set(config.refuse, value);
+    if (key == "silent") return set_byte_set(config.silent, value);
     return false;
 }
 
@@ -134,11 +247,11 @@ bool SimConfig::dynamic_tables() const {
     return kind == 0x28 || firmware[0] > 0x11 || (firmware[0] == 0x11 && firmware[1] >= 0x06);
 }
 
-std::optional<SimConfig> parse_config(std::string_view text) {
+std::optional<SimConfig> parse_config(std::string_view configuration) {
     SimConfig config;
-    text = trim(text);
-    if (text.empty()) return config;
-    for (const auto part : split(text, ',')) {
+    configuration = trim(configuration);
+    if (configuration.empty()) return config;
+    for (const auto part : split(configuration, ',')) {
         const auto entry = trim(part);
         if (entry.empty()) continue;
         const auto equals = entry.find('=');

@@ -8,9 +8,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sim::ec {
 
@@ -18,6 +21,26 @@ enum class Fault {
     None,
     NoAnswer,  // takes every byte and never answers: no output byte, mailbox never done
     Busy,      // never takes a byte: input buffer full, mailbox never ready
+};
+
+// One item of the controller's item table.
+struct Item {
+    std::uint8_t device_id;
+    std::uint8_t pin;
+    std::uint8_t polarity;
+};
+
+// Bytes placed at an address of a byte space (EEPROM, RAM, a device's registers).
+struct ByteRun {
+    std::uint8_t address = 0;
+    std::vector<std::uint8_t> bytes;
+};
+
+// A device on one of the controller's SMBus/I2C channels, answering mailbox transfers.
+struct SmbusDevice {
+    std::uint8_t channel = 0;  // controller device id of the channel
+    std::uint8_t slave = 0;    // slave address as the transfer carries it
+    ByteRun contents;          // initial register contents
 };
 
 struct SimConfig {
@@ -31,6 +54,27 @@ struct SimConfig {
     bool refuse_commit = false;
     unsigned writeback_polls = 0;  // EEPROM write-back busy for this many status polls
     std::string trace_path;        // shared trace file, one line per port operation
+
+    // The board's items besides the GPIO pins (default: battery converter 0x50 on pin 1, fan
+    // 0x20 on pin 2).
+    std::optional<std::vector<Item>> devices;
+    // What the driver answers: the platform text (up to 50 bytes) and the driver's version.
+    std::string platform_text = "SIMBOARD V1.0 SIMBIOS01 X";
+    bool platform_fails = false;
+    std::optional<std::array<std::uint32_t, 4>> driver_version =
+        std::array<std::uint32_t, 4>{1, 0, 12, 0};
+    // Readings: converter raw values (device id to 0..0xFFFF), tachometer readings answered in
+    // turn (the last one repeats), and the current sensor's five bytes A (2), B (2), e.
+    std::map<std::uint8_t, std::uint16_t> adc;
+    std::map<std::uint8_t, std::vector<std::uint16_t>> tach;
+    std::array<std::uint8_t, 5> current{};
+    // Contents laid over the defaults.
+    std::vector<ByteRun> eeprom, acpi, hw;
+    std::vector<std::uint8_t> config_block;  // from byte 0, at most 16
+    std::vector<SmbusDevice> smbus;
+    // Faults: EEPROM bytes whose access fails, EEPROM bytes that keep something else than what
+    // is written, mailbox commands refused, index-port commands never answered.
+    std::set<std::uint8_t> eeprom_fail, eeprom_readback, refuse, silent;
 
     // Firmware version as the library reads it (F8 F9 FE FF from high to low).
     std::uint32_t firmware_version() const;

@@ -1,16 +1,11 @@
 #include "sim/ec/sim_driver.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace sim::ec {
 
 namespace drv = boardlib::driver;
-
-namespace {
-
-constexpr char kPlatformText[] = "SIMBOARD V1.0 SIMBIOS01 X";
-
-}  // namespace
 
 SimDriver::SimDriver(std::shared_ptr<Controller> controller) : controller_(std::move(controller)) {
     controller_->device_opened();
@@ -24,13 +19,23 @@ void SimDriver::pause_ms(std::uint32_t ms) {
     controller_->advance(ms);
 }
 
+bool SimDriver::version(std::array<std::uint32_t, 4>& parts) {
+    const auto version = controller_->config().driver_version;
+    if (!version) return false;
+    parts = *version;
+    return true;
+}
+
 bool SimDriver::control(std::uint32_t code, void* buffer, std::uint32_t in_size,
                         std::uint32_t out_size) {
     if (buffer == nullptr) return false;
     if (code == drv::IOCTL_PLATFORM_TEXT) {
-        if (out_size < drv::PLATFORM_TEXT_SIZE) return false;
+        const auto config = controller_->config();
+        if (out_size < drv::PLATFORM_TEXT_SIZE || config.platform_fails) return false;
+        // The driver fills its 50 bytes: the text, then zeros (none when the text is 50 long).
         std::memset(buffer, 0, drv::PLATFORM_TEXT_SIZE);
-        std::memcpy(buffer, kPlatformText, sizeof kPlatformText);
+        std::memcpy(buffer, config.platform_text.data(),
+                    std::min(config.platform_text.size(), drv::PLATFORM_TEXT_SIZE));
         return true;
     }
     if (code == drv::IOCTL_REGISTER_EVENT) return in_size >= 4;

@@ -20,6 +20,7 @@ class SimDriver final : public boardlib::driver::DriverDevice {
     bool control(std::uint32_t code, void* buffer, std::uint32_t in_size,
                  std::uint32_t out_size) override;
     void pause_ms(std::uint32_t ms) override;
+    bool version(std::array<std::uint32_t, 4>& parts) override;
 
   private:
     bool exchange(std::uint32_t code, boardlib::driver::DriverExchange& record);

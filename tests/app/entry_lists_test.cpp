@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
 namespace {
 
 using Items = std::vector<std::string>;
@@ -33,8 +35,8 @@ TEST_F(StartupTest, EntryListsInListOrderWithTheirFirstValues) {
     };
     const Row rows[] = {
         {f->Combo16,
-         {"57.74V", "33.33V", "100V", "36.67V", "63.51V", "110V", "38.33V", "66.40V", "115V",
-          "40V", "69.284V", "120V", "73.33V", "127.02V", "220V"},
+         {"57.74V", "33.33V", "100V", "36.67V", "63.51V", "110V", "38.33V", "66.40V", "115V", "40V",
+          "69.284V", "120V", "73.33V", "127.02V", "220V"},
          0,
          "57.74V"},
         {f->Combo17, {"A-N", "B-N", "C-N"}, 0, "A-N"},
@@ -73,7 +75,8 @@ TEST_F(StartupTest, EntryListsInListOrderWithTheirFirstValues) {
         {f->Combo9, {"60044-1", "60044-6", "61869-2"}, 0, "60044-1"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.box.Name() + (row.box.Index() >= 0 ? std::to_string(row.box.Index()) : ""));
+        SCOPED_TRACE(row.box.Name() +
+                     (row.box.Index() >= 0 ? std::to_string(row.box.Index()) : ""));
         EXPECT_EQ(items_of(row.box), row.items);
         EXPECT_EQ(row.box.ListIndex(), row.index);
         EXPECT_EQ(row.box.Text(), row.text);

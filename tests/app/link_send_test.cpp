@@ -6,9 +6,11 @@
 #include <optional>
 
 #include "link/link_codes.h"
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -68,25 +70,27 @@ class HoldingRuntime : public test_support::TestRuntime {
     HoldingDevice* held = nullptr;
 };
 
-TEST(Comsend, EmptyingTheTransmitQueueNeverDropsTheWordsJustWritten) {
-    HoldingRuntime rt;
-    test_support::ScopedRuntime scoped(rt);
-    app::Form1 f;
+TEST_F(StartupTest, ComsendEmptyingTheTransmitQueueNeverDropsTheWordsJustWritten) {
+    HoldingRuntime slow;
+    test_support::ScopedRuntime on_slow_line(slow);
+    auto window = make_form();
+    app::Form1& f = *window;
     f.MSComm1.set_CommPort(3);
     f.MSComm1.set_Settings(std::string(zlink::LINK_LINE_SETTINGS));
     f.MSComm1.set_PortOpen(true);
-    ASSERT_NE(rt.held, nullptr);
+    ASSERT_NE(slow.held, nullptr);
 
     // Two words back to back while the line has not sent anything yet: each comsend empties
     // the queue after its write, and both words must still go out, whole and in order.
     f.comsend(zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE);
     f.comsend(zlink::PORT_WAVE, 12.0f);
     EXPECT_EQ(f.MSComm1.OutBufferCount(), 8);
-    EXPECT_TRUE(rt.port(3).written_bytes().empty());
+    EXPECT_TRUE(slow.port(3).written_bytes().empty());
 
-    rt.held->release();
-    EXPECT_EQ(rt.port(3).written_values(), (std::vector<float>{zlink::WAVE_SET_AMPLITUDE, 12.0f}));
-    EXPECT_EQ(rt.port(3).written_bytes().size(), 8u);
+    slow.held->release();
+    EXPECT_EQ(slow.port(3).written_values(),
+              (std::vector<float>{zlink::WAVE_SET_AMPLITUDE, 12.0f}));
+    EXPECT_EQ(slow.port(3).written_bytes().size(), 8u);
     f.MSComm1.set_PortOpen(false);
 }
 
@@ -104,23 +108,23 @@ TEST_F(StartupTest, ComsendToAPortThatDidNotOpenRaisesToTheCaller) {
 TEST_F(StartupTest, ReceiveHeadTakesOneWordPerEvent) {
     app::Form1& f = start();
     // Without a receive event the head leaves at once: nothing is read, the word is untouched.
-    f.rx_value_1 = 7.0f;
+    f.link_state.wave.value = 7.0f;
     rt.port(3).arrive({0x00, 0xA8, 0x96, 0x49});
-    EXPECT_FALSE(f.receive_head(f.MSComm1, f.rx_bytes_1, f.rx_value_1));
-    EXPECT_EQ(f.rx_value_1, 7.0f);
-    EXPECT_TRUE(f.rx_bytes_1.empty());
+    EXPECT_FALSE(f.receive_head(f.MSComm1, f.link_state.wave));
+    EXPECT_EQ(f.link_state.wave.value, 7.0f);
+    EXPECT_TRUE(f.link_state.wave.bytes.empty());
     EXPECT_EQ(f.MSComm1.InBufferCount(), 4);
     f.MSComm1.set_InBufferCount(0);
 
     std::vector<float> seen;
     f.MSComm1.OnComm = [&] {
-        if (f.receive_head(f.MSComm1, f.rx_bytes_1, f.rx_value_1)) seen.push_back(f.rx_value_1);
+        if (f.receive_head(f.MSComm1, f.link_state.wave)) seen.push_back(f.link_state.wave.value);
     };
     rt.port(3).arrive({0x00, 0xA8, 0x96, 0x49, 0x00, 0xA8});  // 1234176.0, then half a word
     rt.advance(1);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0], 1234176.0f);
-    EXPECT_EQ(f.rx_bytes_1, (Bytes{0x00, 0xA8, 0x96, 0x49}));
+    EXPECT_EQ(f.link_state.wave.bytes, (Bytes{0x00, 0xA8, 0x96, 0x49}));
     rt.port(3).arrive({0x96, 0x49});
     rt.advance(1);
     ASSERT_EQ(seen.size(), 2u);
@@ -132,7 +136,7 @@ TEST_F(StartupTest, ReceiveHeadWithLessThanAWordIsARunTimeError) {
     std::optional<int> error;
     f.MSComm4.OnComm = [&] {
         try {
-            f.receive_head(f.MSComm4, f.rx_bytes_4, f.rx_value_4);
+            f.receive_head(f.MSComm4, f.link_state.current);
         } catch (const vb::RuntimeError& e) {
             error = e.number();
         }
@@ -145,7 +149,7 @@ TEST_F(StartupTest, ReceiveHeadWithLessThanAWordIsARunTimeError) {
     f.MSComm4.OnComm = [&] {
         f.MSComm4.set_InBufferCount(0);
         try {
-            f.receive_head(f.MSComm4, f.rx_bytes_4, f.rx_value_4);
+            f.receive_head(f.MSComm4, f.link_state.current);
         } catch (const vb::RuntimeError& e) {
             error = e.number();
         }
@@ -153,7 +157,7 @@ TEST_F(StartupTest, ReceiveHeadWithLessThanAWordIsARunTimeError) {
     rt.port(4).arrive({0x00, 0xA8, 0x96, 0x49});
     rt.advance(1);
     EXPECT_EQ(error, vb::kSubscriptOutOfRange);
-    EXPECT_TRUE(f.rx_bytes_4.empty());
+    EXPECT_TRUE(f.link_state.current.bytes.empty());
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
 namespace {
 
 TEST(TrailingBackslash, OneBackslashAtTheEnd) {

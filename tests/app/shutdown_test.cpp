@@ -4,9 +4,12 @@
 
 #include "platform/kelvra_library.h"
 #include "platform/profile.h"
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
+using test_support::OutputCall;
 namespace {
 
 TEST_F(StartupTest, ShutdownInTheOrderOfItsSteps) {
@@ -17,7 +20,7 @@ TEST_F(StartupTest, ShutdownInTheOrderOfItsSteps) {
     bool timer7_on = true;
     bool ports_open_at_release = false;
     board.on_uninitialize = [&] {
-        stops_seen = f.stop_handler_calls;
+        stops_seen = f.stop_command_stubs.calls;
         timer7_on = f.Timer7.Enabled();
         ports_open_at_release = rt.port(4).is_open() && f.ports_open == 1;
     };
@@ -63,7 +66,7 @@ TEST_F(StartupTest, ShutdownCallsOnlyTheFirstMatchingStop) {
         f.user_close();
         const std::vector<std::string> expected =
             c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{};
-        EXPECT_EQ(f.stop_handler_calls, expected) << (c.expected ? c.expected : "none");
+        EXPECT_EQ(f.stop_command_stubs.calls, expected) << (c.expected ? c.expected : "none");
     }
 }
 
@@ -94,7 +97,7 @@ TEST_F(StartupTest, NothingOfTheWindowRunsAfterTheEnd) {
     rt.advance(120000);  // identity time-out and two usage minutes would be due
     f.Command13.set_Value(true);
     EXPECT_EQ(f.yjbm, 0);
-    EXPECT_TRUE(f.stop_handler_calls.empty());
+    EXPECT_TRUE(f.stop_command_stubs.calls.empty());
     EXPECT_EQ(output_log.size(), calls);
     EXPECT_FALSE(std::filesystem::exists(folder / "timer.ini"));
 }

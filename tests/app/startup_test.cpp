@@ -5,11 +5,16 @@
 #include "app/modules.h"
 #include "link/link_codes.h"
 #include "platform/kelvra_library.h"
+#include "platform/screen.h"
 #include "sim/boards/test_set.h"
-#include "tests/app/startup_fixture.h"
+#include "sync/help_state.h"
 #include "tests/support/board_link.h"
+#include "tests/support/program/program_harness.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
+using test_support::OutputCall;
 namespace {
 
 using platform::MsgButtons;
@@ -75,7 +80,7 @@ TEST_F(StartupTest, NormalStartOnTheBoardGpio) {
     EXPECT_TRUE(f.Timer7.Enabled());
     EXPECT_TRUE(f.Visible());
     EXPECT_EQ(app::app_path, ".\\");
-    EXPECT_EQ(app::help_picture_id, 1);
+    EXPECT_EQ(zsync::help_state().help_picture_id, 1);
     EXPECT_EQ(f.yjbm, 0);
 
     // No answer: after 500 ms the identity time-out sets model 7 and the idle word, silently.
@@ -95,18 +100,18 @@ TEST_F(StartupTest, IdentityQueryFollowsAnEmptiedReceiveBuffer) {
     board.on_level = [&](std::uint32_t level) {
         if (level != 0xFB) return;
         rt.port(4).arrive(test_support::words_to_bytes({1237000.0f}));
-        form->rx_value_4 = 123.0f;
+        form->link_state.current.value = 123.0f;
     };
     app::Form1& f = start();
 
     EXPECT_EQ(f.MSComm4.InBufferCount(), 0);
-    EXPECT_EQ(f.rx_value_4, 0.0f);
+    EXPECT_EQ(f.link_state.current.value, 0.0f);
     const auto words = rt.port(4).written_words();
     ASSERT_EQ(words.size(), 1u);
     EXPECT_EQ(words[0].value, zlink::CUR_QUERY_MODEL);
     EXPECT_EQ(words[0].time, 100);
     rt.advance(400);  // nothing left over reaches the receive handler
-    EXPECT_EQ(f.rx_value_4, 0.0f);
+    EXPECT_EQ(f.link_state.current.value, 0.0f);
     EXPECT_EQ(f.yjbm, 0);
 }
 
@@ -223,8 +228,9 @@ TEST_F(StartupTest, MissingBoardLibraryEndsSilently) {
         test_support::TestRuntime runtime;
         test_support::ScopedRuntime installed(runtime);
         platform::KelvraLibrary library({candidate});
-        app::Form1 f;
-        f.output_providers = {&library, &port};
+        const auto window = make_form();
+        app::Form1& f = *window;
+        f.output_providers.board = &library;
         f.LoadForm();
 
         EXPECT_TRUE(runtime.message_boxes().empty());
@@ -350,10 +356,10 @@ TEST_F(StartupTest, ControlsAfterStartUp) {
 }
 
 TEST_F(StartupTest, WindowIsCentredOnALargerScreen) {
-    const app::ScreenSize saved = app::screen();
-    app::screen() = {1024 * 15.0, 768 * 15.0};
+    const platform::ScreenSize saved = platform::screen();
+    platform::screen() = {1024 * 15.0, 768 * 15.0};
     app::Form1& f = start();
-    app::screen() = saved;
+    platform::screen() = saved;
     EXPECT_EQ(f.Left(), (1024 - 800) / 2 * 15.0);
     EXPECT_EQ(f.Top(), (768 - 600) / 2 * 15.0);
 }
@@ -361,9 +367,9 @@ TEST_F(StartupTest, WindowIsCentredOnALargerScreen) {
 TEST_F(StartupTest, ScalarStartValues) {
     app::Form1& f = start();
     EXPECT_EQ(f.uin, 34);
-    EXPECT_EQ(f.rct_measured, 0.1);
-    EXPECT_EQ(f.table_view, 0);
-    EXPECT_EQ(f.cursor_ticks, 0);
+    EXPECT_EQ(f.ct_results.rct_measured, 0.1);
+    EXPECT_EQ(f.curve_view.table_view, 0);
+    EXPECT_EQ(f.curve_view.cursor_ticks, 0);
     EXPECT_EQ(f.pt_freq, 50.0f);
 }
 
@@ -372,13 +378,13 @@ TEST(CtParamsDefaults, AssignedIndexesOnly) {
     params.fill("untouched");
     app::set_ct_params_defaults(params);
     const std::pair<int, const char*> expected[] = {
-        {0, ""},          {1, ""},          {2, ""},           {3, ""},          {4, "untouched"},
-        {5, "untouched"}, {6, "untouched"}, {7, "P"},          {8, "50Hz"},      {9, "untouched"},
-        {10, "60044-1"},  {11, "5"},        {12, "untouched"}, {13, "0.8"},      {14, "0.2"},
-        {15, "5P"},       {16, "20"},       {17, ""},          {18, "3"},        {19, ""},
-        {20, "40"},       {21, ""},         {22, "25"},        {23, "5"},        {24, "120"},
-        {25, "C-O"},      {26, ""},         {27, ""},          {28, ""},         {29, ""},
-        {30, ""},         {31, ""},         {32, ""},          {33, ""},         {34, ""},
+        {0, ""},          {1, ""},          {2, ""},           {3, ""},     {4, "untouched"},
+        {5, "untouched"}, {6, "untouched"}, {7, "P"},          {8, "50Hz"}, {9, "untouched"},
+        {10, "60044-1"},  {11, "5"},        {12, "untouched"}, {13, "0.8"}, {14, "0.2"},
+        {15, "5P"},       {16, "20"},       {17, ""},          {18, "3"},   {19, ""},
+        {20, "40"},       {21, ""},         {22, "25"},        {23, "5"},   {24, "120"},
+        {25, "C-O"},      {26, ""},         {27, ""},          {28, ""},    {29, ""},
+        {30, ""},         {31, ""},         {32, ""},          {33, ""},    {34, ""},
         {35, "untouched"}};
     for (const auto& [index, text] : expected) EXPECT_EQ(params[index], text) << index;
 }

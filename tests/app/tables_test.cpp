@@ -2,46 +2,55 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/app/startup_fixture.h"
+#include <span>
+#include <vector>
+
+#include "app/constant_tables.h"
+#include "tests/support/program/program_harness.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
 namespace {
 
-TEST_F(StartupTest, ConstantTables) {
-    app::Form1& f = start();
+TEST(ConstantTables, HoldTheirValuesInOrder) {
+    namespace t = app::tables;
     struct Table {
         const char* name;
-        const std::vector<double>& values;
+        std::span<const double> values;
         std::vector<double> expected;
     };
     const Table tables[] = {
-        {"std_primary_currents", f.std_primary_currents, {1,  5,  10, 12, 12.5, 15, 16, 18,
-                                                          20, 24, 25, 30, 32,   35, 36, 40,
-                                                          48, 50, 60, 72, 75,   80, 100}},
+        {"std_primary_currents", t::std_primary_currents, {1,  5,  10, 12, 12.5, 15, 16, 18,
+                                                           20, 24, 25, 30, 32,   35, 36, 40,
+                                                           48, 50, 60, 72, 75,   80, 100}},
         {"va_candidates_long",
-         f.va_candidates_long,
+         t::va_candidates_long,
          {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30, 45, 50, 60}},
         {"va_candidates_short",
-         f.va_candidates_short,
+         t::va_candidates_short,
          {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30}},
-        {"ansi_relay_va", f.ansi_relay_va, {25, 50, 100, 200}},
-        {"ansi_meter_va", f.ansi_meter_va, {2.5, 5, 12.5, 22.5}},
-        {"alf_candidates", f.alf_candidates, {5, 10, 15, 20, 30}},
-        {"fs_candidates", f.fs_candidates, {1, 1.5, 2, 5, 10, 15, 20, 30}},
-        {"limit_ratio_01", f.limit_ratio_01, {0.1, 0.1, 0.2, 0.4}},
-        {"limit_ratio_02", f.limit_ratio_02, {0.2, 0.2, 0.35, 0.75}},
-        {"limit_ratio_02s", f.limit_ratio_02s, {0.2, 0.2, 0.2, 0.35, 0.75}},
-        {"limit_ratio_05", f.limit_ratio_05, {0.5, 0.5, 0.75, 1.5}},
-        {"limit_ratio_05s", f.limit_ratio_05s, {0.5, 0.5, 0.5, 0.75, 1.5}},
-        {"limit_ratio_1", f.limit_ratio_1, {1, 1, 1.5, 3}},
-        {"limit_phase_01", f.limit_phase_01, {5, 5, 8, 15}},
-        {"limit_phase_02", f.limit_phase_02, {10, 10, 15, 30}},
-        {"limit_phase_02s", f.limit_phase_02s, {10, 10, 10, 15, 30}},
-        {"limit_phase_05", f.limit_phase_05, {30, 30, 45, 90}},
-        {"limit_phase_05s", f.limit_phase_05s, {30, 30, 30, 45, 90}},
-        {"limit_phase_1", f.limit_phase_1, {60, 60, 90, 180}},
+        {"ansi_relay_va", t::ansi_relay_va, {25, 50, 100, 200}},
+        {"ansi_meter_va", t::ansi_meter_va, {2.5, 5, 12.5, 22.5}},
+        {"alf_candidates", t::alf_candidates, {5, 10, 15, 20, 30}},
+        {"fs_candidates", t::fs_candidates, {1, 1.5, 2, 5, 10, 15, 20, 30}},
+        {"limit_ratio_01", t::limit_ratio_01, {0.1, 0.1, 0.2, 0.4}},
+        {"limit_ratio_02", t::limit_ratio_02, {0.2, 0.2, 0.35, 0.75}},
+        {"limit_ratio_02s", t::limit_ratio_02s, {0.2, 0.2, 0.2, 0.35, 0.75}},
+        {"limit_ratio_05", t::limit_ratio_05, {0.5, 0.5, 0.75, 1.5}},
+        {"limit_ratio_05s", t::limit_ratio_05s, {0.5, 0.5, 0.5, 0.75, 1.5}},
+        {"limit_ratio_1", t::limit_ratio_1, {1, 1, 1.5, 3}},
+        {"limit_phase_01", t::limit_phase_01, {5, 5, 8, 15}},
+        {"limit_phase_02", t::limit_phase_02, {10, 10, 15, 30}},
+        {"limit_phase_02s", t::limit_phase_02s, {10, 10, 10, 15, 30}},
+        {"limit_phase_05", t::limit_phase_05, {30, 30, 45, 90}},
+        {"limit_phase_05s", t::limit_phase_05s, {30, 30, 30, 45, 90}},
+        {"limit_phase_1", t::limit_phase_1, {60, 60, 90, 180}},
     };
-    for (const Table& t : tables) EXPECT_EQ(t.values, t.expected) << t.name;
+    for (const Table& table : tables) {
+        EXPECT_EQ(std::vector<double>(table.values.begin(), table.values.end()), table.expected)
+            << table.name;
+    }
 }
 
 TEST_F(StartupTest, ResultGridHeaders) {

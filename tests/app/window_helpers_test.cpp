@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/key_state.h"
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 #include "vb/vb.h"
 
 namespace app_test {
+
+using StartupTest = test_support::ProgramHarness;
 namespace {
 
 TEST_F(StartupTest, ShellExOpensAPathThatNamesItsFolderAndRefusesOneThatDoesNot) {

@@ -10,22 +10,23 @@
 #include <vector>
 
 #include "boardlib/driver/device_node.h"
-#include "tests/app/fake_output.h"
-#include "tests/board_io/program_start.h"
+#include "tests/support/program/program_harness.h"
 
 namespace board_io_test {
 namespace {
 
-using NoBoardStart = ProgramStart;
+using test_support::BoardCall;
+using test_support::kStatusError;
+using test_support::kStatusNotInitialised;
+
+using NoBoardStart = test_support::ProgramHarness;
 
 TEST_F(NoBoardStart, StartUpTakesTheParallelPort) {
     ASSERT_EQ(std::getenv("KELVRA_EC_SIM"), nullptr) << "run through ctest: its entry unsets it";
     if (std::filesystem::exists(boardlib::driver::DEVICE_NODE_PATH)) {
         GTEST_SKIP() << "this machine has a board controller device node";
     }
-    std::vector<app_test::OutputCall> port_calls;
-    app_test::FakeParallelPort port(port_calls);
-    app::Form1& f = make_form();
+    app::Form1& f = make_form_on_board_library();
     ASSERT_NE(real_board, nullptr);
     f.output_providers.port = &port;
 
@@ -38,16 +39,16 @@ TEST_F(NoBoardStart, StartUpTakesTheParallelPort) {
     EXPECT_FALSE(rt.exited());
     EXPECT_TRUE(rt.message_boxes().empty());
     EXPECT_EQ(f.io_mode, 2);
-    const std::vector<app_test::OutputCall> at_start = {
+    const std::vector<test_support::OutputCall> at_start = {
         {"port-init"}, {"port", 0x378, 0xFF, 1}, {"port", 0x378, 0xFB, 1}};
-    EXPECT_EQ(port_calls, at_start);
+    EXPECT_EQ(output_log, at_start);
 
     // Shutdown releases the port and leaves the board library alone: the failed attempt left
     // nothing initialised.
     EXPECT_TRUE(f.user_close());
-    EXPECT_EQ(port_calls.back(), (app_test::OutputCall{"port-shutdown"}));
+    EXPECT_EQ(output_log.back(), (test_support::OutputCall{"port-shutdown"}));
     EXPECT_EQ(board_calls.size(), 1u);
-    EXPECT_EQ(second_binding.lib_uninitialize(), kStatusNotInitialised);
+    EXPECT_EQ(second_binding().lib_uninitialize(), kStatusNotInitialised);
 }
 
 TEST_F(NoBoardStart, NoParallelPortEitherShowsTheDriverMessageAndEnds) {
@@ -57,7 +58,7 @@ TEST_F(NoBoardStart, NoParallelPortEitherShowsTheDriverMessageAndEnds) {
     }
     // The program's own parallel-port provider, pointed at a device that is not there.
     folder.write_file("zemtest.conf", "parport = /nonexistent/parport0\n");
-    app::Form1& f = make_form();
+    app::Form1& f = make_form_on_board_library();
     ASSERT_NE(real_board, nullptr);
 
     f.LoadForm();

@@ -10,7 +10,7 @@
 
 #include "sim/ec/controller.h"
 #include "sim/ec/sim_registry.h"
-#include "tests/board_io/program_start.h"
+#include "tests/support/program/program_harness.h"
 
 // The simulator's C interface, the one any program uses to look at the pins.
 extern "C" int kelvra_ec_sim_gpio_levels(void);
@@ -19,9 +19,13 @@ extern "C" int kelvra_ec_sim_gpio_outputs(void);
 namespace board_io_test {
 namespace {
 
+using test_support::BoardCall;
+using test_support::kStatusError;
+using test_support::kStatusNotInitialised;
+
 constexpr std::uint32_t kBank0 = 0x10000;
 
-class SimulatedBoardStart : public ProgramStart {
+class SimulatedBoardStart : public test_support::ProgramHarness {
   protected:
     void SetUp() override {
         const char* configuration = std::getenv("KELVRA_EC_SIM");
@@ -35,14 +39,14 @@ class SimulatedBoardStart : public ProgramStart {
     void TearDown() override {
         // Whatever the test got to, the library is left uninitialised for the next one.
         try {
-            (void)second_binding.lib_uninitialize();
+            (void)second_binding().lib_uninitialize();
         } catch (const vb::RuntimeError&) {
         }
     }
 
     // The pins as the simulator shows them right after each library call.
     app::Form1& make_observed_form() {
-        return make_form([](BoardCall& call) {
+        return make_form_on_board_library([](BoardCall& call) {
             call.outputs = kelvra_ec_sim_gpio_outputs();
             call.levels = kelvra_ec_sim_gpio_levels();
         });
@@ -114,7 +118,7 @@ TEST_F(SimulatedBoardStart, ShutdownUninitialisesTheBoardLibrary) {
     EXPECT_EQ(rt.exit_code(), 0);
     // The controller saw the device closed, and the library no longer counts as initialised.
     EXPECT_EQ(controller->open_devices(), 0);
-    EXPECT_EQ(second_binding.lib_uninitialize(), kStatusNotInitialised);
+    EXPECT_EQ(second_binding().lib_uninitialize(), kStatusNotInitialised);
 
     // Nothing of the window reaches the board after the end.
     controller->clear_trace();

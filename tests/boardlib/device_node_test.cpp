@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "boardlib/driver/driver_contract.h"
@@ -38,6 +39,35 @@ TEST(DeviceNode, SeveralOpenersHoldTheNodeAtOnceAndARefusedRequestFailsHarmlessl
     first.reset();
     second.reset();
     EXPECT_EQ(folder.read_file("VyrEC"), "contents");
+}
+
+// The driver module's version as the kernel publishes it: four decimal numbers and dots.
+TEST(DeviceNode, DriverVersionTextOfFourNumbers) {
+    test_support::TempFolder folder;
+    struct Case {
+        const char* text;
+        bool valid;
+        std::array<std::uint32_t, 4> parts;
+    };
+    const Case cases[] = {
+        {"2.1.13.5\n", true, {2, 1, 13, 5}},
+        {"10.0.300.70000", true, {10, 0, 300, 70000}},
+        {"2.1.13", false, {}},
+        {"2.1.13.5.6", false, {}},
+        {"2.1.x.5", false, {}},
+        {"", false, {}},
+        {"2..13.5", false, {}},
+        {"2.1.13.5 beta", false, {}},
+    };
+    for (const auto& c : cases) {
+        const auto path = folder.write_file("version", c.text);
+        const std::array<std::uint32_t, 4> untouched{9, 9, 9, 9};
+        std::array<std::uint32_t, 4> parts = untouched;
+        EXPECT_EQ(boardlib::driver::read_module_version(path.string(), parts), c.valid) << c.text;
+        EXPECT_EQ(parts, c.valid ? c.parts : untouched) << c.text;
+    }
+    std::array<std::uint32_t, 4> parts{};
+    EXPECT_FALSE(boardlib::driver::read_module_version((folder / "missing").string(), parts));
 }
 
 }  // namespace

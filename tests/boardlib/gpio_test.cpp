@@ -262,10 +262,19 @@ TEST_F(Gpio, AbsentPinIsNeverSelectedAndTheBankReportsTheGapAfterTheOthers) {
     EXPECT_EQ(EApiGPIOGetLevel(7, 1, &value), EAPI_STATUS_NOT_FOUND);
     EXPECT_TRUE(ec.operations().empty());
 
-    EXPECT_EQ(EApiGPIOSetDirection(kBank, 0xFF, 0), EAPI_STATUS_ERROR);
-    EXPECT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0x2A), EAPI_STATUS_ERROR);
+    EXPECT_EQ(EApiGPIOSetDirection(kBank, 0xFF, 0), EAPI_STATUS_NOT_FOUND);
+    EXPECT_EQ(EApiGPIOSetLevel(kBank, 0xFF, 0x2A), EAPI_STATUS_NOT_FOUND);
     EXPECT_EQ(ec.gpio_outputs(), 0x3F);  // the six present pins were still driven
     EXPECT_EQ(ec.gpio_levels(), 0x2A);
+    EXPECT_EQ(EApiGPIOGetLevel(kBank, 0xFF, &value), EAPI_STATUS_NOT_FOUND);
+
+    // A mask of the present pins only is a whole success.
+    EXPECT_EQ(EApiGPIOSetLevel(kBank, 0x3F, 0x15), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.gpio_levels(), 0x15);
+    ASSERT_EQ(EApiGPIOGetLevel(kBank, 0x3F, &value), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(value, 0x15u);
+    ASSERT_EQ(EApiGPIOGetDirection(kBank, 0x0F, &value), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(value, 0x00u);
     const auto ops = ec.operations();
     for (std::size_t i = 0; i + 1 < ops.size(); ++i) {
         if (ops[i] == W(0x29A, 0x10)) {

@@ -3,7 +3,6 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
-
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -468,7 +467,7 @@ TEST_F(Lifecycle, TraceFileOfTheConfigurationHoldsEveryPortOperation) {
     const std::string path = (folder / "ports.trace").string();
     auto& ec = install_controller("kind=16,fw=10.00.00.00,items=4,trace=" + path);
     ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS);
-    ASSERT_EQ(EApiGPIOSetLevel(0x10000, 0xFF, 0xF2), EAPI_STATUS_ERROR);  // only two pins
+    ASSERT_EQ(EApiGPIOSetLevel(0x10000, 0xFF, 0xF2), EAPI_STATUS_NOT_FOUND);  // only two pins
     const auto operations = ec.operations();
     std::ifstream trace(path);
     std::vector<std::string> lines;

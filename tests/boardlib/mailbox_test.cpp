@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "boardlib/ec/eeprom_pages.h"
 #include "boardlib/ec/mailbox_engine.h"
 #include "boardlib/ec/mailbox_requests.h"
 #include "boardlib/ec/mailbox_smbus.h"

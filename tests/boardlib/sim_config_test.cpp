@@ -41,9 +41,53 @@ TEST(SimConfig, KeysAndValues) {
 TEST(SimConfig, TextsThatAreRefused) {
     for (const char* text :
          {"kind", "kind=", "kind=100", "kind=xyz", "fw=", "fw=1.2.3.4.5", "fw=1G", "gpio=9",
-          "items=33", "latency=-1", "fault=often", "trace=", "speed=3", "=3"}) {
+          "items=33", "latency=-1", "fault=often", "trace=", "speed=3", "=3",
+          // the board's readings, contents and faults
+          "platform=%2", "platform=%G0", "driver_version=1.2.3", "driver_version=1.2.3.x",
+          "devices=", "devices=100", "devices=50:FF", "devices=50:1:2", "adc=50", "adc=50:10000",
+          "adc=50:1;2", "tach=80:", "current=1:2", "current=10000:1:1", "eeprom=00:1",
+          "eeprom=100:00", "eeprom=00:", "config=00112233445566778899AABBCCDDEEFF00", "smbus=28",
+          "smbus=28:50:10", "eeprom_fail=", "refuse=1/x", "silent=100"}) {
         EXPECT_FALSE(parse_config(text)) << text;
     }
+    EXPECT_FALSE(parse_config("platform=" + std::string(51, 'P')));
+    std::string devices = "devices=50";
+    for (int i = 1; i < 33; ++i) devices += "/50";
+    EXPECT_FALSE(parse_config(devices)) << "33 items";
+}
+
+TEST(SimConfig, BoardReadingsContentsAndFaults) {
+    const auto config = parse_config(
+        "platform=%20PN7 V1%2C2%00X,driver_version=2.1.13.70000,devices=50/74:0A/80,"
+        "adc=50:3FF/52:200,tach=80:FFFF;0BB8,current=0155:0005:FD,eeprom=FC:A1A2/00:01,"
+        "acpi=61:2D,hw=B9:40,config=00FF,smbus=28:50/29:A0:10:ABCD,eeprom_fail=C2/C3,"
+        "eeprom_readback=C4,refuse=21,silent=98/99,fault=platform");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->platform_text, std::string(" PN7 V1,2\0X", 11));
+    EXPECT_TRUE(config->platform_fails);
+    EXPECT_EQ(config->driver_version, (std::array<std::uint32_t, 4>{2, 1, 13, 70000}));
+    ASSERT_TRUE(config->devices);
+    ASSERT_EQ(config->devices->size(), 3u);
+    EXPECT_EQ((*config->devices)[1].device_id, 0x74);
+    EXPECT_EQ((*config->devices)[1].pin, 0x0A);
+    EXPECT_EQ((*config->devices)[2].pin, 3);  // pins follow the position when not given
+    EXPECT_EQ(config->adc.at(0x52), 0x200);
+    EXPECT_EQ(config->tach.at(0x80), (std::vector<std::uint16_t>{0xFFFF, 0x0BB8}));
+    EXPECT_EQ(config->current, (std::array<std::uint8_t, 5>{0x01, 0x55, 0x00, 0x05, 0xFD}));
+    ASSERT_EQ(config->eeprom.size(), 2u);
+    EXPECT_EQ(config->eeprom[0].address, 0xFC);
+    EXPECT_EQ(config->eeprom[0].bytes, (std::vector<std::uint8_t>{0xA1, 0xA2}));
+    EXPECT_EQ(config->acpi[0].bytes, std::vector<std::uint8_t>{0x2D});
+    EXPECT_EQ(config->hw[0].address, 0xB9);
+    EXPECT_EQ(config->config_block, (std::vector<std::uint8_t>{0x00, 0xFF}));
+    ASSERT_EQ(config->smbus.size(), 2u);
+    EXPECT_EQ(config->smbus[1].contents.address, 0x10);
+    EXPECT_EQ(config->smbus[1].contents.bytes, (std::vector<std::uint8_t>{0xAB, 0xCD}));
+    EXPECT_EQ(config->eeprom_fail, (std::set<std::uint8_t>{0xC2, 0xC3}));
+    EXPECT_EQ(config->eeprom_readback, std::set<std::uint8_t>{0xC4});
+    EXPECT_EQ(config->refuse, std::set<std::uint8_t>{0x21});
+    EXPECT_EQ(config->silent, (std::set<std::uint8_t>{0x98, 0x99}));
+    EXPECT_FALSE(parse_config("driver_version=none")->driver_version);
 }
 
 }  // namespace

@@ -112,6 +112,19 @@ std::string describe(const std::vector<sim::ec::PortOp>& operations) {
     return text;
 }
 
+sim::ec::Controller& OnEveryGeneration::board(const std::string& settings) {
+    std::string configuration = GetParam().configuration;
+    if (!settings.empty()) configuration += "," + settings;
+    auto& ec = install_controller(configuration);
+    EXPECT_EQ(EApiLibInitialize(), 0u) << configuration;
+    ec.clear_trace();
+    return ec;
+}
+
+std::string generation_name(const ::testing::TestParamInfo<BoardGeneration>& info) {
+    return info.param.name;
+}
+
 void SimulatedBoard::TearDown() {
     reset_library();
     ::unsetenv("KELVRA_EC_SIM");

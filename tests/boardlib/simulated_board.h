@@ -60,4 +60,39 @@ class SimulatedBoard : public ::testing::Test {
     void TearDown() override;
 };
 
+// The controller generations the library tells apart: index-port or mailbox kind, old or new
+// firmware (RAM, tables and the board EEPROM by index commands or through the mailbox), and
+// the command-port kind.
+struct BoardGeneration {
+    const char* name;
+    const char* configuration;
+    bool mailbox_tables;  // dynamic_table 1
+};
+
+inline constexpr BoardGeneration kEveryGeneration[] = {
+    {"IndexPortOldFirmware", "kind=16,fw=10.00.00.00", false},
+    {"IndexPortNewFirmware", "kind=16,fw=11.06.00.00", true},
+    {"MailboxOldFirmware", "kind=18,fw=11.05.00.00", false},
+    {"MailboxNewFirmware", "kind=18,fw=11.06.00.00", true},
+    {"CommandPort", "kind=28,fw=12.00.00.00", true},
+};
+
+inline void PrintTo(const BoardGeneration& generation, std::ostream* out) {
+    *out << generation.configuration;
+}
+
+// A simulated board of each generation, initialised.
+class OnEveryGeneration : public SimulatedBoard,
+                          public ::testing::WithParamInterface<BoardGeneration> {
+  protected:
+    // Installs the generation's controller with further settings and initialises the library.
+    sim::ec::Controller& board(const std::string& settings = {});
+    bool mailbox_tables() const { return GetParam().mailbox_tables; }
+};
+
+std::string generation_name(const ::testing::TestParamInfo<BoardGeneration>& info);
+
+#define INSTANTIATE_ON_EVERY_GENERATION(suite) \
+    INSTANTIATE_TEST_SUITE_P(Kelvra, suite, ::testing::ValuesIn(kEveryGeneration), generation_name)
+
 }  // namespace boardlib_test

@@ -23,39 +23,37 @@
 #include "gui/app_shell.h"
 #include "gui/qt_runtime.h"
 #include "gui_test_support.h"
-#include "tests/support/temp_folder.h"
+#include "tests/support/program/program_harness.h"
 
 namespace {
 
-// The main window without the rest of start-up (no boards, ports or files): each test runs
-// the layout steps it needs, then shows the window.
-class MainWindowTest : public ::testing::Test {
+// The main window on the Qt runtime without the rest of start-up (no boards or ports): each
+// test runs the layout steps it needs, then shows the window.
+class MainWindowTest : public test_support::ProgramHarness {
   protected:
     void SetUp() override {
         gui_test::ensure_application();
         platform::set_runtime(&runtime_);
         shell_ = std::make_unique<gui::AppShell>(runtime_);
-        form_ = std::make_unique<app::Form1>();
-        ASSERT_TRUE(form_->layout_problems.empty());
-        form_->Load = [] {};
+        form = make_form();
+        form->Load = [] {};
     }
     void TearDown() override {
         shell_->close_all();
-        form_.reset();
+        form.reset();
         shell_.reset();
-        platform::set_runtime(nullptr);
+        platform::set_runtime(&rt);
     }
     // Shows the window laid out so far; its view.
     gui::FormView& show() {
-        form_->Show();
-        gui::FormView* view = shell_->view(*form_);
+        form->Show();
+        gui::FormView* view = shell_->view(*form);
         if (view == nullptr) throw std::runtime_error("the main window has no view");
         return *view;
     }
 
     gui::QtRuntime runtime_;
     std::unique_ptr<gui::AppShell> shell_;
-    std::unique_ptr<app::Form1> form_;
 };
 
 void send_key(QObject* target, QEvent::Type type, int qt_key, const QString& text = {}) {
@@ -64,90 +62,86 @@ void send_key(QObject* target, QEvent::Type type, int qt_key, const QString& tex
 }
 
 TEST_F(MainWindowTest, StartUpLayoutIs800By600WithTheWiringBoxInTheStatusBar) {
-    test_support::TempFolder folder;
-    app::Form1& form = *form_;
-    form.place_window();
-    form.set_up_result_grids();
-    form.set_up_status_bar();
+    form->place_window();
+    form->set_up_result_grids();
+    form->set_up_status_bar();
     gui::FormView& view = show();
-    form.place_wiring_label();
+    form->place_wiring_label();
 
     const std::filesystem::path shot = folder.path() / "main_window.png";
     ASSERT_TRUE(gui_test::save_screenshot(*view.window(), shot));
     const QImage image(QString::fromStdString(shot.string()));
     EXPECT_EQ(image.size(), QSize(800, 600));
 
-    QWidget* box = view.widget(form.Picture_s1);
+    QWidget* box = view.widget(form->Picture_s1);
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->parentWidget(), view.widget(form.StatusBar1));
+    EXPECT_EQ(box->parentWidget(), view.widget(form->StatusBar1));
     // The idle teal of the box shows in the screenshot, inside the status bar.
     const QPoint inside = box->mapTo(view.window(), QPoint(2, 2));
     EXPECT_EQ(image.pixelColor(inside), QColor(0, 125, 141));
 }
 
 TEST_F(MainWindowTest, OperatorInputReachesTheMainWindowsHandlersAndF2F3ReachTheWindow) {
-    app::Form1& form = *form_;
-    form.fill_entry_lists();  // the lists the entry boxes pick from
+    form->fill_entry_lists();  // the lists the entry boxes pick from
     gui::FormView& view = show();
 
     // Typed into the CT model box: its Change handler keeps the text in the CT record.
-    auto* model_box = qobject_cast<QLineEdit*>(view.widget(form.Text12));
+    auto* model_box = qobject_cast<QLineEdit*>(view.widget(form->Text12));
     ASSERT_NE(model_box, nullptr);
     for (const auto& [qt_key, text] : {std::pair{Qt::Key_A, "A"}, {Qt::Key_7, "7"}}) {
         send_key(model_box, QEvent::KeyPress, qt_key, QString::fromLatin1(text));
         send_key(model_box, QEvent::KeyRelease, qt_key, QString::fromLatin1(text));
     }
-    EXPECT_EQ(form.Text12.Text(), "A7");
+    EXPECT_EQ(form->Text12.Text(), "A7");
     EXPECT_EQ(model_box->text(), QStringLiteral("A7"));
-    EXPECT_EQ(form.ct_params[app::ct::ct_model], "A7");
+    EXPECT_EQ(form->ct_params[app::ct::ct_model], "A7");
 
     // Picked in the rated-frequency list: its Click handler takes the new entry.
-    auto* frequency = qobject_cast<QComboBox*>(view.widget(form.Combo8));
+    auto* frequency = qobject_cast<QComboBox*>(view.widget(form->Combo8));
     ASSERT_NE(frequency, nullptr);
     ASSERT_GE(frequency->count(), 2);
-    ASSERT_EQ(form.Combo8.ListIndex(), 0);
+    ASSERT_EQ(form->Combo8.ListIndex(), 0);
     frequency->setCurrentIndex(1);
     frequency->activated(1);  // what the widget reports when the operator picks an entry
-    EXPECT_EQ(form.Combo8.ListIndex(), 1);
-    EXPECT_EQ(form.ct_params[app::ct::rated_frequency], form.Combo8.List(1));
-    EXPECT_NE(form.Combo8.List(1), form.Combo8.List(0));
+    EXPECT_EQ(form->Combo8.ListIndex(), 1);
+    EXPECT_EQ(form->ct_params[app::ct::rated_frequency], form->Combo8.List(1));
+    EXPECT_NE(form->Combo8.List(1), form->Combo8.List(0));
 
     // Ticked: the box's value changes and its Click event runs (with what is bound to it).
     int rounding_clicks = 0;
-    const auto bound = form.Check9.Click;
-    form.Check9.Click = [&] {
+    const auto bound = form->Check9.Click;
+    form->Check9.Click = [&] {
         ++rounding_clicks;
         bound();
     };
-    auto* rounding = qobject_cast<QCheckBox*>(view.widget(form.Check9));
+    auto* rounding = qobject_cast<QCheckBox*>(view.widget(form->Check9));
     ASSERT_NE(rounding, nullptr);
-    ASSERT_EQ(form.Check9.Value(), 0);
+    ASSERT_EQ(form->Check9.Value(), 0);
     rounding->click();
-    EXPECT_EQ(form.Check9.Value(), 1);
+    EXPECT_EQ(form->Check9.Value(), 1);
     EXPECT_EQ(rounding_clicks, 1);
     EXPECT_EQ(rounding->checkState(), Qt::Checked);
 
     // F2 and F3 with the focus in a text box reach the main window first (key preview).
     std::vector<int> keys_up;
-    form.KeyUp = [&](int& key, int) { keys_up.push_back(key); };
-    form.Text12.SetFocus();
+    form->KeyUp = [&](int& key, int) { keys_up.push_back(key); };
+    form->Text12.SetFocus();
     for (int qt_key : {Qt::Key_F2, Qt::Key_F3}) {
         send_key(model_box, QEvent::KeyPress, qt_key);
         send_key(model_box, QEvent::KeyRelease, qt_key);
     }
     EXPECT_EQ(keys_up, (std::vector<int>{0x71, 0x72}));
-    EXPECT_EQ(form.Text12.Text(), "A7");  // function keys type nothing
+    EXPECT_EQ(form->Text12.Text(), "A7");  // function keys type nothing
 }
 
 // Every text the main window shows after its layout steps has a glyph in the font its widget
 // draws with: no Chinese character comes out as an empty box (the UI font package is there).
 TEST_F(MainWindowTest, EveryTextOfTheMainWindowHasItsGlyphsInTheFontItIsDrawnWith) {
-    app::Form1& form = *form_;
-    form.fill_entry_lists();
-    form.set_up_result_grids();
-    form.set_up_status_bar();
+    form->fill_entry_lists();
+    form->set_up_result_grids();
+    form->set_up_status_bar();
     gui::FormView& view = show();
-    form.place_wiring_label();
+    form->place_wiring_label();
 
     std::vector<std::pair<QString, const QWidget*>> texts = {
         {view.window()->windowTitle(), view.window()}};
@@ -189,19 +183,18 @@ TEST_F(MainWindowTest, EveryTextOfTheMainWindowHasItsGlyphsInTheFontItIsDrawnWit
 // The entries that start-up disables look disabled in the main window: their texts are drawn in
 // the style's disabled colour, not in the window's text colour.
 TEST_F(MainWindowTest, EntriesDisabledAtStartUpLookDisabled) {
-    app::Form1& form = *form_;
-    form.disable_transient_entries();
-    form.Check9.set_Enabled(false);
+    form->disable_transient_entries();
+    form->Check9.set_Enabled(false);
     gui::FormView& view = show();
 
     struct Case {
         forms::Control& control;
         QPalette::ColorRole text_role;
     };
-    const Case cases[] = {{form.Label24, QPalette::WindowText},
-                          {form.Frame10, QPalette::WindowText},
-                          {form.Check9, QPalette::WindowText},
-                          {form.Text68, QPalette::Text}};
+    const Case cases[] = {{form->Label24, QPalette::WindowText},
+                          {form->Frame10, QPalette::WindowText},
+                          {form->Check9, QPalette::WindowText},
+                          {form->Text68, QPalette::Text}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control.Name());
         QWidget* widget = view.widget(c.control);

@@ -80,6 +80,8 @@ TEST_F(QtRuntimeTest, TimerThatStopsItselfTicksOnceAndBadIdsAreHarmless) {
         runtime_->stop_timer(id);
     });
     const platform::TimerId never = runtime_->start_timer(0, [&] { ticks += 100; });
+    // The first tick may come late on a busy machine; after it, many more intervals pass.
+    ASSERT_TRUE(gui_test::wait_until([&] { return ticks >= 1; }));
     run_loop_for(30);
     EXPECT_EQ(ticks, 1);
     runtime_->stop_timer(never);

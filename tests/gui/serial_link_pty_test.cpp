@@ -239,7 +239,7 @@ TEST_F(SerialLinkPty, EmptyingTheBufferDropsWhatCameAndWasNotHandedOverYet) {
     const std::uint8_t stale[] = {1, 1, 1, 1, 2, 2};
     ASSERT_TRUE(line.write(stale));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // they have come by now
-    EXPECT_EQ(form.Comm.InBufferCount(), 0);                       // but are not handed over
+    EXPECT_EQ(form.Comm.InBufferCount(), 0);                      // but are not handed over
     form.Comm.set_InBufferCount(0);
 
     const zlink::WordBytes fresh = zlink::encode_word(zlink::CUR_MODEL_REPLY);
@@ -316,8 +316,8 @@ TEST_F(SerialLinkPty, WordsOfTwoLinesThatCameDuringASleepKeepTheirOrder) {
         });
         runtime.schedule_delivery();
         EXPECT_TRUE(gui_test::wait_until([&] { return order.size() >= 2; }, kWaitMs));
-        EXPECT_EQ(order, current_first ? (std::vector<int>{cur, volt})
-                                       : (std::vector<int>{volt, cur}));
+        EXPECT_EQ(order,
+                  current_first ? (std::vector<int>{cur, volt}) : (std::vector<int>{volt, cur}));
     }
 }
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -137,8 +137,8 @@ TEST(SerialReader, DiscardAndRemoveDropWhatWasNotTaken) {
     const auto pieces = take_bytes(reader, 8);
     std::vector<std::pair<int, Bytes>> seen;
     for (const auto& piece : pieces) seen.emplace_back(piece.line, piece.bytes);
-    EXPECT_EQ(seen, (std::vector<std::pair<int, Bytes>>{{line_b, {2, 2, 2, 2}},
-                                                         {line_a, {3, 3, 3, 3}}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<int, Bytes>>{{line_b, {2, 2, 2, 2}}, {line_a, {3, 3, 3, 3}}}));
 
     b.send({4, 4, 4, 4});
     std::this_thread::sleep_for(30ms);

@@ -300,8 +300,7 @@ TEST_F(Profile, RandomBytesNeitherCrashNorHideGoodLines) {
 }
 
 TEST(ProfileFixture, OlderFileWithCrLfAndGbkReadsAsExpected) {
-    const auto fixture =
-        std::filesystem::path(ZEM_PLATFORM_FIXTURES) / "settings_gbk_crlf.ini";
+    const auto fixture = std::filesystem::path(ZEM_PLATFORM_FIXTURES) / "settings_gbk_crlf.ini";
     ASSERT_TRUE(std::filesystem::exists(fixture));
     const struct {
         const char* section;

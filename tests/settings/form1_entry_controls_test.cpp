@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/settings/settings_form_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace settings_test {
+
+using SettingsFormTest = test_support::ProgramHarness;
 namespace {
 
 using EntryControlsTest = SettingsFormTest;
@@ -136,7 +138,7 @@ TEST_F(EntryControlsTest, OnlyTheNameModelAndSerialBoxesBringTheKeyboard) {
         EXPECT_EQ(rt.started_processes().size(), started + (c.keyboard ? 1u : 0u));
         ASSERT_TRUE(c.elsewhere->user_focus());
         EXPECT_EQ(rt.ended_processes().size(), ended + (c.keyboard ? 1u : 0u));
-        EXPECT_EQ(f.osk_task_id, 0);
+        EXPECT_EQ(f.settings_state.osk_task_id, 0);
     }
 }
 

@@ -3,9 +3,11 @@
 #include <functional>
 #include <string>
 
-#include "tests/settings/settings_form_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace settings_test {
+
+using SettingsFormTest = test_support::ProgramHarness;
 namespace {
 
 using platform::MsgButtons;
@@ -350,8 +352,8 @@ TEST_F(EntryTest, KeyboardStartsOnClickAndEndsWhenTheBoxIsLeft) {
     ASSERT_EQ(rt.started_processes().size(), 1u);
     EXPECT_EQ(rt.started_processes()[0].command, "onboard");
     const platform::ProcessId id = rt.started_processes()[0].id;
-    EXPECT_EQ(f.osk_task_id, id);
-    EXPECT_EQ(f.osk_process, id);
+    EXPECT_EQ(f.settings_state.osk_task_id, id);
+    EXPECT_EQ(f.settings_state.osk_process, id);
 
     // A second click into the same box starts nothing.
     ASSERT_TRUE(f.Text10.user_click());
@@ -360,8 +362,8 @@ TEST_F(EntryTest, KeyboardStartsOnClickAndEndsWhenTheBoxIsLeft) {
     // Moving to another box ends the keyboard, releases the handle, and starts a new one.
     ASSERT_TRUE(f.Text12.user_focus());
     EXPECT_EQ(rt.ended_processes(), std::vector<platform::ProcessId>{id});
-    EXPECT_EQ(f.osk_task_id, 0);
-    EXPECT_EQ(f.osk_process, 0);
+    EXPECT_EQ(f.settings_state.osk_task_id, 0);
+    EXPECT_EQ(f.settings_state.osk_process, 0);
     ASSERT_TRUE(f.Text12.user_click());
     ASSERT_EQ(rt.started_processes().size(), 2u);
 
@@ -376,13 +378,13 @@ TEST_F(EntryTest, KeyboardWithoutCommandOrFailingToStartRunsNothing) {
     ASSERT_TRUE(f.Text13.user_focus());
     ASSERT_TRUE(f.Text13.user_click());
     EXPECT_TRUE(rt.started_processes().empty());
-    EXPECT_EQ(f.osk_task_id, 0);
+    EXPECT_EQ(f.settings_state.osk_task_id, 0);
 
     folder.write_file("zemtest.conf", "keyboard = onboard\n");
     rt.fail_process_start();
     ASSERT_TRUE(f.Text13.user_click());
-    EXPECT_EQ(f.osk_task_id, 0);
-    EXPECT_EQ(f.osk_process, 0);
+    EXPECT_EQ(f.settings_state.osk_task_id, 0);
+    EXPECT_EQ(f.settings_state.osk_process, 0);
     ASSERT_TRUE(f.Text12.user_focus());
     EXPECT_TRUE(rt.ended_processes().empty());
 }

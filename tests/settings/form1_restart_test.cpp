@@ -1,8 +1,10 @@
 // What the operator enters comes back at the next start of the program.
 
-#include "tests/settings/settings_form_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace settings_test {
+
+using SettingsFormTest = test_support::ProgramHarness;
 namespace {
 
 TEST_F(SettingsFormTest, EnteredValuesComeBackAfterARestart) {

@@ -6,9 +6,12 @@
 
 #include "app/ct_params.h"
 #include "settings/entry_lists.h"
-#include "tests/settings/settings_form_fixture.h"
+#include "app/modules.h"
+#include "tests/support/program/program_harness.h"
 
 namespace settings_test {
+
+using SettingsFormTest = test_support::ProgramHarness;
 namespace {
 
 using app::ct::Index;

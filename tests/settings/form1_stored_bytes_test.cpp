@@ -5,9 +5,12 @@
 #include <functional>
 #include <string>
 
-#include "tests/settings/settings_form_fixture.h"
+#include "app/modules.h"
+#include "tests/support/program/program_harness.h"
 
 namespace settings_test {
+
+using SettingsFormTest = test_support::ProgramHarness;
 namespace {
 
 bool contains(const std::string& bytes, const std::string& part) {

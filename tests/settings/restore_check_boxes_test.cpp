@@ -1,5 +1,4 @@
-// The tick boxes of the start-up restore on a stand-in form that holds every box, also those
-// of the report contents and the assessment option.
+// The test-item boxes of the start-up restore on a stand-in form that holds just those boxes.
 
 #include "settings/restore_check_boxes.h"
 
@@ -32,8 +31,7 @@ class TickBoxForm : public forms::Form {
     }
 
     std::vector<forms::CheckBox*> all() {
-        return {&Check1, &Check2, &Check3,  &Check4,  &Check5,  &Check11, &Check13, &Check6,
-                &Check7, &Check8, &Check10, &Check12, &Check14, &Check15, &Check17};
+        return {&Check1, &Check2, &Check3, &Check4, &Check5, &Check11, &Check13};
     }
     std::vector<std::string> ticked() {
         std::vector<std::string> names;
@@ -50,14 +48,10 @@ class TickBoxForm : public forms::Form {
     forms::CheckBox Check5{*this, "Check5"};
     forms::CheckBox Check11{*this, "Check11"};
     forms::CheckBox Check13{*this, "Check13"};
-    forms::CheckBox Check6{*this, "Check6"};
-    forms::CheckBox Check7{*this, "Check7"};
-    forms::CheckBox Check8{*this, "Check8"};
-    forms::CheckBox Check10{*this, "Check10"};
-    forms::CheckBox Check12{*this, "Check12"};
-    forms::CheckBox Check14{*this, "Check14"};
-    forms::CheckBox Check15{*this, "Check15"};
-    forms::CheckBox Check17{*this, "Check17"};
+
+    settings::TestItemBoxes test_items() {
+        return {Check1, Check2, Check3, Check4, Check5, Check13, Check11};
+    }
 
     std::vector<std::string> clicks;
     std::map<std::string, std::function<void()>> on_click;  // extra handling by box name
@@ -149,86 +143,21 @@ TEST_F(RestoreCheckBoxesTest, TestItemsUnderTheirGate) {
     };
     check_group(
         cases,
-        [&](TickBoxForm& f) { settings::restore_test_items(f, file, settings::kFlagBuffer); },
+        [&](TickBoxForm& f) {
+            settings::restore_test_items(f.test_items(), file, settings::kFlagBuffer);
+        },
         &TickBoxForm::Check11);
 }
 
-TEST_F(RestoreCheckBoxesTest, ReportContentsUnderTheirGateCountOnlyExactlyOne) {
-    const Names all_seven = {"Check6=1",  "Check7=1",  "Check8=1", "Check10=1",
-                             "Check12=1", "Check15=1", "Check14=1"};
-    const Flags all_zero = {{"RctReportflag", "0"},      {"ExcitationReportflag", "0"},
-                            {"PolarityReportflag", "0"}, {"RatioReportflag", "0"},
-                            {"BurdenReportflag", "0"},   {"CoarseratioReportflag", "0"}};
-    const std::vector<GroupCase> cases = {
-        // Without the gate every box is ticked whatever the six flags hold; the select-all
-        // box is ticked in its place in that order, and its caption is its own handling's.
-        {"no file", {}, all_seven, "全选"},
-        {"gate 0", with(all_zero, "Reportflag", "0"), all_seven, "全选"},
-        {"gate's digit beyond the flag buffer", with(all_zero, "Reportflag", late_one(36)),
-         all_seven, "全选"},
-        {"gate 1, no content flag", {{"reportflag", "1"}}, {}, "全选"},
-        {"only exactly 1 counts",
-         {{"Reportflag", "2"},
-          {"RctReportflag", "1"},
-          {"ExcitationReportflag", "2"},
-          {"PolarityReportflag", "1.0"},
-          {"RatioReportflag", "-1"},
-          {"BurdenReportflag", "1x"},
-          {"CoarseratioReportflag", "11"}},
-         {"Check8=1", "Check12=1", "Check10=1"},
-         "全选"},
-        {"all six",
-         {{"Reportflag", "1"},
-          {"RctReportflag", "1"},
-          {"ExcitationReportflag", "1"},
-          {"PolarityReportflag", "1"},
-          {"RatioReportflag", "1"},
-          {"BurdenReportflag", "1"},
-          {"CoarseratioReportflag", "1"}},
-         {"Check8=1", "Check6=1", "Check12=1", "Check7=1", "Check10=1", "Check14=1", "Check15=1"},
-         "全清"},
-    };
-    // The test items are not this step's: their boxes never show among the clicks.
-    check_group(
-        cases,
-        [&](TickBoxForm& f) { settings::restore_report_content(f, file, settings::kFlagBuffer); },
-        &TickBoxForm::Check15);
-}
-
 TEST_F(RestoreCheckBoxesTest, EachReadSeesWhatTheHandlingOfAnEarlierBoxStored) {
-    // The file held the ratio items at 0; ticking the first box of each group stores them as 1
-    // (as a select-all handling would), and the later reads find that.
-    store_flags({{"Autoflag", "1"},
-                 {"Rctflag", "1"},
-                 {"Ratioflag", "0"},
-                 {"Reportflag", "1"},
-                 {"RctReportflag", "1"},
-                 {"RatioReportflag", "0"}});
+    // The file held the ratio item at 0; ticking the first box stores it as 1 (as a select-all
+    // handling would), and the later read finds that.
+    store_flags({{"Autoflag", "1"}, {"Rctflag", "1"}, {"Ratioflag", "0"}});
     form.on_click["Check1"] = [&] { file.write_flag("Ratioflag", "1"); };
-    form.on_click["Check8"] = [&] { file.write_flag("RatioReportflag", "1"); };
 
-    settings::restore_test_items(form, file, settings::kFlagBuffer);
-    settings::restore_report_content(form, file, settings::kFlagBuffer);
+    settings::restore_test_items(form.test_items(), file, settings::kFlagBuffer);
 
-    EXPECT_EQ(form.ticked(), (Names{"Check1", "Check3", "Check7", "Check8"}));
-}
-
-TEST_F(RestoreCheckBoxesTest, AssessmentOptionTickedByAnyNumberButZeroElseUnticked) {
-    const struct {
-        const char* stored;  // nullptr: no [Assessflag]
-        int value;
-    } cases[] = {{"1", 1}, {"2", 1}, {" 1", 1}, {"0", 0}, {"", 0}, {"abc", 0}, {nullptr, 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored ? c.stored : "(none)");
-        std::filesystem::remove(file.path());
-        if (c.stored) file.write_flag("Assessflag", c.stored);
-        for (int before : {0, 1}) {
-            TickBoxForm fresh;
-            fresh.Check17.set_Value(before);
-            settings::restore_assessment_option(fresh, file, settings::kValueBuffer);
-            EXPECT_EQ(fresh.Check17.Value(), c.value) << "before " << before;
-        }
-    }
+    EXPECT_EQ(form.ticked(), (Names{"Check1", "Check3"}));
 }
 
 }  // namespace

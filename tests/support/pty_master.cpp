@@ -16,7 +16,9 @@ PtyMaster::PtyMaster() {
     if (name != nullptr) slave_path_ = name;
 }
 
-PtyMaster::~PtyMaster() { close(); }
+PtyMaster::~PtyMaster() {
+    close();
+}
 
 void PtyMaster::close() {
     if (master_ >= 0) ::close(master_);

@@ -7,11 +7,13 @@
 
 #include <vector>
 
-#include "app/modules.h"
+#include "platform/paths.h"
+#include "platform/screen.h"
 #include "sync/cursor_position.h"
 #include "sync/help_slideshow.h"
+#include "sync/help_state.h"
 #include "sync/picture_resources.h"
-#include "tests/app/startup_fixture.h"
+#include "tests/support/program/program_harness.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ std::int32_t shown_picture() {
     return 0;
 }
 
-class HelpWindow : public app_test::StartupTest {
+class HelpWindow : public test_support::ProgramHarness {
   protected:
     HelpWindow() {
         zsync::set_cursor_reader([this]() -> std::optional<zsync::ScreenPoint> { return cursor; });
@@ -78,7 +80,7 @@ class HelpWindow : public app_test::StartupTest {
 
     void expect_closed(const app::Form1& f) {
         EXPECT_EQ(zsync::help_window(), nullptr);
-        EXPECT_EQ(app::help_picture_id, 0);
+        EXPECT_EQ(zsync::help_state().help_picture_id, 0);
         EXPECT_TRUE(f.Visible());
     }
 
@@ -109,45 +111,47 @@ TEST_F(HelpWindow, StartUpShowsPictureOneWithTheSlideshowOn) {
     EXPECT_TRUE(w.Timer1.Enabled());
     EXPECT_TRUE(w.Timer1.running());
     EXPECT_EQ(w.Timer1.Interval(), 4000);
-    EXPECT_EQ(app::help_picture_id, 1);
+    EXPECT_EQ(zsync::help_state().help_picture_id, 1);
     EXPECT_EQ(w.first_cursor_pos, kCursorAtStart);
     EXPECT_TRUE(f.Visible());
 }
 
 TEST_F(HelpWindow, CentredOnALargerScreenLikeTheMainWindow) {
-    const app::ScreenSize saved = app::screen();
-    app::screen() = {1024 * 15.0, 768 * 15.0};
+    const platform::ScreenSize saved = platform::screen();
+    platform::screen() = {1024 * 15.0, 768 * 15.0};
     app::Form1& f = start_program();
     zsync::Help_jpg& w = help();
     const double left = w.Left(), top = w.Top();
-    app::screen() = saved;
+    platform::screen() = saved;
     EXPECT_EQ(left, (1024 - 800) / 2 * 15.0);
     EXPECT_EQ(top, (768 - 600) / 2 * 15.0);
     EXPECT_EQ(left, f.Left());
     EXPECT_EQ(top, f.Top());
 }
 
-TEST_F(HelpWindow, StartUpGoesOnWhenThePictureCannotBeShown) {
-    // The program runs from D:\Tester; a folder stands where its picture file would go.
+TEST_F(HelpWindow, StartUpShowsItsPictureWhereNoFileCanBeWrittenBesideTheProgram) {
+    // The program runs from D:\Tester; a folder stands where a picture file beside the program
+    // folder would go, and the program folder's parent cannot be written.
     platform::Config config;
     config.drive_folders['D'] = (folder / "d").string();
     std::filesystem::create_directories(folder / "d/Tester");
     folder.write_file("d/Testerjpg/keep.txt", "not ours");
     platform::set_drive_map(platform::DriveMap(folder / "d/Tester", config));
+    std::filesystem::permissions(folder / "d", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
 
     app::Form1& f = start_program();
     zsync::Help_jpg& w = help();
     EXPECT_TRUE(w.Visible());
-    EXPECT_EQ(shown_picture(), 0);
+    EXPECT_EQ(shown_picture(), 1);
     EXPECT_TRUE(w.Timer1.running());
-    EXPECT_EQ(app::help_picture_id, 1);
+    EXPECT_EQ(zsync::help_state().help_picture_id, 1);
     EXPECT_FALSE(f.program_ended());
     EXPECT_FALSE(rt.exited());
-
-    // Once the way is free the slideshow shows picture 2 at its next step.
-    std::filesystem::remove_all(folder / "d/Testerjpg");
     rt.advance_to(started_at + 4000);
     EXPECT_EQ(shown_picture(), 2);
+    std::filesystem::permissions(folder / "d", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
 }
 
 TEST_F(HelpWindow, StartUpSlideshowMovesOnEveryFourSeconds) {
@@ -161,7 +165,7 @@ TEST_F(HelpWindow, StartUpSlideshowMovesOnEveryFourSeconds) {
     for (const Step& s : steps) {
         rt.advance_to(started_at + s.at);
         EXPECT_EQ(shown_picture(), s.picture) << "at " << s.at << " ms";
-        EXPECT_EQ(app::help_picture_id, s.picture) << "at " << s.at << " ms";
+        EXPECT_EQ(zsync::help_state().help_picture_id, s.picture) << "at " << s.at << " ms";
     }
 }
 
@@ -194,7 +198,7 @@ TEST_F(HelpWindow, SinglePictureStaysWithoutSlideshow) {
     EXPECT_FALSE(help().Timer1.Enabled());
     rt.advance(60000);
     EXPECT_EQ(shown_picture(), 4);
-    EXPECT_EQ(app::help_picture_id, 0);
+    EXPECT_EQ(zsync::help_state().help_picture_id, 0);
 }
 
 TEST_F(HelpWindow, SinglePictureThatCannotBeShownLeavesAWindowThatStillCloses) {
@@ -212,9 +216,9 @@ TEST_F(HelpWindow, SlideshowStepWrapsAfterFiveAndStartsAtOneFromZero) {
     const struct { std::int32_t before, after; } cases[] = {{5, 1}, {0, 1}, {1, 2}, {2, 3}, {4, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
-        app::help_picture_id = c.before;
+        zsync::help_state().help_picture_id = c.before;
         help().Timer1_Timer();
-        EXPECT_EQ(app::help_picture_id, c.after);
+        EXPECT_EQ(zsync::help_state().help_picture_id, c.after);
         EXPECT_EQ(shown_picture(), c.after);
     }
 }
@@ -282,7 +286,7 @@ TEST_F(HelpWindow, AnyKeyReleaseClosesAndStartsNothing) {
 TEST_F(HelpWindow, CloseShowsTheMainWindowEvenWhenItWasHiddenAndStopsTheSlideshow) {
     app::Form1& f = start_program();
     rt.advance(4000);
-    EXPECT_EQ(app::help_picture_id, 2);
+    EXPECT_EQ(zsync::help_state().help_picture_id, 2);
     f.Hide();
     EXPECT_FALSE(f.Visible());
     const std::size_t timers_before = rt.running_timers();
@@ -291,7 +295,7 @@ TEST_F(HelpWindow, CloseShowsTheMainWindowEvenWhenItWasHiddenAndStopsTheSlidesho
     expect_closed(f);
     EXPECT_EQ(rt.running_timers(), timers_before - 1);
     rt.advance(20000);
-    EXPECT_EQ(app::help_picture_id, 0);
+    EXPECT_EQ(zsync::help_state().help_picture_id, 0);
     EXPECT_FALSE(f.program_ended());
 }
 

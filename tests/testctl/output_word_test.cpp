@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "tests/app/fake_output.h"
+#include "tests/support/fake_output.h"
 
 namespace {
 
-using app_test::OutputCall;
+using test_support::OutputCall;
 
 TEST(OutputWord, GoesThroughThePathIoModeNamesOnly) {
     struct Case {
@@ -21,8 +21,8 @@ TEST(OutputWord, GoesThroughThePathIoModeNamesOnly) {
     };
     for (const Case& c : cases) {
         std::vector<OutputCall> log;
-        app_test::FakeBoardLibrary board(log);
-        app_test::FakeParallelPort port(log);
+        test_support::FakeBoardLibrary board(log);
+        test_support::FakeParallelPort port(log);
         testctl::write_output_word(c.io_mode, {&board, &port}, testctl::OUTPUT_WORD_PT_PRECHECK);
         EXPECT_EQ(log, c.expected) << "io_mode " << c.io_mode;
     }

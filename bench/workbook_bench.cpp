@@ -1,0 +1,66 @@
+// Time of a whole CT report workbook: the template read, the data sheet filled, the pages
+// assembled with their charts, and the file saved; against the writer library writing the same
+// cells (values and formulas, no formats, merges or charts) on its own, in the same run.
+// The template is taken from ZEM_TEMPLATE or resources/tmp.xlsx of the source tree.
+
+#include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "bench/ct_workbook_sample.h"
+#include "sheets/workbook.h"
+#include "sheets/xlsx_writer.h"
+
+namespace {
+
+std::string template_path() {
+    const char* given = std::getenv("ZEM_TEMPLATE");
+    return given ? given : ZEM_SOURCE_DIR "/resources/tmp.xlsx";
+}
+
+std::string output_path(const char* name) {
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+void CtWorkbookBuildAndSave(benchmark::State& state) {
+    const std::string path = output_path("zem_bench_ct_workbook.xlsx");
+    for (auto _ : state) {
+        auto book = bench::build_ct_workbook(template_path());
+        sheets::save_xlsx(*book, path);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(CtWorkbookBuildAndSave)->Unit(benchmark::kMillisecond);
+
+// The same cells through the writer library alone.
+void WriterLibrarySameCells(benchmark::State& state) {
+    const auto book = bench::build_ct_workbook(template_path());
+    const std::string path = output_path("zem_bench_raw.xlsx");
+    for (auto _ : state) {
+        lxw_workbook* wb = workbook_new(path.c_str());
+        for (size_t i = 0; i < book->sheet_count(); ++i) {
+            const sheets::Worksheet& sheet = book->sheet_at(i);
+            lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.name().c_str());
+            for (const auto& [row, cells] : sheet.rows()) {
+                for (const auto& [col, cell] : cells) {
+                    auto r = static_cast<lxw_row_t>(row - 1);
+                    auto c = static_cast<lxw_col_t>(col - 1);
+                    if (!cell.formula.empty()) {
+                        worksheet_write_formula(ws, r, c, cell.formula.c_str(), nullptr);
+                    } else if (const auto* n = std::get_if<double>(&cell.value)) {
+                        worksheet_write_number(ws, r, c, *n, nullptr);
+                    } else if (const auto* t = std::get_if<std::string>(&cell.value)) {
+                        worksheet_write_string(ws, r, c, t->c_str(), nullptr);
+                    }
+                }
+            }
+        }
+        workbook_close(wb);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(WriterLibrarySameCells)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,10 @@
+#include "platform/screen.h"
+
+namespace platform {
+
+ScreenSize& screen() {
+    static ScreenSize size;
+    return size;
+}
+
+}  // namespace platform

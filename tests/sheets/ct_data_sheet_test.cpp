@@ -1,0 +1,194 @@
+// The data sheet of the CT report workbook, filled from plain values.
+
+#include "reports/ct_data_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include "sheets/range.h"
+#include "sheets/workbook.h"
+#include "vb/error.h"
+
+namespace {
+
+using namespace sheets;
+
+reports::CtDataSheetValues sample() {
+    reports::CtDataSheetValues v;
+    v.report_name = "R1";
+    v.test_date = "2024-05-01";
+    v.test_time = "10:20:30";
+    v.serial = "S-7";
+    v.model = "LMZ";
+    v.ct_class = "P";
+    v.accuracy = "5P";
+    v.alf_or_fs = "10";
+    v.temperature = "25";
+    v.terminal_marks = {"1", "1", "2"};
+    v.standard = "IEC 61869-2";
+    v.knee_voltage = "850.3";
+    v.knee_current = "0.125";
+    v.rct_ref_temperature = "";
+    v.uin = 2;
+    v.exc_urms = {1.5f, 1500.0625f, 15000.0625f};
+    v.exc_irms = {0.001f, 0.01f, 0.1f};
+    v.exc_ipeak = {0.0015f, 0.015f, 0.15f};
+    v.exc_remanence = {0.5f, 0.25f, 0.125f};
+    v.exc_inductance = {10, 20, 30};
+    v.user_volts[0] = 1500.0625f;
+    v.user_volts[1] = 15000.0625f;
+    v.user_volts[2] = 500.0625f;
+    v.ww2 = 1;
+    v.curve10_m = {20, 10};
+    v.curve10_zl = {0.5f, 1.25f};
+    v.ww5 = 0;
+    v.curve5_m = {30};
+    v.curve5_zl = {0.25f};
+    v.ratio_grid[0] = {" VA ", "COSΦ", "1%", "5%", "20%", "100%", "120%"};
+    v.ratio_grid[1] = {"10", "0.8", "", " -0.12 ", "", "0.05", ""};
+    v.bbdy = {1.5f, 0.1f};
+    v.jcbbdy[0] = std::string("text");
+    v.jcbbdy[1] = 2.0;
+    return v;
+}
+
+class CtDataSheet : public ::testing::Test {
+  protected:
+    Workbook book;
+    Worksheet& sheet = book.add_sheet("Sheet1");
+    std::string text(const char* cell) { return sheet.range(cell).text(); }
+    void fill(const reports::CtDataSheetValues& v) { reports::fill_ct_data_sheet(v, sheet); }
+};
+
+TEST_F(CtDataSheet, HeaderWithEmptyNamesGivesABlank) {
+    auto v = sample();
+    v.report_name = v.serial = v.model = "";
+    sheet.range("C6").set_value("template's version");
+    sheet.range("E4").set_value("old");
+    fill(v);
+    EXPECT_EQ(text("C2"), " ");
+    EXPECT_EQ(text("C4"), " ");
+    EXPECT_EQ(text("C5"), " ");
+    EXPECT_EQ(text("C3"), "2024-05-01    10:20:30");
+    EXPECT_EQ(text("C6"), "template's version");  // no version line: left alone
+    EXPECT_EQ(text("E4"), "");                    // no device identity: cleared
+    EXPECT_EQ(text("C32"), "1S1   1S2");
+    EXPECT_EQ(text("C17"), "5P");
+}
+
+TEST_F(CtDataSheet, KneeCellsWithAndWithoutAKnee) {
+    struct Case {
+        const char* voltage;
+        const char* current;
+        const char* standard;
+        const char* c36;
+        const char* d36;
+        const char* c37;
+    };
+    const Case cases[] = {
+        {"850.3", "0.125", "IEC 61869-2", "850.3 Urms", "850.3", "0.125 Arms"},
+        {"无拐点", "无拐点", "IEC 61869-2", "无拐点", "无拐点", "无拐点"},
+        {" ", " ", "IEC 61869-2", "无拐点", " ", "无拐点"},
+        {"850.3", "0.125", "60044-6", "850.3 Urms", "850.3", "0.125 Apeak"},
+    };
+    for (const auto& c : cases) {
+        auto v = sample();
+        v.knee_voltage = c.voltage;
+        v.knee_current = c.current;
+        v.standard = c.standard;
+        fill(v);
+        EXPECT_EQ(text("C36"), c.c36) << c.voltage;
+        EXPECT_EQ(text("D36"), c.d36) << c.voltage;
+        EXPECT_EQ(text("C37"), c.c37) << c.voltage;
+    }
+}
+
+TEST_F(CtDataSheet, StandardSixtyFourSwapsTheCurrentColumns) {
+    auto v = sample();
+    v.standard = "60044-6";
+    fill(v);
+    EXPECT_EQ(text("B68"), "IpeakA)");
+    EXPECT_EQ(text("D68"), "Irms(A)");
+    EXPECT_EQ(text("B70"), "0.015");  // peak current, "#####0.000000" read back as a number
+    EXPECT_EQ(text("D70"), "0.01");
+    v.standard = "IEC 61869-2";
+    fill(v);
+    EXPECT_EQ(text("B68"), "Irms(A)");
+    EXPECT_EQ(text("D68"), "Ipeak(A)");
+    EXPECT_EQ(text("B70"), "0.01");
+}
+
+TEST_F(CtDataSheet, VoltagesTakeTheirDecimalsByMagnitude) {
+    EXPECT_STREQ(reports::voltage_pattern(500), "#####0.0000");
+    EXPECT_STREQ(reports::voltage_pattern(1000), "#####0.0000");
+    EXPECT_STREQ(reports::voltage_pattern(1500), "#####0.000");
+    EXPECT_STREQ(reports::voltage_pattern(10000), "#####0.000");
+    EXPECT_STREQ(reports::voltage_pattern(15000), "#####0.00");
+    fill(sample());
+    // Exact in single precision, so the rounding shows the number of decimals.
+    EXPECT_EQ(text("C111"), "1500.063");
+    EXPECT_EQ(text("C112"), "15000.06");
+    EXPECT_EQ(text("C113"), "500.0625");
+    EXPECT_EQ(text("C70"), "1500.063");
+    EXPECT_EQ(text("C71"), "15000.06");
+    EXPECT_EQ(text("C114"), "0");  // no user point: the zero the cleared arrays hold
+}
+
+TEST_F(CtDataSheet, CurveRowsFollowTheLastIndex) {
+    auto v = sample();
+    v.uin = 0;
+    fill(v);
+    EXPECT_EQ(text("C69"), "1.5");
+    EXPECT_EQ(text("C70"), "");
+    EXPECT_EQ(text("E69"), "0.5");
+    EXPECT_EQ(text("B125"), "20");
+    EXPECT_EQ(text("C126"), "1.25");
+    EXPECT_EQ(text("B127"), "");
+    EXPECT_EQ(text("C124"), "ZL( )");
+    EXPECT_EQ(text("G124"), "ZL(Ω)");
+    EXPECT_EQ(text("F125"), "30");
+    EXPECT_EQ(text("H132"), "0");  // eight user rows always
+}
+
+TEST_F(CtDataSheet, GridsAreTrimmedAndRawDataAreNumbers) {
+    fill(sample());
+    EXPECT_EQ(text("B56"), "VA");
+    EXPECT_EQ(text("D56"), "1%");
+    EXPECT_EQ(text("E57"), "-0.12");
+    EXPECT_EQ(text("D57"), "");
+    EXPECT_EQ(sheet.range("G501").value(), CellValue(1.5));
+    EXPECT_EQ(sheet.range("C511").value(), CellValue(static_cast<double>(0.1f)));
+    EXPECT_EQ(text("H511"), "text");
+    EXPECT_EQ(text("H512"), "2");
+    EXPECT_EQ(text("I502"), "ksbbdyyici ");
+    EXPECT_EQ(text("J502"), "");
+}
+
+TEST_F(CtDataSheet, ProgressStepComesAfterTheRawDataAndRow61) {
+    bool called = false;
+    reports::fill_ct_data_sheet(sample(), sheet, [&] {
+        called = true;
+        EXPECT_EQ(text("B61"), "角差(分) (额定电流%)");
+        EXPECT_EQ(text("N520"), "0");
+        EXPECT_EQ(text("B55"), "");
+    });
+    EXPECT_TRUE(called);
+}
+
+TEST_F(CtDataSheet, AnIndexBeyondItsArrayWritesNothing) {
+    for (auto breaks : {+[](reports::CtDataSheetValues& v) { v.uin = 35; },
+                        +[](reports::CtDataSheetValues& v) { v.uin = 3; },  // past the values given
+                        +[](reports::CtDataSheetValues& v) { v.ww2 = 106; },
+                        +[](reports::CtDataSheetValues& v) { v.ww5 = 1; }}) {
+        auto v = sample();
+        breaks(v);
+        try {
+            fill(v);
+            ADD_FAILURE() << "no error";
+        } catch (const vb::RuntimeError& e) {
+            EXPECT_EQ(e.number(), vb::kSubscriptOutOfRange);
+        }
+        EXPECT_TRUE(sheet.rows().empty());
+    }
+}
+
+}  // namespace
