@@ -28,11 +28,27 @@ constexpr const char* kNumber = "1500.5";
 // A settings file as a program that has run a while keeps it: every pair stored.
 void fill(const settings::SettingsFile& file) {
     namespace p = settings::pairs;
-    for (const settings::SettingsPair& pair :
-         {p::ct_name, p::ct_type, p::ct_serial, p::ct_temperature, p::ct_conversion_temperature,
-          p::ct_ipn, p::ct_isn, p::ct_frequency, p::ct_winding[0], p::ct_winding[1],
-          p::ct_winding[2], p::lower_va_5a, p::lower_pf_5a, p::lower_va_1a, p::lower_pf_1a,
-          p::pt_name, p::pt_serial, p::pt_type, p::pt_upn, p::pt_usn, p::pt_frequency}) {
+    for (const settings::SettingsPair& pair : {p::ct_name,
+                                               p::ct_type,
+                                               p::ct_serial,
+                                               p::ct_temperature,
+                                               p::ct_conversion_temperature,
+                                               p::ct_ipn,
+                                               p::ct_isn,
+                                               p::ct_frequency,
+                                               p::ct_winding[0],
+                                               p::ct_winding[1],
+                                               p::ct_winding[2],
+                                               p::lower_va_5a,
+                                               p::lower_pf_5a,
+                                               p::lower_va_1a,
+                                               p::lower_pf_1a,
+                                               p::pt_name,
+                                               p::pt_serial,
+                                               p::pt_type,
+                                               p::pt_upn,
+                                               p::pt_usn,
+                                               p::pt_frequency}) {
         file.write_pair(pair, "0");
     }
 }
@@ -71,8 +87,8 @@ int main(int argc, char** argv) {
         type(file, settings::pairs::ct_name, kName, micros);
         type(file, settings::pairs::ct_ipn, kNumber, micros);
     }
-    const bool stored = file.read(settings::pairs::ct_name.value_section,
-                                  settings::pairs::ct_name.key) == kName;
+    const bool stored =
+        file.read(settings::pairs::ct_name.value_section, settings::pairs::ct_name.key) == kName;
     if (remove_folder) fs::remove_all(folder);
 
     std::sort(micros.begin(), micros.end());
@@ -80,9 +96,10 @@ int main(int argc, char** argv) {
     for (double m : micros) sum += m;
     std::printf("keystrokes: %zu (%d rounds of a 20-character name and a 6-digit number)\n",
                 micros.size(), kRounds);
-    std::printf("per keystroke: mean %.1f us, median %.1f us, 95th percentile %.1f us, max %.1f us\n",
-                sum / static_cast<double>(micros.size()), micros[micros.size() / 2],
-                micros[micros.size() * 95 / 100], micros.back());
+    std::printf(
+        "per keystroke: mean %.1f us, median %.1f us, 95th percentile %.1f us, max %.1f us\n",
+        sum / static_cast<double>(micros.size()), micros[micros.size() / 2],
+        micros[micros.size() * 95 / 100], micros.back());
     std::printf("stored text read back: %s\n", stored ? "yes" : "NO");
     return stored ? 0 : 1;
 }

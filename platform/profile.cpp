@@ -49,7 +49,8 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
     const std::shared_ptr<const ProfileContent> content = load_profile(resolved_file(file));
     std::optional<std::string> found;
     if (content) {
-        found = content->document.find(utf8_to_gbk(up_to_nul(section)), utf8_to_gbk(up_to_nul(key)));
+        found =
+            content->document.find(utf8_to_gbk(up_to_nul(section)), utf8_to_gbk(up_to_nul(key)));
     }
     value = found ? *found : utf8_to_gbk(without_trailing_blanks(up_to_nul(default_value)));
     return gbk_to_utf8(gbk_prefix(value, buffer_size - 1));

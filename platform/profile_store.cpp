@@ -199,8 +199,7 @@ std::shared_ptr<const ProfileContent> load_profile(const std::filesystem::path& 
     return store().load(file);
 }
 
-bool store_profile(const std::filesystem::path& file, std::string bytes,
-                   ProfileDocument document) {
+bool store_profile(const std::filesystem::path& file, std::string bytes, ProfileDocument document) {
     return store().store(file, std::move(bytes), std::move(document));
 }
 

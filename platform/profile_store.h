@@ -29,7 +29,6 @@ std::shared_ptr<const ProfileContent> load_profile(const std::filesystem::path& 
 
 // Makes `bytes` (parsed: `document`) the content of `file`, keeping an existing file's mode.
 // False, leaving the file as it was, when the replacement fails.
-bool store_profile(const std::filesystem::path& file, std::string bytes,
-                   ProfileDocument document);
+bool store_profile(const std::filesystem::path& file, std::string bytes, ProfileDocument document);
 
 }  // namespace platform

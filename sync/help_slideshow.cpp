@@ -31,7 +31,8 @@ void start_startup_slideshow() {
 
 bool show_page_slideshow() {
     Help_jpg& window = open_visible();
-    const bool shown = forms::skip_on_error([&] { show_jpg_resource(kPictureName, kFirstPicture); });
+    const bool shown =
+        forms::skip_on_error([&] { show_jpg_resource(kPictureName, kFirstPicture); });
     // Off and at once on again: the slideshow counts its 4 s from here.
     window.Timer1.set_Enabled(false);
     window.Timer1.set_Enabled(true);
