@@ -41,6 +41,7 @@ Form1::Form1() : Form("Form1") {
     bind_link_events();
     bind_testctl_events();
     bind_settings_events();
+    bind_eval_events();
     bind_sync_events();
 }
 

@@ -25,7 +25,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,11 +51,12 @@
 #include "forms/text_box.h"
 #include "forms/timer.h"
 #include "link/link_state.h"
+#include "link/stop_orders.h"
 #include "platform/output_path.h"
 #include "sync/sync_state.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
-#include "testctl/stop_command_stubs.h"
+#include "vb/error.h"
 
 namespace app {
 
@@ -107,7 +110,16 @@ class Form1 : public forms::Form {
     std::int16_t burden_start_pending = 0;
     std::int16_t pt_start_pending = 0;
     std::int16_t auto_start_pending = 0;
-    std::int16_t alarm_stop = 0;
+    std::int16_t alarm_stop = 0;  // 1 while a protection alarm's stop is in progress
+    std::int16_t fast_ratio_pending = 0;     // the automatic tab starts with the fast ratio
+    std::int16_t excitation_data_ready = 0;  // a complete excitation curve has come
+
+    // Items of the automatic CT sequence (polarity: 1 after the ratio, 2 fast, first).
+    std::int16_t auto_polarity = 0;
+    std::int16_t auto_ratio = 0;
+    std::int16_t auto_rct = 0;
+    std::int16_t auto_demag = 0;
+    std::int16_t auto_excitation = 0;
 
     // The excitation curve, 35 points, index 0 the highest.
     static constexpr int kCurvePoints = 35;
@@ -123,6 +135,15 @@ class Form1 : public forms::Form {
 
     float pt_freq = 0;  // PT test frequency word
 
+    // Left by the CT evaluation's completion of "?" ratings: the class was chosen by the
+    // evaluation (read and cleared by the class handler), the secondary current was guessed
+    // (read by the ratio evaluation), and the ratio-test plan (also set by the page change and
+    // the ratio sequencer): two steps for a non-metering CT, ten with a lower-limit burden.
+    std::int16_t class_guessed = 0;
+    std::int16_t isn_guessed = 0;
+    std::int16_t ratio_two_point = 0;
+    std::int16_t lower_burden_mode = 0;
+
     // What the layout file held that did not fit the window's controls (empty when all fit).
     std::vector<forms::LayoutProblem> layout_problems;
 
@@ -134,7 +155,6 @@ class Form1 : public forms::Form {
     settings::SettingsState settings_state;
     eval::CtResults ct_results;
     curves::CurveViewState curve_view;
-    testctl::StopCommandStubs stop_command_stubs;  // goes with the stub stop commands
 
   private:
     // Ends the program now (exit through the runtime); afterwards no handler of the form runs.
