@@ -5,6 +5,7 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/file_io.h"
 #include "platform/profile_document.h"
 #include "platform/profile_store.h"
 #include "platform/text_encoding.h"
@@ -23,20 +24,14 @@ std::string_view without_trailing_blanks(std::string_view text) {
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
-// The file a read or write goes to: the target of a symbolic link, so that the link stays
-// (and the program's own reads see what it wrote through the link).
-// Resolved link by link, not through the file system's own resolution: the target may be a
-// file whose first content is still on its way to the disk.
-stdfs::path resolved_file(const stdfs::path& file) {
-    constexpr int kMaxLinks = 40;
-    stdfs::path target = file;
+// The file a write goes to: the target of a symbolic link, so that the link stays.
+stdfs::path write_target(const stdfs::path& file) {
     std::error_code ec;
-    for (int links = 0; links < kMaxLinks && stdfs::is_symlink(target, ec); ++links) {
-        const stdfs::path link = stdfs::read_symlink(target, ec);
-        if (ec) break;
-        target = link.is_absolute() ? link : target.parent_path() / link;
+    if (stdfs::is_symlink(file, ec)) {
+        stdfs::path target = stdfs::weakly_canonical(file, ec);
+        if (!ec) return target;
     }
-    return target;
+    return file;
 }
 
 }  // namespace
@@ -46,7 +41,7 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     const std::filesystem::path& file) {
     if (buffer_size <= 1) return {};
     std::string value;
-    const std::shared_ptr<const ProfileContent> content = load_profile(resolved_file(file));
+    const std::shared_ptr<const ProfileContent> content = load_profile(file);
     std::optional<std::string> found;
     if (content) {
         found =
@@ -64,15 +59,16 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
     if (!is_writable_section(section) || !is_writable_key(key) || !is_writable_value(value)) {
         return false;
     }
-    const stdfs::path target = resolved_file(file);
+    const stdfs::path target = write_target(file);
     const std::shared_ptr<const ProfileContent> old = load_profile(target);
     if (!old) return false;
 
     ProfileDocument doc = old->document;
     doc.set(utf8_to_gbk(section), utf8_to_gbk(key), utf8_to_gbk(value));
-    std::string new_bytes = doc.bytes();
+    const std::string new_bytes = doc.bytes();
     if (old->exists && new_bytes == old->bytes) return true;
-    return store_profile(target, std::move(new_bytes), std::move(doc));
+    // The new file has a new identity: the next read takes it from the disk.
+    return replace_file(target, new_bytes);
 }
 
 }  // namespace platform
