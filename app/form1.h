@@ -24,7 +24,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,7 @@
 #include "forms/timer.h"
 #include "link/link_state.h"
 #include "platform/output_path.h"
+#include "settings/class_rules.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 #include "testctl/stop_command_stubs.h"
@@ -114,6 +117,26 @@ class Form1 : public forms::Form {
     std::int16_t pt_start_pending = 0;
     std::int16_t auto_start_pending = 0;
     std::int16_t alarm_stop = 0;
+
+    // The automatic CT test's items still to run (its start sets them; dropping an item from
+    // the selection clears its flag) and the fast ratio chosen to run alone.
+    std::int16_t auto_rct = 0;
+    std::int16_t auto_polarity = 0;
+    std::int16_t auto_ratio = 0;
+    std::int16_t auto_demag = 0;
+    std::int16_t auto_excitation = 0;
+    std::int16_t fast_ratio_pending = 0;
+    // 1: polarity is measured on its own (fast polarity) and neither pulls in nor follows the
+    // other test items.
+    std::int16_t fast_polarity = 0;
+
+    // 1 while the evaluation has just chosen the class of a CT entered with class "?": the
+    // class handler then keeps the other entries instead of writing the class defaults.
+    std::int16_t class_guessed = 0;
+
+    // The metering CT's lower-limit burden (VA) and its power factor, as entered.
+    float lower_burden_va = 0;
+    float lower_burden_pf = 0;
 
     // The excitation curve, 35 points, index 0 the highest.
     static constexpr int kCurvePoints = 35;
