@@ -7,7 +7,7 @@
 #include "forms/layout_loader.h"
 #include "platform/runtime.h"
 #include "sync/help_state.h"
-#include "sync/help_window.h"
+#include "sync/windows.h"
 
 namespace app {
 
@@ -27,12 +27,14 @@ Form1::Form1() : Form("Form1") {
     bind_link_events();
     bind_testctl_events();
     bind_settings_events();
+    bind_eval_events();
+    bind_sync_events();
 }
 
 Form1::~Form1() {
-    // The help window belongs to the main window's lifetime (it shows the main window again
-    // when it closes): it goes with it.
-    zsync::discard_help_windows();
+    // The help, chooser and sync windows belong to the main window's lifetime (they show or
+    // enable it again when they close): they go with it.
+    zsync::discard_windows();
     if (main_form() == this) set_main_form(nullptr);
     if (zsync::help_state().return_window == this) zsync::help_state().return_window = nullptr;
 }

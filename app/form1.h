@@ -54,6 +54,7 @@
 #include "settings/class_rules.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
+#include "sync/sync_state.h"
 #include "testctl/stop_command_stubs.h"
 
 namespace app {
@@ -130,10 +131,6 @@ class Form1 : public forms::Form {
     // other test items.
     std::int16_t fast_polarity = 0;
 
-    // 1 while the evaluation has just chosen the class of a CT entered with class "?": the
-    // class handler then keeps the other entries instead of writing the class defaults.
-    std::int16_t class_guessed = 0;
-
     // The metering CT's lower-limit burden (VA) and its power factor, as entered.
     float lower_burden_va = 0;
     float lower_burden_pf = 0;
@@ -151,6 +148,15 @@ class Form1 : public forms::Form {
     std::int16_t pt_curve_ready = 0;
 
     float pt_freq = 0;  // PT test frequency word
+
+    // Left by the CT evaluation's completion of "?" ratings: the class was chosen by the
+    // evaluation (read and cleared by the class handler), the secondary current was guessed
+    // (read by the ratio evaluation), and the ratio-test plan (also set by the page change and
+    // the ratio sequencer): two steps for a non-metering CT, ten with a lower-limit burden.
+    std::int16_t class_guessed = 0;
+    std::int16_t isn_guessed = 0;
+    std::int16_t ratio_two_point = 0;
+    std::int16_t lower_burden_mode = 0;
 
     // What the layout file held that did not fit the window's controls (empty when all fit).
     std::vector<forms::LayoutProblem> layout_problems;

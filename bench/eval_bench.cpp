@@ -6,8 +6,17 @@
 #include <array>
 #include <cmath>
 
+#include "eval/accuracy_limit.h"
+#include "eval/ascending_curve.h"
+#include "eval/ct_circuit.h"
+#include "eval/ct_parameters.h"
 #include "eval/error_curve.h"
 #include "eval/knee_point.h"
+#include "eval/kssc.h"
+#include "eval/marks.h"
+#include "eval/nameplate_completion.h"
+#include "eval/transient_factor.h"
+#include "vb/vb.h"
 
 namespace {
 
@@ -19,6 +28,8 @@ struct Curve {
     std::array<float, kPoints> ipeak{};
     std::array<float, kPoints> irms{};
     std::array<float, kPoints> urms{};
+    std::array<float, kPoints> remanence{};
+    std::array<float, kPoints> inductance{};
 
     Curve() {
         for (int i = 0; i < kPoints; ++i) {
@@ -27,6 +38,8 @@ struct Curve {
             urms[i] = static_cast<float>(u);
             irms[i] = static_cast<float>(irms_a);
             ipeak[i] = static_cast<float>(irms_a * 1.9);
+            remanence[i] = static_cast<float>(0.05 * 1.4142 * u / 314.159);
+            inductance[i] = static_cast<float>(1.4142 * u / (ipeak[i] * 314.159));
         }
     }
 
@@ -95,5 +108,73 @@ void BM_CurveEvaluation(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CurveEvaluation)->Unit(benchmark::kMicrosecond);
+
+// The whole evaluation of a run on a TPY CT whose nameplate left the class, the secondary
+// current and the burden open: knee, completion of the "?" values (with the knee by the slope
+// rule), parameters, accuracy limit with composite error, Ktd with Eal and peak error, Kssc,
+// both error curves and the marks.
+void BM_WholeEvaluation(benchmark::State& state) {
+    const Curve& c = curve();
+    const float last = static_cast<float>(kPoints - 1);
+    for (auto _ : state) {
+        const eval::KneePoint k = eval::uig(c.view(), "61869-2");
+        const std::string_view cls = eval::guessed_class(k.ug, 2.5, c.urms[0]);
+        const int isn = eval::guessed_isn(2.5);
+        const double ansi_knee = eval::uig(c.view(), "ANSI30").ug;
+        const auto burden =
+            eval::estimated_burden({cls, "61869-2", "?", "?", ansi_knee, double(isn)});
+        benchmark::DoNotOptimize(
+            eval::power_factor_for_estimate(cls, "61869-2", burden.value_or(5)));
+        const auto rct75 = eval::rct_at_75(2.5, "20");
+        eval::CtParameterInput in;
+        in.curve = c.view();
+        in.exc_remanence = c.remanence;
+        in.uin_single = last;
+        in.rct75 = rct75;
+        in.rated_va = "10";
+        in.rated_isn = "1";
+        in.rated_pf = "0.8";
+        const eval::CtParameters p = eval::ct_parameters(in);
+        const float z = eval::loop_impedance(static_cast<float>(*rct75), 10, 1, 0.8F);
+        const auto emf = eval::alfujs2(z, c.urms, c.irms, last, 5);
+        const auto alf = eval::limit_factor(*emf, z, 1);
+        benchmark::DoNotOptimize(eval::completed_alf(alf.value_or(0)));
+        benchmark::DoNotOptimize(eval::composite_error(
+            {c.urms, c.irms, kPoints - 1, last, *rct75, "10", "1", "0.8", "1", "20"}));
+        eval::TransientInput t;
+        t.ct_class = "TPY";
+        t.standard = "60044-6";
+        t.duty_cycle = "C-O-C-O";
+        t.tp = "60";
+        t.t_al1 = "40";
+        t.t1 = "100";
+        t.t_al2 = "40";
+        t.tfr = "300";
+        t.ts = p.ts.value_or(0);
+        t.frequency = 50;
+        const eval::TransientFactor ktd = eval::transient_factor(t);
+        const auto table = eval::ascending_curve(c.ipeak, c.urms, kPoints - 1);
+        const auto peak =
+            eval::peak_error({ktd.ktd.value_or(0), *rct75, 1, 10, 10, table->x, table->y});
+        const auto kssc = eval::ksscjs({c.ipeak, c.inductance, last, 1, float(*rct75), 10, 0.8F, 50,
+                                        float(ktd.ktd.value_or(0))});
+        both_error_curves();
+        const std::string kssc_text = vb::Format(kssc ? kssc->value : 0.0F, "#0.000");
+        const std::string ts_text = vb::Format(p.ts.value_or(0), "#####0.0000");
+        const std::string kr_text = vb::Format(100 * p.kr.value_or(0), "#####0.00");
+        benchmark::DoNotOptimize(
+            eval::excitation_marks({.ct_class = "TPY",
+                                    .standard = "60044-6",
+                                    .kr = kr_text,
+                                    .ts = ts_text,
+                                    .peak_error = peak && peak->peak_text ? *peak->peak_text : "",
+                                    .ktd = vb::Format(ktd.ktd.value_or(0), "#####0.000"),
+                                    .kssc = kssc_text,
+                                    .rated_ts = "2000",
+                                    .rated_ktd = "10",
+                                    .rated_kssc = "10"}));
+    }
+}
+BENCHMARK(BM_WholeEvaluation)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,11 @@
 #pragma once
-// The results of the CT tests that the evaluation keeps on the main window.
+// The results of the CT tests that the evaluation keeps on the main window between its steps
+// and for the views, the report writers and the ratio evaluation that read them.
 
+#include <array>
 #include <cstdint>
+
+#include "eval/error_curve.h"
 
 namespace eval {
 
@@ -10,6 +14,19 @@ struct CtResults {
     std::int16_t excitation_verdict = 0;
     std::int16_t ratio_verdict = 0;
     double rct_measured = 0;  // winding resistance at the test temperature (ohm)
+
+    std::array<double, 51> exc_inductance{};  // per curve point (H), five decimals
+
+    // Where the last limiting EMF and Kssc were found (0 on the curve, 1 above, 2 below);
+    // cleared after each display.
+    std::int16_t emf_range_flag = 0;
+    std::int16_t kssc_range_flag = 0;
+    float kssc_value = 0;
+
+    // The 10 % and 5 % error curves of the last evaluation; `last` is the index of the last
+    // kept point (0 also for none).
+    ErrorCurve curve10;
+    ErrorCurve curve5;
 };
 
 }  // namespace eval

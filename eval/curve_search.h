@@ -5,9 +5,14 @@
 // index that does not fit a 16-bit integer.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace eval {
+
+// The last index the searches walk to: uin_single rounded half to even; nothing when it does
+// not fit a 16-bit integer.
+std::optional<int> last_search_index(float uin_single);
 
 // 1 when some point has urms <= umin (the curve reaches down to umin), else 0.
 std::int16_t dgminjs(std::span<const float> urms, float uin_single, float umin);

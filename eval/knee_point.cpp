@@ -1,41 +1,17 @@
 #include "eval/knee_point.h"
 
 #include <cmath>
-#include <cstddef>
-#include <vector>
+#include <optional>
 
 #include "eval/akima.h"
+#include "eval/ascending_curve.h"
 #include "vb/vb.h"
 
 namespace eval {
 
 namespace {
 
-constexpr int kInvalidArgument = 5;  // logarithm of a number not above 0
 constexpr double kGridStep = 1.001;
-
-// The curve in ascending order: voltages and the currents of the standard's column.
-struct AscendingCurve {
-    std::vector<double> volts;
-    std::vector<double> amps;
-};
-
-bool ascending_curve(const ExcitationCurve& curve, std::span<const float> current,
-                     AscendingCurve& out) {
-    const int n = curve.uin;
-    if (n < 0 || static_cast<std::size_t>(n) >= current.size() ||
-        static_cast<std::size_t>(n) >= curve.exc_urms.size())
-        return false;
-    for (int i = 0; i <= n; ++i) {
-        const auto from = static_cast<std::size_t>(n - i);
-        const double u = curve.exc_urms[from];
-        const double a = current[from];
-        if (!std::isfinite(u) || !std::isfinite(a)) return false;
-        out.volts.push_back(u);
-        out.amps.push_back(a);
-    }
-    return true;
-}
 
 // The scan state: the candidate held and the fallback of the last stretch that broke off.
 class KneeScan {
@@ -55,11 +31,13 @@ class KneeScan {
 };
 
 // A 10 % rise of the voltage raising the current by 50 % or more.
+// A grid step whose lower current reads 0 has no ratio: it is passed over, neither holding nor
+// breaking the criterion, so that one unreadable step does not lose the knee of the curve.
 KneePoint ratio_rule(const AscendingCurve& c, AkimaTable& current_at) {
-    const double lowest = c.volts.front();
-    const double highest = c.volts.back();
-    if (1.1 * lowest > highest && 1.5 * c.amps.front() < c.amps.back()) {
-        return {lowest, c.amps.front()};  // saturated from the first point on
+    const double lowest = c.y.front();
+    const double highest = c.y.back();
+    if (1.1 * lowest > highest && 1.5 * c.x.front() < c.x.back()) {
+        return {lowest, c.x.front()};  // saturated from the first point on
     }
     if (!(lowest > 0)) return {};  // the grid would never advance
 
@@ -67,7 +45,8 @@ KneePoint ratio_rule(const AscendingCurve& c, AkimaTable& current_at) {
     for (double u = lowest; 1.1 * u <= highest; u = u * kGridStep) {
         const double i1 = current_at(u);
         const double i2 = current_at(1.1 * u);
-        if (vb::checked_div(i2, i1) >= 1.5) {
+        if (i1 == 0) continue;
+        if (i2 / i1 >= 1.5) {
             scan.criterion_holds(u, i1);
         } else {
             scan.criterion_fails();
@@ -77,15 +56,16 @@ KneePoint ratio_rule(const AscendingCurve& c, AkimaTable& current_at) {
 }
 
 double log10_of(double v) {
-    if (!(v > 0)) vb::raise(kInvalidArgument);
     return std::log(v) / std::log(10.0);
 }
 
 // Slope of log voltage over log current at or below the threshold. The upper end of one grid
-// step is the lower end of the next, so its current and logarithms are carried over.
+// step is the lower end of the next, so its current and logarithms are carried over. A step with
+// a current of 0 or two equal currents has no slope: it is passed over like a step of the ratio
+// rule without a ratio.
 KneePoint slope_rule(const AscendingCurve& c, AkimaTable& current_at, double threshold) {
-    const double lowest = c.volts.front();
-    const double highest = c.volts.back();
+    const double lowest = c.y.front();
+    const double highest = c.y.back();
     if (!(lowest > 0)) return {};  // the grid would never advance
 
     KneeScan scan;
@@ -105,11 +85,13 @@ KneePoint slope_rule(const AscendingCurve& c, AkimaTable& current_at, double thr
         const double i2 = std::fabs(current_at(u2));
         const double log_u2 = log10_of(u2);
         const double log_i2 = log10_of(i2);
-        const double slope = vb::checked_div(log_u2 - log_u1, log_i2 - log_i1);
-        if (slope > threshold) {
-            scan.criterion_fails();
-        } else {
-            scan.criterion_holds(u, i1);
+        if (i1 > 0 && i2 > 0 && log_i2 != log_i1) {
+            const double slope = (log_u2 - log_u1) / (log_i2 - log_i1);
+            if (slope > threshold) {
+                scan.criterion_fails();
+            } else {
+                scan.criterion_holds(u, i1);
+            }
         }
         i1 = i2;
         log_u1 = log_u2;
@@ -122,13 +104,13 @@ KneePoint slope_rule(const AscendingCurve& c, AkimaTable& current_at, double thr
 
 KneePoint uig(const ExcitationCurve& curve, std::string_view standard) {
     const std::span<const float> current = standard == "60044-6" ? curve.exc_ipeak : curve.exc_irms;
-    AscendingCurve c;
-    if (!ascending_curve(curve, current, c)) return {};
+    const std::optional<AscendingCurve> c = ascending_curve(current, curve.exc_urms, curve.uin);
+    if (!c) return {};
     try {
-        AkimaTable current_at(c.volts, c.amps, static_cast<int>(c.volts.size()));
-        if (standard == "ANSI30") return slope_rule(c, current_at, 0.5);
-        if (standard == "ANSI45") return slope_rule(c, current_at, 1.0);
-        return ratio_rule(c, current_at);
+        AkimaTable current_at(c->y, c->x, c->size());
+        if (standard == "ANSI30") return slope_rule(*c, current_at, 0.5);
+        if (standard == "ANSI45") return slope_rule(*c, current_at, 1.0);
+        return ratio_rule(*c, current_at);
     } catch (const vb::RuntimeError&) {
         return {};  // an arithmetic fault: the curve cannot be read
     }

@@ -9,8 +9,8 @@ QString ask_open_file(QWidget* parent, const QString& title, const QString& init
     return QFileDialog::getOpenFileName(parent, title, initial_dir, filters);
 }
 
-QString ask_folder(QWidget* parent, const QString& title) {
-    return QFileDialog::getExistingDirectory(parent, title);
+QString ask_folder(QWidget* parent, const QString& title, const QString& start_folder) {
+    return QFileDialog::getExistingDirectory(parent, title, start_folder);
 }
 
 }  // namespace gui

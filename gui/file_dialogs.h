@@ -9,6 +9,7 @@ namespace gui {
 
 QString ask_open_file(QWidget* parent, const QString& title, const QString& initial_dir,
                       const QString& filters);
-QString ask_folder(QWidget* parent, const QString& title);
+// Starts at `start_folder` when it exists (no selection otherwise).
+QString ask_folder(QWidget* parent, const QString& title, const QString& start_folder = {});
 
 }  // namespace gui

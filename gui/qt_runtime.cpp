@@ -18,6 +18,7 @@
 #include "gui/qt_serial_port.h"
 #include "gui/qt_text.h"
 #include "gui/serial_reader.h"
+#include "platform/paths.h"
 
 namespace gui {
 
@@ -200,11 +201,19 @@ std::optional<std::string> QtRuntime::open_file_dialog(const platform::FileDialo
 }
 
 std::optional<std::string> QtRuntime::browse_folder(const std::string& title) {
+    return browse_folder_at(title, {});
+}
+
+std::optional<std::string> QtRuntime::browse_folder_at(const std::string& title,
+                                                       const std::string& start_folder) {
     std::optional<std::string> chosen;
     {
         platform::EventGate::Scope modal(gate());
         NestedLoop loop(*this, LoopKind::ModalBox);
-        const QString folder = ask_folder(dialog_parent(), from_utf8(title));
+        const QString start = start_folder.empty()
+                                  ? QString()
+                                  : from_utf8(platform::host_path(start_folder).string());
+        const QString folder = ask_folder(dialog_parent(), from_utf8(title), start);
         if (!folder.isEmpty()) chosen = to_utf8(folder);
     }
     schedule_delivery();

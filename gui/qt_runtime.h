@@ -68,6 +68,8 @@ class QtRuntime : public platform::Runtime {
     std::optional<std::string> open_file_dialog(
         const platform::FileDialogRequest& request) override;
     std::optional<std::string> browse_folder(const std::string& title) override;
+    std::optional<std::string> browse_folder_at(const std::string& title,
+                                                const std::string& start_folder) override;
 
     platform::ProcessId start_process(const std::string& command) override;
     void end_process(platform::ProcessId id) override;

@@ -1,7 +1,10 @@
 #include "platform/fs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +46,66 @@ std::error_code last_error() {
     return std::error_code(errno, std::generic_category());
 }
 
+FileInfo info_from_stat(std::string name, const struct stat& st) {
+    FileInfo info;
+    info.name = std::move(name);
+    info.size = static_cast<std::uintmax_t>(st.st_size);
+    info.last_write = whole_seconds(st);
+    info.attributes = kAttrArchive;
+    if ((st.st_mode & S_IWUSR) == 0) info.attributes |= kAttrReadOnly;
+    if (!info.name.empty() && info.name.front() == '.') info.attributes |= kAttrHidden;
+    return info;
+}
+
+// A file descriptor closed when it goes out of scope.
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now; a failing close (a write that could not be completed) is reported.
+    std::error_code close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd >= 0 && ::close(fd) != 0 ? last_error() : std::error_code{};
+    }
+
+  private:
+    int fd_;
+};
+
+// Copies every byte of `in` (of `size` bytes) to `out`: in the kernel where it can, else
+// through a buffer.
+std::error_code copy_bytes(int in, int out, off_t size) {
+    off_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::sendfile(out, in, nullptr, static_cast<std::size_t>(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EINVAL || errno == ENOSYS) && done == 0) break;
+        if (n < 0) return last_error();
+        if (n == 0) return {};  // the source became shorter
+        done += n;
+    }
+    if (done >= size) return {};
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return last_error();
+        if (got == 0) return {};
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t n = ::write(out, buffer + put, static_cast<std::size_t>(got - put));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return last_error();
+            put += n;
+        }
+    }
+}
+
 }  // namespace
 
 bool file_exists(std::string_view path) {
@@ -74,18 +137,39 @@ std::optional<std::vector<std::string>> list_folders(std::string_view folder) {
     return list_entries(folder, true);
 }
 
+std::optional<FolderListing> list_folder(std::string_view folder) {
+    const stdfs::path path = host(folder);
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) return std::nullopt;
+    FolderListing listing;
+    bool failed = false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            failed = errno != 0;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0) continue;  // gone meanwhile
+        if (S_ISREG(st.st_mode)) listing.files.push_back(info_from_stat(std::string(name), st));
+        if (S_ISDIR(st.st_mode)) listing.folders.emplace_back(name);
+    }
+    ::closedir(dir);
+    if (failed) return std::nullopt;
+    std::sort(listing.files.begin(), listing.files.end(),
+              [](const FileInfo& a, const FileInfo& b) { return a.name < b.name; });
+    std::sort(listing.folders.begin(), listing.folders.end());
+    return listing;
+}
+
 std::optional<FileInfo> file_info(std::string_view path) {
     const stdfs::path file = host(path);
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    FileInfo info;
-    info.name = file.filename().string();
-    info.size = static_cast<std::uintmax_t>(st.st_size);
-    info.last_write = whole_seconds(st);
-    info.attributes = kAttrArchive;
-    if ((st.st_mode & S_IWUSR) == 0) info.attributes |= kAttrReadOnly;
-    if (!info.name.empty() && info.name.front() == '.') info.attributes |= kAttrHidden;
-    return info;
+    return info_from_stat(file.filename().string(), st);
 }
 
 std::optional<std::uintmax_t> file_size(std::string_view path) {
@@ -121,23 +205,27 @@ std::optional<std::uintmax_t> folder_size(std::string_view path) {
 std::error_code copy_file(std::string_view from, std::string_view to) {
     const stdfs::path source = host(from);
     const stdfs::path destination = host(to);
+    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    if (in.get() < 0) return last_error();
     struct stat st {};
-    if (::stat(source.c_str(), &st) != 0) return last_error();
+    if (::fstat(in.get(), &st) != 0) return last_error();
     if (!S_ISREG(st.st_mode)) return std::make_error_code(std::errc::invalid_argument);
 
+    // The bytes go to a temporary name beside the destination; only a complete copy with the
+    // source's time is renamed to the destination's name.
     const stdfs::path folder =
         destination.parent_path().empty() ? stdfs::path(".") : destination.parent_path();
     std::string temp = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return last_error();
-    ::close(fd);
+    Fd out(::mkostemp(temp.data(), O_CLOEXEC));
+    if (out.get() < 0) return last_error();
 
-    std::error_code ec;
-    stdfs::copy_file(source, temp, stdfs::copy_options::overwrite_existing, ec);
+    std::error_code ec = copy_bytes(in.get(), out.get(), st.st_size);
+    if (!ec && ::fchmod(out.get(), st.st_mode & 07777) != 0 && errno != EPERM) ec = last_error();
     if (!ec) {
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        if (::utimensat(AT_FDCWD, temp.c_str(), times, 0) != 0) ec = last_error();
+        if (::futimens(out.get(), times) != 0) ec = last_error();
     }
+    if (const std::error_code closed = out.close(); !ec) ec = closed;
     if (!ec && ::rename(temp.c_str(), destination.c_str()) != 0) ec = last_error();
     if (ec) ::unlink(temp.c_str());
     return ec;
@@ -167,6 +255,15 @@ std::error_code delete_file(std::string_view path) {
         return std::make_error_code(std::errc::no_such_file_or_directory);
     }
     return ec;
+}
+
+int time_step_seconds(std::string_view path) {
+    constexpr long kMsdosMagic = 0x4d44;
+    constexpr long kExfatMagic = 0x2011BAB0;
+    struct statfs info {};
+    if (::statfs(host(path).c_str(), &info) != 0) return 1;
+    const long type = static_cast<long>(info.f_type);
+    return type == kMsdosMagic || type == kExfatMagic ? 2 : 1;
 }
 
 std::optional<std::uintmax_t> free_space(std::string_view path) {

@@ -37,6 +37,14 @@ std::error_code create_folder(std::string_view path);
 std::optional<std::vector<std::string>> list_files(std::string_view folder);
 std::optional<std::vector<std::string>> list_folders(std::string_view folder);
 
+// One read of a folder: its files with their details and its subfolders (links followed),
+// each sorted by the bytes of their names; nullopt when the folder cannot be read.
+struct FolderListing {
+    std::vector<FileInfo> files;
+    std::vector<std::string> folders;
+};
+std::optional<FolderListing> list_folder(std::string_view folder);
+
 std::optional<FileInfo> file_info(std::string_view path);
 std::optional<std::uintmax_t> file_size(std::string_view path);
 std::optional<std::int64_t> last_write_time(std::string_view path);
@@ -54,6 +62,10 @@ std::error_code copy_file(std::string_view from, std::string_view to);
 std::error_code copy_folder(std::string_view from, std::string_view to);
 
 std::error_code delete_file(std::string_view path);
+
+// The step of the modification times that the file system holding the path can store, in
+// seconds: 2 on FAT file systems (whose times are also local time), else 1.
+int time_step_seconds(std::string_view path);
 
 // Bytes available to the program on the file system that holds the path.
 std::optional<std::uintmax_t> free_space(std::string_view path);

@@ -51,6 +51,12 @@ std::string joined_with_backslashes(const stdfs::path& relative) {
     return out;
 }
 
+// Mount points of the removable disks by letter index (empty: none).
+std::array<stdfs::path, 26>& mounted_drives() {
+    static std::array<stdfs::path, 26> mounts;
+    return mounts;
+}
+
 std::unique_ptr<DriveMap>& installed_map() {
     static std::unique_ptr<DriveMap> map;
     return map;
@@ -73,6 +79,7 @@ DriveMap::DriveMap(const stdfs::path& program_folder, const Config& config)
     for (std::size_t i = 0; i < drives_.size(); ++i) {
         const char letter = static_cast<char>('A' + i);
         if (auto folder = config.drive_folder(letter)) {
+            configured_[i] = true;
             drives_[i] = clean_folder(program_folder_ / *folder);  // an absolute folder wins
         } else {
             drives_[i] = program_folder_ / "drives" / std::string(1, letter);
@@ -81,7 +88,21 @@ DriveMap::DriveMap(const stdfs::path& program_folder, const Config& config)
 }
 
 const stdfs::path& DriveMap::drive_folder(char letter) const {
-    return is_drive_letter(letter) ? drives_[letter_index(letter)] : program_folder_;
+    if (!is_drive_letter(letter)) return program_folder_;
+    const stdfs::path& mounted = mounted_drives()[letter_index(letter)];
+    return mounted.empty() ? drives_[letter_index(letter)] : mounted;
+}
+
+bool DriveMap::configured(char letter) const {
+    return is_drive_letter(letter) && configured_[letter_index(letter)];
+}
+
+void set_mounted_drives(const std::map<char, stdfs::path>& mounts) {
+    auto& table = mounted_drives();
+    table.fill({});
+    for (const auto& [letter, folder] : mounts) {
+        if (is_drive_letter(letter)) table[letter_index(letter)] = clean_folder(folder);
+    }
 }
 
 stdfs::path DriveMap::host_path(std::string_view windows_path) const {
@@ -113,10 +134,10 @@ std::optional<std::string> DriveMap::windows_path(const stdfs::path& host) const
     std::optional<std::string> best;
     std::size_t best_depth = 0;
     for (std::size_t i = 0; i < drives_.size(); ++i) {
-        const auto relative = inside(path, drives_[i]);
+        const stdfs::path& drive = drive_folder(static_cast<char>('A' + i));
+        const auto relative = inside(path, drive);
         if (!relative) continue;
-        const auto depth =
-            static_cast<std::size_t>(std::distance(drives_[i].begin(), drives_[i].end()));
+        const auto depth = static_cast<std::size_t>(std::distance(drive.begin(), drive.end()));
         if (best && depth <= best_depth) continue;
         best =
             std::string(1, static_cast<char>('A' + i)) + ":\\" + joined_with_backslashes(*relative);

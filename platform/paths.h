@@ -12,6 +12,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,8 +30,13 @@ class DriveMap {
     DriveMap(const std::filesystem::path& program_folder, const Config& config);
 
     const std::filesystem::path& program_folder() const { return program_folder_; }
-    // Folder of a drive letter (either case); any other character gives the program folder.
+    // Folder of a drive letter (either case): a removable disk given that letter (see
+    // set_mounted_drives), else the folder from zemtest.conf or the default; any other
+    // character gives the program folder.
     const std::filesystem::path& drive_folder(char letter) const;
+    // Whether zemtest.conf names a folder for the letter (such a letter is never given to a
+    // removable disk).
+    bool configured(char letter) const;
 
     std::filesystem::path host_path(std::string_view windows_path) const;
 
@@ -42,7 +48,12 @@ class DriveMap {
   private:
     std::filesystem::path program_folder_;
     std::array<std::filesystem::path, 26> drives_;
+    std::array<bool, 26> configured_{};
 };
+
+// The removable disks' letters and mount points (platform/drives gives them out); they take
+// precedence over the map's own folders for those letters. An empty map removes them all.
+void set_mounted_drives(const std::map<char, std::filesystem::path>& mounts);
 
 // The program's map: built on first use from program_folder() and its zemtest.conf, unless
 // set_drive_map installed another one (start-up, tests).

@@ -57,6 +57,13 @@ public:
                                   const std::string& title) = 0;
     virtual std::optional<std::string> open_file_dialog(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> browse_folder(const std::string& title) = 0;
+    // The folder chooser opened at `start_folder` (Windows-style; a folder that does not exist
+    // opens it without a selection). Runtimes without a start folder ask browse_folder.
+    virtual std::optional<std::string> browse_folder_at(const std::string& title,
+                                                        const std::string& start_folder) {
+        (void)start_folder;
+        return browse_folder(title);
+    }
 
     // --- processes and the end of the program ---
     virtual ProcessId start_process(const std::string& command) = 0;  // 0 when it cannot start

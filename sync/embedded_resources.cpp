@@ -19,8 +19,12 @@ std::span<const std::uint8_t> embedded_picture(std::int32_t id) {
 }
 
 std::string_view help_jpg_layout_text() {
-    const resources::EmbeddedFile* file =
-        resources::find_embedded(resources::help_resource_files(), "Help_jpg.layout");
+    return form_layout_text("Help_jpg");
+}
+
+std::string_view form_layout_text(std::string_view form_name) {
+    const resources::EmbeddedFile* file = resources::find_embedded(
+        resources::help_resource_files(), std::string(form_name) + ".layout");
     return file == nullptr ? std::string_view{} : file->text();
 }
 

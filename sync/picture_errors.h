@@ -3,9 +3,7 @@
 
 namespace zsync::err {
 
-inline constexpr int kFileNotFound = 53;
-inline constexpr int kPathFileAccessError = 75;  // a file that cannot be written or deleted
-inline constexpr int kResourceNotFound = 326;    // no resource with that type and id
-inline constexpr int kInvalidPicture = 481;      // the file holds no picture that can be shown
+inline constexpr int kResourceNotFound = 326;  // no resource with that type and id
+inline constexpr int kInvalidPicture = 481;    // the bytes hold no picture that can be shown
 
 }  // namespace zsync::err

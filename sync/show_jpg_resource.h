@@ -6,12 +6,12 @@
 
 namespace zsync {
 
-// Picture `id` (1 to 5) of resource type "jpg" goes through the temporary picture file named
-// by `name` (always "jpg"; see picture_temp_file) into Help_jpg.Picture1, replacing the picture
-// shown before; the file is gone again when the call returns, also when it fails. Loads the
-// help window when none is loaded, but neither shows nor hides it nor touches its timer.
-// Errors reach the caller as vb::RuntimeError: 326 no such resource (the picture box is left
-// as it was), 75 the file cannot be written or deleted, 481 no picture in it.
+// Picture `id` (1 to 5) of resource type `name` (always "jpg") goes into Help_jpg.Picture1,
+// replacing the picture shown before. The picture is decoded from the program's own bytes in
+// memory: no file is written anywhere (the folder of an installed program and its parent are
+// not writable). Loads the help window when none is loaded, but neither shows nor hides it nor
+// touches its timer. Errors reach the caller as vb::RuntimeError: 326 no such resource, 481
+// bytes that hold no picture; the picture box is left as it was.
 void show_jpg_resource(const std::string& name, const std::int32_t& id);
 
 }  // namespace zsync

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <functional>
-#include <random>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "curve_fixture.h"
@@ -169,11 +169,6 @@ TEST(KneePoint, CurvesTheScanCannotReadHaveNoKnee) {
     const Case cases[] = {
         {"lowest voltage 0", [](TestCurve& c) { c.urms[c.uin] = 0; }},
         {"negative lowest voltage", [](TestCurve& c) { c.urms[c.uin] = -5; }},
-        {"current 0 at the lowest point",
-         [](TestCurve& c) {
-             c.irms[c.uin] = 0;
-             c.ipeak[c.uin] = 0;
-         }},
         {"equal voltages", [](TestCurve& c) { c.urms[10] = c.urms[11]; }},
         {"not a number",
          [nan](TestCurve& c) {
@@ -191,9 +186,27 @@ TEST(KneePoint, CurvesTheScanCannotReadHaveNoKnee) {
             EXPECT_FALSE(uig(c.view(), standard).exists()) << k.name << ", " << standard;
         }
     }
-    // Two equal interpolated currents in the slope rule: a flat start.
+}
+
+// A grid step without a ratio or a slope (a current that reads 0, two equal currents) is passed
+// over; the rest of the scan still finds the knee.
+TEST(KneePoint, UnreadableStepsArePassedOverAndTheKneeKept) {
+    const TestCurve clean = sampled(10, 1000, 35, power_law_segments({187}, {1, 8}));
+    for (const char* standard : {"GB20840.2", "ANSI30", "ANSI45", "60044-6"}) {
+        TestCurve zero_at_bottom = clean;
+        zero_at_bottom.irms[clean.uin] = 0;
+        zero_at_bottom.ipeak[clean.uin] = 0;
+        const KneePoint expected = uig(clean.view(), standard);
+        const KneePoint found = uig(zero_at_bottom.view(), standard);
+        ASSERT_TRUE(expected.exists()) << standard;
+        EXPECT_EQ(found.ug, expected.ug) << standard;
+        EXPECT_EQ(found.ig, expected.ig) << standard;
+    }
+    EXPECT_NEAR(uig(clean.view(), "GB20840.2").ug, 178, 2);
+
+    // A flat start has equal currents: no slope there, the rising end still gives a knee.
     const TestCurve flat = TestCurve::ascending({10, 20, 30, 40, 50}, {1, 1, 1, 1, 2});
-    EXPECT_FALSE(uig(flat.view(), "ANSI45").exists());
+    EXPECT_TRUE(uig(flat.view(), "ANSI45").exists());
 }
 
 // Voltage over current with a log-log slope of 0.54 everywhere: within 45 degrees (1) and

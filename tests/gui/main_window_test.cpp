@@ -21,40 +21,12 @@
 
 #include "app/form1.h"
 #include "gui/app_shell.h"
-#include "gui/qt_runtime.h"
 #include "gui_test_support.h"
-#include "tests/support/program/program_harness.h"
+#include "tests/gui/main_window_on_screen.h"
 
 namespace {
 
-// The main window on the Qt runtime without the rest of start-up (no boards or ports): each
-// test runs the layout steps it needs, then shows the window.
-class MainWindowTest : public test_support::ProgramHarness {
-  protected:
-    void SetUp() override {
-        gui_test::ensure_application();
-        platform::set_runtime(&runtime_);
-        shell_ = std::make_unique<gui::AppShell>(runtime_);
-        form = make_form();
-        form->Load = [] {};
-    }
-    void TearDown() override {
-        shell_->close_all();
-        form.reset();
-        shell_.reset();
-        platform::set_runtime(&rt);
-    }
-    // Shows the window laid out so far; its view.
-    gui::FormView& show() {
-        form->Show();
-        gui::FormView* view = shell_->view(*form);
-        if (view == nullptr) throw std::runtime_error("the main window has no view");
-        return *view;
-    }
-
-    gui::QtRuntime runtime_;
-    std::unique_ptr<gui::AppShell> shell_;
-};
+using MainWindowTest = gui_test::MainWindowOnScreen;
 
 void send_key(QObject* target, QEvent::Type type, int qt_key, const QString& text = {}) {
     QKeyEvent event(type, qt_key, Qt::NoModifier, text);

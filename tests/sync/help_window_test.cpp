@@ -129,27 +129,29 @@ TEST_F(HelpWindow, CentredOnALargerScreenLikeTheMainWindow) {
     EXPECT_EQ(top, f.Top());
 }
 
-TEST_F(HelpWindow, StartUpGoesOnWhenThePictureCannotBeShown) {
-    // The program runs from D:\Tester; a folder stands where its picture file would go.
+TEST_F(HelpWindow, StartUpShowsItsPictureWhereNoFileCanBeWrittenBesideTheProgram) {
+    // The program runs from D:\Tester; a folder stands where a picture file beside the program
+    // folder would go, and the program folder's parent cannot be written.
     platform::Config config;
     config.drive_folders['D'] = (folder / "d").string();
     std::filesystem::create_directories(folder / "d/Tester");
     folder.write_file("d/Testerjpg/keep.txt", "not ours");
     platform::set_drive_map(platform::DriveMap(folder / "d/Tester", config));
+    std::filesystem::permissions(folder / "d", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
 
     app::Form1& f = start_program();
     zsync::Help_jpg& w = help();
     EXPECT_TRUE(w.Visible());
-    EXPECT_EQ(shown_picture(), 0);
+    EXPECT_EQ(shown_picture(), 1);
     EXPECT_TRUE(w.Timer1.running());
     EXPECT_EQ(zsync::help_state().help_picture_id, 1);
     EXPECT_FALSE(f.program_ended());
     EXPECT_FALSE(rt.exited());
-
-    // Once the way is free the slideshow shows picture 2 at its next step.
-    std::filesystem::remove_all(folder / "d/Testerjpg");
     rt.advance_to(started_at + 4000);
     EXPECT_EQ(shown_picture(), 2);
+    std::filesystem::permissions(folder / "d", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
 }
 
 TEST_F(HelpWindow, StartUpSlideshowMovesOnEveryFourSeconds) {

@@ -1,17 +1,17 @@
-// Putting a resource picture into the help window through the temporary picture file.
+// Putting a resource picture into the help window, straight from the program's own bytes.
 
 #include "sync/show_jpg_resource.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <vector>
 
 #include "platform/config.h"
 #include "platform/paths.h"
 #include "sync/help_window.h"
 #include "sync/picture_errors.h"
-#include "sync/picture_file.h"
 #include "sync/picture_resources.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_runtime.h"
@@ -31,6 +31,14 @@ Bytes shown_bytes() {
     zsync::Help_jpg* window = zsync::help_window();
     if (window == nullptr || !window->Picture1.PictureData()) return {};
     return *window->Picture1.PictureData();
+}
+
+// Names directly in a folder.
+std::set<std::string> entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
 }
 
 int error_number(const std::function<void()>& call) {
@@ -63,50 +71,44 @@ class ShowJpgResource : public ::testing::Test {
     test_support::ScopedRuntime runtime;
 };
 
-TEST_F(ShowJpgResource, TempFileFollowsTheProgramFolderWithoutSeparatorAndIsGoneAfterwards) {
+TEST_F(ShowJpgResource, PictureComesFromMemoryAndNothingIsWrittenBesideTheProgramFolder) {
     struct Case {
         const char* what;
         fs::path program;
         std::map<char, std::string> drives;
-        std::string name;  // as the program names the file
-        fs::path host;     // below the test's folder
     };
     const Case cases[] = {
-        {"folder on drive C", "c/A/B", {{'C', "c"}}, "C:\\A\\Bjpg", "c/A/Bjpg"},
-        {"root of drive E", "e", {{'E', "e"}}, "E:\\jpg", "e/jpg"},
-        {"one folder deep", "d/Tester", {{'D', "d"}}, "D:\\Testerjpg", "d/Testerjpg"},
+        {"folder on drive C", "c/A/B", {{'C', "c"}}},
+        {"root of drive E", "e", {{'E', "e"}}},
+        {"outside every drive", "prog", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         run_from(c.program, c.drives);
-        const zsync::PictureTempFile file = zsync::picture_temp_file("jpg");
-        EXPECT_EQ(file.name, c.name);
-        EXPECT_EQ(file.host, folder / c.host);
-
+        // The program folder's parent cannot be written, as on an installed system.
+        const fs::path parent = (folder / c.program).parent_path();
+        const auto before = entries(parent);
+        fs::permissions(parent,
+                        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
         for (std::int32_t id : {2, 5}) {
-            // The picture arrives while the file exists; after the call the file is gone.
-            zsync::load_help_window();
-            bool existed_while_shown = false;
-            zsync::help_window()->Picture1.changed.connect([&](forms::Control&, forms::Prop p) {
-                if (p == forms::Prop::Picture) existed_while_shown = fs::exists(folder / c.host);
-            });
             zsync::show_jpg_resource("jpg", id);
-            EXPECT_TRUE(existed_while_shown);
-            EXPECT_FALSE(fs::exists(folder / c.host));
             EXPECT_EQ(shown_bytes(), resource(id));
-            EXPECT_EQ(zsync::help_window()->Picture1.Picture(), c.name);
-            zsync::discard_help_windows();
+            EXPECT_EQ(zsync::help_window()->Picture1.Picture(), "jpg:" + std::to_string(id));
         }
+        fs::permissions(parent, fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(entries(parent), before);
+        EXPECT_EQ(entries(folder / c.program), std::set<std::string>{});
+        zsync::discard_help_windows();
     }
 }
 
-TEST_F(ShowJpgResource, ProgramFolderOutsideTheDrivesGetsTheFileBesideIt) {
-    run_from("prog");
-    const zsync::PictureTempFile file = zsync::picture_temp_file("jpg");
-    EXPECT_EQ(file.host, fs::path((folder / "prog").string() + "jpg"));
-    zsync::show_jpg_resource("jpg", 1);
-    EXPECT_EQ(shown_bytes(), resource(1));
-    EXPECT_FALSE(fs::exists(file.host));
+TEST_F(ShowJpgResource, AFolderWhereThePictureFileOnceWentIsNoHindrance) {
+    run_from("d/Tester", {{'D', "d"}});
+    folder.write_file("d/Testerjpg/keep.txt", "not ours");
+    zsync::show_jpg_resource("jpg", 2);
+    EXPECT_EQ(shown_bytes(), resource(2));
+    EXPECT_EQ(folder.read_file("d/Testerjpg/keep.txt"), "not ours");
 }
 
 TEST_F(ShowJpgResource, MissingIdReportsAnErrorAndLeavesThePictureAsItWas) {
@@ -122,7 +124,6 @@ TEST_F(ShowJpgResource, MissingIdReportsAnErrorAndLeavesThePictureAsItWas) {
         EXPECT_EQ(error_number([&] { zsync::show_jpg_resource("jpg", id); }),
                   zsync::err::kResourceNotFound);
         EXPECT_EQ(zsync::help_window()->Picture1.PictureData(), before);
-        EXPECT_FALSE(fs::exists(folder / "d/Testerjpg"));
     }
     EXPECT_EQ(notifications, 0);
 }
@@ -131,25 +132,6 @@ TEST_F(ShowJpgResource, AMissingIdLoadsNoWindow) {
     run_from("d/Tester", {{'D', "d"}});
     EXPECT_NE(error_number([] { zsync::show_jpg_resource("jpg", 6); }), 0);
     EXPECT_EQ(zsync::help_window(), nullptr);
-}
-
-TEST_F(ShowJpgResource, AStaleFileOfThatNameIsOverwrittenAndRemoved) {
-    run_from("d/Tester", {{'D', "d"}});
-    folder.write_file("d/Testerjpg", "left over from an earlier run, longer than nothing");
-    zsync::show_jpg_resource("jpg", 4);
-    EXPECT_EQ(shown_bytes(), resource(4));
-    EXPECT_FALSE(fs::exists(folder / "d/Testerjpg"));
-}
-
-TEST_F(ShowJpgResource, AFileThatCannotBeWrittenIsReportedAndNothingOfOursStays) {
-    run_from("d/Tester", {{'D', "d"}});
-    zsync::show_jpg_resource("jpg", 1);
-    // A folder of that name, with something in it, stands where the file would go.
-    folder.write_file("d/Testerjpg/keep.txt", "not ours");
-    EXPECT_EQ(error_number([] { zsync::show_jpg_resource("jpg", 2); }),
-              zsync::err::kPathFileAccessError);
-    EXPECT_EQ(shown_bytes(), resource(1));
-    EXPECT_EQ(folder.read_file("d/Testerjpg/keep.txt"), "not ours");
 }
 
 TEST_F(ShowJpgResource, EachCallReplacesThePictureEvenUnderTheSameFileName) {
@@ -169,20 +151,6 @@ TEST_F(ShowJpgResource, EachCallReplacesThePictureEvenUnderTheSameFileName) {
     zsync::help_window()->Picture1.set_Picture("help:1");
     EXPECT_EQ(zsync::help_window()->Picture1.Picture(), "help:1");
     EXPECT_FALSE(zsync::help_window()->Picture1.PictureData());
-}
-
-TEST_F(ShowJpgResource, LoadingAPictureFileChecksItHoldsAPicture) {
-    run_from("prog");
-    const fs::path garbage = folder.write_file("garbage.jpg", "no picture at all");
-    EXPECT_EQ(error_number([&] { zsync::load_picture(garbage); }), zsync::err::kInvalidPicture);
-    EXPECT_EQ(error_number([&] { zsync::load_picture(folder / "absent.jpg"); }),
-              zsync::err::kFileNotFound);
-    EXPECT_EQ(error_number([&] { zsync::load_picture(folder.path()); }), zsync::err::kFileNotFound);
-    const fs::path empty = folder.write_file("empty.jpg", "");
-    EXPECT_EQ(error_number([&] { zsync::load_picture(empty); }), zsync::err::kInvalidPicture);
-    const Bytes one = resource(1);
-    const fs::path good = folder.write_file("good.jpg", std::string(one.begin(), one.end()));
-    EXPECT_EQ(*zsync::load_picture(good), one);
 }
 
 }  // namespace

@@ -1,0 +1,185 @@
+#include "platform/drives.h"
+
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/paths.h"
+
+namespace platform::drives {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+constexpr char kFirstRemovableLetter = 'E';
+
+// Undoes the octal escapes of mountinfo fields ("\040" blank, "\011" tab, "\012", "\134").
+std::string unescape(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            const std::string_view digits = field.substr(i + 1, 3);
+            if (std::all_of(digits.begin(), digits.end(),
+                            [](char c) { return c >= '0' && c <= '7'; })) {
+                out += static_cast<char>(((digits[0] - '0') << 6) | ((digits[1] - '0') << 3) |
+                                         (digits[2] - '0'));
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return out;
+}
+
+std::vector<std::string_view> split_blanks(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        while (pos < line.size() && line[pos] == ' ') ++pos;
+        if (pos >= line.size()) break;
+        const std::size_t end = std::min(line.find(' ', pos), line.size());
+        fields.push_back(line.substr(pos, end - pos));
+        pos = end;
+    }
+    return fields;
+}
+
+bool parse_unsigned(std::string_view text, unsigned& value) {
+    if (text.empty() || text.size() > 9) return false;
+    unsigned v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    value = v;
+    return true;
+}
+
+std::string read_small_file(const stdfs::path& file) {
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    return text;
+}
+
+std::unique_ptr<DriveSource>& installed_source() {
+    static std::unique_ptr<DriveSource> source;
+    return source;
+}
+
+}  // namespace
+
+std::vector<MountEntry> parse_mountinfo(std::string_view text) {
+    std::vector<MountEntry> entries;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = std::min(text.find('\n', pos), text.size());
+        const std::vector<std::string_view> fields = split_blanks(text.substr(pos, end - pos));
+        pos = end + 1;
+        // id parent major:minor root mount-point options [optional...] - type source options
+        const auto separator = std::find(fields.begin(), fields.end(), std::string_view("-"));
+        if (fields.size() < 5 || separator == fields.end() || separator - fields.begin() < 6 ||
+            fields.end() - separator < 3)
+            continue;
+        const std::string_view device = fields[2];
+        const std::size_t colon = device.find(':');
+        MountEntry entry;
+        if (colon == std::string_view::npos ||
+            !parse_unsigned(device.substr(0, colon), entry.major) ||
+            !parse_unsigned(device.substr(colon + 1), entry.minor))
+            continue;
+        entry.mount_point = unescape(fields[4]);
+        entry.fs_type = unescape(separator[1]);
+        entry.source = unescape(separator[2]);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+bool is_removable_block_device(const stdfs::path& sys_root, unsigned major, unsigned minor) {
+    if (major == 0) return false;  // no block device behind it (tmpfs, proc, ...)
+    std::error_code ec;
+    const stdfs::path link =
+        sys_root / "dev" / "block" / (std::to_string(major) + ":" + std::to_string(minor));
+    stdfs::path device = stdfs::canonical(link, ec);
+    if (ec) return false;
+    // A partition's flags are those of the disk that holds it.
+    if (stdfs::exists(device / "partition", ec)) device = device.parent_path();
+    if (read_small_file(device / "removable") == "1") return true;
+    const std::string where = device.generic_string();
+    return where.find("/usb") != std::string::npos;
+}
+
+SystemDriveSource::SystemDriveSource(stdfs::path mountinfo, stdfs::path sys_root)
+    : mountinfo_(std::move(mountinfo)), sys_root_(std::move(sys_root)) {}
+
+std::optional<std::vector<RemovableMount>> SystemDriveSource::removable_mounts() {
+    std::ifstream in(mountinfo_);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    std::vector<RemovableMount> mounts;
+    for (const MountEntry& entry : parse_mountinfo(text.str())) {
+        if (is_removable_block_device(sys_root_, entry.major, entry.minor))
+            mounts.push_back({entry.mount_point, entry.fs_type});
+    }
+    return mounts;
+}
+
+std::optional<DiskSpace> SystemDriveSource::space(const stdfs::path& folder) {
+    struct statvfs info {};
+    if (::statvfs(folder.c_str(), &info) != 0) return std::nullopt;
+    const std::uint64_t unit = info.f_frsize != 0 ? info.f_frsize : info.f_bsize;
+    return DiskSpace{static_cast<std::uint64_t>(info.f_bavail) * unit,
+                     static_cast<std::uint64_t>(info.f_blocks) * unit,
+                     static_cast<std::uint64_t>(info.f_bfree) * unit};
+}
+
+DriveSource& drive_source() {
+    auto& source = installed_source();
+    if (!source) source = std::make_unique<SystemDriveSource>();
+    return *source;
+}
+
+void set_drive_source(std::unique_ptr<DriveSource> source) {
+    installed_source() = std::move(source);
+    platform::set_mounted_drives({});
+}
+
+std::optional<std::vector<RemovableDisk>> removable_disks() {
+    auto mounts = drive_source().removable_mounts();
+    if (!mounts) return std::nullopt;
+    std::sort(mounts->begin(), mounts->end(), [](const RemovableMount& a, const RemovableMount& b) {
+        return a.mount_point < b.mount_point;
+    });
+    // The same file system mounted twice is one disk.
+    mounts->erase(std::unique(mounts->begin(), mounts->end(),
+                              [](const RemovableMount& a, const RemovableMount& b) {
+                                  return a.mount_point == b.mount_point;
+                              }),
+                  mounts->end());
+    std::vector<RemovableDisk> disks;
+    std::map<char, stdfs::path> letters;
+    char letter = kFirstRemovableLetter;
+    for (const RemovableMount& mount : *mounts) {
+        while (letter <= 'Z' && platform::drive_map().configured(letter)) ++letter;
+        if (letter > 'Z') break;  // no letter left for the rest
+        disks.push_back({std::string(1, letter) + ":", mount.mount_point, mount.fs_type});
+        letters[letter] = mount.mount_point;
+        ++letter;
+    }
+    platform::set_mounted_drives(letters);
+    return disks;
+}
+
+std::optional<DiskSpace> disk_space(std::string_view windows_path) {
+    return drive_source().space(platform::host_path(windows_path));
+}
+
+}  // namespace platform::drives

@@ -1,0 +1,92 @@
+#pragma once
+// Removable disks as the program sees them: mounted file systems on removable block devices
+// (the disk's "removable" flag in sysfs, or a disk on a USB bus), sorted by mount point and
+// given drive letters in that order, so that "E:\CT报告" reaches the first of them. The
+// source of the mount table and of the free space is one interface: the system's own, or a
+// fake one in the tests.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::drives {
+
+// One line of a mount table (/proc/self/mountinfo).
+struct MountEntry {
+    std::string mount_point;  // escapes ("\040" for a blank) undone
+    std::string fs_type;
+    std::string source;  // the mounted device, e.g. "/dev/sdb1"
+    unsigned major = 0;
+    unsigned minor = 0;
+};
+
+// The lines of a mountinfo text that can be read; a damaged line is left out.
+std::vector<MountEntry> parse_mountinfo(std::string_view text);
+
+// Whether block device major:minor is removable, asked of the sysfs tree under `sys_root`
+// ("/sys"): the whole disk's "removable" flag is 1, or the device hangs on a USB bus.
+bool is_removable_block_device(const std::filesystem::path& sys_root, unsigned major,
+                               unsigned minor);
+
+// Space on the file system that holds a folder, in bytes (the three outputs of the original
+// platform's free-space query).
+struct DiskSpace {
+    std::uint64_t free_to_caller = 0;
+    std::uint64_t total = 0;
+    std::uint64_t total_free = 0;
+};
+
+struct RemovableMount {
+    std::filesystem::path mount_point;
+    std::string fs_type;
+    bool operator==(const RemovableMount&) const = default;
+};
+
+class DriveSource {
+  public:
+    virtual ~DriveSource() = default;
+    // The removable file systems mounted now, in any order; nullopt when the mount table
+    // cannot be read.
+    virtual std::optional<std::vector<RemovableMount>> removable_mounts() = 0;
+    virtual std::optional<DiskSpace> space(const std::filesystem::path& folder) = 0;
+};
+
+// The system's: /proc/self/mountinfo, sysfs and statvfs (paths replaceable for tests).
+class SystemDriveSource : public DriveSource {
+  public:
+    explicit SystemDriveSource(std::filesystem::path mountinfo = "/proc/self/mountinfo",
+                               std::filesystem::path sys_root = "/sys");
+    std::optional<std::vector<RemovableMount>> removable_mounts() override;
+    std::optional<DiskSpace> space(const std::filesystem::path& folder) override;
+
+  private:
+    std::filesystem::path mountinfo_;
+    std::filesystem::path sys_root_;
+};
+
+// The program's source: the system's unless another one was installed.
+DriveSource& drive_source();
+// Installs a source (nullptr: the system's again) and forgets the letters given out.
+void set_drive_source(std::unique_ptr<DriveSource> source);
+
+// A removable disk with its drive letter.
+struct RemovableDisk {
+    std::string path;  // "E:", the drive as the program names it
+    std::filesystem::path mount_point;
+    std::string fs_type;
+};
+
+// The removable disks now, sorted by mount point, each with a letter: from E on, skipping the
+// letters that zemtest.conf names. The letters are registered with the drive map, so the
+// program's paths reach the disks. nullopt (and no change of letters) when the mount table
+// cannot be read.
+std::optional<std::vector<RemovableDisk>> removable_disks();
+
+// Space of the file system that holds a Windows-style path; nullopt when it cannot be asked.
+std::optional<DiskSpace> disk_space(std::string_view windows_path);
+
+}  // namespace platform::drives

@@ -1,0 +1,45 @@
+#pragma once
+// The comparison of one source folder level with one destination folder level, and which of
+// its rows are copied.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/fs.h"
+
+namespace zsync {
+
+// Statuses of a row: one of the first five, the bits added to 0, 1 or 2.
+inline constexpr std::int32_t kOnlyInSource = -2;
+inline constexpr std::int32_t kOnlyInDestination = -1;
+inline constexpr std::int32_t kSame = 0;
+inline constexpr std::int32_t kSourceNewer = 1;
+inline constexpr std::int32_t kDestinationNewer = 2;
+inline constexpr std::int32_t kSizesDiffer = 4;
+inline constexpr std::int32_t kAttributesDiffer = 8;
+
+struct CompareRow {
+    std::string name;       // as the source names it (the destination's name for -1 rows)
+    std::string dest_name;  // the destination's file of that name (letter case may differ)
+    std::int32_t status = 0;
+    std::uintmax_t source_size = 0;
+    std::uintmax_t dest_size = 0;
+    bool operator==(const CompareRow&) const = default;
+};
+
+// Every source file in its order, then every file only the destination holds, in its order.
+// Names match without regard to letter case. Times count in whole seconds; two times closer
+// than `time_step_seconds` are the same (2 on FAT file systems, which store even seconds).
+std::vector<CompareRow> compare_files(const std::vector<platform::files::FileInfo>& source,
+                                      const std::vector<platform::files::FileInfo>& destination,
+                                      int time_step_seconds = 1);
+
+// A row is copied when the destination lacks the file, the source is newer, or the times are
+// the same and the sizes differ; attributes alone never copy, a newer destination file stays.
+bool should_copy(std::int32_t status);
+
+// Names as compared: ASCII letters in upper case (other characters have no case here).
+std::string name_key(const std::string& name);
+
+}  // namespace zsync

@@ -1,0 +1,77 @@
+#pragma once
+// Copies a report folder tree to a removable disk, one way and incrementally: a file is copied
+// when the destination lacks it, when the source copy is newer, or when both carry the same
+// time but differ in size. A newer destination file is never replaced and nothing is ever
+// deleted. Each folder is read once per run on each side; a destination folder that is missing
+// is created and filled file by file. The engine moves the progress and yields after every
+// step, so the window and the disk watcher stay live.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/fs.h"
+#include "sync/compare_table.h"
+#include "sync/sync_files.h"
+#include "sync/sync_state.h"
+
+namespace zsync {
+
+// Where the engine shows its progress and lets pending events run.
+class SyncProgress {
+  public:
+    virtual ~SyncProgress() = default;
+    virtual void show_progress(double percent) = 0;  // 0 to 100
+    virtual void yield() = 0;
+};
+
+// What a run did.
+struct SyncOutcome {
+    std::int64_t files_copied = 0;
+    std::int64_t failures = 0;        // files not copied, folders that could not be read or made
+    bool out_of_space = false;        // at least one copy found the destination full
+    std::vector<std::string> failed;  // the source paths that failed, in order
+
+    SyncOutcome& operator+=(const SyncOutcome& other);
+    bool complete() const { return failures == 0; }
+};
+
+class FolderSyncEngine {
+  public:
+    FolderSyncEngine(SyncState& state, SyncFiles& files, SyncProgress& progress)
+        : state_(state), files_(files), progress_(progress) {}
+
+    // One run: brings the tree under `destination` up to date with the tree under `source`.
+    // Before it the caller sets dest_root_path, progress_by_count and source_size_mb, and for
+    // count progress subfolder_total. It changes dest_size_mb and subfolders_done.
+    SyncOutcome sync_folder_tree(const std::string& source, const std::string& destination);
+
+    // The comparison of the two folders' files (one level); nullopt when either cannot be read.
+    std::optional<std::vector<CompareRow>> compare_folder_files(const std::string& source,
+                                                                const std::string& destination);
+
+    // Adds the number of subfolders at any depth below `path` to subfolder_total.
+    void count_subfolders(const std::string& path);
+
+  private:
+    // One level; `dest` is the destination's listing, or nullopt when the folder is missing.
+    void sync_level(const std::string& source, const std::string& destination,
+                    std::optional<platform::files::FolderListing> dest);
+    void sync_level_files(const std::string& source, const std::string& destination,
+                          const std::vector<CompareRow>& rows);
+    void show_count_progress();
+    void show_size_progress();
+    void fail(const std::string& path, std::error_code ec = {});
+
+    SyncState& state_;
+    SyncFiles& files_;
+    SyncProgress& progress_;
+    SyncOutcome outcome_;
+    int time_step_ = 1;
+};
+
+// `path` with a trailing "\" (unchanged when it ends in one).
+std::string with_backslash(const std::string& path);
+
+}  // namespace zsync

@@ -1,0 +1,215 @@
+#include "sync/sync_folder.h"
+
+#include <cstdio>
+
+#include "platform/paths.h"
+#include "platform/runtime.h"
+#include "sync/disk_scan.h"
+#include "sync/embedded_resources.h"
+#include "sync/sync_files.h"
+#include "vb/format.h"
+
+namespace zsync {
+
+namespace {
+
+constexpr int kTimerMs = 200;
+constexpr const char* kCtRoot = "D:\\CT报告";
+constexpr const char* kPtRoot = "D:\\PT报告";
+
+bool is_drive_root(const std::string& path) {
+    return (path.size() == 2 || (path.size() == 3 && path[2] == '\\')) && path[1] == ':';
+}
+
+// The picker's answer as the program names folders: a Windows-style path as it is, a host path
+// through the drive map; empty when the folder lies on no drive the program reaches.
+std::string picked_path(const std::optional<std::string>& answer) {
+    if (!answer || answer->empty()) return {};
+    const std::string& text = *answer;
+    if (text.size() >= 2 && text[1] == ':') return text;
+    return platform::drive_map().windows_path(text).value_or(std::string{});
+}
+
+}  // namespace
+
+std::string day_folder_name(const platform::LocalDateTime& day) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", day.year, day.month, day.day);
+    return text;
+}
+
+std::string incomplete_sync_text(const SyncOutcome& outcome) {
+    std::string text =
+        "同步未完成: " + std::to_string(outcome.failures) + " 个文件或文件夹未能复制";
+    if (outcome.out_of_space) text += "\r\n目标磁盘空间不足";
+    return text;
+}
+
+void power_off_computer() {
+    platform::runtime().power_off();
+}
+
+SYNC_folder::SYNC_folder(SyncState& state, forms::Form& main_window, SyncFiles& files)
+    : Form("SYNC_folder"), state_(state), main_window_(main_window), files_(files) {
+    layout_problems = forms::load_layout(*this, form_layout_text("SYNC_folder"));
+    Load = [this] { Form_Load(); };
+    QueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
+    Command1.Click = [this] { Command1_Click(); };
+    Command2.Click = [this] { Command2_Click(); };
+    CommandButton1.Click = [this] { CommandButton1_Click(); };
+    CommandButton2.Click = [this] { CommandButton2_Click(); };
+    CommandButton3.Click = [this] { CommandButton3_Click(); };
+    CommandButton4.Click = [this] { CommandButton4_Click(); };
+    Timer1.Timer = [this] { Timer1_Timer(); };
+    Timer2.Timer = [this] { Timer2_Timer(); };
+    Timer3.Timer = [this] { Timer3_Timer(); };
+}
+
+SYNC_folder::~SYNC_folder() = default;
+
+bool SYNC_folder::pt_mode() const {
+    return state_.sync_mode == kSyncPt;
+}
+
+std::string SYNC_folder::report_root() const {
+    return pt_mode() ? kPtRoot : kCtRoot;
+}
+
+bool SYNC_folder::report_folder_exists() const {
+    return !Text1.Text().empty() && files_.folder_exists(Text1.Text());
+}
+
+void SYNC_folder::critical(const std::string& text) {
+    platform::runtime().message_box(text, platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                                    kSyncTitle);
+}
+
+void SYNC_folder::apply_rule(RulePlace place) {
+    const ButtonVerdict verdict = sync_button_rule(place, state_.source_size_mb,
+                                                   state_.target_free_mb, report_folder_exists());
+    CommandButton1.set_Enabled(verdict.enabled);
+    CommandButton1.set_Caption(std::string(verdict.caption));
+}
+
+void SYNC_folder::set_buttons_enabled(bool enabled) {
+    for (forms::CommandButton* button :
+         {&CommandButton1, &CommandButton2, &CommandButton3, &CommandButton4, &Command1, &Command2})
+        button->set_Enabled(enabled);
+}
+
+void SYNC_folder::hide_progress() {
+    ProgressBar1.set_Visible(false);
+    Label5.set_Visible(false);
+}
+
+void SYNC_folder::Form_Load() {
+    set_TopMost(true);
+    Frame1.set_Caption(pt_mode() ? " PT 同步目录设置" : " CT 同步目录设置");
+    CommandButton3.set_Caption(pt_mode() ? "快速同步当日PT报告" : "快速同步当日CT报告");
+    hook_window();
+    for (forms::IntervalTimer* timer : {&Timer1, &Timer2, &Timer3}) {
+        timer->set_Interval(kTimerMs);
+        timer->set_Enabled(false);
+    }
+
+    // Every removable disk gets a line; the last one becomes the target.
+    const DiskScan scan = scan_removable_disks(state_);
+    drive_list_text = scan.lines;
+    if (!scan.last_drive.empty()) Text2.set_Text(scan.last_drive + "\\");
+    if (drive_list_text.empty()) drive_list_text = "未发现可移动磁盘\r\n";
+    Label4.set_Caption(drive_list_text);
+
+    state_.source_size_mb = 0;
+    state_.target_free_mb = 0;
+    Text1.set_Text(report_root());
+    const auto source_bytes =
+        files_.folder_exists(Text1.Text()) ? files_.folder_size(Text1.Text()) : std::nullopt;
+    if (!source_bytes) {
+        state_.source_size_mb = 0;
+        Text1.set_Text("");
+        Label3.set_Caption("默认报告文件夹不存在,请重新选择");
+    } else {
+        picked_folder = report_root();
+        Label3.set_Caption(std::string(pt_mode() ? "PT报告总大小:  " : "CT报告总大小:  ") +
+                           vb::Format(to_mb(*source_bytes), "#0.0") + " M");
+        state_.source_size_mb = to_mb(*source_bytes);
+    }
+
+    if (Text2.Text().empty()) {
+        state_.target_free_mb = 0;
+        Label4.set_Caption(drive_list_text + "请重新选择文件夹");
+    } else if (!files_.folder_exists(Text2.Text())) {
+        state_.target_free_mb = 0;
+        Label4.set_Caption(drive_list_text + "当前文件夹不存在,请重新选择文件夹");
+    } else {
+        picked_folder = Text2.Text();
+        target_drive = Text2.Text().substr(0, 2);
+        if (const auto free_mb = query_free_mb(state_, Text2.Text())) {
+            Label4.set_Caption(drive_list_text +
+                               "当前所选文件目录剩余空间: " + vb::Format(*free_mb, "#0.0") + " M");
+            state_.target_free_mb = *free_mb;
+        }
+    }
+    apply_rule(RulePlace::kOpening);
+
+    hide_progress();
+    state_.subfolder_total = 0;
+    state_.subfolders_done = 0;
+    Label5.set_Caption("");
+}
+
+void SYNC_folder::Command1_Click() {
+    Text1.set_Text(picked_path(platform::runtime().browse_folder_at("选择文件夹...", kCtRoot)));
+    if (Text1.Text().empty()) {
+        state_.source_size_mb = 0;
+        Label3.set_Caption("请重新选择文件夹");
+    } else if (is_drive_root(Text1.Text())) {
+        platform::runtime().message_box("不能选择选择驱动器目录 !", platform::MsgButtons::OK,
+                                        platform::MsgIcon::None, "");
+        state_.source_size_mb = 0;
+        Label3.set_Caption("");
+    } else {
+        picked_folder = Text1.Text();
+        const auto bytes = files_.folder_size(Text1.Text());
+        state_.source_size_mb = bytes ? to_mb(*bytes) : 0;
+        Label3.set_Caption("当前文件目录大小:  " + vb::Format(state_.source_size_mb, "#0.0") +
+                           " M");
+    }
+    apply_rule(RulePlace::kReportPicker);
+}
+
+void SYNC_folder::Command2_Click() {
+    Text2.set_Text(picked_path(platform::runtime().browse_folder_at("选择文件夹...", kPtRoot)));
+    if (Text2.Text().empty()) {
+        state_.target_free_mb = 0;
+        Label4.set_Caption("请重新选择文件目录");
+    } else {
+        picked_folder = Text2.Text();
+        target_drive = Text2.Text().substr(0, 2);
+        const double free_mb = query_free_mb(state_, Text2.Text()).value_or(0);
+        Label4.set_Caption(target_drive + "剩余空间:  " + vb::Format(free_mb, "#0.0") + " M");
+        state_.target_free_mb = free_mb;
+    }
+    apply_rule(RulePlace::kTargetPicker);
+}
+
+void SYNC_folder::CommandButton2_Click() {
+    main_window_.set_Visible(true);
+    UnloadForm(forms::kUnloadFromCode);
+}
+
+void SYNC_folder::Form_QueryUnload(int& cancel, int unload_mode) {
+    // During a run the window is disabled: the operator cannot close it until the run ends.
+    if (unload_mode == forms::kUnloadFromFrame && !Enabled()) {
+        cancel = 1;
+        return;
+    }
+    main_window_.set_Visible(true);
+    unhook_window();
+}
+
+void SYNC_folder::CommandButton4_Click() {
+    power_off_computer();
+}
+
+}  // namespace zsync

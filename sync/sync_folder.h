@@ -1,0 +1,126 @@
+#pragma once
+// The sync window: copies the report folders of the instrument to a removable disk. It lists
+// the removable disks with their free space and follows them as they come and go, copies a
+// chosen report folder into a folder of the same name on the target (the folder sync, with a
+// progress bar), copies today's reports in one press (the quick sync), shuts the computer down
+// and returns to the main window, which is hidden while it is open.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/command_button.h"
+#include "forms/form.h"
+#include "forms/frame.h"
+#include "forms/label.h"
+#include "forms/layout_loader.h"
+#include "forms/progress_bar.h"
+#include "forms/text_box.h"
+#include "forms/timer.h"
+#include "platform/drives_poller.h"
+#include "sync/folder_sync_engine.h"
+#include "sync/sync_button_rule.h"
+#include "sync/sync_state.h"
+
+namespace zsync {
+
+class SYNC_folder : public forms::Form {
+  public:
+    // `state` is the program's sync state and `main_window` the window to show again on return;
+    // both outlive the window. `files` are the file operations of the copies.
+    SYNC_folder(SyncState& state, forms::Form& main_window,
+                SyncFiles& files = platform_sync_files());
+    ~SYNC_folder() override;
+    SYNC_folder(const SYNC_folder&) = delete;
+    SYNC_folder& operator=(const SYNC_folder&) = delete;
+
+    forms::Frame Frame1{*this, "Frame1"};
+    forms::Label Label1{*this, "Label1"};
+    forms::TextBox Text1{*this, "Text1"};  // report (source) folder
+    forms::CommandButton Command1{*this, "Command1"};
+    forms::Label Label2{*this, "Label2"};
+    forms::TextBox Text2{*this, "Text2"};  // target folder
+    forms::CommandButton Command2{*this, "Command2"};
+    forms::Label Label3{*this, "Label3"};  // size of the report folder, or a hint
+    forms::Label Label4{*this, "Label4"};  // removable-disk lines, then the target's space
+    forms::Label Label5{*this, "Label5"};  // progress in percent
+    forms::ProgressBar ProgressBar1{*this, "ProgressBar1"};
+    forms::CommandButton CommandButton1{*this, "CommandButton1"};  // folder sync
+    forms::CommandButton CommandButton2{*this, "CommandButton2"};  // back
+    forms::CommandButton CommandButton3{*this, "CommandButton3"};  // quick sync
+    forms::CommandButton CommandButton4{*this, "CommandButton4"};  // shut the computer down
+    forms::IntervalTimer Timer1{*this, "Timer1"};                  // runs the folder sync
+    forms::IntervalTimer Timer2{*this, "Timer2"};                  // ends the folder sync
+    forms::IntervalTimer Timer3{*this, "Timer3"};                  // runs the quick sync
+
+    // Window-level values.
+    std::string picked_folder;    // the folder last opened to read a size or a drive
+    std::string target_drive;     // drive of the target folder, e.g. "E:"
+    std::string source_name;      // last part of the report folder path
+    std::string drive_list_text;  // the removable-disk lines shown in Label4
+
+    std::vector<forms::LayoutProblem> layout_problems;
+
+    // --- events ---
+    void Form_Load();
+    void Command1_Click();
+    void Command2_Click();
+    void CommandButton1_Click();
+    void Timer1_Timer();
+    void Timer2_Timer();
+    void CommandButton2_Click();
+    void CommandButton3_Click();
+    void Timer3_Timer();
+    void CommandButton4_Click();
+    void Form_QueryUnload(int& cancel, int unload_mode);
+
+    // --- quick sync ---
+    void sync_today();
+    // Creates the nested folders parts[0] & parts[1] & "\" & ... & parts[count-1] & "\".
+    std::error_code create_folders(const std::vector<std::string>& parts, int count);
+
+    // --- removable-disk watcher ---
+    void hook_window();
+    void unhook_window();
+    void device_change(platform::drives::DriveChange change);
+
+    // What the last folder sync or quick sync did.
+    const SyncOutcome& last_outcome() const { return last_outcome_; }
+
+  private:
+    void apply_rule(RulePlace place);
+    void set_buttons_enabled(bool enabled);
+    // Disables the window and its buttons for a run; restore_after_run undoes it.
+    void lock_for_run();
+    void restore_after_run();
+    void hide_progress();
+    // The mode's report root, "D:\CT报告" or "D:\PT报告".
+    std::string report_root() const;
+    bool pt_mode() const;
+    bool report_folder_exists() const;
+    void show_sync_result(const SyncOutcome& outcome, const std::string& done_text);
+    void critical(const std::string& text);
+    SyncOutcome run_engine(const std::string& source, const std::string& destination);
+
+    SyncState& state_;
+    forms::Form& main_window_;
+    SyncFiles& files_;
+    std::unique_ptr<platform::drives::DrivePoller> watcher_;
+    std::string run_destination_;  // the folder sync's destination folder
+    std::string quick_target_;     // the quick sync's disk, read once when it starts
+    SyncOutcome last_outcome_;
+};
+
+// Title of the sync window's messages.
+inline constexpr const char* kSyncTitle = "同步文件";
+
+// The folder of a day's reports: the date as "yyyy-mm-dd".
+std::string day_folder_name(const platform::LocalDateTime& day);
+
+// The message after a run that did not copy everything.
+std::string incomplete_sync_text(const SyncOutcome& outcome);
+
+// Shuts the computer down: the one power-off command of the program.
+void power_off_computer();
+
+}  // namespace zsync

@@ -1,0 +1,69 @@
+#pragma once
+// The main window started on the virtual-clock runtime, with a CT excitation curve put into its
+// curve members as the current board's curve stream leaves them.
+
+#include <algorithm>
+#include <string>
+
+#include "eval/ct_parameters.h"
+#include "model_ct.h"
+#include "tests/support/program/program_harness.h"
+
+namespace eval_test {
+
+class EvaluationFormTest : public test_support::ProgramHarness {
+  protected:
+    // The page the curve is shown on, started.
+    app::Form1& window() {
+        if (!form) start();
+        return *form;
+    }
+
+    // A curve as the end of an excitation run leaves it: points, last index, inductances.
+    void inject(const ModelCurve& c, double rct = 2.0) {
+        app::Form1& f = window();
+        f.exc_urms = c.urms;
+        f.exc_irms = c.irms;
+        f.exc_ipeak = c.ipeak;
+        f.exc_remanence = c.remanence;
+        f.exc_l = c.inductance;
+        f.uin = static_cast<std::int16_t>(c.uin);
+        f.uin_single = static_cast<float>(c.uin);
+        f.ct_results.rct_measured = rct;
+    }
+
+    // The excitation stop's call: curve ready, plot first.
+    void evaluate_after_run() {
+        app::Form1& f = window();
+        f.Command1.set_Enabled(true);
+        f.ct_curve_ready = 1;
+        f.curve_view.table_view = 0;
+        f.Command1_Click();
+    }
+
+    // Selects `item` in a list box, adding it when the list does not hold it.
+    static void choose(forms::ComboBox& box, const std::string& item) {
+        for (int i = 0; i < box.ListCount(); ++i) {
+            if (box.List(i) == item) {
+                box.set_ListIndex(i);
+                return;
+            }
+        }
+        box.AddItem(item);
+        box.set_ListIndex(box.ListCount() - 1);
+    }
+
+    void choose_class(const std::string& cls) {
+        choose(window().Combo10, cls);
+        window().ct_params[app::ct::ct_class] = cls;
+    }
+
+    void set_standard(const std::string& standard) {
+        choose(window().Combo9, standard);
+        window().ct_params[app::ct::standard] = standard;
+    }
+
+    std::string mark(int i) { return window().TextBox73[i].Text(); }
+};
+
+}  // namespace eval_test

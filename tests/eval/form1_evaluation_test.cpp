@@ -1,0 +1,243 @@
+// The CT evaluation on the main window: which steps run for the model and the curve, the view
+// it shows, the "?" completion through the entry boxes, the results and marks, the clearing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "form1_evaluation_fixture.h"
+#include "link/link_codes.h"
+#include "vb/vb.h"
+
+namespace {
+
+using eval_test::EvaluationFormTest;
+using eval_test::ModelCt;
+using eval_test::ModelCurve;
+
+// A protection CT with its knee at 400 V.
+ModelCurve p_curve() {
+    return ModelCt{400, 40, 30, 0.05, 50}.curve();
+}
+
+bool has_text(const forms::PictureBox& p, const std::string& text, double x, double y) {
+    return std::any_of(p.display_list().begin(), p.display_list().end(),
+                       [&](const forms::Primitive& q) {
+                           return q.kind == forms::PrimitiveKind::Text && q.text == text &&
+                                  std::abs(q.x1 - x) < 1e-9 && std::abs(q.y1 - y) < 1e-9;
+                       });
+}
+
+std::size_t count_lines(const forms::PictureBox& p, vb::Color colour) {
+    return static_cast<std::size_t>(std::count_if(
+        p.display_list().begin(), p.display_list().end(), [&](const forms::Primitive& q) {
+            return q.kind == forms::PrimitiveKind::Line && q.color == colour;
+        }));
+}
+
+TEST_F(EvaluationFormTest, PonlyModelRefusesACurveAbove5050Volts) {
+    struct Case {
+        float top;
+        std::int16_t model;
+        bool refused;
+    };
+    for (const Case k : {Case{5050.0F, zlink::MODEL_P_ONLY, false},
+                         Case{5050.1F, zlink::MODEL_P_ONLY, true}, Case{5050.1F, 3, false}}) {
+        form.reset();
+        ModelCurve c = p_curve();
+        c.urms[0] = k.top;
+        inject(c);
+        window().yjbm = k.model;
+        const std::size_t boxes = rt.message_boxes().size();
+        evaluate_after_run();
+        app::Form1& f = window();
+        EXPECT_EQ(rt.message_boxes().size() - boxes, k.refused ? 1u : 0u) << k.top;
+        if (k.refused) {
+            const auto& box = rt.message_boxes().back();
+            EXPECT_EQ(box.text, "拐点电压大于5000V！");
+            EXPECT_EQ(box.title, "异常提示");
+            EXPECT_EQ(box.icon, platform::MsgIcon::Critical);
+        }
+        EXPECT_EQ(f.Command1.Enabled(), !k.refused) << k.top;
+        EXPECT_EQ(f.ct_curve_ready, k.refused ? 0 : 1) << k.top;
+        EXPECT_EQ(f.curve_view.table_view, k.refused ? 0 : 1) << k.top;
+    }
+}
+
+// Three points: refused without a message; the marks judge the boxes a fresh start emptied.
+TEST_F(EvaluationFormTest, ShortCurveIsRefusedAndMarkedFromEmptyBoxes) {
+    ModelCurve c = p_curve();
+    c.uin = 2;
+    inject(c);
+    app::Form1& f = window();
+    f.uin_single = 2;
+    f.curve_view.table_view = 1;
+    f.CLSW();
+    choose_class("P");
+    f.Command1.set_Enabled(true);
+    f.Command2.set_Enabled(true);
+    const std::size_t boxes = rt.message_boxes().size();
+    f.Command1_Click();
+    EXPECT_EQ(rt.message_boxes().size(), boxes);
+    EXPECT_FALSE(f.Command1.Enabled());
+    EXPECT_FALSE(f.Command2.Enabled());
+    EXPECT_FALSE(f.Command3.Enabled());
+    EXPECT_EQ(f.curve_view.table_view, 1);
+    EXPECT_EQ(mark(0), "n/a");
+    EXPECT_EQ(mark(1), "n/a");
+    EXPECT_EQ(mark(11), "失败");
+    EXPECT_EQ(f.TextBox73[11].BackColor(), vb::RGB(255, 0, 0));
+}
+
+TEST_F(EvaluationFormTest, PlotDecadesOfACurveBetween50mAAnd800mA) {
+    // rms currents 0.05 ... 0.8 A over 20 ... 300 V.
+    ModelCurve c;
+    c.uin = 9;
+    for (int i = 0; i <= c.uin; ++i) {
+        const double t = i / 9.0;
+        c.urms[i] = static_cast<float>(300 * std::pow(20 / 300.0, t));
+        c.irms[i] = static_cast<float>(0.8 * std::pow(0.05 / 0.8, t));
+        c.ipeak[i] = c.irms[i] * 1.5F;
+        c.inductance[i] = 1;
+    }
+    inject(c);
+    set_standard("60044-1");
+    evaluate_after_run();
+    app::Form1& f = window();
+    EXPECT_EQ(f.curve_view.axis_i_min, 0.01);
+    EXPECT_EQ(f.curve_view.axis_i_max, 1);
+    for (const auto& [x, label] : {std::pair{90, "0.01"}, {540, "0.1"}, {990, "1.0"}}) {
+        EXPECT_TRUE(has_text(f.Picture1, label, x - 38, 28)) << label;
+    }
+    EXPECT_TRUE(has_text(f.Picture1, "Irms (A)", 907, 60));
+    EXPECT_EQ(count_lines(f.Picture1, vb::RGB(23, 0, 232)), 9u);  // the curve
+    EXPECT_EQ(f.Frame1.Caption(), "励磁特性曲线(对数坐标)");
+    EXPECT_EQ(f.Command1.Caption(), "励磁数据");
+    EXPECT_FALSE(f.MSFlexGrid3.Visible());
+    EXPECT_FALSE(f.Text8.Text().empty());
+}
+
+TEST_F(EvaluationFormTest, ManualPointButtonUpToNinePoints) {
+    for (const int count : {9, 10}) {
+        inject(p_curve());
+        window().curve_view.user_count = static_cast<std::int16_t>(count);
+        evaluate_after_run();
+        EXPECT_EQ(window().Command28.Enabled(), count <= 9) << count;
+        EXPECT_EQ(window().Command28.Caption(), "添加( " + std::to_string(count) + ")");
+    }
+}
+
+// Each click shows the other view and repeats the evaluation.
+TEST_F(EvaluationFormTest, ClicksAlternateTableAndPlot) {
+    inject(p_curve());
+    choose_class("P");
+    evaluate_after_run();
+    app::Form1& f = window();
+    ASSERT_EQ(f.curve_view.table_view, 1);
+    f.Text1.set_Text("stale");
+    f.Command1_Click();
+    EXPECT_TRUE(f.MSFlexGrid3.Visible());
+    EXPECT_EQ(f.Command1.Caption(), "励磁曲线");
+    EXPECT_EQ(f.MSFlexGrid3.TextMatrix(0, 5), "L(H)");
+    EXPECT_EQ(f.MSFlexGrid3.TextMatrix(1, 1), vb::Format(f.exc_urms[0], "#####0.000"));
+    EXPECT_EQ(f.MSFlexGrid3.TextMatrix(35, 1), vb::Format(f.exc_urms[34], "#####0.000"));
+    EXPECT_EQ(f.MSFlexGrid3.TextMatrix(36, 1), "");
+    EXPECT_NE(f.Text1.Text(), "stale");
+    EXPECT_EQ(f.curve_view.table_view, 0);
+    f.Command1_Click();
+    EXPECT_FALSE(f.MSFlexGrid3.Visible());
+    EXPECT_EQ(f.curve_view.table_view, 1);
+}
+
+// The metering-only model shows no view but evaluates, and flips the toggle all the same.
+TEST_F(EvaluationFormTest, MeteringOnlyModelEvaluatesWithoutAView) {
+    inject(ModelCt{40, 5, 30, 0.05, 50}.curve(), 0.4);
+    window().yjbm = zlink::MODEL_M_ONLY;
+    choose_class("M");
+    evaluate_after_run();
+    app::Form1& f = window();
+    EXPECT_TRUE(f.Picture1.display_list().empty());
+    EXPECT_NE(f.Text1.Text(), "无拐点");
+    EXPECT_EQ(f.Text15.Text(), f.Text71.Text());
+    EXPECT_FALSE(f.Text15.Text().empty());
+    EXPECT_EQ(f.curve_view.table_view, 1);
+}
+
+TEST_F(EvaluationFormTest, QuestionMarkNameplateCompleted) {
+    struct Case {
+        double knee, rct;
+        const char *cls, *isn;
+    };
+    for (const Case k :
+         {Case{140, 1.0, "M", "1"}, Case{400, 1.0, "P", "1"}, Case{40, 0.5, "M", "5"}}) {
+        form.reset();
+        inject(ModelCt{k.knee, 20, 30, 0.05, 50}.curve(), k.rct);
+        choose(window().Combo10, "?");
+        choose(window().Combo7, "?");
+        evaluate_after_run();
+        app::Form1& f = window();
+        EXPECT_EQ(f.Combo10.Text(), k.cls) << k.knee;
+        EXPECT_EQ(f.ct_params[app::ct::ct_class], k.cls) << k.knee;
+        EXPECT_EQ(f.Combo7.Text(), k.isn) << k.knee;
+        EXPECT_EQ(f.ct_params[app::ct::rated_isn], k.isn) << k.knee;
+        // The class handler read the flag, kept the open entries, and cleared it.
+        EXPECT_EQ(f.class_guessed, 0);
+        EXPECT_EQ(f.isn_guessed, 1);
+    }
+}
+
+// "按Ktd": the rated Ktd serves Eal and Kssc, Text7 keeps its text, and mark 9 judges it.
+TEST_F(EvaluationFormTest, RatedKtdServesEalKsscAndItsMark) {
+    inject(ModelCt{900, 80, 30, 0.05, 50}.curve(), 5.0);
+    app::Form1& f = window();
+    set_standard("61869-2");
+    choose_class("TPY");
+    choose(f.Combo2, "按Ktd");
+    f.Text68.set_Text("10");
+    f.Combo12.set_Text("2");
+    f.ct_params[app::ct::rated_kssc] = "2";
+    f.Combo1.set_Text("10");
+    f.ct_params[app::ct::rated_va] = "10";
+    choose(f.Combo7, "1");
+    f.ct_params[app::ct::rated_isn] = "1";
+    f.ct_params[app::ct::ct_temperature] = "75";
+    evaluate_after_run();
+    // Eal = In (S / In^2 + Rct75) Ktd Kssc = 1 * (10 + 5) * 10 * 2.
+    EXPECT_EQ(f.Text65.Text(), "300.000");
+    EXPECT_EQ(f.Text7.Text(), " ");
+    EXPECT_FALSE(f.Text56.Text().empty());
+    EXPECT_NE(f.Text56.Text(), " ");
+    EXPECT_FALSE(mark(9).empty());
+    EXPECT_NE(mark(9), "n/a");
+}
+
+TEST_F(EvaluationFormTest, ClearingAllTestData) {
+    inject(p_curve());
+    choose_class("P");
+    evaluate_after_run();
+    app::Form1& f = window();
+    f.ct_results.ratio_verdict = 1;
+    f.TextBox73[11].set_Text("通过");
+    f.MSFlexGrid3.set_TextMatrix(47, 1, "kept");
+    f.MSFlexGrid3.set_TextMatrix(46, 1, "gone");
+    f.Command6_Click();
+    EXPECT_EQ(f.Text24.Text(), " ");
+    EXPECT_EQ(f.Text65.Text(), "");
+    EXPECT_EQ(f.Text1.Text(), " ");
+    EXPECT_EQ(f.MSFlexGrid3.TextMatrix(47, 1), "kept");
+    EXPECT_EQ(f.MSFlexGrid3.TextMatrix(46, 1), "");
+    EXPECT_EQ(mark(11), "");
+    EXPECT_EQ(f.TextBox73[11].BackColor(), vb::vbWindowBackground);
+    EXPECT_EQ(f.uin, 0);
+    EXPECT_EQ(f.ct_results.excitation_verdict, 0);
+    EXPECT_EQ(f.ct_results.ratio_verdict, 0);
+    EXPECT_EQ(f.ct_curve_ready, 0);
+    EXPECT_FALSE(f.Command1.Enabled());
+    EXPECT_FALSE(f.Text8.Visible());
+    EXPECT_EQ(f.exc_urms[0], 0);
+    f.CLSW();
+    EXPECT_EQ(f.Text24.Text(), "");
+}
+
+}  // namespace

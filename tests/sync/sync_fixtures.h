@@ -1,0 +1,135 @@
+#pragma once
+// Equipment of the sync tests: a fake mount table, report trees with chosen times, and file
+// operations that fail where a test says.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <utime.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/drives.h"
+#include "sync/folder_sync_engine.h"
+#include "sync/sync_files.h"
+#include "tests/support/temp_folder.h"
+
+namespace sync_test {
+
+namespace fs = std::filesystem;
+
+// Removable disks as folders of the test, each with the free space the test gives it.
+class FakeDriveSource : public platform::drives::DriveSource {
+  public:
+    struct Disk {
+        fs::path mount_point;
+        std::uint64_t free_bytes = 0;
+    };
+    std::vector<Disk> disks;
+    bool readable = true;
+
+    std::optional<std::vector<platform::drives::RemovableMount>> removable_mounts() override {
+        if (!readable) return std::nullopt;
+        std::vector<platform::drives::RemovableMount> mounts;
+        for (const Disk& d : disks) mounts.push_back({d.mount_point, "vfat"});
+        return mounts;
+    }
+    std::optional<platform::drives::DiskSpace> space(const fs::path& folder) override {
+        for (const Disk& d : disks) {
+            const auto relative = folder.lexically_normal().lexically_relative(d.mount_point);
+            if (!relative.empty() && *relative.begin() != "..")
+                return platform::drives::DiskSpace{d.free_bytes, d.free_bytes * 2, d.free_bytes};
+        }
+        return platform::drives::DiskSpace{1ull << 40, 1ull << 41, 1ull << 40};
+    }
+};
+
+// Installs a fake source for the test's life (the system's comes back afterwards).
+class ScopedFakeDrives {
+  public:
+    ScopedFakeDrives() {
+        auto fake = std::make_unique<FakeDriveSource>();
+        source_ = fake.get();
+        platform::drives::set_drive_source(std::move(fake));
+    }
+    ~ScopedFakeDrives() { platform::drives::set_drive_source(nullptr); }
+    FakeDriveSource& operator*() const { return *source_; }
+    FakeDriveSource* operator->() const { return source_; }
+
+  private:
+    FakeDriveSource* source_;
+};
+
+inline constexpr std::int64_t kBaseTime = 1714986000;  // 2024-05-06 09:00:00 UTC
+
+// Writes a file with `bytes` and modification time kBaseTime + `seconds` (nanoseconds too).
+inline fs::path put_file(const fs::path& file, const std::string& bytes, std::int64_t seconds = 0,
+                         long nanoseconds = 0) {
+    test_support::write_bytes(file, bytes);
+    const struct timespec times[2] = {{static_cast<time_t>(kBaseTime + seconds), nanoseconds},
+                                      {static_cast<time_t>(kBaseTime + seconds), nanoseconds}};
+    ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+    return file;
+}
+
+// Every file below a folder with its bytes, by relative path.
+inline std::map<std::string, std::string> tree(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).generic_string()] =
+                test_support::read_bytes(entry.path());
+    }
+    return files;
+}
+
+// The platform's file operations, with failures and observations where a test wants them.
+class ScriptedFiles : public zsync::PlatformSyncFiles {
+  public:
+    std::map<std::string, std::errc> copy_failures;  // by file name (last part of the path)
+    std::errc create_failure{};                      // every folder creation fails with it
+    bool fail_creation = false;
+    std::map<std::string, int> listings;  // list() calls per path
+    std::function<void(const std::string& from)> before_copy;
+    std::vector<std::string> copies;  // destination paths, in order
+
+    std::optional<platform::files::FolderListing> list(const std::string& folder) override {
+        ++listings[folder];
+        return PlatformSyncFiles::list(folder);
+    }
+    std::error_code create_folder(const std::string& folder) override {
+        if (fail_creation) return std::make_error_code(create_failure);
+        return PlatformSyncFiles::create_folder(folder);
+    }
+    std::error_code copy_file(const std::string& from, const std::string& to) override {
+        if (before_copy) before_copy(from);
+        const std::string name = from.substr(from.find_last_of('\\') + 1);
+        if (const auto it = copy_failures.find(name); it != copy_failures.end())
+            return std::make_error_code(it->second);
+        copies.push_back(to);
+        return PlatformSyncFiles::copy_file(from, to);
+    }
+};
+
+// Progress recorded; yields counted.
+class RecordingProgress : public zsync::SyncProgress {
+  public:
+    std::vector<double> shown;
+    int yields = 0;
+    std::function<void()> on_yield;
+    void show_progress(double percent) override { shown.push_back(percent); }
+    void yield() override {
+        ++yields;
+        if (on_yield) on_yield();
+    }
+};
+
+}  // namespace sync_test
