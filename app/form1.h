@@ -50,12 +50,13 @@
 #include "forms/text_box.h"
 #include "forms/timer.h"
 #include "link/link_state.h"
+#include "link/stop_orders.h"
 #include "platform/output_path.h"
 #include "settings/class_rules.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 #include "sync/sync_state.h"
-#include "testctl/stop_command_stubs.h"
+#include "vb/error.h"
 
 namespace app {
 
@@ -117,16 +118,17 @@ class Form1 : public forms::Form {
     std::int16_t burden_start_pending = 0;
     std::int16_t pt_start_pending = 0;
     std::int16_t auto_start_pending = 0;
-    std::int16_t alarm_stop = 0;
+    std::int16_t alarm_stop = 0;  // 1 while a protection alarm's stop is in progress
+    std::int16_t fast_ratio_pending = 0;     // the automatic tab starts with the fast ratio
+    std::int16_t excitation_data_ready = 0;  // a complete excitation curve has come
 
-    // The automatic CT test's items still to run (its start sets them; dropping an item from
-    // the selection clears its flag) and the fast ratio chosen to run alone.
-    std::int16_t auto_rct = 0;
+    // Items of the automatic CT sequence (polarity: 1 after the ratio, 2 fast, first).
     std::int16_t auto_polarity = 0;
     std::int16_t auto_ratio = 0;
+    std::int16_t auto_rct = 0;
     std::int16_t auto_demag = 0;
     std::int16_t auto_excitation = 0;
-    std::int16_t fast_ratio_pending = 0;
+
     // 1: polarity is measured on its own (fast polarity) and neither pulls in nor follows the
     // other test items.
     std::int16_t fast_polarity = 0;
@@ -169,7 +171,6 @@ class Form1 : public forms::Form {
     settings::SettingsState settings_state;
     eval::CtResults ct_results;
     curves::CurveViewState curve_view;
-    testctl::StopCommandStubs stop_command_stubs;  // goes with the stub stop commands
 
   private:
     // Ends the program now (exit through the runtime); afterwards no handler of the form runs.

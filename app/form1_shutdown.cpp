@@ -6,41 +6,12 @@
 
 namespace app {
 
-namespace {
-
-// Which stop command shutdown calls: the first row whose condition holds, and only that one.
-struct StopRow {
-    bool (*running)(const Form1&);
-    void (Form1::*stop)();
-};
-
-const StopRow kStopOrder[] = {
-    {[](const Form1& f) { return f.auto_running == 1; }, &Form1::Command20_Click},
-    {[](const Form1& f) { return f.fast_ratio_phase != 0; }, &Form1::Command20_Click},
-    {[](const Form1& f) { return f.ratio_running == 1; }, &Form1::Command13_Click},
-    {[](const Form1& f) { return f.rct_running == 1; }, &Form1::Command14_Click},
-    {[](const Form1& f) { return f.demag_running == 1; }, &Form1::Command16_Click},
-    {[](const Form1& f) {
-         return f.pt_polarity_running == 1 || f.pt_ratio_running == 1 ||
-                f.pt_excitation_running == 1;
-     },
-     &Form1::Command24_Click},
-    {[](const Form1& f) { return f.excitation_running == 1; }, &Form1::Command5_Click},
-    {[](const Form1& f) { return f.burden_running == 1; }, &Form1::Command18_Click},
-};
-
-}  // namespace
-
 void Form1::Form_Unload(int& /*cancel*/) {
     // Closing cannot be refused, and the program ends whatever fails on the way: each step
     // that raises a run-time error is skipped.
     unloading_ = true;
-    for (const StopRow& row : kStopOrder) {
-        if (row.running(*this)) {
-            skip_on_error([&] { (this->*row.stop)(); });
-            break;
-        }
-    }
+    // The stop command of the running test, chosen as the receive handlers' error path does.
+    skip_on_error([&] { run_stop_order(zlink::StopOrder::Error); });
     skip_on_error([&] { Timer7.set_Enabled(false); });
     release_output_path();
     close_serial_ports();

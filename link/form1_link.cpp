@@ -9,7 +9,10 @@
 
 namespace app {
 
-void Form1::bind_link_events() {}
+void Form1::bind_link_events() {
+    MSComm1.OnComm = on(&Form1::MSComm1_OnComm);
+    MSComm4.OnComm = on(&Form1::MSComm4_OnComm);
+}
 
 void Form1::comsend(std::uint8_t comcount, float senddata) {
     const zlink::WordBytes bytes = zlink::encode_word(senddata);

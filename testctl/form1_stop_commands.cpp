@@ -1,29 +1,329 @@
-// Form1: the stop commands of the tests, stubs that note that they ran.
+// Form1: the stop commands of the tests. A stop never refuses: it does its whole work whoever
+// calls it (its button, F3, a board alarm, a watchdog, the sequencer, shutdown) and whether or
+// not its test runs. Where a running test leaves another open (the excitation run of a ratio
+// test), the flags decide.
 
 #include "app/form1.h"
+#include "link/link_codes.h"
+#include "platform/runtime.h"
+#include "testctl/output_word.h"
+#include "vb/vb.h"
 
 namespace app {
 
+namespace {
+
+using namespace zlink;
+
+void gap() {
+    platform::runtime().sleep(LINK_GAP_MS);
+}
+
+// The end message of a ratio or automatic run by the two verdicts (0 none, 1 pass, 2 fail).
+std::string verdict_message(const std::string& stem, int ratio_verdict, int excitation_verdict) {
+    const bool pass = (ratio_verdict == 1 && excitation_verdict != 2) ||
+                      (ratio_verdict == 0 && excitation_verdict == 1);
+    const bool fail = ratio_verdict == 2 || (ratio_verdict <= 1 && excitation_verdict == 2);
+    if (pass) return stem + " 评估通过。";
+    if (fail) return stem + " 评估失败。";
+    return stem;
+}
+
+constexpr std::initializer_list<int> kAllTabs = {0, 1, 2, 3, 4, 5, 6, 7};
+
+}  // namespace
+
+void Form1::show_winding_resistance() {
+    // Referred to 75 degC from the winding temperature; a temperature of -234.5 degC has no
+    // such reference and leaves the 75 degC box as it is.
+    const double t = vb::Val(ct_params[ct::ct_temperature]);
+    Text28.set_Text(vb::Format(ct_results.rct_measured, "#0.0000"));
+    if (t + 234.5 != 0) {
+        Text36.set_Text(vb::Format(ct_results.rct_measured * 309.5 / (t + 234.5), "#0.0000"));
+    }
+}
+
+void Form1::show_excitation_summary() {
+    Text50.set_Text(Text24.Text());
+    Text53.set_Text(Text1.Text());
+    Text54.set_Text(Text2.Text());
+}
+
+void Form1::show_overall_result(int ratio_verdict, int excitation_verdict) {
+    // "通过" when the message says pass, "失败" for a failed ratio, empty with no verdict;
+    // a failed excitation alone leaves the box as the evaluation left it.
+    if ((ratio_verdict == 1 && excitation_verdict < 2) ||
+        (ratio_verdict == 0 && excitation_verdict == 1)) {
+        TextBox73[11].set_Text("通过");
+    } else if (ratio_verdict == 2) {
+        TextBox73[11].set_Text("失败");
+    } else if (ratio_verdict == 0 && excitation_verdict == 0) {
+        TextBox73[11].set_Text("");
+    }
+}
+
 void Form1::Command5_Click() {
-    stop_command_stubs.calls.emplace_back("Command5_Click");
+    excitation_started = 0;
+    excitation_start_pending = 0;
+    const bool ratio_to_come = auto_ratio == 1 || ratio_running == 1;
+    if (ratio_to_come) {
+        // The ratio stage follows the excitation run: the test stays open.
+        StatusBar1.Panels(1).set_Text("干扰测量...");
+    } else {
+        idle_look();
+        StatusBar1.Panels(1).set_Text("就绪");
+        Check13.set_Enabled(true);
+    }
+    Command4.set_Enabled(true);
+    Command5.set_Enabled(false);
+    excitation_running = 0;
+
+    // In the automatic sequence without a ratio item the test-end word goes out twice.
+    if (auto_ratio == 0 && auto_running == 1) {
+        gap();
+        comsend(PORT_WAVE, WAVE_TEST_END);
+    }
+    if (!ratio_to_come) {
+        gap();
+        comsend(PORT_WAVE, WAVE_TEST_END);
+    }
+    gap();
+    comsend(PORT_WAVE, WAVE_STOP_EXCITATION);
+    gap();
+    comsend(PORT_CUR, CUR_STOP_EXCITATION);
+
+    // A new CT curve has come: its buttons, and the evaluation.
+    if (pt_excitation_running != 1 && excitation_data_ready == 1) {
+        if (yjbm != MODEL_M_ONLY) Command1.set_Enabled(true);
+        const std::string ct_class = Combo10.Text();
+        if (ct_class == "P" || ct_class == "PR" || ct_class == "PX") {
+            Command2.set_Enabled(true);
+            Command3.set_Enabled(true);
+        }
+        Command26.set_Enabled(false);
+        ct_curve_ready = 1;
+        curve_view.table_view = 0;
+        Command1_Click();
+    }
+
+    // The end of a test of the page the operator is on.
+    const int tab = SSTab1.Tab();
+    if (tab == 3) {
+        idle_output_after_gap();
+        set_tabs_enabled(kAllTabs, true);
+        if (rct_running == 1) {
+            show_winding_resistance();
+            Command10.set_Enabled(true);
+            Command14.set_Enabled(false);
+            rct_running = 0;
+            end_message("直阻测试结束！");
+        } else if (demag_running == 1) {
+            Text37.set_Text("退磁完成");
+            Command15.set_Enabled(true);
+            Command16.set_Enabled(false);
+            demag_running = 0;
+            end_message("退磁结束！");
+        }
+    }
+    if (tab == 1 || tab == 5) {
+        idle_output_after_gap();
+        set_tabs_enabled(kAllTabs, true);
+        end_message(verdict_message("励磁测试结束！", 0, ct_results.excitation_verdict));
+    }
+
+    // The automatic sequence: with a ratio item it goes on; otherwise the excitation run was
+    // its last item and it ends here.
+    bool sequence_handled = false;
+    if (auto_ratio != 0) {
+        sequence_handled = auto_running == 1 && excitation_data_ready == 1;
+        if (sequence_handled) show_excitation_summary();
+    } else if (auto_running == 1) {
+        if (Check13.Value() == 1) fast_ratio_pending = 1;
+        idle_output_after_gap();
+        enable_automatic_items(true);
+        auto_running = 0;
+        Command19.set_Enabled(true);
+        Command20.set_Enabled(false);
+        auto_rct = auto_ratio = auto_demag = auto_polarity = auto_excitation = 0;
+        if (excitation_data_ready == 1) show_excitation_summary();
+        set_tabs_enabled(kAllTabs, true);
+        end_message(verdict_message("自动单元测试结束！", 0, ct_results.excitation_verdict));
+        sequence_handled = true;
+    }
+    if (!sequence_handled && pt_excitation_running == 1) {
+        Command23.set_Enabled(true);
+        Command24.set_Enabled(false);
+        pt_excitation_running = 0;
+    }
+
+    // After a protection alarm the test that still runs besides the excitation part ends too.
+    excitation_data_ready = 0;
+    if (alarm_stop == 1) run_stop_order(StopOrder::AlarmTail);
+    alarm_stop = 0;
 }
+
 void Form1::Command13_Click() {
-    stop_command_stubs.calls.emplace_back("Command13_Click");
+    idle_look();
+    Check13.set_Enabled(true);
+    link_state.zero_offset_pending = 0;
+    StatusBar1.Panels(1).set_Text("就绪");
+    ratio_start_pending = 0;
+    if (Combo10.Text() == "M") Check9.set_Enabled(true);
+    if (auto_running != 1) set_tabs_enabled(kAllTabs, true);
+    gap();
+    comsend(PORT_WAVE, WAVE_TEST_END);
+    Command13.set_Enabled(false);
+    Command12.set_Enabled(true);
+
+    if (link_state.ratio.stage == 2) {
+        link_state.ratio.stage = 0;
+        gap();
+        comsend(PORT_WAVE, WAVE_OUTPUT_OFF);
+        comsend(PORT_CUR, CUR_STOP_RATIO_STAGE);
+    } else if (alarm_stop != 1) {
+        // Still in the excitation part: its own stop ends it (the alarm path has done so
+        // already when an alarm is the cause).
+        Command5_Click();
+    }
+    alarm_stop = 0;
+    ratio_running = 0;
+    link_state.ratio.bbisndy_count = 0;
+    link_state.ratio.bbisndl_count = 0;
+    link_state.ratio.step = 0;
+    idle_output_after_gap();
+
+    const int rv = ct_results.ratio_verdict;
+    const int ev = ct_results.excitation_verdict;
+    const bool ends_here = !(auto_running == 1 && auto_polarity == 1);
+    if (ends_here) show_overall_result(rv, ev);
+    if (auto_running == 1 && auto_polarity == 1) {
+        // The sequence goes on with the polarity measurement; only an unacknowledged start ends.
+        if (auto_start_pending == 1) end_message("自动单元测试结束！");
+    } else if (auto_running == 1) {
+        if (Check13.Value() == 1) fast_ratio_pending = 1;
+        enable_automatic_items(true);
+        auto_running = 0;
+        Command19.set_Enabled(true);
+        Command20.set_Enabled(false);
+        auto_rct = auto_polarity = auto_ratio = auto_demag = auto_excitation = 0;
+        if (link_state.ratio.summary_pending == 1) Text52.set_Text(Text32.Text());
+        set_tabs_enabled(kAllTabs, true);
+        StatusBar1.Panels(1).set_Text("就绪");
+        end_message(verdict_message("自动单元测试结束！", rv, ev));
+    } else {
+        StatusBar1.Panels(1).set_Text("就绪");
+        end_message(verdict_message("变比测试结束！", rv, ev));
+    }
+    link_state.ratio.summary_pending = 0;
 }
+
 void Form1::Command14_Click() {
-    stop_command_stubs.calls.emplace_back("Command14_Click");
+    idle_look();
+    alarm_stop = 0;
+    Command10.set_Enabled(true);
+    Command14.set_Enabled(false);
+    rct_running = 0;
+    Command5_Click();
+    set_tabs_enabled(kAllTabs, true);
+    idle_output_after_gap();
+    end_message("直阻测试结束！");
 }
+
 void Form1::Command16_Click() {
-    stop_command_stubs.calls.emplace_back("Command16_Click");
+    idle_look();
+    alarm_stop = 0;
+    Command15.set_Enabled(true);
+    Command16.set_Enabled(false);
+    demag_running = 0;
+    Command5_Click();
+    set_tabs_enabled(kAllTabs, true);
+    idle_output_after_gap();
+    end_message("退磁测试结束！");
 }
+
 void Form1::Command18_Click() {
-    stop_command_stubs.calls.emplace_back("Command18_Click");
+    idle_look();
+    Check13.set_Enabled(true);
+    idle_output_after_gap();
+    burden_start_pending = 0;
+    alarm_stop = 0;
+    StatusBar1.Panels(1).set_Text("就绪");
+    set_tabs_enabled({0, 2, 1, 4, 5, 6, 7}, true);
+    Command17.set_Enabled(true);
+    Command18.set_Enabled(false);
+    gap();
+    comsend(PORT_WAVE, WAVE_STOP_BURDEN);
+    comsend(PORT_CUR, CUR_STOP_BURDEN);
+    burden_running = 0;
+    link_state.fzzkdy = 0;
+    link_state.fzzkdl = 0;
+    link_state.current.burden_current_marker = 0;
+    idle_output_after_gap();
+    end_message("负载阻抗测试结束！");
 }
+
 void Form1::Command20_Click() {
-    stop_command_stubs.calls.emplace_back("Command20_Click");
+    idle_look();
+    StatusBar1.Panels(1).set_Text("就绪");
+    Check13.set_Enabled(true);
+    polarity_running = 0;
+    if (fast_ratio_pending == 1) {
+        enable_automatic_items(true);
+        fast_ratio_phase = 0;
+        Timer5.set_Enabled(false);
+        gap();
+        comsend(PORT_WAVE, WAVE_OUTPUT_OFF);
+        Command19.set_Enabled(true);
+        Command20.set_Enabled(false);
+        set_tabs_enabled({0, 2, 3, 1, 4, 5, 6, 7}, true);
+        end_message("快速变比测试结束！");
+    } else {
+        // The fast ratio's hand-over to the sequence had cleared the pending fast ratio.
+        if (Check13.Value() == 1) fast_ratio_pending = 1;
+        set_tabs_enabled({0, 2, 3, 1, 4, 5, 6, 7}, true);
+        enable_automatic_items(true);
+        Command19.set_Enabled(true);
+        Command20.set_Enabled(false);
+        gap();
+        comsend(PORT_WAVE, WAVE_TEST_END);
+        if (auto_ratio == 1) {
+            Command13_Click();
+        } else if (auto_rct == 1 || auto_demag == 1 || auto_excitation == 1) {
+            Command5_Click();
+        }
+        auto_start_pending = auto_running = auto_rct = auto_ratio = auto_demag = auto_polarity =
+            auto_excitation = 0;
+    }
+    idle_output_after_gap();
+    StatusBar1.Panels(1).set_Text("就绪");
+    alarm_stop = 0;
 }
+
 void Form1::Command24_Click() {
-    stop_command_stubs.calls.emplace_back("Command24_Click");
+    idle_look();
+    alarm_stop = 0;
+    StatusBar1.Panels(1).set_Text("就绪");
+    pt_start_pending = 0;
+    set_tabs_enabled({0, 2, 3, 4, 1, 6, 7}, true);
+    if (pt_polarity_running == 1 || pt_ratio_running == 1) {
+        pt_polarity_running = 0;
+        pt_ratio_running = 0;
+        link_state.wave.pt_primary_marker = 0;
+        link_state.pt_primary_voltage = 0;
+        link_state.pt_secondary_voltage = 0;
+        Command21.set_Enabled(true);
+        Command24.set_Enabled(false);
+        gap();
+        comsend(PORT_WAVE, WAVE_STOP_PT);
+        comsend(PORT_CUR, CUR_STOP_PT);
+        end_message("PT变比极性测试结束！");
+    } else if (pt_excitation_running == 1) {
+        Command23.set_Enabled(true);
+        Command24.set_Enabled(false);
+        pt_excitation_running = 0;
+        Command5_Click();
+    }
+    idle_output_after_gap();
 }
 
 }  // namespace app

@@ -63,6 +63,82 @@ KELVRA_EXPORT uint32_t TaviStorageAreaLock(uint32_t unused_1, uint32_t unused_2,
 KELVRA_EXPORT uint32_t TaviStorageAreaUnlock(uint32_t unused_1, uint32_t unused_2,
                                              const uint8_t* key, uint32_t key_length);
 
+/* Controller SMBus: addresses in their 8-bit form (the scan takes a 7-bit address). The channel
+ * index (0 to 3: devices 0x2F, 0x29, 0x2A, 0x28) selects the channel of mailbox transfers and
+ * needs no initialisation. A block carries at most 32 bytes (41 written through the mailbox);
+ * *count of the block read is the buffer's size on entry and the bytes read on return. The
+ * multi-byte transfers use channel 0x28, one byte per transfer with the same command. */
+KELVRA_EXPORT uint32_t TaviECSetChannelDeviceID(uint32_t index);
+KELVRA_EXPORT uint32_t TaviECSMBusReadQuick(uint32_t address);
+KELVRA_EXPORT uint32_t TaviECSMBusWriteQuick(uint32_t address);
+KELVRA_EXPORT uint32_t TaviECSMBusScanDevice(uint32_t address);
+KELVRA_EXPORT uint32_t TaviECSMBusReceiveByte(uint32_t address, uint8_t* byte);
+KELVRA_EXPORT uint32_t TaviECSMBusSendByte(uint32_t address, uint32_t byte);
+KELVRA_EXPORT uint32_t TaviECSMBusReadByte(uint32_t address, uint32_t command, uint8_t* byte);
+KELVRA_EXPORT uint32_t TaviECSMBusWriteByte(uint32_t address, uint32_t command, uint32_t byte);
+KELVRA_EXPORT uint32_t TaviECSMBusReadWord(uint32_t address, uint32_t command, uint16_t* word);
+KELVRA_EXPORT uint32_t TaviECSMBusWriteWord(uint32_t address, uint32_t command, uint32_t word);
+KELVRA_EXPORT uint32_t TaviECSMBusReadBlock(uint32_t address, uint32_t command, uint8_t* buffer,
+                                            uint8_t* count);
+KELVRA_EXPORT uint32_t TaviECSMBusWriteBlock(uint32_t address, uint32_t command,
+                                             const uint8_t* data, uint32_t count);
+KELVRA_EXPORT uint32_t TaviECSMBusReadByteMulti(uint32_t address, uint32_t command, uint8_t* buffer,
+                                                uint32_t count);
+KELVRA_EXPORT uint32_t TaviECSMBusWriteByteMulti(uint32_t address, uint32_t command,
+                                                 const uint8_t* data, uint32_t count);
+
+/* I2C: bus ids 0 to 3 (channel devices 0x2F, 0x29, 0x2A, 0x28); an address of 0xF000 or more is
+ * a 10-bit address. Command 0x40000000 sends no register offset; otherwise the offset is one
+ * byte, or two (high byte first) in mode 2. TaviI2CRead and TaviI2CWrite work on channel 0x2F
+ * as on a device with an address pointer: in modes 1 and 2 a write starts with the offset (low
+ * byte first) and a read goes on where the last transfer ended. Speeds in kHz. */
+KELVRA_EXPORT uint32_t EApiSetI2CMode(uint32_t mode);
+KELVRA_EXPORT uint32_t EApiI2CGetBusCap(uint32_t bus, uint32_t* max_block_length);
+KELVRA_EXPORT uint32_t EApiI2CWriteReadRaw(uint32_t bus, uint32_t address, const void* write_buffer,
+                                           uint32_t write_count, void* read_buffer,
+                                           uint32_t read_buffer_length, uint32_t read_count);
+KELVRA_EXPORT uint32_t EApiI2CReadTransfer(uint32_t bus, uint32_t address, uint32_t command,
+                                           void* buffer, uint32_t buffer_length, uint32_t count);
+KELVRA_EXPORT uint32_t EApiI2CWriteTransfer(uint32_t bus, uint32_t address, uint32_t command,
+                                            const void* buffer, uint32_t count);
+KELVRA_EXPORT uint32_t EApiI2CProbeDevice(uint32_t bus, uint32_t address);
+KELVRA_EXPORT uint32_t EApiGetI2CSMBFrequency(uint32_t bus, uint32_t* khz);
+KELVRA_EXPORT uint32_t EApiSetI2CSMBFrequency(uint32_t bus, uint32_t khz);
+KELVRA_EXPORT uint32_t TaviI2CRead(uint32_t address, uint8_t* buffer, uint32_t length);
+KELVRA_EXPORT uint32_t TaviI2CWrite(uint32_t address, const uint8_t* data, uint32_t length);
+
+/* Chipset SMBus through the driver: addresses in their 8-bit form (the scan takes a 7-bit
+ * address). 0xFFFFF1FE: the driver reported an error during the scan. A block is at most 32
+ * bytes; *byte_count of the block read is the bytes wanted on entry and read on return. The
+ * multi-byte transfers move one byte per transfer, the n-th at register command + n. The
+ * VyrLibSMBus* functions are the TaviSMBus* functions of the same name. */
+KELVRA_EXPORT uint32_t TaviSMBusReadByte(uint32_t address, uint32_t offset, uint8_t* result);
+KELVRA_EXPORT uint32_t TaviSMBusWriteByte(uint32_t address, uint32_t command, uint32_t value);
+KELVRA_EXPORT uint32_t TaviSMBusReceiveByte(uint32_t address, uint8_t* result);
+KELVRA_EXPORT uint32_t TaviSMBusSendByte(uint32_t address, uint32_t value);
+KELVRA_EXPORT uint32_t TaviSMBusReadWord(uint32_t address, uint32_t command, uint16_t* result);
+KELVRA_EXPORT uint32_t TaviSMBusWriteWord(uint32_t address, uint32_t command, uint32_t value);
+KELVRA_EXPORT uint32_t TaviSMBusWriteQuick(uint32_t address);
+KELVRA_EXPORT uint32_t TaviSMBusReadQuick(uint32_t address);
+KELVRA_EXPORT uint32_t TaviSMBusScanDevice(uint32_t address);
+KELVRA_EXPORT uint32_t TaviSMBusWriteBlock(uint32_t address, uint32_t command, const uint8_t* data,
+                                           uint32_t count);
+KELVRA_EXPORT uint32_t TaviSMBusReadBlock(uint32_t address, uint32_t command, uint8_t* data,
+                                          uint8_t* byte_count);
+KELVRA_EXPORT uint32_t TaviSMBusReadByteMulti(uint32_t address, uint32_t command, uint8_t* data,
+                                              uint32_t count);
+KELVRA_EXPORT uint32_t TaviSMBusWriteByteMulti(uint32_t address, uint32_t command,
+                                               const uint8_t* data, uint32_t count);
+KELVRA_EXPORT uint32_t TaviSMBusReset(void);
+KELVRA_EXPORT uint32_t VyrLibSMBusReadByte(uint32_t address, uint32_t offset, uint8_t* result);
+KELVRA_EXPORT uint32_t VyrLibSMBusReadByteMulti(uint32_t address, uint32_t command, uint8_t* data,
+                                                uint32_t count);
+KELVRA_EXPORT uint32_t VyrLibSMBusReadWord(uint32_t address, uint32_t command, uint16_t* result);
+KELVRA_EXPORT uint32_t VyrLibSMBusWriteByte(uint32_t address, uint32_t command, uint32_t value);
+KELVRA_EXPORT uint32_t VyrLibSMBusWriteByteMulti(uint32_t address, uint32_t command,
+                                                 const uint8_t* data, uint32_t count);
+KELVRA_EXPORT uint32_t VyrLibSMBusWriteWord(uint32_t address, uint32_t command, uint32_t value);
+
 #ifdef __cplusplus
 }
 #endif

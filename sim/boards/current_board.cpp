@@ -11,8 +11,9 @@ CurrentBoard::CurrentBoard(Rig& rig, CurrentBoardSettings settings)
 
 void CurrentBoard::on_command(float code, std::span<const float> /*params*/, std::int64_t now_ms) {
     if (code == CUR_QUERY_MODEL) {
-        emit_sequence({CUR_MODEL_REPLY, static_cast<float>(settings_.model_code)},
-                      settings_.identity_reply_ms);
+        if (settings_.model_word) {
+            emit_sequence({CUR_MODEL_REPLY, *settings_.model_word}, settings_.identity_reply_ms);
+        }
     } else if (code == CUR_INTERFERENCE_START_1) {
         start_1_at_ = now_ms;
     } else if (code == CUR_INTERFERENCE_START_2) {

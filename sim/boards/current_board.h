@@ -10,7 +10,9 @@
 namespace sim {
 
 struct CurrentBoardSettings {
-    std::int16_t model_code = zlink::MODEL_FULL;  // word sent after CUR_MODEL_REPLY
+    // Word sent after CUR_MODEL_REPLY (a model code, or any value); none: the query goes
+    // unanswered.
+    std::optional<float> model_word = static_cast<float>(zlink::MODEL_FULL);
     std::int64_t identity_reply_ms = 20;
     float interference_volts = 0.0021f;  // first word after CUR_INTERFERENCE_DONE
     float interference_amps = 0.0003f;   // second word

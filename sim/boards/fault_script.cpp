@@ -1,6 +1,8 @@
 #include "sim/boards/fault_script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "link/link_codes.h"
 
@@ -11,6 +13,18 @@ bool parse_int(std::string_view text, long long& out) {
     const auto* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+// A word of a "send" fault: a code the board sends, by name, or any finite number.
+bool parse_word(std::string_view text, zlink::Board board, float& out) {
+    if (const zlink::CodeInfo* code = zlink::find_code(text)) {
+        if (code->board != board || code->direction != zlink::Direction::FromBoard) return false;
+        out = code->value;
+        return true;
+    }
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(out);
 }
 
 }  // namespace
@@ -34,7 +48,7 @@ std::string parse_fault(const std::string& text, FaultScript& wave, FaultScript&
         for (FaultScript* f : all) (head == "garbage" ? f->garbage_words : f->stray_bytes) = int(n);
         return {};
     }
-    if (head == "alarm" && !arg.empty()) {
+    if ((head == "alarm" || head == "send") && !arg.empty()) {
         std::string_view rest = arg;
         ScriptedAlarm alarm;
         const auto plus = rest.find('+');
@@ -45,12 +59,24 @@ std::string parse_fault(const std::string& text, FaultScript& wave, FaultScript&
             rest = rest.substr(0, plus);
         }
         const auto at = rest.find('@');
-        const std::string_view name = rest.substr(0, at);
+        const std::string_view words = rest.substr(0, at);
+        const std::string_view name = words.substr(0, words.find(','));
         const zlink::CodeInfo* code = zlink::find_code(name);
         if (code == nullptr || code->direction != zlink::Direction::FromBoard) {
             return "no code sent by a board is called '" + std::string(name) + "'";
         }
         alarm.code = code->value;
+        if (head == "alarm" && name.size() != words.size()) return "one code per alarm: " + text;
+        for (std::size_t start = name.size(); start < words.size();) {
+            const std::size_t end = std::min(words.find(',', start + 1), words.size());
+            const std::string_view word = words.substr(start + 1, end - start - 1);
+            float value = 0;
+            if (!parse_word(word, code->board, value)) {
+                return "'" + std::string(word) + "' is no number and no code of that board";
+            }
+            alarm.then.push_back(value);
+            start = end;
+        }
         if (at != std::string_view::npos) {
             const std::string_view trigger_name = rest.substr(at + 1);
             const zlink::CodeInfo* trigger = zlink::find_code(trigger_name);

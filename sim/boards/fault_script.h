@@ -13,6 +13,7 @@ struct ScriptedAlarm {
     std::optional<float> trigger;  // word that provokes it; none: the first word received
     std::int64_t delay_ms = 0;     // after the trigger word
     bool once = true;              // false: on every trigger
+    std::vector<float> then{};     // words sent right after the code, back to back
 };
 
 struct FaultScript {
@@ -26,6 +27,9 @@ struct FaultScript {
 // Parses one fault option of zemsim. Forms:
 //   "silence"                      every board answers nothing
 //   "alarm:NAME[@TRIGGER][+MS]"    NAME, TRIGGER code names; board from NAME's prefix
+//   "send:W,W,...[@TRIGGER][+MS]"  words sent back to back: code names or numbers (a number
+//                                  may equal a code); board from the first word's prefix,
+//                                  which must be a code name
 //   "garbage[:N]"                  N random words after each answer of every board (default 3)
 //   "stray[:N]"                    N stray bytes (1..3, default 1) after each answer
 // `polarity` and `open` change the device's wiring and are handled by the caller.

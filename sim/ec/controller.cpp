@@ -71,10 +71,10 @@ Controller::Controller(const SimConfig& config) : config_(config) {
     lay(hw_, config.hw);
     std::copy(config.config_block.begin(), config.config_block.end(), config_block_.begin());
     for (const auto& device : config.smbus) {
-        auto& registers = smbus_[{device.channel, device.slave}];
-        std::vector<ByteRun> contents{device.contents};
-        lay(registers, contents);
+        smbus_[{device.channel, device.slave}] = SlaveDevice::from(device);
     }
+    for (const auto& device : config.chipset) chipset_[device.slave] = SlaveDevice::from(device);
+    chipset_fail_ = config.chipset_fail;
     failing_eeprom_bytes_ = config.eeprom_fail;
     readback_faults_ = config.eeprom_readback;
     refused_commands_ = config.refuse;
@@ -452,7 +452,9 @@ std::optional<std::array<std::uint8_t, 256>> Controller::smbus_device(std::uint8
     std::lock_guard<std::mutex> lock(guard_);
     const auto found = smbus_.find({channel, slave});
     if (found == smbus_.end()) return std::nullopt;
-    return found->second;
+    std::array<std::uint8_t, 256> registers{};
+    std::copy_n(found->second.memory.begin(), registers.size(), registers.begin());
+    return registers;
 }
 
 void Controller::set_mailbox_register(std::uint8_t offset, std::uint8_t value) {

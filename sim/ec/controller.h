@@ -20,6 +20,7 @@
 
 #include "sim/ec/port_trace.h"
 #include "sim/ec/sim_config.h"
+#include "sim/ec/slave_device.h"
 
 namespace sim::ec {
 
@@ -103,6 +104,28 @@ class Controller {
     // Registers of a device on a mailbox SMBus channel; nullopt when there is no such device.
     std::optional<std::array<std::uint8_t, 256>> smbus_device(std::uint8_t channel,
                                                               std::uint8_t slave) const;
+    // `count` bytes of a device from `address` on (devices with two-byte offsets included);
+    // nullopt when there is no such device. The chipset SMBus's devices likewise.
+    std::optional<std::vector<std::uint8_t>> smbus_device_bytes(std::uint8_t channel,
+                                                                std::uint8_t slave,
+                                                                std::uint16_t address,
+                                                                unsigned count) const;
+    std::optional<std::vector<std::uint8_t>> chipset_device_bytes(std::uint8_t slave,
+                                                                  std::uint16_t address,
+                                                                  unsigned count) const;
+    // The register block's channel: the one selected last, and those whose I2C is enabled.
+    std::optional<std::uint8_t> selected_channel() const;
+    std::set<std::uint8_t> enabled_channels() const;
+    // A channel's clock: speed code, and the kHz value that goes with code 0.
+    std::pair<std::uint8_t, std::uint8_t> smbus_clock(std::uint8_t channel) const;
+    // The read of the protocol register at which a register-block transfer is over (0: never).
+    void set_smbus_done(unsigned read);
+    // A chipset SMBus request (driver function, 0 for any) that fails `times` more times.
+    void set_chipset_fail(std::uint32_t function, unsigned times);
+    // The driver's chipset SMBus request: the transfer record in `buffer` (`in_size` bytes in,
+    // at most `out_size` back). Recorded in the trace. False when the request is malformed.
+    bool chipset_smbus(std::uint32_t code, void* buffer, std::uint32_t in_size,
+                       std::uint32_t out_size);
     // Answers a mailbox command with a handler of the test's own: it sees the registers and
     // returns the status for register 1.
     using MailboxHandler = std::function<std::uint8_t(std::array<std::uint8_t, 48>&)>;
@@ -125,6 +148,17 @@ class Controller {
     void settle_mailbox();
     void run_mailbox_command(std::uint8_t command);
     std::uint8_t run_smbus(std::uint8_t protocol);
+    std::optional<SlaveAccess> slave_on(std::uint8_t channel, std::uint8_t slave);
+    // HW-RAM as the controller serves it: the SMBus register block lives in 0x00 to 0x2B.
+    std::uint8_t read_hw(std::uint8_t address);
+    void write_hw(std::uint8_t address, std::uint8_t value);
+    std::uint8_t run_register_block(std::uint8_t protocol);
+    // Index commands 0x8A, 0x8C and 0x8D: the answer to the pin.
+    std::uint8_t run_channel_command(std::uint8_t command, std::uint8_t pin);
+    // Mailbox commands 0x34 and 0x35; false for other commands.
+    bool run_clock_command(std::uint8_t command);
+    std::pair<std::uint8_t, std::uint8_t> clock_of(std::uint8_t channel) const;
+    void chipset_transfer(std::uint32_t function, std::uint8_t* record, std::uint32_t size);
     bool answer_reading(std::uint8_t device_id);
     void answer_thermal_zone(std::uint8_t zone);
     const Item* item_of_device(std::uint8_t device_id) const;
@@ -174,8 +208,16 @@ class Controller {
     std::set<std::uint8_t> failing_eeprom_bytes_;
     std::set<std::uint8_t> readback_faults_;   // EEPROM bytes that keep the inverse
     std::set<std::uint8_t> refused_commands_;  // mailbox commands
-    std::map<std::pair<std::uint8_t, std::uint8_t>, std::array<std::uint8_t, 256>> smbus_;
-    std::map<std::pair<std::uint8_t, std::uint8_t>, std::uint8_t> smbus_pointer_;
+    std::map<std::pair<std::uint8_t, std::uint8_t>, SlaveDevice> smbus_;
+    std::uint16_t eeprom_pointer_ = 0;
+    std::map<std::uint8_t, SlaveDevice> chipset_;
+    std::map<std::uint32_t, unsigned> chipset_fail_;
+    // register block
+    std::optional<std::uint8_t> selected_channel_;
+    std::set<std::uint8_t> enabled_channels_;
+    bool block_busy_ = false;
+    unsigned protocol_reads_ = 0;
+    std::uint8_t block_status_ = 0;
     std::map<std::uint8_t, std::size_t> tach_next_;
     std::uint8_t selected_input_ = 0xFF;  // hardware pin of the selected converter input
     std::uint8_t selected_pin_ = 0xFF;

@@ -172,15 +172,15 @@ void Controller::run_index_command(std::uint8_t command, const std::vector<std::
             extend_[d[0]] = d[1];
             break;
         case 0x88:
-            answer(hw_[d[0]]);
+            answer(read_hw(d[0]));
             break;
         case 0x89:
-            hw_[d[0]] = d[1];
+            write_hw(d[0], d[1]);
             break;
         case 0x8A:
         case 0x8C:
         case 0x8D:
-            answer(d[0]);
+            answer(run_channel_command(command, d[0]));
             break;
         case 0x90:  // EEPROM status: bit 2 while a write-back runs, 3 when ready
             if (writeback_left_ > 0) {

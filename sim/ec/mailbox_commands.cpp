@@ -64,7 +64,9 @@ void Controller::run_mailbox_command(std::uint8_t command) {
     std::uint8_t status = kRefused;
     std::uint8_t extra = 0;
     const unsigned protocol = command & 0x7F;
-    const bool smbus = protocol >= 1 && protocol <= 15 && dynamic;
+    // Every mailbox controller carries SMBus transfers; the index-port kind only with the
+    // mailbox firmware (its board EEPROM).
+    const bool smbus = protocol >= 1 && protocol <= 15 && (dynamic || gpio_by_mailbox);
     if (refused_commands_.count(command) != 0) {
         r[1] = smbus ? kSmbusNoDevice : kRefused;
         return;
@@ -73,6 +75,7 @@ void Controller::run_mailbox_command(std::uint8_t command) {
         r[1] = run_smbus(command);
         return;
     }
+    if (run_clock_command(command)) return;
     switch (command) {
         case 0x11:  // levels: bank (device 0) or one pin; readings of the other devices
             if (answer_reading(parameter)) {
@@ -131,7 +134,13 @@ void Controller::run_mailbox_command(std::uint8_t command) {
                                                   : parameter == 3 ? &extend_
                                                                    : nullptr;
             if (bank == nullptr) break;
-            if (command == 0x1E) {
+            if (bank == &hw_) {
+                if (command == 0x1E) {
+                    r[kData + 1] = read_hw(r[kData]);
+                } else {
+                    write_hw(r[kData], r[kData + 1]);
+                }
+            } else if (command == 0x1E) {
                 r[kData + 1] = (*bank)[r[kData]];
             } else {
                 (*bank)[r[kData]] = r[kData + 1];

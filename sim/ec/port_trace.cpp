@@ -10,6 +10,12 @@ namespace sim::ec {
 
 std::string to_string(const PortOp& op) {
     char text[40];
+    if (op.kind == PortOp::Kind::Smbus) {
+        std::snprintf(text, sizeof text, "S %03X %02X %02X %02X %02X",
+                      static_cast<unsigned>(op.port), op.value & 0xFF, (op.value >> 8) & 0xFF,
+                      (op.value >> 16) & 0xFF, op.value >> 24);
+        return text;
+    }
     std::snprintf(text, sizeof text, "%c %03X %02X", op.kind == PortOp::Kind::Read ? 'R' : 'W',
                   static_cast<unsigned>(op.port), static_cast<unsigned>(op.value));
     return text;

@@ -150,22 +150,98 @@ bool set_byte_set(std::set<std::uint8_t>& bytes, std::string_view value) {
     });
 }
 
-// "channel:slave[:address:bytes]" entries.
-bool set_smbus(SimConfig& config, std::string_view value) {
+// "[channel:]slave[:address:bytes]" entries; four address digits make a device with two-byte
+// offsets.
+bool set_devices_on_bus(std::vector<SmbusDevice>& devices, std::string_view value,
+                        bool with_channel) {
+    return each_entry(value, [&](std::string_view entry) {
+        auto parts = split(entry, ':');
+        SmbusDevice device;
+        if (with_channel) {
+            const auto channel = hex_byte(parts[0]);
+            if (!channel) return false;
+            device.channel = *channel;
+            parts.erase(parts.begin());
+        }
+        if (parts.size() != 1 && parts.size() != 3) return false;
+        const auto slave = hex_byte(parts[0]);
+        if (!slave) return false;
+        device.slave = *slave;
+        if (parts.size() == 3) {
+            device.wide = parts[1].size() == 4;
+            const auto address = number(parts[1], 16, device.wide ? 0xFFFF : 0xFF);
+            auto bytes = text::hex_bytes(parts[2]);
+            if (!address || !bytes) return false;
+            device.contents = ByteRun{static_cast<std::uint16_t>(*address), std::move(*bytes)};
+        }
+        devices.push_back(std::move(device));
+        return true;
+    });
+}
+
+// Channel device ids, or "none".
+bool set_channels(std::optional<std::set<std::uint8_t>>& channels, std::string_view value) {
+    std::set<std::uint8_t> chosen;
+    if (value != "none" && !set_byte_set(chosen, value)) return false;
+    channels = std::move(chosen);
+    return true;
+}
+
+// "channel:code[:kHz]" entries; a code of 0 needs the kHz value.
+bool set_clock(SimConfig& config, std::string_view value) {
     return each_entry(value, [&](std::string_view entry) {
         const auto parts = split(entry, ':');
-        if (parts.size() != 2 && parts.size() != 4) return false;
+        if (parts.size() != 2 && parts.size() != 3) return false;
         const auto channel = hex_byte(parts[0]);
-        const auto slave = hex_byte(parts[1]);
-        if (!channel || !slave) return false;
-        SmbusDevice device{*channel, *slave, {}};
-        if (parts.size() == 4) {
-            const auto address = hex_byte(parts[2]);
-            auto bytes = text::hex_bytes(parts[3]);
-            if (!address || !bytes) return false;
-            device.contents = ByteRun{*address, std::move(*bytes)};
+        const auto code = number(parts[1], 10, 3);
+        const auto khz = parts.size() == 3 ? number(parts[2], 10, 0xFF) : std::optional(0ul);
+        if (!channel || !code || !khz || (*code == 0) != (parts.size() == 3)) return false;
+        config.clock[*channel] = {static_cast<std::uint8_t>(*code),
+                                  static_cast<std::uint8_t>(*khz)};
+        return true;
+    });
+}
+
+// Driver functions of the chipset SMBus requests by name.
+struct ChipsetRequest {
+    std::string_view name;
+    std::uint32_t function;
+};
+constexpr ChipsetRequest kChipsetRequests[] = {
+    {"any", 0},
+    {"write_quick", 0xB9E},
+    {"scan", 0xB9F},
+    {"read_quick", 0xBA0},
+    {"send_byte", 0xBA1},
+    {"receive_byte", 0xBA2},
+    {"write_byte", 0xBA3},
+    {"read_byte", 0xBA4},
+    {"write_word", 0xBA5},
+    {"read_word", 0xBA6},
+    {"write_block", 0xBA7},
+    {"read_block", 0xBA8},
+    {"reset", 0xBB8},
+};
+
+// "request:once|always|count" entries.
+bool set_chipset_fail(SimConfig& config, std::string_view value) {
+    return each_entry(value, [&](std::string_view entry) {
+        const auto parts = split(entry, ':');
+        if (parts.size() != 2) return false;
+        const ChipsetRequest* request = nullptr;
+        for (const auto& known : kChipsetRequests) {
+            if (known.name == parts[0]) request = &known;
         }
-        config.smbus.push_back(std::move(device));
+        std::optional<unsigned long> times;
+        if (parts[1] == "once") {
+            times = 1;
+        } else if (parts[1] == "always") {
+            times = FAIL_ALWAYS;
+        } else {
+            times = number(parts[1], 10, 1000);
+        }
+        if (request == nullptr || !times) return false;
+        config.chipset_fail[request->function] = static_cast<unsigned>(*times);
         return true;
     });
 }
@@ -228,7 +304,18 @@ bool apply(SimConfig& config, std::string_view key, std::string_view value) {
     if (key == "acpi") return set_byte_runs(config.acpi, value);
     if (key == "hw") return set_byte_runs(config.hw, value);
     if (key == "config") return set_config_block(config, value);
-    if (key == "smbus") return set_smbus(config, value);
+    if (key == "smbus") return set_devices_on_bus(config.smbus, value, true);
+    if (key == "echo") return set_channels(config.echo, value);
+    if (key == "enable_echo") return set_channels(config.enable_echo, value);
+    if (key == "smbus_done") {
+        const auto read = value == "never" ? std::optional(0ul) : number(value, 10, 1000);
+        if (!read) return false;
+        config.smbus_done = static_cast<unsigned>(*read);
+        return true;
+    }
+    if (key == "clock") return set_clock(config, value);
+    if (key == "chipset") return set_devices_on_bus(config.chipset, value, false);
+    if (key == "chipset_fail") return set_chipset_fail(config, value);
     if (key == "eeprom_fail") return set_byte_set(config.eeprom_fail, value);
     if (key == "eeprom_readback") return set_byte_set(config.eeprom_readback, value);
     if (key == "refuse") return set_byte_set(config.refuse, value);

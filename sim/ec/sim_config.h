@@ -30,18 +30,26 @@ struct Item {
     std::uint8_t polarity;
 };
 
-// Bytes placed at an address of a byte space (EEPROM, RAM, a device's registers).
+// Bytes placed at an address of a byte space (EEPROM, RAM, a device's registers). The address
+// is a byte's, but for a device with two-byte offsets.
 struct ByteRun {
-    std::uint8_t address = 0;
+    std::uint16_t address = 0;
     std::vector<std::uint8_t> bytes;
 };
 
-// A device on one of the controller's SMBus/I2C channels, answering mailbox transfers.
+// A device on one of the controller's SMBus/I2C channels (or on the chipset SMBus, where the
+// channel is not used): 256 byte registers with an address pointer, or, with two-byte offsets
+// (an EEPROM of 64 KiB), a 16-bit pointer.
 struct SmbusDevice {
     std::uint8_t channel = 0;  // controller device id of the channel
     std::uint8_t slave = 0;    // slave address as the transfer carries it
     ByteRun contents;          // initial register contents
+    bool wide = false;         // I2C offsets of two bytes, high byte first
 };
+
+// Chipset SMBus requests (by driver function, 0 for every request) that fail: how many more
+// times, or always.
+inline constexpr unsigned FAIL_ALWAYS = ~0u;
 
 struct SimConfig {
     std::uint8_t kind = 0x16;  // ACPI-RAM 0xFB: 0x16 index port, 0x18 mailbox, 0x28 command
@@ -72,6 +80,17 @@ struct SimConfig {
     std::vector<ByteRun> eeprom, acpi, hw;
     std::vector<std::uint8_t> config_block;  // from byte 0, at most 16
     std::vector<SmbusDevice> smbus;
+    // The register block of the index-port controller's channels: the channels that echo their
+    // select (index command 0x8A) and their I2C enable and disable (0x8C, 0x8D), every channel
+    // item when not given; the read of the protocol register at which a transfer is over (0:
+    // never).
+    std::optional<std::set<std::uint8_t>> echo, enable_echo;
+    unsigned smbus_done = 1;
+    // Clock of a channel: speed code (1 50 kHz, 2 100 kHz, 3 400 kHz) or 0 with the kHz value.
+    std::map<std::uint8_t, std::pair<std::uint8_t, std::uint8_t>> clock;
+    // The chipset SMBus: its devices, and requests that fail.
+    std::vector<SmbusDevice> chipset;
+    std::map<std::uint32_t, unsigned> chipset_fail;
     // Faults: EEPROM bytes whose access fails, EEPROM bytes that keep something else than what
     // is written, mailbox commands refused, index-port commands never answered.
     std::set<std::uint8_t> eeprom_fail, eeprom_readback, refuse, silent;

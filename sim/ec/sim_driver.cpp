@@ -39,6 +39,7 @@ bool SimDriver::control(std::uint32_t code, void* buffer, std::uint32_t in_size,
         return true;
     }
     if (code == drv::IOCTL_REGISTER_EVENT) return in_size >= 4;
+    if (controller_->chipset_smbus(code, buffer, in_size, out_size)) return true;
     if (in_size < sizeof(drv::DriverExchange) || out_size < sizeof(drv::DriverExchange)) {
         return false;
     }

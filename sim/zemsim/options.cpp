@@ -1,6 +1,7 @@
 #include "sim/zemsim/options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace sim {
 
@@ -17,13 +18,17 @@ std::string parse_options(const std::vector<std::string>& args, ZemsimOptions& o
         if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--model") {
-            if (!value(v)) return "--model needs a number";
-            int model = 0;
-            const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), model);
-            if (ec != std::errc() || p != v.data() + v.size() || model < -32768 || model > 32767) {
-                return "bad model code '" + v + "'";
+            if (!value(v)) return "--model needs a number or 'none'";
+            if (v == "none") {
+                out.config.current.model_word.reset();
+                continue;
             }
-            out.config.current.model_code = static_cast<std::int16_t>(model);
+            float model = 0;
+            const auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), model);
+            if (ec != std::errc() || p != v.data() + v.size() || !std::isfinite(model)) {
+                return "bad model word '" + v + "'";
+            }
+            out.config.current.model_word = model;
         } else if (a == "--dut") {
             if (!value(v) || (v != "ct" && v != "pt")) return "--dut needs ct or pt";
             out.config.dut.type = v == "ct" ? DeviceUnderTest::Type::Ct : DeviceUnderTest::Type::Pt;

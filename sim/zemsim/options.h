@@ -16,9 +16,11 @@ struct ZemsimOptions {
 
 inline constexpr const char* kZemsimUsage =
     "usage: zemsim [--model N] [--dut ct|pt] [--fault F]... [--conf FILE]\n"
-    "  --model N    model code the current board reports (default 3)\n"
+    "  --model N    model word the current board reports: 3, 5, 6, 7 or any number\n"
+    "               (default 3); 'none': the identity query goes unanswered\n"
     "  --dut ct|pt  device connected to the test set (default ct)\n"
-    "  --fault F    silence | alarm:NAME[@TRIGGER][+MS] | garbage[:N] | stray[:N]\n"
+    "  --fault F    silence | alarm:NAME[@TRIGGER][+MS] | send:W,W,...[@TRIGGER][+MS]\n"
+    "               | garbage[:N] | stray[:N]\n"
     "               | polarity (device wired the wrong way round) | open (not connected)\n"
     "  --conf FILE  write 'COMn = /dev/pts/N' lines to FILE\n";
 

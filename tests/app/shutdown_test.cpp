@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "link/link_codes.h"
 #include "platform/kelvra_library.h"
 #include "platform/profile.h"
 #include "tests/support/program/program_harness.h"
@@ -16,18 +17,20 @@ TEST_F(StartupTest, ShutdownInTheOrderOfItsSteps) {
     app::Form1& f = start();
     f.ratio_running = 1;
     // What the release of the output path finds: the stop ran, Timer7 is off, ports still open.
-    std::vector<std::string> stops_seen;
+    std::size_t boxes_seen = 0;
     bool timer7_on = true;
     bool ports_open_at_release = false;
     board.on_uninitialize = [&] {
-        stops_seen = f.stop_command_stubs.calls;
+        boxes_seen = rt.message_boxes().size();
         timer7_on = f.Timer7.Enabled();
         ports_open_at_release = rt.port(4).is_open() && f.ports_open == 1;
     };
 
     EXPECT_TRUE(f.user_close());
 
-    EXPECT_EQ(stops_seen, std::vector<std::string>{"Command13_Click"});
+    // The ratio stop ran first: its end message was shown before the release.
+    ASSERT_EQ(boxes_seen, 1u);
+    EXPECT_EQ(rt.message_boxes()[0].text, "变比测试结束！");
     EXPECT_FALSE(timer7_on);
     EXPECT_TRUE(ports_open_at_release);
     EXPECT_EQ(f.io_mode, 0);
@@ -39,34 +42,52 @@ TEST_F(StartupTest, ShutdownInTheOrderOfItsSteps) {
 }
 
 TEST_F(StartupTest, ShutdownCallsOnlyTheFirstMatchingStop) {
+    // Each stop shows itself by its end message and its words to the waveform board (the
+    // choice of stop itself is a table of the link's stop orders, tested there).
     using Flags = std::vector<std::int16_t app::Form1::*>;
     struct Case {
         Flags set;
-        const char* expected;  // nullptr: no stop
+        std::vector<std::string> boxes;
+        std::vector<float> wave_words;
     };
+    using namespace zlink;
+    const std::vector<float> excitation_stop = {WAVE_TEST_END, WAVE_STOP_EXCITATION};
     const Case cases[] = {
-        {{}, nullptr},
-        {{&app::Form1::auto_running, &app::Form1::ratio_running}, "Command20_Click"},
-        {{&app::Form1::fast_ratio_phase}, "Command20_Click"},
-        {{&app::Form1::ratio_running, &app::Form1::excitation_running}, "Command13_Click"},
-        {{&app::Form1::rct_running, &app::Form1::demag_running}, "Command14_Click"},
-        {{&app::Form1::demag_running, &app::Form1::burden_running}, "Command16_Click"},
-        {{&app::Form1::pt_polarity_running}, "Command24_Click"},
-        {{&app::Form1::pt_ratio_running, &app::Form1::excitation_running}, "Command24_Click"},
-        {{&app::Form1::pt_excitation_running}, "Command24_Click"},
-        {{&app::Form1::excitation_running, &app::Form1::burden_running}, "Command5_Click"},
-        {{&app::Form1::burden_running}, "Command18_Click"},
-        {{&app::Form1::polarity_running}, nullptr},
+        {{}, {}, {}},
+        {{&app::Form1::auto_running, &app::Form1::ratio_running}, {}, {WAVE_TEST_END}},
+        {{&app::Form1::fast_ratio_phase}, {}, {WAVE_TEST_END}},
+        {{&app::Form1::ratio_running, &app::Form1::excitation_running},
+         {"变比测试结束！"},
+         {WAVE_TEST_END, WAVE_STOP_EXCITATION}},
+        {{&app::Form1::rct_running, &app::Form1::demag_running},
+         {"直阻测试结束！"},
+         excitation_stop},
+        {{&app::Form1::demag_running, &app::Form1::burden_running},
+         {"退磁测试结束！"},
+         excitation_stop},
+        {{&app::Form1::pt_polarity_running}, {"PT变比极性测试结束！"}, {WAVE_STOP_PT}},
+        {{&app::Form1::pt_ratio_running, &app::Form1::excitation_running},
+         {"PT变比极性测试结束！"},
+         {WAVE_STOP_PT}},
+        {{&app::Form1::pt_excitation_running}, {}, excitation_stop},
+        {{&app::Form1::excitation_running, &app::Form1::burden_running}, {}, excitation_stop},
+        {{&app::Form1::burden_running}, {"负载阻抗测试结束！"}, {WAVE_STOP_BURDEN}},
+        {{&app::Form1::polarity_running}, {}, {}},
     };
     for (const Case& c : cases) {
         form.reset();
+        rt.port(3).clear_written();
         app::Form1& f = start();
+        const std::size_t boxes_before = rt.message_boxes().size();
         for (auto flag : c.set) f.*flag = 1;
         if (c.set.size() == 1 && c.set[0] == &app::Form1::fast_ratio_phase) f.fast_ratio_phase = 2;
         f.user_close();
-        const std::vector<std::string> expected =
-            c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{};
-        EXPECT_EQ(f.stop_command_stubs.calls, expected) << (c.expected ? c.expected : "none");
+        std::vector<std::string> boxes;
+        for (std::size_t i = boxes_before; i < rt.message_boxes().size(); ++i) {
+            boxes.push_back(rt.message_boxes()[i].text);
+        }
+        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(rt.port(3).written_values(), c.wave_words);
     }
 }
 
@@ -97,7 +118,7 @@ TEST_F(StartupTest, NothingOfTheWindowRunsAfterTheEnd) {
     rt.advance(120000);  // identity time-out and two usage minutes would be due
     f.Command13.set_Value(true);
     EXPECT_EQ(f.yjbm, 0);
-    EXPECT_TRUE(f.stop_command_stubs.calls.empty());
+    EXPECT_TRUE(rt.port(3).written_values().empty());
     EXPECT_EQ(output_log.size(), calls);
     EXPECT_FALSE(std::filesystem::exists(folder / "timer.ini"));
 }

@@ -228,6 +228,24 @@ bool zone_one_is_cpu() {
     return EApiHWMGetCaps(0x20010, &present) == 0 && present == 1;
 }
 
+bool smbus_byte_is_ab(int, int) {
+    std::uint8_t byte = 0;
+    return TaviECSMBusReadByte(0x50, 0x10, &byte) == 0 && byte == 0xAB;
+}
+
+bool i2c_register_is_c1c2(int, int) {
+    std::array<std::uint8_t, 2> bytes{};
+    return EApiI2CReadTransfer(0, 0xA0, 0x12, bytes.data(), 2, 2) == 0 &&
+           bytes == std::array<std::uint8_t, 2>{0xC1, 0xC2};
+}
+
+bool chipset_word_is_1234(int t, int) {
+    std::uint16_t word = 0;
+    const auto status =
+        t % 2 == 0 ? TaviSMBusReadWord(0xA2, 0x20, &word) : VyrLibSMBusReadWord(0xA2, 0x20, &word);
+    return status == 0 && word == 0x1234;
+}
+
 const Scenario kNewExports[] = {
     {"StorageByIndexPort", "kind=16,fw=10.00.00.00", nothing_to_prepare, write_pattern,
      last_patterns_stored},
@@ -242,6 +260,17 @@ const Scenario kNewExports[] = {
      [](int, int) { return zone_one_is_cpu(); }, nothing_to_prepare},
     {"FanByMailbox", "kind=18,fw=11.06.00.00,devices=80,tach=80:0BB8", nothing_to_prepare,
      [](int, int) { return value_is(0x22000, 3000); }, nothing_to_prepare},
+    {"ControllerSmbusByRegisterBlock",
+     "kind=16,fw=10.00.00.00,devices=28:0A/29:0B,echo=28,smbus=28:50:10:AB", nothing_to_prepare,
+     smbus_byte_is_ab, nothing_to_prepare},
+    {"ControllerSmbusByMailbox", "kind=18,fw=11.06.00.00,smbus=28:50:10:AB", nothing_to_prepare,
+     smbus_byte_is_ab, nothing_to_prepare},
+    {"I2cByRegisterBlock", "kind=16,fw=11.06.00.00,devices=2F:0D,smbus=2F:A0:12:C1C2",
+     nothing_to_prepare, i2c_register_is_c1c2, nothing_to_prepare},
+    {"I2cByMailbox", "kind=18,fw=11.05.00.00,smbus=2F:A0:12:C1C2", nothing_to_prepare,
+     i2c_register_is_c1c2, nothing_to_prepare},
+    {"ChipsetSmbus", "chipset=A2:20:3412", nothing_to_prepare, chipset_word_is_1234,
+     nothing_to_prepare},
     {"PlatformName", "platform=PN7 V1 BV5XY Z", nothing_to_prepare,
      [](int t, int) { return t % 2 == 0 ? name_is_pn7() : vendor_name_is_pn7(); },
      nothing_to_prepare},

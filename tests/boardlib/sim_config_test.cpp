@@ -90,5 +90,35 @@ TEST(SimConfig, BoardReadingsContentsAndFaults) {
     EXPECT_FALSE(parse_config("driver_version=none")->driver_version);
 }
 
+TEST(SimConfig, ChannelsClocksAndTheChipsetSmbus) {
+    const auto config = parse_config(
+        "smbus=2F:A0:1234:AABB/28:50,echo=28/2A,enable_echo=none,smbus_done=11,"
+        "clock=28:3/29:0:75,chipset=A0:10:01/52,chipset_fail=read_byte:once/scan:always/any:3");
+    ASSERT_TRUE(config);
+    ASSERT_EQ(config->smbus.size(), 2u);
+    EXPECT_TRUE(config->smbus[0].wide) << "four address digits: two-byte offsets";
+    EXPECT_EQ(config->smbus[0].contents.address, 0x1234);
+    EXPECT_FALSE(config->smbus[1].wide);
+    EXPECT_EQ(config->echo, (std::set<std::uint8_t>{0x28, 0x2A}));
+    EXPECT_EQ(config->enable_echo, std::set<std::uint8_t>{});
+    EXPECT_EQ(config->smbus_done, 11u);
+    EXPECT_EQ(config->clock.at(0x28), (std::pair<std::uint8_t, std::uint8_t>{3, 0}));
+    EXPECT_EQ(config->clock.at(0x29), (std::pair<std::uint8_t, std::uint8_t>{0, 75}));
+    ASSERT_EQ(config->chipset.size(), 2u);
+    EXPECT_EQ(config->chipset[0].slave, 0xA0);
+    EXPECT_EQ(config->chipset[0].contents.bytes, std::vector<std::uint8_t>{0x01});
+    EXPECT_EQ(config->chipset_fail.at(0xBA4), 1u);
+    EXPECT_EQ(config->chipset_fail.at(0xB9F), sim::ec::FAIL_ALWAYS);
+    EXPECT_EQ(config->chipset_fail.at(0), 3u);
+    EXPECT_EQ(parse_config("smbus_done=never")->smbus_done, 0u);
+    EXPECT_FALSE(parse_config("")->echo) << "every channel echoes";
+    for (const char* text :
+         {"smbus=28:50:123:AA", "smbus=28:50:10000:AA", "echo=", "echo=28/xx", "smbus_done=x",
+          "clock=28", "clock=28:4", "clock=28:0", "clock=28:1:10", "chipset=", "chipset=A0:10",
+          "chipset_fail=read_byte", "chipset_fail=sometimes:once", "chipset_fail=scan:often"}) {
+        EXPECT_FALSE(parse_config(text)) << text;
+    }
+}
+
 }  // namespace
 }  // namespace boardlib_test

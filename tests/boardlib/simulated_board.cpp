@@ -5,6 +5,8 @@
 
 #include "boardlib/core/library_state.h"
 #include "boardlib/driver/driver_open.h"
+#include "boardlib/ec_smbus/ec_smbus_state.h"
+#include "boardlib/i2c/i2c_state.h"
 #include "boardlib/lifecycle/ec_table.h"
 #include "sim/ec/sim_registry.h"
 
@@ -26,6 +28,8 @@ void reset_library() {
     s.ec_mutex_interface = nullptr;
     s.ec_mutex_sb_smbus = nullptr;
     s.ec_mutex_watchdog = nullptr;
+    boardlib::ec_smbus::ec_smbus_state() = {};
+    boardlib::i2c::i2c_state() = {};
 }
 
 sim::ec::Controller& install_controller(const std::string& configuration) {

@@ -30,7 +30,7 @@ struct Bench {
 TEST(CurrentBoardIdentity, AnswersTheModelQueryWithReplyAndModelCode) {
     for (std::int16_t model : {MODEL_FULL, MODEL_P_ONLY, MODEL_M_ONLY, MODEL_UNSUPPORTED}) {
         sim::TestSetConfig config;
-        config.current.model_code = model;
+        config.current.model_word = model;
         Bench bench(config);
         bench.to(Board::Cur, CUR_QUERY_MODEL, 1000);
         ASSERT_EQ(bench.cur.words(), (std::vector<float>{CUR_MODEL_REPLY, float(model)}));

@@ -152,4 +152,39 @@ TEST(FaultScript, AnAlarmTriggeredByAStopIsNotDroppedByThatStop) {
     EXPECT_EQ(sink.words(), std::vector<float>{zlink::CUR_ALARM_CURRENT_ZERO});
 }
 
+TEST(FaultScript, ASendFaultPutsCodesInsideAStreamOfValues) {
+    sim::FaultScript wave, volt, cur;
+    ASSERT_EQ(
+        sim::parse_fault("send:CUR_CURVE_BEGIN,1.5,CUR_HANDOVER,1234529,-2@CUR_QUERY_MODEL+40",
+                         wave, volt, cur),
+        "");
+    ASSERT_EQ(cur.alarms.size(), 1u);
+    sim::TestSetConfig config;
+    config.cur_faults = cur;
+    Bench bench(config);
+    bench.query(100);
+    std::vector<float> after_reply;
+    for (const auto& e : bench.cur.entries) {
+        if (e.at_ms == 140 && e.word) after_reply.push_back(*e.word);
+    }
+    EXPECT_EQ(after_reply,
+              (std::vector<float>{CUR_CURVE_BEGIN, 1.5f, CUR_HANDOVER, CUR_HANDOVER, -2.0f}));
+    // The board comes from the first word, which must name a code; later names must be the same
+    // board's, numbers may be anything finite.
+    const char* bad[] = {"send:1.5,CUR_HANDOVER", "send:CUR_HANDOVER,WAVE_HANDOVER",
+                         "send:CUR_HANDOVER,x", "send:CUR_HANDOVER,inf", "alarm:CUR_HANDOVER,1"};
+    for (const char* text : bad) {
+        sim::FaultScript w, v, c;
+        EXPECT_NE(sim::parse_fault(text, w, v, c), "") << text;
+    }
+}
+
+TEST(FaultScript, TheIdentityQueryCanGoUnanswered) {
+    sim::TestSetConfig config;
+    config.current.model_word.reset();
+    Bench bench(config);
+    bench.query(0);
+    EXPECT_TRUE(bench.cur.entries.empty());
+}
+
 }  // namespace

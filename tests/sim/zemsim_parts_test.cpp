@@ -67,7 +67,7 @@ TEST(ZemsimOptions, ReadsModelDeviceFaultsAndConf) {
                                   "--conf", "/tmp/x.conf"},
                                  o),
               "");
-    EXPECT_EQ(o.config.current.model_code, 5);
+    EXPECT_EQ(o.config.current.model_word, 5.0f);
     EXPECT_EQ(o.config.dut.type, sim::DeviceUnderTest::Type::Pt);
     EXPECT_EQ(o.config.dut.pt.wiring, sim::Wiring::Reversed);
     EXPECT_EQ(o.config.dut.ct.wiring, sim::Wiring::Correct);
@@ -76,15 +76,28 @@ TEST(ZemsimOptions, ReadsModelDeviceFaultsAndConf) {
 
     sim::ZemsimOptions defaults;
     ASSERT_EQ(sim::parse_options({}, defaults), "");
-    EXPECT_EQ(defaults.config.current.model_code, MODEL_FULL);
+    EXPECT_EQ(defaults.config.current.model_word, float(MODEL_FULL));
     EXPECT_EQ(defaults.config.dut.type, sim::DeviceUnderTest::Type::Ct);
+}
+
+TEST(ZemsimOptions, ModelWordIsAnyNumberOrNoAnswer) {
+    // The program rounds the word and overflows on words beyond 16 bits: the simulator sends
+    // whatever it is told.
+    for (const auto& [text, word] : std::vector<std::pair<std::string, float>>{
+             {"6", 6.0f}, {"5.5", 5.5f}, {"40000", 40000.0f}, {"-1", -1.0f}}) {
+        sim::ZemsimOptions o;
+        ASSERT_EQ(sim::parse_options({"--model", text}, o), "") << text;
+        EXPECT_EQ(o.config.current.model_word, word) << text;
+    }
+    sim::ZemsimOptions silent;
+    ASSERT_EQ(sim::parse_options({"--model", "none"}, silent), "");
+    EXPECT_FALSE(silent.config.current.model_word.has_value());
 }
 
 TEST(ZemsimOptions, RejectsWhatItCannotRead) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--model"},          {"--model", "x"}, {"--model", "3.5"},
-        {"--model", "40000"}, {"--dut", "ac"},  {"--fault"},
-        {"--fault", "smoke"}, {"--conf"},       {"--frob"},
+        {"--model"}, {"--model", "x"},     {"--model", "nan"}, {"--model", "5,5"}, {"--dut", "ac"},
+        {"--fault"}, {"--fault", "smoke"}, {"--conf"},         {"--frob"},
     };
     for (const auto& args : bad) {
         sim::ZemsimOptions o;

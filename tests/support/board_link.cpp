@@ -14,7 +14,9 @@ namespace test_support {
 // themselves, so a cancelled answer may still arrive).
 class BoardLink::PortSink : public sim::WordSink {
   public:
-    PortSink(TestRuntime& runtime, VirtualSerialPort& port) : runtime_(runtime), port_(port) {}
+    PortSink(TestRuntime& runtime, VirtualSerialPort& port,
+             std::function<void(float, platform::Millis)> heard)
+        : runtime_(runtime), port_(port), heard_(std::move(heard)) {}
 
     // Time of the program write the board is answering (outside a write: now).
     void set_base(platform::Millis base) { base_ = base; }
@@ -23,6 +25,7 @@ class BoardLink::PortSink : public sim::WordSink {
     void send(float word, std::int64_t delay_ms) override {
         const auto bytes = zlink::encode_word(word);
         send_bytes(bytes, delay_ms);
+        if (heard_) heard_(word, base_.value_or(runtime_.now_ms()) + delay_ms);
     }
     void send_bytes(std::span<const std::uint8_t> bytes, std::int64_t delay_ms) override {
         const platform::Millis base = base_.value_or(runtime_.now_ms());
@@ -37,6 +40,7 @@ class BoardLink::PortSink : public sim::WordSink {
     TestRuntime& runtime_;
     VirtualSerialPort& port_;
     std::optional<platform::Millis> base_;
+    std::function<void(float, platform::Millis)> heard_;
 };
 
 BoardLink::BoardLink(TestRuntime& runtime, sim::TestSet& set) : runtime_(runtime), set_(set) {
@@ -54,7 +58,10 @@ BoardLink::~BoardLink() {
 
 void BoardLink::connect(zlink::Board board) {
     VirtualSerialPort& port = runtime_.port(zlink::com_number(board));
-    sinks_.push_back(std::make_unique<PortSink>(runtime_, port));
+    sinks_.push_back(
+        std::make_unique<PortSink>(runtime_, port, [this, board](float word, platform::Millis at) {
+            if (on_board_word) on_board_word(board, word, at);
+        }));
     PortSink* sink = sinks_.back().get();
     set_.attach(board, sink);
     port.on_write([this, sink, board](std::span<const std::uint8_t> bytes, platform::Millis time) {
@@ -63,6 +70,7 @@ void BoardLink::connect(zlink::Board board) {
             const float word = zlink::decode_word(std::span<const std::uint8_t, zlink::kWordBytes>(
                 sink->partial.data(), zlink::kWordBytes));
             sink->partial.erase(sink->partial.begin(), sink->partial.begin() + zlink::kWordBytes);
+            if (on_program_word) on_program_word(board, word, time);
             sink->set_base(time);
             set_.deliver(board, word, time);
             sink->clear_base();

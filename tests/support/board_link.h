@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,11 @@ class BoardLink {
     ~BoardLink();
     BoardLink(const BoardLink&) = delete;
     BoardLink& operator=(const BoardLink&) = delete;
+
+    // Told of every word a board puts on its line, with the time it arrives at the port.
+    std::function<void(zlink::Board board, float word, platform::Millis at)> on_board_word;
+    // Told of every word the program writes to a board, when it is written.
+    std::function<void(zlink::Board board, float word, platform::Millis at)> on_program_word;
 
   private:
     class PortSink;

@@ -1,0 +1,50 @@
+#include "boardlib/ec_smbus/multi_byte.h"
+
+#include <algorithm>
+
+#include "boardlib/ec_smbus/register_block.h"
+#include "boardlib/ec_smbus/smbus_transfer.h"
+
+namespace boardlib::ec_smbus {
+
+namespace {
+
+// One transfer per byte; `each` prepares byte i's transfer and takes its result.
+template <class Each>
+bool per_byte(std::uint8_t protocol, std::uint8_t address, std::uint8_t command, std::uint8_t count,
+              Each&& each) {
+    const auto pin = channel_pin(MULTI_BYTE_CHANNEL);
+    if (!pin) return false;
+    const unsigned bytes = std::max<unsigned>(count, 1);
+    for (unsigned i = 0; i < bytes; ++i) {
+        SmbusTransfer t;
+        t.protocol = protocol;
+        t.address = address;
+        t.command = command;
+        if (!each(i, t, [&] { return register_block_transfer(*pin, t, i == 0); })) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_byte_multi(std::uint8_t address, std::uint8_t command, std::uint8_t* buffer,
+                     std::uint8_t count) {
+    return per_byte(PROTOCOL_READ_BYTE, address, command, count,
+                    [&](unsigned i, SmbusTransfer& t, auto transfer) {
+                        if (!transfer()) return false;
+                        buffer[i] = t.data[0];
+                        return true;
+                    });
+}
+
+bool write_byte_multi(std::uint8_t address, std::uint8_t command, const std::uint8_t* data,
+                      std::uint8_t count) {
+    return per_byte(PROTOCOL_WRITE_BYTE, address, command, count,
+                    [&](unsigned i, SmbusTransfer& t, auto transfer) {
+                        t.data[0] = data[i];
+                        return transfer();
+                    });
+}
+
+}  // namespace boardlib::ec_smbus

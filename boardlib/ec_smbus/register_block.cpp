@@ -1,0 +1,51 @@
+#include "boardlib/ec_smbus/register_block.h"
+
+#include "boardlib/core/library_state.h"
+#include "boardlib/driver/driver_access.h"
+#include "boardlib/ec/index_port.h"
+#include "boardlib/ec/ram_spaces.h"
+
+namespace boardlib::ec_smbus {
+
+namespace {
+
+// Command, pin, one answer: true when the answer is the pin itself.
+bool echoed(std::uint8_t command, std::uint8_t pin) {
+    if (!ec::ECLib_Write_Byte(command, pin)) return false;
+    std::uint8_t answer = 0xFF;
+    return ec::read_answer(answer) && answer != 0xFF && answer == pin;
+}
+
+}  // namespace
+
+std::optional<std::uint8_t> channel_pin(std::uint8_t channel) {
+    return core::pin_of_device(channel);
+}
+
+bool EC_I2CSelectorHWPinNumber(std::uint8_t pin) {
+    return echoed(CMD_CHANNEL_SELECT, pin);
+}
+
+bool EC_I2CEnableDisable(std::uint8_t command, std::uint8_t pin) {
+    return echoed(command, pin);
+}
+
+bool EC_I2CCheckProtocolFinish() {
+    constexpr int kReads = 11;
+    for (int read = 0; read < kReads; ++read) {
+        if (ec::ECLib_HWRAMRead(REG_PROTOCOL) == 0) return true;
+        driver::pause_ms(1);
+    }
+    return false;
+}
+
+bool EC_I2CCheckStatus() {
+    return ec::ECLib_HWRAMRead(REG_STATUS) == STATUS_DONE;
+}
+
+bool start_and_complete(std::uint8_t protocol) {
+    ec::ECLib_HWRAMWrite(REG_PROTOCOL, protocol);
+    return EC_I2CCheckProtocolFinish() && EC_I2CCheckStatus();
+}
+
+}  // namespace boardlib::ec_smbus

@@ -1,0 +1,193 @@
+#include "boardlib/ec_smbus/smbus_transfer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "boardlib/core/library_state.h"
+#include "boardlib/core/status.h"
+#include "boardlib/ec/mailbox_smbus.h"
+#include "boardlib/ec/ram_spaces.h"
+#include "boardlib/ec_smbus/ec_smbus_state.h"
+#include "boardlib/ec_smbus/register_block.h"
+
+namespace boardlib::ec_smbus {
+
+namespace {
+
+constexpr unsigned kMailboxDataBytes = 41;
+constexpr std::array<std::uint8_t, 3> kChannelTrial{0x29, 0x28, 0x2A};
+
+struct RegisterWrite {
+    std::uint8_t reg;
+    std::uint8_t value;
+};
+
+// The registers a transfer writes before its protocol, in the controller's order.
+std::vector<RegisterWrite> registers_of(const SmbusTransfer& t) {
+    std::vector<RegisterWrite> writes{{REG_ADDRESS, t.address}};
+    switch (t.protocol) {
+        case PROTOCOL_SEND_BYTE:
+            writes.push_back({REG_DATA, t.data[0]});
+            break;
+        case PROTOCOL_READ_BYTE:
+        case PROTOCOL_READ_WORD:
+            writes.push_back({REG_COMMAND, t.command});
+            break;
+        case PROTOCOL_WRITE_BYTE:
+            writes.push_back({REG_DATA, t.data[0]});
+            writes.push_back({REG_COMMAND, t.command});
+            break;
+        case PROTOCOL_WRITE_WORD:
+            writes.push_back({REG_DATA + 1, t.data[1]});
+            writes.push_back({REG_DATA, t.data[0]});
+            writes.push_back({REG_COMMAND, t.command});
+            break;
+        case PROTOCOL_WRITE_BLOCK:
+            writes.push_back({REG_COMMAND, t.command});
+            for (unsigned i = 0; i < t.count; ++i) {
+                writes.push_back({static_cast<std::uint8_t>(REG_DATA + i), t.data[i]});
+            }
+            // The controller takes the block's length from the count register.
+            writes.push_back({REG_COUNT, t.count});
+            break;
+        case PROTOCOL_READ_BLOCK:
+            writes.push_back({REG_COMMAND, t.command});
+            writes.push_back({REG_COUNT, t.count});
+            break;
+        default:
+            break;
+    }
+    return writes;
+}
+
+void read_results(SmbusTransfer& t) {
+    switch (t.protocol) {
+        case PROTOCOL_RECEIVE_BYTE:
+            t.data[0] = ec::ECLib_HWRAMRead(REG_COMMAND);
+            break;
+        case PROTOCOL_READ_BYTE:
+            t.data[0] = ec::ECLib_HWRAMRead(REG_DATA);
+            break;
+        case PROTOCOL_READ_WORD:
+            t.data[0] = ec::ECLib_HWRAMRead(REG_DATA);
+            t.data[1] = ec::ECLib_HWRAMRead(REG_DATA + 1);
+            break;
+        case PROTOCOL_READ_BLOCK: {
+            // The controller reports the block's length; no more than was asked for is taken.
+            const auto count = std::min(ec::ECLib_HWRAMRead(REG_COUNT), t.count);
+            for (unsigned i = 0; i < count; ++i) {
+                t.data[i] = ec::ECLib_HWRAMRead(static_cast<std::uint8_t>(REG_DATA + i));
+            }
+            t.count = count;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool has_command(std::uint8_t protocol) {
+    return protocol >= PROTOCOL_WRITE_BYTE && protocol <= PROTOCOL_READ_BLOCK;
+}
+
+}  // namespace
+
+std::optional<unsigned> block_limit() {
+    switch (core::state().chip_type) {
+        case core::CHIP_TYPE_INDEX_PORT:
+            return REGISTER_BLOCK_BYTES;
+        case core::CHIP_TYPE_MAILBOX:
+            return kMailboxDataBytes;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool register_block_transfer(std::uint8_t pin, SmbusTransfer& t, bool select) {
+    if (t.count > REGISTER_BLOCK_BYTES) return false;
+    if (select) {
+        if (!EC_I2CSelectorHWPinNumber(pin)) return false;
+        ec::ECLib_HWRAMWrite(REG_CHANNEL_SELECT, 1);
+    }
+    for (const auto& write : registers_of(t)) ec::ECLib_HWRAMWrite(write.reg, write.value);
+    if (!start_and_complete(t.protocol)) return false;
+    read_results(t);
+    return true;
+}
+
+bool mailbox_transfer(std::uint8_t channel, SmbusTransfer& t) {
+    if (t.count > kMailboxDataBytes) return false;
+    ec::mbox_smbus_request rq;
+    rq.sm_protocol = t.protocol;
+    rq.sm_channel = channel;
+    rq.sm_slave = t.address;
+    if (has_command(t.protocol)) rq.sm_command = t.command;
+    switch (t.protocol) {
+        case PROTOCOL_WRITE_QUICK:
+            rq.sm_data[0] = 0;
+            break;
+        case PROTOCOL_SEND_BYTE:
+        case PROTOCOL_WRITE_BYTE:
+        case PROTOCOL_WRITE_WORD:
+            rq.sm_data[0] = t.data[0];
+            rq.sm_data[1] = t.data[1];
+            break;
+        case PROTOCOL_WRITE_BLOCK:
+            rq.sm_write_length = t.count;
+            std::copy_n(t.data.begin(), t.count, rq.sm_data.begin());
+            break;
+        case PROTOCOL_READ_BLOCK:
+            rq.sm_read_length = t.count;
+            break;
+        default:
+            break;
+    }
+    if (!ec::ECLib_mbox_smbus(rq)) return false;
+    switch (t.protocol) {
+        case PROTOCOL_RECEIVE_BYTE:
+        case PROTOCOL_READ_BYTE:
+        case PROTOCOL_READ_WORD:
+            t.data[0] = rq.sm_data[0];
+            t.data[1] = rq.sm_data[1];
+            break;
+        case PROTOCOL_READ_BLOCK: {
+            // A count of 0 asks for nothing, though the engine takes it as "no limit".
+            const auto count = std::min(rq.sm_read_length, t.count);
+            std::copy_n(rq.sm_block.begin(), count, t.data.begin());
+            t.count = count;
+            break;
+        }
+        default:
+            break;
+    }
+    return true;
+}
+
+std::uint32_t run_transfer(SmbusTransfer& transfer) {
+    switch (core::state().chip_type) {
+        case core::CHIP_TYPE_INDEX_PORT:
+            for (const auto channel : kChannelTrial) {
+                // A channel the board does not have is one that failed.
+                const auto pin = channel_pin(channel);
+                if (!pin) continue;
+                SmbusTransfer attempt = transfer;
+                if (register_block_transfer(*pin, attempt)) {
+                    transfer = attempt;
+                    return core::EAPI_STATUS_SUCCESS;
+                }
+            }
+            return core::EAPI_STATUS_ERROR;
+        case core::CHIP_TYPE_MAILBOX: {
+            SmbusTransfer attempt = transfer;
+            if (!mailbox_transfer(ec_smbus_state().ec_smbus_channel, attempt)) {
+                return core::EAPI_STATUS_ERROR;
+            }
+            transfer = attempt;
+            return core::EAPI_STATUS_SUCCESS;
+        }
+        default:
+            return core::EAPI_STATUS_ERROR;
+    }
+}
+
+}  // namespace boardlib::ec_smbus

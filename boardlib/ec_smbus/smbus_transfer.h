@@ -1,0 +1,38 @@
+#pragma once
+// One SMBus transfer on the controller's channels, described once and carried out by either
+// transport: the register block (index-port controller, channel by hardware pin) or one mailbox
+// transfer (mailbox controller, channel by device id).
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace boardlib::ec_smbus {
+
+struct SmbusTransfer {
+    std::uint8_t protocol = 0;
+    std::uint8_t address = 0;  // 8-bit form, as the caller gives it
+    std::uint8_t command = 0;
+    // Bytes to write (send, byte, word low and high, block); the results of reads.
+    std::array<std::uint8_t, 41> data{};
+    // Block transfers: bytes to write, or bytes wanted and then bytes read.
+    std::uint8_t count = 0;
+};
+
+// The most block bytes the controller's transport carries: 32 in the register block, 41 in the
+// mailbox; nullopt when the controller has no SMBus of its own.
+std::optional<unsigned> block_limit();
+
+// Through the register block on the channel at this hardware pin. `select` false: the channel
+// selected by the previous transfer stays (the repeated byte transfers).
+bool register_block_transfer(std::uint8_t pin, SmbusTransfer& transfer, bool select = true);
+
+// One mailbox transfer on the channel device.
+bool mailbox_transfer(std::uint8_t channel, SmbusTransfer& transfer);
+
+// On this controller: index-port kind, the channels 0x29, 0x28 and 0x2A in turn until one
+// carries it; mailbox kind, the chosen channel. The transfer keeps its results only on success.
+// Status 0 or 0xFFFFF0FF.
+std::uint32_t run_transfer(SmbusTransfer& transfer);
+
+}  // namespace boardlib::ec_smbus

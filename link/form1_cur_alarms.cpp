@@ -1,0 +1,40 @@
+// Form1: the current board's handover report and its two alarms.
+
+#include "app/form1.h"
+#include "link/link_codes.h"
+#include "platform/runtime.h"
+
+namespace app {
+
+bool Form1::cur_handover_block() {
+    if (link_state.current.value == zlink::CUR_HANDOVER) {
+        // Answered only when the waveform board did not announce the handover itself first.
+        if (link_state.wave_handover_seen != 1) {
+            comsend(zlink::PORT_WAVE, zlink::WAVE_HANDOVER_FROM_CUR);
+        }
+        link_state.wave_handover_seen = 0;
+    }
+    return false;
+}
+
+bool Form1::cur_inductance_block() {
+    if (link_state.current.value == zlink::CUR_ALARM_LOW_INDUCTANCE) {
+        alarm_stop_and_tell(zlink::StopOrder::Inductance, "负荷电感过低！已停止输出。");
+        link_state.current.value = 0;
+        return true;
+    }
+    // The DC-check current of the winding-resistance stage: a stage to come.
+    return false;
+}
+
+bool Form1::cur_current_zero_block() {
+    if (link_state.current.value != zlink::CUR_ALARM_CURRENT_ZERO) return false;
+    // Whatever runs, the excitation family's stop ends the output.
+    Command5_Click();
+    platform::runtime().message_box("电流采集值为0，请重新上电！", platform::MsgButtons::OK,
+                                    platform::MsgIcon::Critical, "停止输出");
+    link_state.current.value = 0;
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,137 @@
+// The stop orders: which stop command each caller reaches for which running tests.
+
+#include <gtest/gtest.h>
+
+#include "link/stop_orders.h"
+
+namespace {
+
+using zlink::RunningFlags;
+using zlink::StopCommand;
+using zlink::StopOrder;
+using enum StopCommand;
+
+// Flags by letter: A auto, F fast ratio (phase 2), R ratio, E excitation, T winding resistance,
+// D demagnetisation, B burden, P PT polarity, Q PT ratio, X PT excitation.
+RunningFlags flags(const char* set) {
+    RunningFlags f;
+    for (const char* c = set; *c != 0; ++c) {
+        switch (*c) {
+            case 'A':
+                f.auto_running = 1;
+                break;
+            case 'F':
+                f.fast_ratio_phase = 2;
+                break;
+            case 'R':
+                f.ratio_running = 1;
+                break;
+            case 'E':
+                f.excitation_running = 1;
+                break;
+            case 'T':
+                f.rct_running = 1;
+                break;
+            case 'D':
+                f.demag_running = 1;
+                break;
+            case 'B':
+                f.burden_running = 1;
+                break;
+            case 'P':
+                f.pt_polarity_running = 1;
+                break;
+            case 'Q':
+                f.pt_ratio_running = 1;
+                break;
+            case 'X':
+                f.pt_excitation_running = 1;
+                break;
+            default:
+                ADD_FAILURE() << *c;
+        }
+    }
+    return f;
+}
+
+struct Case {
+    StopOrder order;
+    const char* running;
+    StopCommand expected;
+};
+
+TEST(StopOrders, FirstSetFlagInTheCallersOrderWins) {
+    const Case cases[] = {
+        // Wiring alarm: burden, fast ratio and PT ratio are not tested.
+        {StopOrder::Wiring, "ARE", C20},
+        {StopOrder::Wiring, "RE", C13},
+        {StopOrder::Wiring, "ET", C5},
+        {StopOrder::Wiring, "TD", C14},
+        {StopOrder::Wiring, "D", C16},
+        {StopOrder::Wiring, "P", C24},
+        {StopOrder::Wiring, "X", C24},
+        {StopOrder::Wiring, "B", None},
+        {StopOrder::Wiring, "F", None},
+        {StopOrder::Wiring, "Q", None},
+        // Protection alarms: the excitation part first, then the fast ratio.
+        {StopOrder::Protection, "AER", C5},
+        {StopOrder::Protection, "FR", C20},
+        {StopOrder::Protection, "RA", C13},
+        {StopOrder::Protection, "TD", C14},
+        {StopOrder::Protection, "DB", C16},
+        {StopOrder::Protection, "BA", C18},
+        {StopOrder::Protection, "AP", C20},
+        {StopOrder::Protection, "Q", C24},
+        {StopOrder::Protection, "", None},
+        // Low inductance: like protection but without the fast ratio.
+        {StopOrder::Inductance, "F", None},
+        {StopOrder::Inductance, "FR", C13},
+        {StopOrder::Inductance, "EA", C5},
+        {StopOrder::Inductance, "BA", C18},
+        {StopOrder::Inductance, "AX", C20},
+        {StopOrder::Inductance, "X", C24},
+        // Curve end: the excitation run has ended already.
+        {StopOrder::CurveEnd, "E", None},
+        {StopOrder::CurveEnd, "AR", C20},
+        {StopOrder::CurveEnd, "RT", C13},
+        {StopOrder::CurveEnd, "B", None},
+        {StopOrder::CurveEnd, "Q", C24},
+        // Error and shutdown: the automatic sequence and the fast ratio first, burden last.
+        {StopOrder::Error, "ARE", C20},
+        {StopOrder::Error, "F", C20},
+        {StopOrder::Error, "RE", C13},
+        {StopOrder::Error, "TD", C14},
+        {StopOrder::Error, "DB", C16},
+        {StopOrder::Error, "PE", C24},
+        {StopOrder::Error, "EB", C5},
+        {StopOrder::Error, "B", C18},
+        {StopOrder::Error, "", None},
+        // Alarm tail of the excitation stop: only the PT excitation among the PT tests.
+        {StopOrder::AlarmTail, "RT", C13},
+        {StopOrder::AlarmTail, "TD", C14},
+        {StopOrder::AlarmTail, "DB", C16},
+        {StopOrder::AlarmTail, "BA", C18},
+        {StopOrder::AlarmTail, "AX", C20},
+        {StopOrder::AlarmTail, "X", C24},
+        {StopOrder::AlarmTail, "PQ", None},
+        {StopOrder::AlarmTail, "EF", None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(zlink::choose_stop(c.order, flags(c.running)), c.expected)
+            << "order " << static_cast<int>(c.order) << " running \"" << c.running
+            << "\": expected " << zlink::stop_command_name(c.expected) << ", got "
+            << zlink::stop_command_name(zlink::choose_stop(c.order, flags(c.running)));
+    }
+}
+
+TEST(StopOrders, OnlyValuesOneCountAsRunningExceptTheFastRatioPhase) {
+    RunningFlags f;
+    f.ratio_running = 2;  // not a running value
+    EXPECT_EQ(zlink::choose_stop(StopOrder::Error, f), None);
+    f.fast_ratio_phase = 1;
+    EXPECT_EQ(zlink::choose_stop(StopOrder::Error, f), C20);
+    f.fast_ratio_phase = -1;
+    EXPECT_EQ(zlink::choose_stop(StopOrder::Protection, f), C20);
+}
+
+}  // namespace

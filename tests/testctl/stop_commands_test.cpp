@@ -1,0 +1,157 @@
+// The stop commands: their words with the pauses between them, the idle output word after the
+// last one, the flags they clear and their end messages.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "link/link_codes.h"
+#include "tests/support/program/program_harness.h"
+
+namespace testctl_test {
+namespace {
+
+using namespace zlink;
+using StopCommandTest = test_support::ProgramHarness;
+
+struct Timed {
+    platform::Millis after;  // ms after the stop was called
+    float word;
+    bool operator==(const Timed&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Timed& t) {
+    return out << "{" << t.after << ", " << t.word << "}";
+}
+
+struct Case {
+    const char* name;
+    std::function<void(app::Form1&)> set_up;
+    void (app::Form1::*stop)();
+    std::vector<Timed> wave;
+    std::vector<Timed> cur;
+    std::vector<std::string> boxes;
+};
+
+TEST_F(StopCommandTest, WordsPausesIdleWordAndEndMessage) {
+    const Case cases[] = {
+        {"winding resistance",
+         [](app::Form1& f) { f.rct_running = 1; },
+         &app::Form1::Command14_Click,
+         {{100, WAVE_TEST_END}, {200, WAVE_STOP_EXCITATION}},
+         {{300, CUR_STOP_EXCITATION}},
+         {"直阻测试结束！"}},
+        {"demagnetisation",
+         [](app::Form1& f) { f.demag_running = 1; },
+         &app::Form1::Command16_Click,
+         {{100, WAVE_TEST_END}, {200, WAVE_STOP_EXCITATION}},
+         {{300, CUR_STOP_EXCITATION}},
+         {"退磁测试结束！"}},
+        {"burden",
+         [](app::Form1& f) { f.burden_running = f.burden_start_pending = 1; },
+         &app::Form1::Command18_Click,
+         {{200, WAVE_STOP_BURDEN}},
+         {{200, CUR_STOP_BURDEN}},
+         {"负载阻抗测试结束！"}},
+        {"PT polarity-ratio",
+         [](app::Form1& f) { f.pt_polarity_running = f.pt_ratio_running = 1; },
+         &app::Form1::Command24_Click,
+         {{100, WAVE_STOP_PT}},
+         {{100, CUR_STOP_PT}},
+         {"PT变比极性测试结束！"}},
+        {"PT, nothing running", [](app::Form1&) {}, &app::Form1::Command24_Click, {}, {}, {}},
+        {"fast ratio",
+         [](app::Form1& f) { f.fast_ratio_phase = f.fast_ratio_pending = 1; },
+         &app::Form1::Command20_Click,
+         {{100, WAVE_OUTPUT_OFF}},
+         {},
+         {"快速变比测试结束！"}},
+        {"automatic, ratio item",
+         [](app::Form1& f) { f.auto_running = f.auto_ratio = f.ratio_running = 1; },
+         &app::Form1::Command20_Click,
+         {{100, WAVE_TEST_END}, {200, WAVE_TEST_END}, {300, WAVE_STOP_EXCITATION}},
+         {{400, CUR_STOP_EXCITATION}},
+         {"自动单元测试结束！"}},
+        {"ratio stage",
+         [](app::Form1& f) {
+             f.ratio_running = 1;
+             f.link_state.ratio.stage = 2;
+         },
+         &app::Form1::Command13_Click,
+         {{100, WAVE_TEST_END}, {200, WAVE_OUTPUT_OFF}},
+         {{200, CUR_STOP_RATIO_STAGE}},
+         {"变比测试结束！"}},
+        {"ratio, excitation part",
+         [](app::Form1& f) { f.ratio_running = 1; },
+         &app::Form1::Command13_Click,
+         {{100, WAVE_TEST_END}, {200, WAVE_STOP_EXCITATION}},
+         {{300, CUR_STOP_EXCITATION}},
+         {"变比测试结束！"}},
+        {"ratio after an alarm stopped the excitation",
+         [](app::Form1& f) { f.ratio_running = f.alarm_stop = 1; },
+         &app::Form1::Command13_Click,
+         {{100, WAVE_TEST_END}},
+         {},
+         {"变比测试结束！"}},
+    };
+    for (const Case& c : cases) {
+        form.reset();
+        app::Form1& f = start();
+        c.set_up(f);
+        for (int com : {3, 4}) rt.port(com).clear_written();
+        const std::size_t boxes = rt.message_boxes().size();
+        const std::size_t levels = output_levels().size();
+        const platform::Millis t0 = rt.now_ms();
+        (f.*c.stop)();
+        const auto timed = [&](int com) {
+            std::vector<Timed> out;
+            for (const auto& w : words_sent(com)) out.push_back({w.time - t0, w.value});
+            return out;
+        };
+        EXPECT_EQ(timed(3), c.wave) << c.name;
+        EXPECT_EQ(timed(4), c.cur) << c.name;
+        std::vector<std::string> texts;
+        for (std::size_t i = boxes; i < rt.message_boxes().size(); ++i) {
+            texts.push_back(rt.message_boxes()[i].text);
+            EXPECT_EQ(rt.message_boxes()[i].title, "停止输出") << c.name;
+            EXPECT_EQ(rt.message_boxes()[i].icon, platform::MsgIcon::Information) << c.name;
+        }
+        EXPECT_EQ(texts, c.boxes) << c.name;
+        ASSERT_GT(output_levels().size(), levels) << c.name;
+        EXPECT_EQ(output_levels().back(), 0xFFu) << c.name;
+        const zlink::RunningFlags after = f.running_flags();
+        EXPECT_EQ(after.ratio_running + after.rct_running + after.demag_running +
+                      after.burden_running + after.auto_running + after.fast_ratio_phase +
+                      after.pt_polarity_running + after.pt_ratio_running,
+                  0)
+            << c.name;
+        EXPECT_EQ(f.alarm_stop, 0) << c.name;
+        EXPECT_EQ(f.StatusBar1.Panels(1).Text(), "就绪") << c.name;
+        EXPECT_EQ(f.Label48[2].Caption(), "查看接线图") << c.name;
+    }
+}
+
+TEST_F(StopCommandTest, RatioEndMessageFollowsBothVerdicts) {
+    struct Case {
+        int ratio, excitation;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, 0, "变比测试结束！ 评估通过。"}, {1, 1, "变比测试结束！ 评估通过。"},
+        {1, 2, "变比测试结束！ 评估失败。"}, {2, 0, "变比测试结束！ 评估失败。"},
+        {2, 1, "变比测试结束！ 评估失败。"}, {0, 1, "变比测试结束！ 评估通过。"},
+        {0, 2, "变比测试结束！ 评估失败。"}, {0, 0, "变比测试结束！"},
+    };
+    app::Form1& f = start();
+    for (const Case& c : cases) {
+        f.ratio_running = 1;
+        f.link_state.ratio.stage = 2;
+        f.ct_results.ratio_verdict = static_cast<std::int16_t>(c.ratio);
+        f.ct_results.excitation_verdict = static_cast<std::int16_t>(c.excitation);
+        f.Command13_Click();
+        EXPECT_EQ(rt.message_boxes().back().text, c.message) << c.ratio << "/" << c.excitation;
+    }
+}
+
+}  // namespace
+}  // namespace testctl_test
