@@ -150,6 +150,7 @@ class Form1 : public forms::Form {
     std::int16_t pt_curve_ready = 0;
 
     float pt_freq = 0;  // PT test frequency word
+    float sec_rct = 0;  // PT secondary winding resistance of the last PT excitation run (ohm)
 
     // Left by the CT evaluation's completion of "?" ratings: the class was chosen by the
     // evaluation (read and cleared by the class handler), the secondary current was guessed

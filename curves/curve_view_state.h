@@ -28,6 +28,10 @@ struct CurveViewState {
     double cursor_x_min = 0, cursor_x_max = 0;
     std::int16_t cursor_busy = 0;  // 1 while the readout boxes are written
 
+    // The largest and smallest ZL of the error curves as their views last computed them.
+    float curve10_zl_max = 0, curve10_zl_min = 0;
+    float curve5_zl_max = 0, curve5_zl_min = 0;
+
     // The operator's own points: excitation (volts, amps) and the two error curves (m, ZL).
     std::array<double, 12> user_volts{};
     std::array<double, 12> user_amps{};

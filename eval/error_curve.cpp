@@ -45,19 +45,28 @@ struct Table {
     int points_used = 0;  // how many points the interpolation reads
 };
 
-bool fill_table(const ErrorCurveInput& in, Table& t) {
+// The table holds the points with a positive current and voltage, lowest first; a point with
+// a zero or negative value (a reading lost on the way) is left out. `last` becomes the index of
+// the last point kept. False when the columns do not hold uin points, when a value is not a
+// number, or when fewer than two points remain.
+bool fill_table(const ErrorCurveInput& in, Table& t, int& last) {
     const int u = in.uin;
     if (u < 1 || u >= kTablePoints || static_cast<std::size_t>(u) >= in.current.size() ||
         static_cast<std::size_t>(u) >= in.urms.size())
         return false;
+    std::size_t to = 0;
     for (int i = 0; i <= u; ++i) {
         const auto from = static_cast<std::size_t>(u - i);
-        const auto to = static_cast<std::size_t>(i);
-        t.amps[to] = in.current[from];
-        t.volts[to] = in.urms[from];
-        if (!std::isfinite(t.amps[to]) || !std::isfinite(t.volts[to])) return false;
+        const float amps = in.current[from];
+        const float volts = in.urms[from];
+        if (!std::isfinite(amps) || !std::isfinite(volts)) return false;
+        if (!(amps > 0) || !(volts > 0)) continue;
+        t.amps[to] = amps;
+        t.volts[to] = volts;
+        ++to;
     }
-    return true;
+    last = static_cast<int>(to) - 1;
+    return last >= 1;
 }
 
 // Mean growth factor of the last three steps, kept as a single.
@@ -68,18 +77,21 @@ float growth(const std::array<float, kTablePoints>& v, int u) {
                      3);
 }
 
-// Grows the table until its current passes 20 A. False when that needs more than the table holds.
-// Raises run-time error 6 when a grown value leaves the single range.
+// Grows the table until its current passes 20 A or the table is full (index 100, whatever the
+// growth factor). False when a grown current does not rise above the one before it (a growth
+// factor of 1 or below), which leaves no curve to read. Raises run-time error 6 when a grown
+// value leaves the single range.
 bool extend(Table& t, int u, int& added) {
     const float rx = growth(t.amps, u);
     const float ry = growth(t.volts, u);
     added = 0;
-    while (t.amps[static_cast<std::size_t>(u + added)] <= kExtendUpToAmps) {
+    while (t.amps[static_cast<std::size_t>(u + added)] <= kExtendUpToAmps &&
+           u + added + 1 < kTablePoints) {
         const auto next = static_cast<std::size_t>(u + added + 1);
-        if (next >= kTablePoints) return false;
         // The products are kept as singles; one beyond their range is a run-time error.
         t.amps[next] = to_single(static_cast<double>(rx) * t.amps[next - 1]);
         t.volts[next] = to_single(static_cast<double>(ry) * t.volts[next - 1]);
+        if (!(t.amps[next] > t.amps[next - 1])) return false;
         ++added;
     }
     return true;
@@ -90,9 +102,9 @@ bool extend(Table& t, int u, int& added) {
 ErrorCurve error_curve(ErrorLimit limit, const ErrorCurveInput& input) {
     CurveRule rule{};
     Table table;
-    if (!curve_rule(limit, input.rated_secondary, rule) || !fill_table(input, table)) return {};
+    int u = 0;
+    if (!curve_rule(limit, input.rated_secondary, rule) || !fill_table(input, table, u)) return {};
 
-    const int u = input.uin;
     try {
         if (u >= 3 && input.extend) {
             int added = 0;

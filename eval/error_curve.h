@@ -3,8 +3,9 @@
 // burden ZL (ohm) at which the composite error stays at 10 % or 5 %, read from the excitation
 // curve on a fixed grid of exciting currents.
 //
-// The measured table (current over rms voltage, ascending) is first extended geometrically,
-// with the mean growth factors of its last three steps, until its current passes 20 A; the
+// The measured table (current over rms voltage, ascending; points with a zero or negative
+// current or voltage left out) is first extended geometrically, with the mean growth factors
+// of its last three steps, until its current passes 20 A or the table's 101 points are full; the
 // interpolation then leaves out the last two points of the table (the last point of a table of
 // fewer than four points, which is not extended). With the winding resistance referred to
 // 75 degC, R75 = Rct * 309.5 / (T + 234.5), each grid current Ie gives
@@ -53,10 +54,10 @@ struct ErrorCurve {
 };
 
 // The curve; empty when there is none to compute: no curve (uin = 0), uin beyond the columns,
-// a rated secondary current other than 1 or 5 A, values that are not finite numbers, a zero
-// current in the growth factor, an extension that cannot pass 20 A within 101 table points
-// (growth factor not above 1, or too small) or whose values leave the single range, a
-// temperature of -234.5 degC, or equal neighbouring currents among the points used.
+// fewer than two points with a positive current and voltage, a rated secondary current other
+// than 1 or 5 A, values that are not finite numbers, an extension that does not grow (growth
+// factor not above 1) or whose values leave the single range, a temperature of -234.5 degC,
+// or equal neighbouring currents among the points used.
 ErrorCurve error_curve(ErrorLimit limit, const ErrorCurveInput& input);
 
 }  // namespace eval

@@ -198,6 +198,20 @@ void evaluate_parameters(app::Form1& f, const KneePoint& knee) {
     f.CTU5();
 }
 
+std::optional<ErrorCurveInput> error_curve_input(const app::Form1& f) {
+    const std::optional<double> temperature = whole_number(f.ct_params[app::ct::ct_temperature]);
+    const std::optional<double> isn = whole_number(f.Combo7.Text());
+    if (!temperature || !isn) return std::nullopt;
+    ErrorCurveInput in;
+    in.current = f.exc_irms;
+    in.urms = f.exc_urms;
+    in.uin = f.uin;
+    in.rct_measured = f.ct_results.rct_measured;
+    in.temperature = *temperature;
+    in.rated_secondary = *isn;
+    return in;
+}
+
 }  // namespace eval::form1
 
 namespace app {
@@ -206,18 +220,8 @@ namespace {
 
 void error_curve_data(Form1& f, eval::ErrorLimit limit, eval::ErrorCurve& out) {
     if (f.uin == 0) return;
-    out = {};
-    const std::optional<double> temperature = eval::whole_number(f.ct_params[ct::ct_temperature]);
-    const std::optional<double> isn = eval::whole_number(f.Combo7.Text());
-    if (!temperature || !isn) return;
-    eval::ErrorCurveInput in;
-    in.current = f.exc_irms;
-    in.urms = f.exc_urms;
-    in.uin = f.uin;
-    in.rct_measured = f.ct_results.rct_measured;
-    in.temperature = *temperature;
-    in.rated_secondary = *isn;
-    out = eval::error_curve(limit, in);
+    const std::optional<eval::ErrorCurveInput> in = eval::form1::error_curve_input(f);
+    out = in ? eval::error_curve(limit, *in) : eval::ErrorCurve{};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/form1.h"
+#include "eval/error_curve.h"
 #include "eval/knee_point.h"
 
 namespace eval::form1 {
@@ -25,6 +26,10 @@ void complete_nameplate(app::Form1& f, const KneePoint& knee);
 // The parameters from the curve: Rct75, Lu, Ts, Kr, the accuracy limit of the class, Ls, Ktd with
 // Eal and the peak error, Kssc, then the error-curve data.
 void evaluate_parameters(app::Form1& f, const KneePoint& knee);
+
+// The input of the error curves as the window holds it (rms currents, extended); nothing when
+// the temperature or the rated secondary current is not a number.
+std::optional<ErrorCurveInput> error_curve_input(const app::Form1& f);
 
 // The marks of the excitation side, the excitation verdict and the overall result.
 void set_marks_and_verdict(app::Form1& f);

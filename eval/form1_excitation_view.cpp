@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "curves/add_caption.h"
+#include "curves/cursor_geometry.h"
+#include "curves/form1_curve_cursor.h"
 #include "eval/ct_parameters.h"
 #include "eval/excitation_plot.h"
 #include "eval/form1_evaluation_steps.h"
@@ -20,7 +23,6 @@ constexpr vb::Color kMinorLine = vb::RGB(0, 238, 238);
 constexpr vb::Color kFrameLine = vb::RGB(0, 125, 141);
 constexpr vb::Color kCurveLine = vb::RGB(23, 0, 232);
 constexpr vb::Color kPointDot = vb::RGB(94, 158, 217);
-constexpr vb::Color kCursorLine = vb::RGB(255, 92, 92);
 constexpr vb::Color kKneeMark = vb::RGB(255, 46, 46);
 
 // The last point index that the arrays hold (uin may claim more than was stored).
@@ -32,11 +34,6 @@ void show_cursor_controls(app::Form1& f, bool visible) {
     forms::Control* const controls[] = {&f.Text8,     &f.Text9,     &f.Command7,  &f.Command8,
                                         &f.Command28, &f.Command31, &f.Label8[0], &f.Label8[1]};
     for (forms::Control* c : controls) c->set_Visible(visible);
-}
-
-// The point count as the caption shows it, with the blank a number's text leads with.
-std::string user_count_caption(int count) {
-    return "添加(" + std::string(count < 0 ? "" : " ") + std::to_string(count) + ")";
 }
 
 void show_table(app::Form1& f) {
@@ -170,13 +167,8 @@ void draw_curve(app::Form1& f, const PlotRanges& r) {
 }
 
 void draw_cursor(app::Form1& f, const PlotRanges& r) {
-    forms::PictureBox& p = f.Picture1;
     curves::CurveViewState& v = f.curve_view;
-    v.cursor_x = static_cast<std::int16_t>(kCursorStart);
-    for (int k = 0; k <= 685; ++k) {
-        v.cursor_column[std::size_t(k)] = static_cast<std::int32_t>(p.Point(kCursorStart, 36 + k));
-    }
-    p.Line(kCursorStart, 36, kCursorStart, 685, kCursorLine);
+    curves::form1::place_cursor(f, curves::kExcitationBase);
     const PlotPoint lowest = place(v, r, last_point(f));
     const PlotPoint highest = place(v, r, 0);
     v.cursor_x_min = lowest.x;
@@ -198,7 +190,7 @@ void show_plot(app::Form1& f) {
     curves::CurveViewState& v = f.curve_view;
     forms::PictureBox& p = f.Picture1;
     f.Command28.set_Enabled(v.user_count <= 9);
-    f.Command28.set_Caption(user_count_caption(v.user_count));
+    f.Command28.set_Caption(curves::add_caption(v.user_count));
     f.Text8.set_Locked(false);
     f.Text9.set_Locked(false);
     f.MSFlexGrid3.set_Visible(false);

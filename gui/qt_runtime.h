@@ -76,6 +76,7 @@ class QtRuntime : public platform::Runtime {
     void open_document(const std::string& windows_path) override;
     void exit_program(int code) override;
     void power_off() override;
+    void beep() override;
 
     // Asks for a delivery of the gate from the Qt loop (coalesced; retried while a handler runs).
     void schedule_delivery();

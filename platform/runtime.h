@@ -72,6 +72,10 @@ public:
     virtual void exit_program(int code) = 0;
     virtual void power_off() = 0;
 
+    // --- sound ---
+    // The system's short warning sound.
+    virtual void beep() {}
+
     // --- gated delivery ---
     EventGate& gate() { return gate_; }
     void post(EventGate::Event event) { gate_.post(std::move(event)); }

@@ -205,12 +205,6 @@ TEST(ErrorCurve, CurvesThatCannotBeComputedGiveNoCurve) {
              c.irms[1] = 1.0F;
              c.irms[0] = 0.5F;
          }},
-        {"growth too slow for the table",
-         [](TestCurve& c, ErrorCurveInput&) {
-             for (int i = 0; i <= c.uin; ++i) c.irms[i] = 0.01F * (1.0F + 0.01F * (c.uin - i));
-         }},
-        {"zero current in the growth factor",
-         [](TestCurve& c, ErrorCurveInput&) { c.irms[3] = 0; }},
         {"equal currents", [](TestCurve& c, ErrorCurveInput&) { c.irms[4] = c.irms[3]; }},
         // Growth by 1.5 in current and 1e5 in voltage from 10 A and 1e30 V: the second grown
         // voltage leaves the single range, though the interpolation would not read it.
@@ -240,6 +234,63 @@ TEST(ErrorCurve, CurvesThatCannotBeComputedGiveNoCurve) {
             EXPECT_EQ(curve.last, 0) << k.name;
         }
     }
+}
+
+// A growth too slow to pass 20 A within the table's 101 points stops at its last index (about
+// 5 A here, from 2 A growing by 1 % a point): the interpolation reads the 99 points below it
+// and extends the line beyond them.
+TEST(ErrorCurve, ExtensionStopsAtTheEndOfTheTable) {
+    TestCurve slow = line_curve();
+    for (int i = 0; i <= slow.uin; ++i) {
+        slow.irms[std::size_t(i)] = static_cast<float>(2 * std::pow(1.01, slow.uin - i));
+        slow.urms[std::size_t(i)] = 50 * slow.irms[std::size_t(i)];
+    }
+    for (ErrorLimit limit : {ErrorLimit::ten_percent, ErrorLimit::five_percent}) {
+        const ErrorCurve curve = error_curve(limit, slow.error_input(1.0, 75.0, 1));
+        ASSERT_FALSE(curve.empty());
+        // Still the straight line U = 50 I: ZL = 49 / D - 1 at every grid current.
+        const double d = limit == ErrorLimit::ten_percent ? 9 : 19;
+        ASSERT_EQ(curve.last, 99);
+        // Inside the table (2 to 5 A) the line is read as it is; outside, from its end cubics.
+        const double k_m = limit == ErrorLimit::ten_percent ? 10 : 20;
+        for (const eval::ErrorCurvePoint& p : curve.entries) {
+            EXPECT_TRUE(std::isfinite(p.zl));
+            if (p.m >= 2 * k_m && p.m <= 5 * k_m) {
+                EXPECT_NEAR(p.zl, 49 / d - 1, 0.01) << p.m;
+            }
+        }
+    }
+}
+
+// A point whose current or voltage reads 0 (or below) is left out of the table; the curve is
+// read from the other points as if it had not been measured.
+TEST(ErrorCurve, PointsWithoutAPositiveReadingAreSkipped) {
+    const TestCurve whole = line_curve();
+    const ErrorCurve expected = error_curve(ErrorLimit::ten_percent, whole.error_input(1, 75, 1));
+    ASSERT_FALSE(expected.empty());
+    const auto spoil = [&](int point, float amps, float volts) {
+        TestCurve c = whole;
+        c.irms[std::size_t(point)] = amps;
+        c.urms[std::size_t(point)] = volts;
+        return c;
+    };
+    // The lowest point of the line lies below every grid current, so leaving it out keeps
+    // the straight line that the grid reads.
+    const int lowest = whole.uin;
+    for (const TestCurve& c :
+         {spoil(lowest, 0, 3.125F), spoil(lowest, 0.0625F, 0), spoil(lowest, -0.0625F, 3.125F)}) {
+        const ErrorCurve curve = error_curve(ErrorLimit::ten_percent, c.error_input(1, 75, 1));
+        ASSERT_FALSE(curve.empty());
+        ASSERT_EQ(curve.last, expected.last);
+        EXPECT_NEAR(curve.entries[0].zl, expected.entries[0].zl, 1e-9);
+    }
+    // A zero current inside the three steps of the growth factor no longer divides by zero.
+    EXPECT_FALSE(
+        error_curve(ErrorLimit::ten_percent, spoil(3, 0, 25).error_input(1, 75, 1)).empty());
+    // With one positive point left there is no curve.
+    TestCurve single = whole;
+    for (int i = 1; i <= single.uin; ++i) single.irms[std::size_t(i)] = 0;
+    EXPECT_TRUE(error_curve(ErrorLimit::ten_percent, single.error_input(1, 75, 1)).empty());
 }
 
 TEST(ErrorCurve, CurvesAbove20AmpereNeedNoGrowth) {

@@ -122,6 +122,9 @@ class TestRuntime : public platform::Runtime {
     bool exited() const { return exit_code_.has_value(); }
     std::optional<int> exit_code() const { return exit_code_; }
     int power_off_count() const { return power_offs_; }
+    // --- sound ---
+    void beep() override { beeps_.push_back(now_ms()); }
+    const std::vector<platform::Millis>& beeps() const { return beeps_; }  // their times
 
   private:
     struct Timer {
@@ -174,6 +177,7 @@ class TestRuntime : public platform::Runtime {
     std::vector<std::string> documents_;
     std::optional<int> exit_code_;
     int power_offs_ = 0;
+    std::vector<platform::Millis> beeps_;
 };
 
 // Installs a runtime for the lifetime of a test and puts back what was there before.

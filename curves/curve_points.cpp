@@ -1,0 +1,54 @@
+#include "curves/curve_points.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "eval/akima.h"
+#include "vb/vb.h"
+
+namespace curves {
+
+CurvePoints excitation_points(std::span<const float> amps, std::span<const float> volts, int last) {
+    CurvePoints p;
+    if (last < 0 || static_cast<std::size_t>(last) >= amps.size() ||
+        static_cast<std::size_t>(last) >= volts.size())
+        return p;
+    for (int i = 0; i <= last; ++i) {
+        const auto at = static_cast<std::size_t>(last - i);
+        p.x.push_back(amps[at]);
+        p.y.push_back(volts[at]);
+    }
+    return p;
+}
+
+CurvePoints swapped(const CurvePoints& points) {
+    return {points.y, points.x};
+}
+
+CurvePoints error_curve_points(const eval::ErrorCurve& curve, bool by_m, bool reversed) {
+    CurvePoints p;
+    const auto count = static_cast<std::size_t>(curve.last) + 1;
+    if (curve.last < 0 || count > curve.entries.size()) return p;
+    for (std::size_t k = 0; k < count; ++k) {
+        const eval::ErrorCurvePoint& e = curve.entries[reversed ? count - 1 - k : k];
+        p.x.push_back(by_m ? e.m : e.zl);
+        p.y.push_back(by_m ? e.zl : e.m);
+    }
+    return p;
+}
+
+std::optional<double> curve_value_at(const CurvePoints& points, double t) {
+    if (points.x.empty() || points.x.size() != points.y.size() || !std::isfinite(t))
+        return std::nullopt;
+    eval::AkimaCoefficients s{};
+    try {
+        const double v =
+            eval::akima_interpolate(points.x, points.y, static_cast<int>(points.x.size()), t, s);
+        if (!std::isfinite(v)) return std::nullopt;
+        return v;
+    } catch (const vb::RuntimeError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace curves

@@ -1,0 +1,27 @@
+#pragma once
+// The frame shared by every curve plot: the picture cleared, sized and scaled (x 0 ... 1000 from
+// left to right, y 0 ... 712 from bottom to top), and the dashed lines of its grids.
+
+#include "forms/picture_box.h"
+#include "vb/vb.h"
+
+namespace curves::form1 {
+
+inline constexpr vb::Color kPlotBackground = vb::RGB(192, 255, 255);
+inline constexpr vb::Color kGridLine = vb::RGB(23, 145, 232);
+inline constexpr vb::Color kFrameLine = vb::RGB(0, 125, 141);
+inline constexpr vb::Color kCurveLine = vb::RGB(23, 0, 232);
+inline constexpr vb::Color kPointDot = vb::RGB(94, 158, 217);
+
+// Clears the picture (no picture loaded), sizes it in twips and sets the plot scale.
+void prepare_plot(forms::PictureBox& p, double width, double height);
+
+// Dashes 4 units long every 8 units from the low end: at x from y_from while y <= y_last, or
+// at y from x_from while x <= x_last.
+void dashed_vertical(forms::PictureBox& p, double x, int y_from, int y_last, vb::Color colour);
+void dashed_horizontal(forms::PictureBox& p, double y, int x_from, int x_last, vb::Color colour);
+
+// Text with its top-left corner at (x, y).
+void print_at(forms::PictureBox& p, double x, double y, const std::string& text);
+
+}  // namespace curves::form1

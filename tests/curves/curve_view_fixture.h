@@ -1,0 +1,93 @@
+#pragma once
+// The main window started on the virtual-clock runtime with an excitation curve in its curve
+// members, for the curve views' suites.
+
+#include <string>
+#include <vector>
+
+#include "tests/support/program/program_harness.h"
+
+namespace curves_test {
+
+class CurveViewTest : public test_support::ProgramHarness {
+  protected:
+    app::Form1& window() {
+        if (!form) start();
+        return *form;
+    }
+
+    // Points lowest first, stored the way the curve stream leaves them (highest first).
+    void inject(const std::vector<double>& amps, const std::vector<double>& volts, double rct = 0,
+                const std::string& rated_secondary = "5", const std::string& temperature = "75") {
+        app::Form1& f = window();
+        f.exc_irms = {};
+        f.exc_ipeak = {};
+        f.exc_urms = {};
+        const std::size_t n = amps.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            f.exc_irms[n - 1 - i] = static_cast<float>(amps[i]);
+            f.exc_ipeak[n - 1 - i] = static_cast<float>(amps[i] * 1.4142);
+            f.exc_urms[n - 1 - i] = static_cast<float>(volts[i]);
+        }
+        f.uin = static_cast<std::int16_t>(n - 1);
+        f.uin_single = static_cast<float>(n - 1);
+        f.ct_results.rct_measured = rct;
+        f.ct_params[app::ct::ct_temperature] = temperature;
+        f.ct_params[app::ct::standard] = "60044-1";
+        for (int i = 0; i < f.Combo7.ListCount(); ++i) {
+            if (f.Combo7.List(i) == rated_secondary) f.Combo7.set_ListIndex(i);
+        }
+    }
+
+    // The hand-computed curve: with Rct = 0 and In = 5 A the 10 % curve's points at the
+    // measured currents are M = 2 I, ZL = U / (9 I): (0.5, 80/9), (1, 60/9), (2, 40/9),
+    // (4, 50/18), (8, 60/36).
+    void inject_hand_curve() { inject({0.25, 0.5, 1, 2, 4, 8, 16}, {20, 30, 40, 50, 60, 70, 80}); }
+
+    // U = 50 V/A * I up to 2 A: every grid point is kept.
+    void inject_line(const std::string& rated_secondary) {
+        inject({0.0625, 0.125, 0.25, 0.5, 1, 2}, {3.125, 6.25, 12.5, 25, 50, 100}, 0.1,
+               rated_secondary);
+    }
+
+    // The excitation plot as the CT evaluation leaves it (table_view 1 afterwards).
+    void show_excitation_plot() {
+        app::Form1& f = window();
+        f.Command1.set_Enabled(true);
+        f.curve_view.table_view = 0;
+        f.Command1_Click();
+    }
+
+    // A click on an error-curve button showing its plot (`ten`: 10 %) or its table.
+    void show_error_curve(bool ten, bool plot) {
+        app::Form1& f = window();
+        f.curve_view.table_view = plot ? 0 : 1;
+        if (ten) {
+            f.Command3_Click();
+        } else {
+            f.Command2_Click();
+        }
+    }
+
+    // The texts printed on a picture, with their corners.
+    struct Printed {
+        double x, y;
+        std::string text;
+    };
+    static std::vector<Printed> printed(const forms::PictureBox& p) {
+        std::vector<Printed> out;
+        for (const forms::Primitive& item : p.display_list()) {
+            if (item.kind == forms::PrimitiveKind::Text)
+                out.push_back({item.x1, item.y1, item.text});
+        }
+        return out;
+    }
+    static bool printed_at(const forms::PictureBox& p, double x, double y, const std::string& t) {
+        for (const Printed& e : printed(p)) {
+            if (e.x == x && e.y == y && e.text == t) return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace curves_test

@@ -1,0 +1,234 @@
+// The curve cursor: the buttons' auto-repeat on the virtual clock, the limits, the mouse and the
+// values typed into the readout boxes.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "curve_view_fixture.h"
+#include "curves/cursor_geometry.h"
+#include "vb/vb.h"
+
+namespace {
+
+class CurveCursor : public curves_test::CurveViewTest {
+  protected:
+    // The excitation curve whose top point is 12.5 V at 0.2 A.
+    void excitation_plot() {
+        inject({0.01, 0.02, 0.05, 0.1, 0.2}, {2, 4, 8, 11, 12.5}, 0.5);
+        show_excitation_plot();
+    }
+    void press(forms::CommandButton& b) { b.MouseDown(1, 0, 0, 0); }
+    void release(forms::CommandButton& b) { b.MouseUp(1, 0, 0, 0); }
+    // The times (from the press) at which the cursor moved while the button was held.
+    std::vector<platform::Millis> moves_while_held(forms::CommandButton& b, platform::Millis ms) {
+        std::vector<platform::Millis> moves;
+        const platform::Millis t0 = rt.now_ms();
+        press(b);
+        std::int16_t x = form->curve_view.cursor_x;
+        for (platform::Millis t = 1; t <= ms; ++t) {
+            rt.advance(1);
+            if (form->curve_view.cursor_x != x) moves.push_back(rt.now_ms() - t0);
+            x = form->curve_view.cursor_x;
+        }
+        release(b);
+        return moves;
+    }
+    static void type(forms::TextBox& box, const std::string& text) { box.set_Text(text); }
+};
+
+TEST_F(CurveCursor, PressShorterThan100MsMovesNothing120MsOneStep) {
+    inject_hand_curve();
+    show_error_curve(true, true);
+    app::Form1& f = *form;
+    press(f.Command8);
+    rt.advance(99);
+    release(f.Command8);
+    EXPECT_EQ(f.curve_view.cursor_x, 340);
+    rt.advance(500);
+    EXPECT_EQ(f.curve_view.cursor_x, 340);
+    press(f.Command8);
+    rt.advance(120);
+    release(f.Command8);
+    EXPECT_EQ(f.curve_view.cursor_x, 343);
+    EXPECT_EQ(f.curve_view.cursor_ticks, 0);
+    EXPECT_FALSE(f.Timer1.Enabled());
+    // The readout follows: ZL = 9 * (343 - 90) / 900.
+    EXPECT_EQ(f.Text9.Text(), "2.530");
+}
+
+TEST_F(CurveCursor, AutoRepeatStages) {
+    inject_hand_curve();
+    show_error_curve(true, true);
+    const std::vector<platform::Millis> moves = moves_while_held(form->Command8, 900);
+    const std::vector<platform::Millis> expected{100, 200, 300, 400, 500, 550, 600, 650, 700, 750,
+                                                 775, 800, 825, 850, 875, 880, 885, 890, 895, 900};
+    EXPECT_EQ(moves, expected);
+    EXPECT_EQ(form->curve_view.cursor_x, 340 + 3 * 20);
+    // The next press starts again at 100 ms.
+    EXPECT_EQ(moves_while_held(form->Command7, 150), std::vector<platform::Millis>{100});
+}
+
+// On an error curve the buttons run over the whole plot width: 985 on the right, 91 on the
+// left, whatever the curve's extent.
+TEST_F(CurveCursor, ErrorCurveLimits) {
+    inject_hand_curve();
+    show_error_curve(true, true);
+    moves_while_held(form->Command8, 3000);
+    EXPECT_EQ(form->curve_view.cursor_x, 985);
+    EXPECT_EQ(form->Text9.Text(), "8.950");  // 9 * 895 / 900, beyond the largest ZL 8.889
+    moves_while_held(form->Command7, 3000);
+    EXPECT_EQ(form->curve_view.cursor_x, 91);
+}
+
+// On the excitation curve the buttons stop at the highest and the lowest point.
+TEST_F(CurveCursor, ExcitationLimits) {
+    excitation_plot();
+    const curves::CurveViewState& v = form->curve_view;
+    ASSERT_EQ(v.plot_type, 1);
+    moves_while_held(form->Command8, 5000);
+    EXPECT_LE(v.cursor_x, 90 + v.cursor_x_max);
+    EXPECT_GT(v.cursor_x + 3, 90 + v.cursor_x_max);
+    EXPECT_EQ(form->Text9.Text(),
+              vb::Format(curves::log_axis_current(v.cursor_x, form->curve_view.axis_i_min,
+                                                  form->curve_view.axis_i_max),
+                         "####0.00000"));
+    moves_while_held(form->Command7, 5000);
+    EXPECT_GE(v.cursor_x, 90 + v.cursor_x_min);
+    EXPECT_LT(v.cursor_x - 3, 90 + v.cursor_x_min);
+}
+
+TEST_F(CurveCursor, TypedValuesOnTheExcitationCurve) {
+    excitation_plot();
+    app::Form1& f = *form;
+    // "abc" empties both boxes.
+    type(f.Text8, "abc");
+    EXPECT_EQ(f.Text8.Text(), "");
+    EXPECT_EQ(f.Text9.Text(), "");
+    // "12a" leaves "12" and converts nothing.
+    f.curve_view.cursor_busy = 1;
+    f.Text9.set_Text("0.05000");
+    f.curve_view.cursor_busy = 0;
+    type(f.Text8, "12a");
+    EXPECT_EQ(f.Text8.Text(), "12");
+    EXPECT_EQ(f.Text9.Text(), "0.05000");
+    // ".5" in Text8 does nothing; in Text9 it empties both.
+    type(f.Text8, ".5");
+    EXPECT_EQ(f.Text8.Text(), ".5");
+    EXPECT_EQ(f.Text9.Text(), "0.05000");
+    type(f.Text9, ".5");
+    EXPECT_EQ(f.Text9.Text(), "");
+    EXPECT_EQ(f.Text8.Text(), "");
+    // Above the top (12.5 V): the top point, the voltage with three integer digits.
+    type(f.Text8, "20");
+    EXPECT_EQ(f.Text8.Text(), "012.50");
+    EXPECT_EQ(f.Text9.Text(), "0.20000");
+    EXPECT_EQ(f.curve_view.cursor_x,
+              *curves::log_axis_x(0.2F, form->curve_view.axis_i_min, form->curve_view.axis_i_max));
+    // A measured voltage gives its current (the curve passes through its points).
+    type(f.Text8, "8");
+    EXPECT_EQ(f.Text9.Text(), "0.05000");
+    EXPECT_EQ(f.curve_view.cursor_x,
+              *curves::log_axis_x(0.05, form->curve_view.axis_i_min, form->curve_view.axis_i_max));
+    // Below the lowest voltage: the current is emptied, the cursor stays.
+    type(f.Text8, "1");
+    EXPECT_EQ(f.Text9.Text(), "");
+    // A current: its voltage; above the highest: the top point; below the lowest: no voltage
+    // and the cursor on the lowest point.
+    type(f.Text9, "0.1");
+    EXPECT_EQ(f.Text8.Text(), "11.00000");
+    type(f.Text9, "5");
+    EXPECT_EQ(f.Text9.Text(), "000.20");
+    EXPECT_EQ(f.Text8.Text(), "12.50000");
+    type(f.Text9, "0.001");
+    EXPECT_EQ(f.Text8.Text(), "");
+    EXPECT_EQ(f.curve_view.cursor_x,
+              *curves::log_axis_x(0.01F, form->curve_view.axis_i_min, form->curve_view.axis_i_max));
+}
+
+TEST_F(CurveCursor, TypedValuesOnAnErrorCurve) {
+    inject_hand_curve();
+    show_error_curve(true, true);
+    app::Form1& f = *form;
+    const eval::ErrorCurve& c = f.ct_results.curve10;
+    // Above the largest M: that point, both to three decimals, the cursor on its ZL.
+    type(f.Text8, "1000");
+    EXPECT_EQ(f.Text8.Text(), vb::Format(c.entries[0].m, "#0.000"));
+    EXPECT_EQ(f.Text9.Text(), vb::Format(c.entries[0].zl, "#0.000"));
+    // M = 2 is a point of the curve: ZL 40 / 9.
+    type(f.Text8, "2");
+    EXPECT_EQ(f.Text9.Text(), "4.444");
+    EXPECT_EQ(f.curve_view.cursor_x, 90 + 444);  // CInt(4.444 * 900 / 9 + 90) = 534
+    // Below the smallest M (0.5): the ZL box is emptied.
+    type(f.Text8, "0.1");
+    EXPECT_EQ(f.Text9.Text(), "");
+    // ZL above the largest: held at it, M of that point.
+    type(f.Text9, "20");
+    EXPECT_EQ(f.Text9.Text(), "8.889");
+    EXPECT_EQ(f.Text8.Text(), "0.500");
+    EXPECT_EQ(f.curve_view.cursor_x, 90 + 889);
+}
+
+// With the test data cleared the buttons and the conversions do nothing.
+TEST_F(CurveCursor, WithoutCurveNothingMoves) {
+    inject_hand_curve();
+    show_error_curve(true, true);
+    form->uin = 0;
+    press(form->Command8);
+    rt.advance(500);
+    release(form->Command8);
+    EXPECT_EQ(form->curve_view.cursor_x, 340);
+    type(form->Text8, "abc");
+    EXPECT_EQ(form->Text8.Text(), "abc");
+}
+
+// The model's mouse path: moves over the excitation plot carry the cursor to the mouse (held
+// within the curve) and the readout follows; a click stops the tracking, the next resumes it.
+TEST_F(CurveCursor, CursorFollowsTheMouseOnTheExcitationCurve) {
+    excitation_plot();
+    app::Form1& f = *form;
+    const curves::CurveViewState& v = f.curve_view;
+    // The mouse at x = 500: the readout's current rounds to five decimals and the cursor ends
+    // at that current's place.
+    const std::string at_500 =
+        vb::Format(curves::log_axis_current(500, v.axis_i_min, v.axis_i_max), "####0.00000");
+    const std::int16_t x_500 = *curves::log_axis_x(vb::Val(at_500), v.axis_i_min, v.axis_i_max);
+    f.Picture1.MouseMove(0, 0, 500, 300);
+    EXPECT_EQ(f.Text9.Text(), at_500);
+    EXPECT_EQ(v.cursor_x, x_500);
+    EXPECT_NE(f.Text8.Text(), "");
+    // Beyond the highest point: held there.
+    f.Picture1.MouseMove(0, 0, 999, 300);
+    EXPECT_LE(v.cursor_x, 90 + v.cursor_x_max + 0.5);
+    f.Picture1.MouseUp(1, 0, 500, 300);
+    const std::int16_t held = v.cursor_x;
+    f.Picture1.MouseMove(0, 0, 200, 300);
+    EXPECT_EQ(v.cursor_x, held);
+    f.Picture1.MouseUp(1, 0, 200, 300);
+    f.Picture1.MouseMove(0, 0, 500, 300);
+    EXPECT_EQ(v.cursor_x, x_500);
+    // Not on the error curves.
+    inject_hand_curve();
+    show_error_curve(true, true);
+    f.Picture1.MouseMove(0, 0, 700, 300);
+    EXPECT_EQ(v.cursor_x, 340);
+}
+
+// The column under the line is put back when the line moves: the plot is left as it was.
+TEST_F(CurveCursor, MovingTheLineRestoresThePlotUnderIt) {
+    inject_hand_curve();
+    show_error_curve(true, true);
+    app::Form1& f = *form;
+    const long before = f.Picture1.Point(343, 303);
+    press(f.Command8);
+    rt.advance(120);
+    release(f.Command8);
+    EXPECT_EQ(f.Picture1.Point(343, 303), vb::RGB(255, 92, 92));
+    EXPECT_EQ(f.Picture1.Point(340, 303), vb::RGB(192, 255, 255));
+    press(f.Command7);
+    rt.advance(120);
+    release(f.Command7);
+    EXPECT_EQ(f.Picture1.Point(343, 303), before);
+}
+
+}  // namespace
