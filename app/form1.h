@@ -53,9 +53,10 @@
 #include "link/link_state.h"
 #include "link/stop_orders.h"
 #include "platform/output_path.h"
-#include "sync/sync_state.h"
+#include "settings/class_rules.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
+#include "sync/sync_state.h"
 #include "vb/error.h"
 
 namespace app {
@@ -120,6 +121,14 @@ class Form1 : public forms::Form {
     std::int16_t auto_rct = 0;
     std::int16_t auto_demag = 0;
     std::int16_t auto_excitation = 0;
+
+    // 1: polarity is measured on its own (fast polarity) and neither pulls in nor follows the
+    // other test items.
+    std::int16_t fast_polarity = 0;
+
+    // The metering CT's lower-limit burden (VA) and its power factor, as entered.
+    float lower_burden_va = 0;
+    float lower_burden_pf = 0;
 
     // The excitation curve, 35 points, index 0 the highest.
     static constexpr int kCurvePoints = 35;
