@@ -5,9 +5,12 @@
 #include "app/modules.h"
 #include "app/spreadsheet_probe.h"
 #include "link/link_codes.h"
+#include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/runtime.h"
+#include "settings/settings_keys.h"
 #include "testctl/output_word.h"
+#include "testctl/usage_log.h"
 
 namespace app {
 
@@ -27,6 +30,9 @@ void Form1::Form_Load() {
             close_main_window();
             return;
         }
+        // What a write cut off by a kill left beside the program's own files goes now.
+        platform::remove_stale_temporaries(platform::drive_map().program_folder(),
+                                           {settings::kSettingsFileName, testctl::kUsageLogName});
         choose_output_path();
         if (program_ended_) return;
         write_first_output_word();

@@ -1,7 +1,10 @@
 #include "forms/combo_box.h"
 
+#include <algorithm>
+
 #include "forms/errors.h"
 #include "forms/form.h"
+#include "forms/typed_key.h"
 #include "forms/utf8.h"
 
 namespace forms {
@@ -25,36 +28,50 @@ void ComboBox::set_Text(const std::string& t) {
     edit_text(t);
 }
 
-void ComboBox::edit_text(const std::string& t) {
+void ComboBox::edit_text(const std::string& t, int caret) {
     text_ = t;
+    sel_start_ = caret;
+    sel_length_ = 0;
     notify(Prop::Text);
+    notify(Prop::SelStart);
     select_quietly(find_item(t));
     Change();
+}
+
+void ComboBox::set_SelStart(int n) {
+    if (n < 0) vb::raise(err::kInvalidPropertyValue);
+    const int moved_to = std::min(n, static_cast<int>(utf8::length(text_)));
+    const bool had_selection = sel_length_ != 0;
+    sel_length_ = 0;
+    if (moved_to != sel_start_ || had_selection) {
+        sel_start_ = moved_to;
+        notify(Prop::SelStart);
+    }
+}
+
+void ComboBox::set_SelLength(int n) {
+    if (n < 0) vb::raise(err::kInvalidPropertyValue);
+    const int length = std::min(n, static_cast<int>(utf8::length(text_)) - sel_start_);
+    if (length == sel_length_) return;
+    sel_length_ = length;
+    notify(Prop::SelStart);
 }
 
 void ComboBox::on_selection(bool by_removal) {
     // Removing the selected item leaves the text of an editable box as it was.
     if (by_removal && editable()) return;
     const std::string item = List(ListIndex());
-    assign(text_, item, Prop::Text);
+    if (assign(text_, item, Prop::Text)) sel_start_ = sel_length_ = 0;
 }
 
 void ComboBox::on_cleared() {
-    assign(text_, std::string(), Prop::Text);
+    if (assign(text_, std::string(), Prop::Text)) sel_start_ = sel_length_ = 0;
 }
 
 void ComboBox::on_key_char(int key_ascii) {
     if (!editable() || locked_) return;
-    std::u32string all = utf8::decode(text_);
-    if (key_ascii == 8) {
-        if (all.empty()) return;
-        all.pop_back();
-    } else if (key_ascii >= 32 && key_ascii <= 0x10FFFF) {
-        all.push_back(static_cast<char32_t>(key_ascii));
-    } else {
-        return;
-    }
-    edit_text(utf8::encode(all));
+    auto typed = type_key(utf8::decode(text_), sel_start_, sel_length_, key_ascii);
+    if (typed) edit_text(utf8::encode(typed->text), typed->caret);
 }
 
 bool ComboBox::user_type(const std::string& characters) {
@@ -67,10 +84,20 @@ bool ComboBox::user_type(const std::string& characters) {
     return true;
 }
 
-bool ComboBox::user_set_text(const std::string& text) {
+bool ComboBox::user_set_text(const std::string& text, int caret) {
     if (!editable() || locked_) return false;
     return as_operator([&] {
-        if (text != text_) edit_text(text);
+        if (text == text_) return;
+        const int size = static_cast<int>(utf8::length(text));
+        edit_text(text, caret < 0 || caret > size ? size : caret);
+    });
+}
+
+bool ComboBox::user_select_text(int start, int length) {
+    if (!editable()) return false;
+    return as_operator([&] {
+        set_SelStart(std::max(start, 0));
+        set_SelLength(std::max(length, 0));
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "forms/errors.h"
 #include "forms/form.h"
+#include "forms/typed_key.h"
 #include "forms/utf8.h"
 
 namespace forms {
@@ -84,23 +85,8 @@ void TextBox::set_Alignment(int a) {
 
 void TextBox::on_key_char(int key_ascii) {
     if (locked_) return;
-    std::u32string all = utf8::decode(text_);
-    const auto start = std::min(static_cast<std::size_t>(sel_start_), all.size());
-    const auto count = std::min(static_cast<std::size_t>(sel_length_), all.size() - start);
-    if (key_ascii == 8) {  // backspace
-        if (count > 0) {
-            all.erase(start, count);
-            replace_text(std::move(all), static_cast<int>(start));
-        } else if (start > 0) {
-            all.erase(start - 1, 1);
-            replace_text(std::move(all), static_cast<int>(start - 1));
-        }
-        return;
-    }
-    if (key_ascii < 32 || key_ascii > 0x10FFFF) return;  // Enter, Escape and the like: no text
-    if (max_length_ > 0 && all.size() - count + 1 > static_cast<std::size_t>(max_length_)) return;
-    all.replace(start, count, 1, static_cast<char32_t>(key_ascii));
-    replace_text(std::move(all), static_cast<int>(start + 1));
+    auto typed = type_key(utf8::decode(text_), sel_start_, sel_length_, key_ascii, max_length_);
+    if (typed) replace_text(std::move(typed->text), typed->caret);
 }
 
 bool TextBox::user_type(const std::string& characters) {
@@ -113,15 +99,15 @@ bool TextBox::user_type(const std::string& characters) {
     return true;
 }
 
-bool TextBox::user_set_text(const std::string& text) {
+bool TextBox::user_set_text(const std::string& text, int caret) {
     if (locked_) return false;
     return as_operator([&] {
         std::u32string all = utf8::decode(text);
         if (max_length_ > 0 && all.size() > static_cast<std::size_t>(max_length_))
             all.resize(static_cast<std::size_t>(max_length_));
         if (utf8::encode(all) == text_) return;
-        const int caret = static_cast<int>(all.size());
-        replace_text(std::move(all), caret);
+        const int size = static_cast<int>(all.size());
+        replace_text(std::move(all), caret < 0 || caret > size ? size : caret);
     });
 }
 

@@ -36,8 +36,9 @@ class TextBox : public Control {
     // then of the box); focuses the box first. "\b" is backspace.
     bool user_type(const std::string& characters);
     // The front end's editor holds a new whole text (paste, deletion, input method): refused
-    // when Locked, cut to MaxLength characters, raises Change when it differs.
-    bool user_set_text(const std::string& text);
+    // when Locked, cut to MaxLength characters, raises Change when it differs. The caret goes
+    // to `caret` (where the editor has it), or to the end for -1.
+    bool user_set_text(const std::string& text, int caret = -1);
     bool user_select(int start, int length);
 
     LoadResult load_property(const LayoutProperty& p) override;

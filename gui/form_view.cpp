@@ -45,6 +45,35 @@ void FormWindow::closeEvent(QCloseEvent* event) {
     view_->close_requested(event);
 }
 
+void FormWindow::set_outer_size(QSize outer) {
+    outer_ = outer;
+    fit_to_outer_size();
+}
+
+void FormWindow::fit_to_outer_size() {
+    if (!outer_.isValid()) return;
+    // What the frame adds: nothing until a window manager has framed the window.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const QSize client(std::max(1, outer_.width() - frame.width()),
+                       std::max(1, outer_.height() - frame.height()));
+    if (client != size()) resize(client);
+}
+
+bool FormWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:  // a window manager's frame arrives as a move of the client area
+        case QEvent::Resize:
+            fit_to_outer_size();
+            if (event->type() == QEvent::Resize && !view_->detached()) view_->follow_window_size();
+            break;
+        default:
+            break;
+    }
+    return handled;
+}
+
 // ---- FormView ----
 
 FormView::FormView(forms::Form& form) : form_(&form), window_(std::make_unique<FormWindow>(*this)) {
@@ -232,6 +261,16 @@ void FormView::update_tab_order() {
     });
 }
 
+void FormView::follow_window_size() {
+    // Controls docked to the window's edges follow its size.
+    for (auto& [control, entry] : bindings_) {
+        if (entry.binding && entry.binding->widget() != nullptr &&
+            entry.binding->widget()->parentWidget() == window_.get()) {
+            entry.binding->show_property(Prop::Top);
+        }
+    }
+}
+
 void FormView::show_form_all() {
     for (Prop p : {Prop::BorderStyle, Prop::Caption, Prop::Width, Prop::Left, Prop::Font,
                    Prop::BackColor, Prop::Enabled, Prop::Visible}) {
@@ -251,15 +290,9 @@ void FormView::show_form_property(Prop p) {
             break;
         case Prop::Width:
         case Prop::Height:
-            w->resize(std::max(1, twips_to_px(form_->Width())),
-                      std::max(1, twips_to_px(form_->Height())));
-            // Controls docked to the window's edges follow its size.
-            for (auto& [control, entry] : bindings_) {
-                if (entry.binding && entry.binding->widget() != nullptr &&
-                    entry.binding->widget()->parentWidget() == w) {
-                    entry.binding->show_property(Prop::Top);
-                }
-            }
+            w->set_outer_size(QSize(std::max(1, twips_to_px(form_->Width())),
+                                    std::max(1, twips_to_px(form_->Height()))));
+            follow_window_size();
             break;
         case Prop::Visible:
             if (form_->Visible() && form_->Loaded()) {

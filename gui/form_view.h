@@ -33,17 +33,25 @@ namespace gui {
 
 class FormView;
 
-// The top-level window of a form.
+// The top-level window of a form. The form's Width and Height are its outer size, frame and
+// title bar included (as the program's own placement reckons with): the window keeps its client
+// area that much smaller, and fits it again when the window manager's frame becomes known.
 class FormWindow : public QWidget {
   public:
     explicit FormWindow(FormView& view);
     FormView& view() const { return *view_; }
 
+    void set_outer_size(QSize outer);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
+    void fit_to_outer_size();
+
     FormView* view_;
+    QSize outer_;  // invalid until the form gives one
 };
 
 class FormView : public QObject {
@@ -70,6 +78,11 @@ class FormView : public QObject {
 
     // --- used by the window ---
     void close_requested(QCloseEvent* event);
+    // The operator's close of the form, carried out once the program is idle (also for a
+    // close that comes from outside the window: a termination signal).
+    void request_close();
+    // The window's client area changed size: docked controls follow.
+    void follow_window_size();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,7 +105,6 @@ class FormView : public QObject {
     void update_tab_order();
     void show_form_property(forms::Prop p);
     void show_form_all();
-    void request_close();
 
     bool on_key_press(QObject* watched, ControlBinding* owner, QKeyEvent* event);
     bool on_key_release(QObject* watched, QKeyEvent* event);

@@ -9,11 +9,15 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "gui/app_shell.h"
+#include "gui/close_on_signal.h"
+#include "gui/key_state_tracker.h"
 #include "gui/qt_runtime.h"
 #include "gui/qt_style.h"
 #include "platform/config.h"
+#include "platform/diagnostics.h"
 #include "platform/paths.h"
 #include "platform/screen.h"
+#include "platform/termination_signals.h"
 #include "sync/cursor_position.h"
 
 namespace gui {
@@ -35,8 +39,10 @@ int run_program() {
 
     const platform::Config config =
         platform::load_config(platform::program_folder() / platform::kConfigFileName);
+    if (!config.problem.empty()) platform::tell_maintainer(config.problem);
     QtRuntime runtime(config.com_devices);
     platform::set_runtime(&runtime);
+    const KeyStateTracker key_states;  // the key-state queries read the real keyboard
 
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         platform::screen().width = px_to_twips(screen->size().width());
@@ -50,8 +56,14 @@ int run_program() {
 
     int code = 0;
     {
+        // From here on a termination signal closes the main window (a running test stops);
+        // one that comes during start-up is carried out once start-up has returned.
+        platform::TerminationSignals termination;
         AppShell shell(runtime);
         app::Form1 main_window;
+        CloseOnSignal close_on_signal(termination, [&] {
+            if (FormView* view = shell.view(main_window)) view->request_close();
+        });
         shell.start(main_window);
         code = shell.run();
         shell.close_all();

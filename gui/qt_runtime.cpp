@@ -19,6 +19,7 @@
 #include "gui/qt_serial_port.h"
 #include "gui/qt_text.h"
 #include "gui/serial_reader.h"
+#include "platform/diagnostics.h"
 #include "platform/paths.h"
 
 namespace gui {
@@ -61,16 +62,23 @@ void QtRuntime::detach_ports() {
 
 void QtRuntime::take_serial_input() {
     if (!reader_) return;
-    bool any = false;
-    for (SerialReader::Piece& piece : reader_->take()) {
+    const auto port_of = [this](int line) -> std::shared_ptr<QtSerialPort> {
         for (auto& weak : ports_) {
             auto port = weak.lock();
-            if (port && port->reader_line() == piece.line) {
-                port->hand_over(piece.bytes);
-                any = true;
-                break;
-            }
+            if (port && port->reader_line() == line) return port;
         }
+        return nullptr;
+    };
+    bool any = false;
+    for (SerialReader::Piece& piece : reader_->take()) {
+        if (auto port = port_of(piece.line)) {
+            port->hand_over(piece.bytes);
+            any = true;
+        }
+    }
+    // What came before a hang-up was handed over above; then the line is closed.
+    for (int line : reader_->take_gone()) {
+        if (auto port = port_of(line)) port->line_gone();
     }
     if (any) schedule_delivery();
 }
@@ -143,8 +151,12 @@ void QtRuntime::stop_all_timers() {
 std::unique_ptr<platform::SerialDevice> QtRuntime::open_serial(
     int com_port, const platform::SerialSettings& settings) {
     if (exit_requested_) return nullptr;
+    const std::string port_name = "COM" + std::to_string(com_port);
     auto it = com_devices_.find(com_port);
-    if (it == com_devices_.end() || it->second.empty()) return nullptr;
+    if (it == com_devices_.end() || it->second.empty()) {
+        platform::tell_maintainer(port_name + " has no device in zemtest.conf");
+        return nullptr;
+    }
     if (!reader_) {
         std::weak_ptr<bool> alive = alive_;
         QObject* context = context_.get();
@@ -159,9 +171,13 @@ std::unique_ptr<platform::SerialDevice> QtRuntime::open_serial(
                 Qt::QueuedConnection);
         });
     }
+    std::string why;
     std::shared_ptr<QtSerialPort> port =
-        QtSerialPort::open(it->second, settings, context_.get(), *reader_);
-    if (!port) return nullptr;
+        QtSerialPort::open(it->second, settings, context_.get(), *reader_, &why);
+    if (!port) {
+        platform::tell_maintainer(port_name + " cannot be opened: " + why);
+        return nullptr;
+    }
     ports_.push_back(port);
     std::erase_if(ports_, [](const std::weak_ptr<QtSerialPort>& w) { return w.expired(); });
     return std::make_unique<QtSerialHandle>(port);

@@ -10,8 +10,9 @@ namespace gui {
 
 std::shared_ptr<QtSerialPort> QtSerialPort::open(const std::string& device_path,
                                                  const platform::SerialSettings& settings,
-                                                 QObject* parent, SerialReader& reader) {
-    std::unique_ptr<TtyLine> line = TtyLine::open(device_path, settings);
+                                                 QObject* parent, SerialReader& reader,
+                                                 std::string* error) {
+    std::unique_ptr<TtyLine> line = TtyLine::open(device_path, settings, error);
     if (!line || line->fd() < 0) return nullptr;
     std::shared_ptr<QtSerialPort> port(new QtSerialPort());
     port->line_ = std::move(line);
@@ -34,6 +35,7 @@ void QtSerialPort::write(std::span<const std::uint8_t> bytes) {
     if (!line_) return;
     line_->write(bytes);
     update_write_watch();
+    close_if_lost();
 }
 
 std::size_t QtSerialPort::pending_output() const {
@@ -88,6 +90,15 @@ void QtSerialPort::on_writable() {
     if (!line_) return;
     line_->send_queued();
     update_write_watch();
+    close_if_lost();
+}
+
+void QtSerialPort::close_if_lost() {
+    if (line_ && line_->line_lost()) line_gone();
+}
+
+void QtSerialPort::line_gone() {
+    close();
 }
 
 void QtSerialPort::update_write_watch() {

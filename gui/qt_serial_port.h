@@ -21,11 +21,12 @@ class TtyLine;
 
 class QtSerialPort {
   public:
-    // nullptr when the device cannot be opened with these settings. `reader` must outlive the
-    // port or be let go of with detach().
+    // nullptr (and the reason in `error`) when the device cannot be opened with these
+    // settings. `reader` must outlive the port or be let go of with detach().
     static std::shared_ptr<QtSerialPort> open(const std::string& device_path,
                                               const platform::SerialSettings& settings,
-                                              QObject* parent, SerialReader& reader);
+                                              QObject* parent, SerialReader& reader,
+                                              std::string* error = nullptr);
     ~QtSerialPort();
     QtSerialPort(const QtSerialPort&) = delete;
     QtSerialPort& operator=(const QtSerialPort&) = delete;
@@ -38,6 +39,10 @@ class QtSerialPort {
     // Stops reading and watching the line (the program is ending, or the reader goes away);
     // the device stays until closed.
     void detach();
+    // The line is gone (the reader saw it hang up, or a write failed for good): it is closed
+    // and what waited to be sent is dropped. The program's serial control keeps its port
+    // "open"; what it sends from now on goes nowhere, and its watchdogs end what waited.
+    void line_gone();
 
     // The reader's id of this line (0 once detached or closed).
     int reader_line() const { return reader_line_; }
@@ -48,6 +53,8 @@ class QtSerialPort {
     QtSerialPort() = default;
     void on_writable();
     void update_write_watch();
+    // Closes the line when a write showed it gone.
+    void close_if_lost();
 
     std::unique_ptr<TtyLine> line_;
     SerialReader* reader_ = nullptr;

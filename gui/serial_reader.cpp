@@ -46,6 +46,7 @@ void SerialReader::remove(int line) {
     const std::lock_guard<std::mutex> lock(mutex_);
     std::erase_if(lines_, [&](const Line& l) { return l.id == line; });
     std::erase_if(pieces_, [&](const Piece& p) { return p.line == line; });
+    std::erase(gone_, line);
     notify_thread();  // the thread may be polling the descriptor still: it looks again
 }
 
@@ -66,6 +67,13 @@ std::vector<SerialReader::Piece> SerialReader::take() {
     for (Line& l : lines_) l.waiting = 0;
     woken_ = false;
     return taken;
+}
+
+std::vector<int> SerialReader::take_gone() {
+    std::vector<int> gone;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    gone.swap(gone_);
+    return gone;
 }
 
 void SerialReader::notify_thread() {
@@ -127,6 +135,7 @@ void SerialReader::run() {
         }
 
         bool read_any = false;
+        bool hung_up_any = false;
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             for (std::size_t i = 0; i < watched.size(); ++i) {
@@ -139,10 +148,14 @@ void SerialReader::run() {
                 const std::size_t got = read_line(*it, failed);
                 read_any = read_any || got > 0;
                 const bool hung_up = (fds[i + 1].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-                if (failed || (got == 0 && hung_up)) it->dead = true;
+                if (failed || (got == 0 && hung_up)) {
+                    it->dead = true;
+                    gone_.push_back(it->id);
+                    hung_up_any = true;
+                }
             }
         }
-        if (read_any && !woken_.exchange(true) && wake_) wake_();
+        if ((read_any || hung_up_any) && !woken_.exchange(true) && wake_) wake_();
     }
 }
 

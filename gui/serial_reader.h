@@ -27,7 +27,8 @@ class SerialReader {
     // program sleeps cannot exhaust memory.
     static constexpr std::size_t kMaxWaitingBytes = 64 * 1024;
 
-    // `wake` is called on the reader's thread when pieces start to wait (once until take()).
+    // `wake` is called on the reader's thread when pieces start to wait or a line hangs up
+    // (once until take()).
     explicit SerialReader(std::function<void()> wake);
     ~SerialReader();  // stops the thread; the descriptors stay open
     SerialReader(const SerialReader&) = delete;
@@ -43,6 +44,8 @@ class SerialReader {
     void discard(int line);
     // Everything read so far, in the order it was read.
     std::vector<Piece> take();
+    // The lines that hung up since the last call (each once); they are not read any more.
+    std::vector<int> take_gone();
 
   private:
     struct Line {
@@ -62,6 +65,7 @@ class SerialReader {
     std::mutex mutex_;
     std::vector<Line> lines_;
     std::vector<Piece> pieces_;
+    std::vector<int> gone_;
     int next_id_ = 1;
     bool stop_ = false;
     std::atomic<bool> woken_{false};

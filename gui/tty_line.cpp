@@ -17,6 +17,7 @@ class TtyDeviceLine : public TtyLine {
     std::size_t pending_output() const override { return device_->pending_output(); }
     std::size_t queued_output() const override { return device_->queued_output(); }
     void discard_input() override { device_->discard_input(); }
+    bool line_lost() const override { return device_->line_lost(); }
     void close() override { device_->close(); }
 
   private:
@@ -26,8 +27,9 @@ class TtyDeviceLine : public TtyLine {
 }  // namespace
 
 std::unique_ptr<TtyLine> TtyLine::open(const std::string& device_path,
-                                       const platform::SerialSettings& settings) {
-    auto device = platform::TtySerialDevice::open(device_path, settings);
+                                       const platform::SerialSettings& settings,
+                                       std::string* error) {
+    auto device = platform::TtySerialDevice::open(device_path, settings, error);
     if (!device) return nullptr;
     return std::make_unique<TtyDeviceLine>(std::move(device));
 }

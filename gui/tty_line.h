@@ -15,14 +15,16 @@ class TtyLine {
   public:
     virtual ~TtyLine() = default;
     static std::unique_ptr<TtyLine> open(const std::string& device_path,
-                                         const platform::SerialSettings& settings);
+                                         const platform::SerialSettings& settings,
+                                         std::string* error = nullptr);
 
     virtual int fd() const = 0;
     virtual void send_queued() = 0;
     virtual void write(std::span<const std::uint8_t> bytes) = 0;
     virtual std::size_t pending_output() const = 0;  // also what the driver still holds
     virtual std::size_t queued_output() const = 0;   // what waits for the line to take it
-    virtual void discard_input() = 0;  // what the driver holds and was not read yet
+    virtual void discard_input() = 0;                // what the driver holds and was not read yet
+    virtual bool line_lost() const = 0;              // a write failed for good: the line is gone
     virtual void close() = 0;
 };
 

@@ -199,7 +199,7 @@ inline constexpr int LINK_BAUD = 19200;
 
 // ---- pauses that the senders put between words (blocking sleeps) ----
 inline constexpr int LINK_GAP_MS = 100;              // the rule, before a word or between two
-inline constexpr int LINK_SETTLE_MS = 500;           // before a start pair; amplitude to measure
+inline constexpr int SETTLE_MS = 500;                // before a start pair; amplitude to measure
 inline constexpr int LINK_ERROR_STAGE_GAP_MS = 200;  // WAVE_START_ERROR_STAGE to CUR_START_...
 inline constexpr int LINK_VOLT_TRIGGER_MS = 300;     // before VOLT_TRIGGER on CUR_RELAY_TO_VOLT
 inline constexpr int LINK_STAGE_CHANGE_MS = 1000;    // stage changes, PT polarity step

@@ -1,8 +1,6 @@
 #include "platform/config.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "platform/file_io.h"
 #include "platform/trim.h"
 
 namespace platform {
@@ -81,11 +79,15 @@ Config parse_config(std::string_view text) {
 
 Config load_config(const std::filesystem::path& file) {
     try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return Config{};
-        std::ostringstream content;
-        content << in.rdbuf();
-        return parse_config(content.str());
+        FileRead read = read_regular_file(file, kMaxConfigSize);
+        if (read.outcome == FileRead::Outcome::Read) return parse_config(read.bytes);
+        Config config;
+        config.problem =
+            file.string() +
+            (read.outcome == FileRead::Outcome::Missing ? " is missing"
+                                                        : " cannot be read: " + read.problem) +
+            "; the defaults apply";
+        return config;
     } catch (...) {
         return Config{};
     }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/file_io.h"
 #include "platform/paths.h"
 
 namespace platform::files {
@@ -213,10 +214,8 @@ std::error_code copy_file(std::string_view from, std::string_view to) {
 
     // The bytes go to a temporary name beside the destination; only a complete copy with the
     // source's time is renamed to the destination's name.
-    const stdfs::path folder =
-        destination.parent_path().empty() ? stdfs::path(".") : destination.parent_path();
-    std::string temp = (folder / ("." + destination.filename().string() + ".XXXXXX")).string();
-    Fd out(::mkostemp(temp.data(), O_CLOEXEC));
+    std::string temp;
+    Fd out(make_temporary_beside(destination, temp));
     if (out.get() < 0) return last_error();
 
     std::error_code ec = copy_bytes(in.get(), out.get(), st.st_size);

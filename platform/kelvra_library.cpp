@@ -4,8 +4,12 @@
 #include <unistd.h>
 
 #include <climits>
+#include <optional>
 #include <utility>
 
+#include "platform/diagnostics.h"
+#include "platform/elf_check.h"
+#include "platform/paths.h"
 #include "vb/vb.h"
 
 namespace platform {
@@ -28,7 +32,7 @@ std::string executable_folder() {
 
 }  // namespace
 
-KelvraLibrary::KelvraLibrary() : KelvraLibrary(default_candidates()) {}
+KelvraLibrary::KelvraLibrary() = default;
 
 KelvraLibrary::KelvraLibrary(std::vector<std::string> candidates)
     : candidates_(std::move(candidates)) {}
@@ -39,21 +43,51 @@ KelvraLibrary::~KelvraLibrary() {
 
 std::vector<std::string> KelvraLibrary::default_candidates() {
     std::vector<std::string> names;
+    const std::string program_copy = (drive_map().program_folder() / kLibraryName).string();
+    names.push_back(program_copy);
     const std::string folder = executable_folder();
-    if (!folder.empty()) names.push_back(folder + "/" + kLibraryName);
-    names.emplace_back(kLibraryName);
+    if (!folder.empty() && folder + "/" + kLibraryName != program_copy) {
+        names.push_back(folder + "/" + kLibraryName);
+    }
     return names;
+}
+
+void KelvraLibrary::load() {
+    const std::vector<std::string> candidates =
+        candidates_.empty() ? default_candidates() : candidates_;
+    // The first file that is there decides: a damaged copy in the program folder is reported,
+    // not passed over for another version elsewhere.
+    std::string searched;
+    for (const auto& candidate : candidates) {
+        const bool by_path = candidate.find('/') != std::string::npos;
+        if (by_path && ::access(candidate.c_str(), F_OK) != 0) {
+            searched += (searched.empty() ? "" : ", ") + candidate;
+            continue;
+        }
+        std::optional<std::string> problem = by_path ? elf_load_problem(candidate) : std::nullopt;
+        if (!problem) {
+            handle_ = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+            if (handle_ != nullptr) {
+                loaded_file_ = candidate;
+                return;
+            }
+            const char* error = ::dlerror();
+            if (!by_path) {
+                searched += (searched.empty() ? "" : ", ") + candidate;
+                continue;
+            }
+            problem = error != nullptr ? error : "the loader refused it";
+        }
+        tell_maintainer("board library " + candidate + " cannot be loaded: " + *problem);
+        vb::raise(kErrFileNotFound);
+    }
+    tell_maintainer("board library not found (looked for " + searched + ")");
+    vb::raise(kErrFileNotFound);
 }
 
 void* KelvraLibrary::function(const char* name, void*& cache) {
     if (cache != nullptr) return cache;
-    if (handle_ == nullptr) {
-        for (const auto& candidate : candidates_) {
-            handle_ = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (handle_ != nullptr) break;
-        }
-        if (handle_ == nullptr) vb::raise(kErrFileNotFound);
-    }
+    if (handle_ == nullptr) load();
     void* symbol = ::dlsym(handle_, name);
     if (symbol == nullptr) vb::raise(kErrDllEntryPoint);
     cache = symbol;

@@ -1,16 +1,10 @@
 #include "platform/profile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <system_error>
 
+#include "platform/file_io.h"
 #include "platform/profile_document.h"
 #include "platform/text_encoding.h"
 
@@ -28,58 +22,15 @@ std::string_view without_trailing_blanks(std::string_view text) {
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
+// Beyond this a profile file is not one of the program's: it is not read (nor replaced).
+constexpr std::uintmax_t kMaxProfileSize = 4u << 20;
+
 // The bytes of the file; an empty text for a missing file; nullopt when it exists but cannot
 // be read.
 std::optional<std::string> read_bytes(const stdfs::path& file) {
-    std::error_code ec;
-    const auto status = stdfs::status(file, ec);
-    if (status.type() == stdfs::file_type::not_found) return std::string();
-    if (ec || !stdfs::is_regular_file(status)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(content).str();
-}
-
-bool write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-void sync_folder(const stdfs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Replaces `file` by `bytes` through a temporary file in the same folder: the old content
-// stays until the new one is completely on disk.
-bool replace_file(const stdfs::path& file, std::string_view bytes) {
-    const stdfs::path folder = file.parent_path().empty() ? stdfs::path(".") : file.parent_path();
-    std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-
-    struct stat old_stat {};
-    const mode_t mode = ::stat(file.c_str(), &old_stat) == 0 ? (old_stat.st_mode & 07777) : 0644;
-    const bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!ok || !closed || ::rename(temp.c_str(), file.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    sync_folder(folder);
-    return true;
+    FileRead read = read_regular_file(file, kMaxProfileSize);
+    if (read.outcome == FileRead::Outcome::Refused) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 // The file a write goes to: the target of a symbolic link, so that the link stays.

@@ -24,9 +24,10 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // every other line keeps its bytes. Section, key and value end at a NUL character, as C
 // strings do; characters that GBK cannot hold become "?". The file is replaced as a whole
 // through a temporary file in the same folder, so a failed write (full disk, read-only folder)
-// leaves the old file intact. Returns false, writing nothing, when the write fails, when the
-// existing file cannot be read, or when the texts cannot be stored as one line that reads
-// back the same (a CR or LF anywhere, a key containing "=" or starting with "[").
+// leaves the old file intact (platform/file_io.h). Returns false, writing nothing, when the
+// write fails, when the file is read-only, when the existing file cannot be read (not a regular
+// file, too large), or when the texts cannot be stored as one line that reads back the same (a
+// CR or LF anywhere, a key containing "=" or starting with "[").
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::filesystem::path& file);
 

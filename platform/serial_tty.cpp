@@ -137,20 +137,34 @@ TtySerialDevice::~TtySerialDevice() {
     close();
 }
 
+bool TtySerialDevice::write_some(const std::uint8_t* data, std::size_t size, std::size_t& written) {
+    for (;;) {
+        const ssize_t n = ::write(fd_, data, size);
+        if (n > 0) {
+            written = static_cast<std::size_t>(n);
+            return true;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        written = 0;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) lose_line();
+        return false;
+    }
+}
+
+void TtySerialDevice::lose_line() {
+    lost_ = true;
+    out_.clear();
+}
+
 void TtySerialDevice::write(std::span<const std::uint8_t> bytes) {
-    if (fd_ < 0 || bytes.empty()) return;
+    if (fd_ < 0 || lost_ || bytes.empty()) return;
     std::size_t sent = 0;
     if (out_.empty()) {
-        while (sent < bytes.size()) {
-            const ssize_t n = ::write(fd_, bytes.data() + sent, bytes.size() - sent);
-            if (n > 0) {
-                sent += static_cast<std::size_t>(n);
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
-                break;  // the driver is full (or the line is gone): keep the rest
-            }
+        std::size_t n = 0;
+        while (sent < bytes.size() && write_some(bytes.data() + sent, bytes.size() - sent, n)) {
+            sent += n;
         }
+        if (lost_) return;  // the line is gone: the rest goes nowhere
     }
     out_.insert(out_.end(), bytes.begin() + static_cast<std::ptrdiff_t>(sent), bytes.end());
     if (sent == 0) flush_queue();
@@ -161,20 +175,15 @@ void TtySerialDevice::flush_queue() {
     while (fd_ >= 0 && !out_.empty()) {
         const std::size_t count = std::min(out_.size(), sizeof chunk);
         std::copy_n(out_.begin(), count, chunk);
-        const ssize_t n = ::write(fd_, chunk, count);
-        if (n > 0) {
-            out_.erase(out_.begin(), out_.begin() + n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return;
-        }
+        std::size_t n = 0;
+        if (!write_some(chunk, count, n)) return;
+        out_.erase(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(n));
     }
 }
 
 std::size_t TtySerialDevice::pending_output() const {
     int in_driver = 0;
-    if (fd_ < 0 || ::ioctl(fd_, TIOCOUTQ, &in_driver) != 0 || in_driver < 0) in_driver = 0;
+    if (fd_ < 0 || lost_ || ::ioctl(fd_, TIOCOUTQ, &in_driver) != 0 || in_driver < 0) in_driver = 0;
     return out_.size() + static_cast<std::size_t>(in_driver);
 }
 
@@ -194,8 +203,13 @@ std::size_t TtySerialDevice::pump() {
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else {
-            break;  // nothing more now, or the other end is gone (EIO on a pty): not an endless
-                    // loop
+            // Nothing more now; or the other end is gone (EIO, or a hang-up with nothing left
+            // to read), which is for good.
+            const bool failed = n < 0 && errno != EAGAIN && errno != EWOULDBLOCK;
+            pollfd p{fd_, POLLIN, 0};
+            const bool hung_up = ::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR)) != 0;
+            if (failed || hung_up) lose_line();
+            break;
         }
     }
     flush_queue();
@@ -230,7 +244,7 @@ bool TtySerialDevice::drain(int timeout_ms) {
 
 void TtySerialDevice::close() {
     if (fd_ < 0) return;
-    drain(500);
+    if (!lost_) drain(500);
     ::close(fd_);
     fd_ = -1;
     receiver_ = nullptr;

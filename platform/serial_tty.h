@@ -38,6 +38,10 @@ class TtySerialDevice : public SerialDevice {
 
     int fd() const { return fd_; }
     bool is_open() const { return fd_ >= 0; }
+    // The line is gone (a write or read failed for good: the adapter was pulled, the other end
+    // of a pty closed). Its waiting bytes were dropped, later writes are dropped too, and the
+    // owner should close it: a gone line reports itself ready for ever.
+    bool line_lost() const { return lost_; }
     const std::string& path() const { return path_; }
 
     // Reads everything available and hands it to the receiver; sends queued output.
@@ -55,11 +59,15 @@ class TtySerialDevice : public SerialDevice {
     TtySerialDevice(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
     // Hands queued bytes to the driver as far as it takes them.
     void flush_queue();
+    // One write to the driver; false when it takes nothing now (full, or the line is lost).
+    bool write_some(const std::uint8_t* data, std::size_t size, std::size_t& written);
+    void lose_line();
 
     int fd_;
     std::string path_;
     std::deque<std::uint8_t> out_;
     Receiver receiver_;
+    bool lost_ = false;
 };
 
 // The speed constant of a baud rate for termios; false for a rate the driver has no constant for.

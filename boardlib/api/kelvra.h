@@ -63,6 +63,86 @@ KELVRA_EXPORT uint32_t TaviStorageAreaLock(uint32_t unused_1, uint32_t unused_2,
 KELVRA_EXPORT uint32_t TaviStorageAreaUnlock(uint32_t unused_1, uint32_t unused_2,
                                              const uint8_t* key, uint32_t key_length);
 
+/* Fan control: units 0 to 2. Mode 0 to 3 (3 = automatic), duty 0 to 100 %, temperatures 0 to
+ * 125 degrees Celsius, speeds 0 to 0xFFFF revolutions per minute; zone 0 to 3, 4 = no zone. */
+#define TAVI_FAN_MODE_AUTO 3
+#define TAVI_FAN_OPMODE_RPM 1
+#define TAVI_FAN_PWM_MAX 100
+#define TAVI_FAN_TEMP_MAX 125
+#define TAVI_FAN_RPM_MAX 0xFFFF
+typedef struct TaviSmartFanConfig {
+    uint32_t dwZone;
+    uint32_t dwOpMode;
+    uint32_t dwMinTemp;
+    uint32_t dwLowTemp;
+    uint32_t dwHighTemp;
+    uint32_t dwLowPWM;
+    uint32_t dwHighPWM;
+    uint32_t dwLowRPM;
+    uint32_t dwHighRPM;
+} TaviSmartFanConfig;
+typedef struct TaviFanConfig {
+    uint32_t dwReserved;
+    uint32_t dwMode;
+    uint32_t dwPWM;
+    TaviSmartFanConfig safConfig;
+} TaviFanConfig;
+KELVRA_EXPORT uint32_t EApiTaviFanGetConfigStruct(uint32_t unit, TaviFanConfig* config);
+KELVRA_EXPORT uint32_t EApiTaviFanSetConfigStruct(uint32_t unit, const TaviFanConfig* config);
+
+/* Thermal protection: zones 0 to 3; `zones` is an array of four records (zone 0 first), of
+ * which only the given zone's is read or written. Every field is a byte (0 to 255); the send
+ * temperature is at least 70. */
+typedef struct TaviThermalProtectionConfig {
+    uint32_t dwSource;
+    uint32_t dwEventType;
+    uint32_t dwSendEventTemperature;
+    uint32_t dwClearEventTemperature;
+} TaviThermalProtectionConfig;
+KELVRA_EXPORT uint32_t TaviEC_ThermalProtectionGetConfigStruct(uint32_t zone,
+                                                               TaviThermalProtectionConfig* zones);
+KELVRA_EXPORT uint32_t
+TaviEC_ThermalProtectionSetConfigStruct(uint32_t zone, const TaviThermalProtectionConfig* zones);
+
+/* Backlight: id 0 and 1 the controller's two backlights, 15 the graphics device (enable and
+ * brightness only). Frequency 0 to 65535, polarity 0 or 1, level 0 to 9, brightness 0 to 100. */
+#define EAPI_BACKLIGHT_SET_ON 0u
+#define EAPI_BACKLIGHT_SET_OFF 0xFFFFFFFFu
+#define TAVI_VGA_BACKLIGHT_MAX 100
+KELVRA_EXPORT uint32_t EApiVgaGetFrequency(uint32_t id, uint32_t* frequency);
+KELVRA_EXPORT uint32_t EApiVgaSetFrequency(uint32_t id, uint32_t frequency);
+KELVRA_EXPORT uint32_t EApiVgaGetPolarity(uint32_t id, uint32_t* polarity);
+KELVRA_EXPORT uint32_t EApiVgaSetPolarity(uint32_t id, uint32_t polarity);
+KELVRA_EXPORT uint32_t EApiVgaGetBacklightLevel(uint32_t id, uint32_t* level);
+KELVRA_EXPORT uint32_t EApiVgaSetBacklightLevel(uint32_t id, uint32_t level);
+KELVRA_EXPORT uint32_t EApiVgaGetBacklightEnable(uint32_t id, uint32_t* enable);
+KELVRA_EXPORT uint32_t EApiVgaSetBacklightEnable(uint32_t id, uint32_t enable);
+KELVRA_EXPORT uint32_t EApiVgaGetBacklightBrightness(uint32_t id, uint32_t* brightness);
+KELVRA_EXPORT uint32_t EApiVgaSetBacklightBrightness(uint32_t id, uint32_t brightness);
+
+/* Watchdog: times in milliseconds (0, or 1000 to 6,553,400; the event and reset timeouts
+ * together at most 6,553,400), programmed in steps of 200 ms. The event stage's type is set
+ * apart; the callback runs on the library's own thread on every controller interrupt while the
+ * library is initialised and an interrupt event stage is programmed. */
+#define TAVI_WDOG_EVENT_DLY 0
+#define TAVI_WDOG_EVENT_IRQ 1
+#define TAVI_WDOG_EVENT_SCI 2
+#define TAVI_WDOG_EVENT_BTN 3
+#define TAVI_WDOG_EVENT_RST 4
+typedef void (*KelvraEventCallback)(void);
+KELVRA_EXPORT uint32_t EApiWDogGetCap(uint32_t* max_delay, uint32_t* max_event_timeout,
+                                      uint32_t* max_reset_timeout);
+KELVRA_EXPORT uint32_t EApiWDogStart(uint32_t delay, uint32_t event_timeout,
+                                     uint32_t reset_timeout);
+KELVRA_EXPORT uint32_t EApiWDogTrigger(void);
+KELVRA_EXPORT uint32_t EApiWDogStop(void);
+KELVRA_EXPORT uint32_t EApiWDogSetEventType(uint32_t type);
+KELVRA_EXPORT uint32_t EApiWDogGetConfig(uint32_t* delay, uint32_t* event_timeout,
+                                         uint32_t* reset_timeout, uint32_t* event_type);
+KELVRA_EXPORT void SetCallback(KelvraEventCallback callback);
+/* Stores a value for the caller; the library never uses it. */
+KELVRA_EXPORT uint32_t SetCallbackEx(void* value);
+
 /* Controller SMBus: addresses in their 8-bit form (the scan takes a 7-bit address). The channel
  * index (0 to 3: devices 0x2F, 0x29, 0x2A, 0x28) selects the channel of mailbox transfers and
  * needs no initialisation. A block carries at most 32 bytes (41 written through the mailbox);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fstream>
+#include <utility>
 
 namespace boardlib::driver {
 
@@ -14,7 +15,8 @@ namespace {
 
 class DeviceNode final : public DriverDevice {
   public:
-    explicit DeviceNode(int fd) : fd_(fd) {}
+    DeviceNode(int fd, std::string interrupt_listing)
+        : fd_(fd), interrupt_listing_(std::move(interrupt_listing)) {}
     ~DeviceNode() override { ::close(fd_); }
     DeviceNode(const DeviceNode&) = delete;
     DeviceNode& operator=(const DeviceNode&) = delete;
@@ -35,8 +37,16 @@ class DeviceNode final : public DriverDevice {
         return read_module_version(DRIVER_VERSION_PATH, parts);
     }
 
+    bool interrupt_number(std::uint32_t& irq) override {
+        const auto found = controller_interrupt_from_file(interrupt_listing_);
+        if (!found) return false;
+        irq = *found;
+        return true;
+    }
+
   private:
     int fd_;
+    std::string interrupt_listing_;
 };
 
 }  // namespace
@@ -70,10 +80,11 @@ bool read_module_version(const std::string& path, std::array<std::uint32_t, 4>& 
     return true;
 }
 
-std::unique_ptr<DriverDevice> open_device_node(const std::string& path) {
+std::unique_ptr<DriverDevice> open_device_node(const std::string& path,
+                                               const std::string& interrupt_listing) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    return std::make_unique<DeviceNode>(fd);
+    return std::make_unique<DeviceNode>(fd, interrupt_listing);
 }
 
 }  // namespace boardlib::driver

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "boardlib/driver/driver_contract.h"
+#include "boardlib/driver/interrupt_listing.h"
 
 namespace boardlib::driver {
 
@@ -16,8 +17,11 @@ inline constexpr const char* DEVICE_NODE_PATH = "/dev/VyrEC";
 inline constexpr const char* DRIVER_VERSION_PATH = "/sys/module/VyrEC/version";
 
 // Opens the node for reading and writing; nullptr when it is absent or cannot be opened.
-// Opening changes nothing on the system, and another process may hold the node open too.
-std::unique_ptr<DriverDevice> open_device_node(const std::string& path = DEVICE_NODE_PATH);
+// Opening changes nothing on the system, and another process may hold the node open too. The
+// controller's interrupt number is looked up in the interrupt listing given.
+std::unique_ptr<DriverDevice> open_device_node(
+    const std::string& path = DEVICE_NODE_PATH,
+    const std::string& interrupt_listing = INTERRUPT_LISTING_PATH);
 
 // Reads a version text of four decimal numbers separated by dots (one line); false when the
 // file is missing or holds anything else.

@@ -150,8 +150,16 @@ bool ECLib_MemoryReadWrite(std::uint32_t& value, int kind, std::uint32_t address
     return write_request(IOCTL_WRITE_PHYS_DWORD, aligned, written);
 }
 
-bool ECLib_QueryVyrECIRQNumber(std::uint32_t& /*irq*/) {
-    return false;
+bool ECLib_QueryVyrECIRQNumber(std::uint32_t& irq) {
+    auto& device = state().ex_g_hTaviEC;
+    return device && device->interrupt_number(irq);
+}
+
+bool ECLib_RegisterInterruptEvent(int event_fd) {
+    auto& device = state().ex_g_hTaviEC;
+    if (!device || event_fd < 0) return false;
+    std::int32_t handle = event_fd;
+    return device->control(IOCTL_REGISTER_EVENT, &handle, sizeof handle, 0);
 }
 
 void pause_ms(std::uint32_t ms) {

@@ -32,9 +32,13 @@ bool ECLib_GetPciDeviceBar(std::uint32_t& base);
 // Kinds: 1 byte, 2 word, 3 dword read; 4 byte, 5 word, 6 dword write (read, then write back).
 bool ECLib_MemoryReadWrite(std::uint32_t& value, int kind, std::uint32_t address);
 
-// The controller's interrupt number. There is no device-setup database here to ask, so it is
-// not found: false, `irq` untouched.
+// The controller's interrupt number, as the open device finds it; false (and `irq` untouched)
+// when it is not found or no device is open.
 bool ECLib_QueryVyrECIRQNumber(std::uint32_t& irq);
+
+// Hands the driver an eventfd to signal on every controller interrupt (the caller holds
+// EC_MUTEX_WATCHDOG). True when the driver accepted it.
+bool ECLib_RegisterInterruptEvent(int event_fd);
 
 // Pauses between controller polls through the open device (a real sleep without one).
 void pause_ms(std::uint32_t ms);

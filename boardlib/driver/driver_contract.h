@@ -90,7 +90,15 @@ class DriverDevice {
 
     // The driver's version: major, minor, build and revision. False when it cannot be read.
     virtual bool version(std::array<std::uint32_t, 4>& parts) = 0;
+
+    // The controller's interrupt number as the system assigned it. False when it is not found.
+    virtual bool interrupt_number(std::uint32_t& /*irq*/) { return false; }
 };
+
+// The event of IOCTL_REGISTER_EVENT is an eventfd: its descriptor goes to the driver as a 32-bit
+// number, and the driver adds 1 to it on every controller interrupt. The driver keeps its own
+// reference, so the library may close its descriptor at any time; a new registration replaces
+// the previous one.
 
 // The simulated controller lives in its own shared object, loaded only when KELVRA_EC_SIM is
 // set; this is its entry point (nullptr when the configuration text is not valid).

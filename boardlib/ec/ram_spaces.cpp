@@ -12,19 +12,31 @@ bool by_mailbox() {
     return core::state().dynamic_table == 1;
 }
 
+bool read_ram_checked(std::uint8_t bank, std::uint8_t command, std::uint8_t address,
+                      std::uint8_t& value) {
+    std::uint8_t read = 0;
+    if (by_mailbox()) {
+        if (!ECLib_read_ecram(bank, address, read)) return false;
+    } else if (!ECLib_Write_Byte(command, address) || !read_answer(read)) {
+        return false;
+    }
+    value = read;
+    return true;
+}
+
+bool write_ram_checked(std::uint8_t bank, std::uint8_t command, std::uint8_t address,
+                       std::uint8_t value) {
+    if (by_mailbox()) return ECLib_write_ecram(bank, address, value);
+    return ECLib_Write_Byte(command, address) && write_data(value);
+}
+
 std::uint8_t read_ram(std::uint8_t bank, std::uint8_t command, std::uint8_t address) {
     std::uint8_t value = 0;
-    if (by_mailbox()) return ECLib_read_ecram(bank, address, value) ? value : 0;
-    if (!ECLib_Write_Byte(command, address)) return 0;
-    return read_answer(value) ? value : 0;
+    return read_ram_checked(bank, command, address, value) ? value : 0;
 }
 
 void write_ram(std::uint8_t bank, std::uint8_t command, std::uint8_t address, std::uint8_t value) {
-    if (by_mailbox()) {
-        ECLib_write_ecram(bank, address, value);
-        return;
-    }
-    if (ECLib_Write_Byte(command, address)) write_data(value);
+    write_ram_checked(bank, command, address, value);
 }
 
 }  // namespace
@@ -47,6 +59,22 @@ void ECLib_HWRAMWrite(std::uint8_t address, std::uint8_t value) {
 
 void ECLib_ExtendRAMWrite(std::uint8_t address, std::uint8_t value) {
     write_ram(BANK_EXTEND, CMD_EXTEND_RAM_WRITE, address, value);
+}
+
+bool read_acpi_ram(std::uint8_t address, std::uint8_t& value) {
+    return read_ram_checked(BANK_ACPI, CMD_ACPI_RAM_READ, address, value);
+}
+
+bool read_hw_ram(std::uint8_t address, std::uint8_t& value) {
+    return read_ram_checked(BANK_HW, CMD_HW_RAM_READ, address, value);
+}
+
+bool write_acpi_ram(std::uint8_t address, std::uint8_t value) {
+    return write_ram_checked(BANK_ACPI, CMD_ACPI_RAM_WRITE, address, value);
+}
+
+bool write_hw_ram(std::uint8_t address, std::uint8_t value) {
+    return write_ram_checked(BANK_HW, CMD_HW_RAM_WRITE, address, value);
 }
 
 int ECLib_GetChipType() {

@@ -20,6 +20,13 @@ void ECLib_ACPIRAMWrite(std::uint8_t address, std::uint8_t value);
 void ECLib_HWRAMWrite(std::uint8_t address, std::uint8_t value);
 void ECLib_ExtendRAMWrite(std::uint8_t address, std::uint8_t value);
 
+// The same accesses with their outcome, for callers that must not take a failed read for a
+// byte of 0 or a lost write for a done one. False when the transfer failed.
+bool read_acpi_ram(std::uint8_t address, std::uint8_t& value);
+bool read_hw_ram(std::uint8_t address, std::uint8_t& value);
+bool write_acpi_ram(std::uint8_t address, std::uint8_t value);
+bool write_hw_ram(std::uint8_t address, std::uint8_t value);
+
 // Sets chip_type from ACPI-RAM byte 0xFB and returns 0; -1 (chip_type unchanged) for a byte
 // it does not know.
 int ECLib_GetChipType();

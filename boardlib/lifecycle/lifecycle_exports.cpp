@@ -1,10 +1,13 @@
 // EApiLibInitialize and EApiLibUnInitialize.
 
+#include <utility>
+
 #include "boardlib/api/kelvra.h"
 #include "boardlib/core/export_frame.h"
 #include "boardlib/driver/driver_access.h"
 #include "boardlib/ec/index_port.h"
 #include "boardlib/lifecycle/board_open.h"
+#include "boardlib/watchdog/interrupt_event.h"
 
 using namespace boardlib::core;
 using boardlib::lifecycle::EC_CreateGlobalMutex;
@@ -48,16 +51,22 @@ extern "C" uint32_t EApiLibInitialize(void) {
 }
 
 extern "C" uint32_t EApiLibUnInitialize(void) {
+    boardlib::watchdog::StoppedEventThread event_thread;
+    uint32_t result = EAPI_STATUS_ERROR;
     try {
         ExportLock lock;
         auto& s = state();
         if (s.lib_initialised.load() == 0 || !s.ex_g_hTaviEC) return EAPI_STATUS_NOT_INITIALIZED;
+        event_thread = boardlib::watchdog::stop_event_thread();
         TaviEC_DllCloseBoard();
         s.lib_initialised.store(0);
-        // The lock above still holds the mutex and releases it on return.
+        // The lock above still holds the mutex and releases it at the end of this block.
         s.tavi_mutex_ec.store(nullptr);
-        return EAPI_STATUS_SUCCESS;
+        result = EAPI_STATUS_SUCCESS;
     } catch (...) {
-        return EAPI_STATUS_ERROR;
+        result = EAPI_STATUS_ERROR;
     }
+    // The callback may be waiting for the export mutex: join only once it is released.
+    boardlib::watchdog::join_event_thread(std::move(event_thread));
+    return result;
 }

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
+#include "gui/bindings/line_edit_caret.h"
 #include "gui/form_view.h"
 #include "gui/qt_text.h"
 
@@ -29,14 +30,21 @@ void ComboBoxBinding::show_style() {
     QLineEdit* edit = box_->lineEdit();
     add_part(edit);
     view().watch_part(edit, this);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [this](const QString& text) {
-        combo_.user_set_text(to_utf8(text));
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [this, edit](const QString& text) {
+        combo_.user_set_text(to_utf8(text), edit->cursorPosition());
         resync(forms::Prop::Text);
     });
 }
 
 bool ComboBoxBinding::type_characters(const std::string& utf8) {
     if (!combo_.editable()) return false;
+    if (QLineEdit* edit = box_->lineEdit()) {
+        // The caret and selection the operator left go to the model before the keys do.
+        const EditCaret caret = caret_of(*edit);
+        if (caret.start != combo_.SelStart() || caret.length != combo_.SelLength()) {
+            combo_.user_select_text(caret.start, caret.length);
+        }
+    }
     combo_.user_type(utf8);
     resync(forms::Prop::Text);
     return true;
@@ -60,6 +68,7 @@ void ComboBoxBinding::show_selection() {
         const QSignalBlocker block(edit);
         const QString text = from_utf8(combo_.Text());
         if (edit->text() != text) edit->setText(text);
+        show_caret(*edit, {combo_.SelStart(), combo_.SelLength()});
     }
 }
 
@@ -74,6 +83,7 @@ void ComboBoxBinding::show_specific(forms::Prop p) {
             break;
         case forms::Prop::ListIndex:
         case forms::Prop::Text:
+        case forms::Prop::SelStart:
             show_selection();
             break;
         case forms::Prop::Locked:

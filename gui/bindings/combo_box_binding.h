@@ -16,7 +16,7 @@ class ComboBoxBinding : public ControlBinding {
   protected:
     void show_specific(forms::Prop p) override;
     std::vector<forms::Prop> specific_props() const override {
-        return {forms::Prop::Style, forms::Prop::List, forms::Prop::Locked};
+        return {forms::Prop::Style, forms::Prop::List, forms::Prop::Locked, forms::Prop::SelStart};
     }
 
   private:

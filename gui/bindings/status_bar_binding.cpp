@@ -76,7 +76,14 @@ void StatusBarBinding::show_geometry() {
     QRect box = twips_rect(bar_.Left(), bar_.Top(), bar_.Width(), bar_.Height());
     QWidget* parent = widget()->parentWidget();
     if (bar_.Container() == nullptr && parent != nullptr && parent->isWindow()) {
+        // Docked to the bottom of the window across its whole client width; the bar's width in
+        // the model follows, so that its spring panels share what the panels of fixed size
+        // leave free (and the program reads the panels' final size once the window is shown).
+        box.setLeft(0);
+        box.setWidth(parent->width());
         box.moveBottom(parent->height() - 1);
+        const double width = px_to_twips(parent->width());
+        if (bar_.Width() != width) bar_.set_Width(width);
     }
     widget()->setGeometry(box);
 }

@@ -1,5 +1,6 @@
 #include "gui/bindings/text_box_binding.h"
 
+#include "gui/bindings/line_edit_caret.h"
 #include "gui/qt_text.h"
 
 namespace gui {
@@ -9,7 +10,7 @@ TextBoxBinding::TextBoxBinding(FormView& view, forms::TextBox& box, QWidget* par
     edit_ = static_cast<QLineEdit*>(widget());
     edit_->setFocusPolicy(Qt::StrongFocus);
     QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& text) {
-        box_.user_set_text(to_utf8(text));
+        box_.user_set_text(to_utf8(text), edit_->cursorPosition());
         resync(forms::Prop::Text);
     });
     QObject::connect(edit_, &QLineEdit::selectionChanged, edit_, [this] { selection_to_model(); });
@@ -25,13 +26,10 @@ bool TextBoxBinding::type_characters(const std::string& utf8) {
 }
 
 void TextBoxBinding::selection_to_model() {
-    int start = edit_->cursorPosition();
-    int length = 0;
-    if (edit_->hasSelectedText()) {
-        start = edit_->selectionStart();
-        length = static_cast<int>(edit_->selectedText().size());
+    const EditCaret caret = caret_of(*edit_);
+    if (caret.start != box_.SelStart() || caret.length != box_.SelLength()) {
+        box_.user_select(caret.start, caret.length);
     }
-    if (start != box_.SelStart() || length != box_.SelLength()) box_.user_select(start, length);
 }
 
 void TextBoxBinding::show_specific(forms::Prop p) {

@@ -13,6 +13,10 @@ constexpr std::uint16_t kMailboxIndexPort = 0x29E;
 constexpr std::uint16_t kMailboxDataPort = 0x29F;
 constexpr std::uint16_t kPciAddressPort = 0xCF8;
 constexpr std::uint16_t kPciDataPort = 0xCFC;
+// The graphics function's memory window and its backlight registers.
+constexpr std::uint32_t kGraphicsBar = 0xFE000000;
+constexpr std::uint32_t kGraphicsControl = 0xC8254 & ~3u;
+constexpr std::uint32_t kGraphicsDuty = 0x48254 & ~3u;
 // How long the driver waits for the controller before it gives a request up.
 constexpr std::uint64_t kDriverTimeoutMs = 50;
 
@@ -80,6 +84,10 @@ Controller::Controller(const SimConfig& config) : config_(config) {
     refused_commands_ = config.refuse;
     silent_commands_ = config.silent;
     if (!config.trace_path.empty()) trace_.record_to_file(config.trace_path);
+    if (config.graphics) {
+        memory_[kGraphicsBar + kGraphicsControl] = config.graphics_control;
+        memory_[kGraphicsBar + kGraphicsDuty] = config.graphics_duty;
+    }
     std::lock_guard<std::mutex> lock(guard_);
     items_ = board_items(config);
     for (const auto& item : items_) {
@@ -187,15 +195,25 @@ void Controller::write_memory(std::uint32_t address, std::uint32_t value) {
     memory_[address & ~3u] = value;
 }
 
+bool Controller::memory_requests_fail() const {
+    std::lock_guard<std::mutex> lock(guard_);
+    return config_.memory_fails;
+}
+
+void Controller::set_memory_fails(bool fails) {
+    std::lock_guard<std::mutex> lock(guard_);
+    config_.memory_fails = fails;
+}
+
 std::uint32_t Controller::pci_read() const {
     // One graphics function at bus 0, device 2, function 0.
     const std::uint32_t graphics = 0x80000000u | (2u << 11);
-    if ((pci_address_ & ~0xFFu) != graphics) return 0xFFFFFFFFu;
+    if (!config_.graphics || (pci_address_ & ~0xFFu) != graphics) return 0xFFFFFFFFu;
     switch (pci_address_ & 0xFC) {
         case 0x00:
             return 0x00468086u;
         case 0x10:
-            return 0xFE000004u;
+            return kGraphicsBar | 0x4u;  // a 64-bit memory window
         default:
             return 0;
     }
@@ -318,6 +336,16 @@ std::array<std::uint8_t, 16> Controller::config_block() const {
 std::vector<std::uint8_t> Controller::commits() const {
     std::lock_guard<std::mutex> lock(guard_);
     return commits_;
+}
+
+std::vector<CommitRecord> Controller::commit_log() const {
+    std::lock_guard<std::mutex> lock(guard_);
+    return commit_log_;
+}
+
+void Controller::record_commit(std::uint8_t code) {
+    commits_.push_back(code);
+    commit_log_.push_back({code, now_, hw_});
 }
 
 std::uint8_t Controller::mailbox_register(std::uint8_t offset) const {

@@ -29,6 +29,21 @@ struct GpioPin {
     std::uint8_t level = 0;
 };
 
+// A settings commit as the controller took it: its code, when, and HW RAM at that moment.
+struct CommitRecord {
+    std::uint8_t code = 0;
+    std::uint64_t at_ms = 0;
+    std::array<std::uint8_t, 256> hw{};
+};
+
+// The watchdog as the controller runs it (its stage registers live in HW RAM 0x58 to 0x63).
+struct WatchdogActivity {
+    bool running = false;
+    unsigned starts = 0;
+    unsigned stops = 0;
+    unsigned triggers = 0;
+};
+
 // The items of the simulated board: a battery converter, a fan, then GPIO pins 0 to n-1 (device
 // ids 0x10 + n on hardware pins 0x47 - n), cut to `config.items` entries.
 std::vector<Item> board_items(const SimConfig& config);
@@ -36,6 +51,9 @@ std::vector<Item> board_items(const SimConfig& config);
 class Controller {
   public:
     explicit Controller(const SimConfig& config);
+    ~Controller();
+    Controller(const Controller&) = delete;
+    Controller& operator=(const Controller&) = delete;
 
     // ---- the ports, as the driver reaches them (recorded in the trace) ----
     std::uint32_t read_port(std::uint16_t port, unsigned width);
@@ -46,6 +64,9 @@ class Controller {
     bool driver_read_data(std::uint32_t& value);
     std::uint32_t read_memory(std::uint32_t address);
     void write_memory(std::uint32_t address, std::uint32_t value);
+    // The driver's physical-memory requests fail while this is set (fault=memory).
+    bool memory_requests_fail() const;
+    void set_memory_fails(bool fails);
 
     // ---- the controller's clock ----
     void advance(std::uint32_t ms);
@@ -68,6 +89,10 @@ class Controller {
     std::array<std::uint8_t, 256> eeprom() const;
     std::array<std::uint8_t, 16> config_block() const;
     std::vector<std::uint8_t> commits() const;  // commit codes taken
+    std::vector<CommitRecord> commit_log() const;
+    // Duty of the PWM output on a hardware pin (0 when never written).
+    std::uint8_t pwm_duty(std::uint8_t pin) const;
+    WatchdogActivity watchdog() const;
     std::uint8_t mailbox_register(std::uint8_t offset) const;
     int open_devices() const;
 
@@ -134,6 +159,16 @@ class Controller {
     void device_opened();
     void device_closed();
 
+    // ---- the controller's interrupt ----
+    // An open device's registered event (an eventfd the controller keeps its own duplicate of);
+    // a new registration of the same device replaces the old one, closing the device drops it.
+    void attach_interrupt_event(const void* device, int event_fd);
+    void detach_interrupt_event(const void* device);
+    // Raises the controller's interrupt: adds 1 to every registered event. Returns how many
+    // events were signalled.
+    int raise_interrupt();
+    int interrupt_events() const;
+
   private:
     // Called with guard_ held.
     void answer(std::uint8_t byte);
@@ -170,6 +205,11 @@ class Controller {
     GpioPin* gpio_by_device_id(std::uint8_t device_id);
     const GpioPin* gpio_by_number(unsigned gpio_pin) const;
     std::uint32_t pci_read() const;
+    void record_commit(std::uint8_t code);
+    bool pwm_channel(std::uint8_t pin) const;
+    const Item* pwm_device(std::uint8_t device_id) const;
+    void run_watchdog(std::uint8_t sub_function);
+    void run_fan_command(std::uint8_t command, std::uint8_t parameter);
 
     mutable std::mutex guard_;
     SimConfig config_;
@@ -223,12 +263,15 @@ class Controller {
     std::uint8_t selected_pin_ = 0xFF;
     std::uint8_t selected_item_ = 0;
     std::uint8_t selected_pwm_ = 0xFF;
-    std::array<std::uint8_t, 4> pwm_duty_{};
+    std::map<std::uint8_t, std::uint8_t> pwm_duty_;  // by hardware pin
     std::uint8_t eeprom_index_ = 0;
     std::uint8_t config_index_ = 0;
     bool data_indexed_ = true;  // the last EEPROM index set was a data byte's
     unsigned writeback_left_ = 0;
     std::vector<std::uint8_t> commits_;
+    std::vector<CommitRecord> commit_log_;
+    WatchdogActivity watchdog_;
+    std::map<const void*, int> interrupt_events_;  // by device
     int open_devices_ = 0;
 };
 

@@ -135,7 +135,7 @@ void Controller::run_index_command(std::uint8_t command, const std::vector<std::
             }
             break;
         case 0x17:
-            selected_pwm_ = d[0] < pwm_duty_.size() ? d[0] : 0xFF;
+            selected_pwm_ = pwm_channel(d[0]) ? d[0] : 0xFF;
             answer(selected_pwm_ == 0xFF ? 0xFF : d[0]);
             break;
         case 0x18:
@@ -145,9 +145,27 @@ void Controller::run_index_command(std::uint8_t command, const std::vector<std::
             if (selected_pwm_ != 0xFF) pwm_duty_[selected_pwm_] = d[0];
             answer(kAcknowledge);
             break;
-        case 0x1A:
-        case 0x1B:
+        case 0x1A:  // frequency of the PWM clock, which every output shares
+            if (selected_pwm_ != 0xFF) {
+                acpi_[0x9A] = d[0];
+                acpi_[0x9B] = d[1];
+            }
             answer(kAcknowledge);
+            break;
+        case 0x1B:  // polarity: ACPI-RAM 0x99 bit 1
+            if (selected_pwm_ != 0xFF) {
+                acpi_[0x99] = static_cast<std::uint8_t>((acpi_[0x99] & ~0x02) | (d[0] & 1) << 1);
+            }
+            answer(kAcknowledge);
+            break;
+        case 0x28:  // watchdog start, stop, trigger: no data, no answer
+            run_watchdog(1);
+            break;
+        case 0x29:
+            run_watchdog(2);
+            break;
+        case 0x2A:
+            run_watchdog(3);
             break;
         case 0x20:
             selected_item_ = d[0];
@@ -194,7 +212,7 @@ void Controller::run_index_command(std::uint8_t command, const std::vector<std::
             if (config_.refuse_commit) {
                 answer(0);
             } else {
-                commits_.push_back(d[0]);
+                record_commit(d[0]);
                 writeback_left_ = config_.writeback_polls;
                 answer(kAcknowledge);
             }

@@ -78,6 +78,11 @@ void Controller::run_mailbox_command(std::uint8_t command) {
     if (run_clock_command(command)) return;
     switch (command) {
         case 0x11:  // levels: bank (device 0) or one pin; readings of the other devices
+            if (const Item* output = pwm_device(parameter)) {
+                r[kData] = pwm_duty_[output->pin];
+                status = kOk;
+                break;
+            }
             if (answer_reading(parameter)) {
                 status = kOk;
                 break;
@@ -102,6 +107,12 @@ void Controller::run_mailbox_command(std::uint8_t command) {
             }
             break;
         case 0x12:
+            if (const Item* output = pwm_device(parameter)) {
+                pwm_duty_[output->pin] = r[kData];
+                status = kOk;
+                break;
+            }
+            [[fallthrough]];
         case 0x31:
             if (!gpio_by_mailbox) break;
             if (parameter == 0) {
@@ -170,7 +181,7 @@ void Controller::run_mailbox_command(std::uint8_t command) {
                 status = kOk;
             } else if (parameter == 3) {
                 if (!config_.refuse_commit) {
-                    commits_.push_back(r[kData]);
+                    record_commit(r[kData]);
                     status = kOk;
                 }
             } else if (parameter == 4) {
@@ -186,6 +197,22 @@ void Controller::run_mailbox_command(std::uint8_t command) {
             if (!dynamic || parameter > 3) break;
             answer_thermal_zone(parameter);
             r[1] = kOk;
+            return;
+        case 0x28:
+            if (!dynamic || parameter < 1 || parameter > 5) break;
+            run_watchdog(parameter);
+            return;
+        case 0x32:
+        case 0x33:
+        case 0x36:
+        case 0x37:
+        case 0x40:
+        case 0x41:
+        case 0x43:
+        case 0x44:
+        case 0x45:
+            if (!dynamic) break;
+            run_fan_command(command, parameter);
             return;
         case 0xC0:
             buffer_ram_.fill(0);

@@ -43,6 +43,10 @@ bool set_fault(SimConfig& config, std::string_view value) {
         config.refuse_commit = true;
     } else if (value == "platform") {
         config.platform_fails = true;
+    } else if (value == "memory") {
+        config.memory_fails = true;
+    } else if (value == "event") {
+        config.event_refused = true;
     } else {
         return false;
     }
@@ -246,6 +250,23 @@ bool set_chipset_fail(SimConfig& config, std::string_view value) {
     });
 }
 
+// "none", or "control:duty" as two 32-bit hex values.
+bool set_graphics(SimConfig& config, std::string_view value) {
+    if (value == "none") {
+        config.graphics = false;
+        return true;
+    }
+    const auto parts = split(value, ':');
+    if (parts.size() != 2) return false;
+    const auto control = number(parts[0], 16, 0xFFFFFFFFul);
+    const auto duty = number(parts[1], 16, 0xFFFFFFFFul);
+    if (!control || !duty) return false;
+    config.graphics = true;
+    config.graphics_control = static_cast<std::uint32_t>(*control);
+    config.graphics_duty = static_cast<std::uint32_t>(*duty);
+    return true;
+}
+
 bool set_config_block(SimConfig& config, std::string_view value) {
     auto bytes = text::hex_bytes(value);
     if (!bytes || bytes->size() > 16) return false;
@@ -320,6 +341,13 @@ bool apply(SimConfig& config, std::string_view key, std::string_view value) {
     if (key == "eeprom_readback") return set_byte_set(config.eeprom_readback, value);
     if (key == "refuse") return set_byte_set(config.refuse, value);
     if (key == "silent") return set_byte_set(config.silent, value);
+    if (key == "graphics") return set_graphics(config, value);
+    if (key == "irq") {
+        const auto irq = number(value, 10, 0xFFFF);
+        if (!irq) return false;
+        config.irq = static_cast<std::uint32_t>(*irq);
+        return true;
+    }
     return false;
 }
 

@@ -95,6 +95,18 @@ struct SimConfig {
     // is written, mailbox commands refused, index-port commands never answered.
     std::set<std::uint8_t> eeprom_fail, eeprom_readback, refuse, silent;
 
+    // The interrupt number the system gave the controller; none: not found.
+    std::optional<std::uint32_t> irq;
+    // The graphics function 8086:0046 (bus 0, device 2, function 0, BAR0 0xFE000000) with its
+    // backlight registers: control (full-scale duty in bits 31-16) and duty. Physical-memory
+    // requests may be made to fail.
+    bool graphics = true;
+    std::uint32_t graphics_control = 0x10000000;
+    std::uint32_t graphics_duty = 0;
+    bool memory_fails = false;
+    // The driver refuses to register an interrupt event (fault=event).
+    bool event_refused = false;
+
     // Firmware version as the library reads it (F8 F9 FE FF from high to low).
     std::uint32_t firmware_version() const;
     // The controller serves the mailbox RAM, table, configuration and EEPROM requests

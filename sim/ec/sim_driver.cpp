@@ -1,5 +1,7 @@
 #include "sim/ec/sim_driver.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,7 +14,26 @@ SimDriver::SimDriver(std::shared_ptr<Controller> controller) : controller_(std::
 }
 
 SimDriver::~SimDriver() {
+    controller_->detach_interrupt_event(this);
     controller_->device_closed();
+}
+
+bool SimDriver::interrupt_number(std::uint32_t& irq) {
+    const auto found = controller_->config().irq;
+    if (!found) return false;
+    irq = *found;
+    return true;
+}
+
+bool SimDriver::register_event(const void* buffer, std::uint32_t in_size) {
+    if (in_size < sizeof(std::int32_t) || controller_->config().event_refused) return false;
+    std::int32_t event_fd = -1;
+    std::memcpy(&event_fd, buffer, sizeof event_fd);
+    // The driver keeps a reference of its own, as a kernel driver keeps the eventfd's context.
+    const int held = ::fcntl(event_fd, F_DUPFD_CLOEXEC, 0);
+    if (held < 0) return false;
+    controller_->attach_interrupt_event(this, held);
+    return true;
 }
 
 void SimDriver::pause_ms(std::uint32_t ms) {
@@ -38,7 +59,7 @@ bool SimDriver::control(std::uint32_t code, void* buffer, std::uint32_t in_size,
                     std::min(config.platform_text.size(), drv::PLATFORM_TEXT_SIZE));
         return true;
     }
-    if (code == drv::IOCTL_REGISTER_EVENT) return in_size >= 4;
+    if (code == drv::IOCTL_REGISTER_EVENT) return register_event(buffer, in_size);
     if (controller_->chipset_smbus(code, buffer, in_size, out_size)) return true;
     if (in_size < sizeof(drv::DriverExchange) || out_size < sizeof(drv::DriverExchange)) {
         return false;
@@ -67,9 +88,11 @@ bool SimDriver::exchange(std::uint32_t code, drv::DriverExchange& record) {
             ec.write_port(port, record.io_value, 4);
             return true;
         case drv::IOCTL_READ_PHYS_DWORD:
+            if (ec.memory_requests_fail()) return false;
             record.io_result = ec.read_memory(record.io_address);
             return true;
         case drv::IOCTL_WRITE_PHYS_DWORD:
+            if (ec.memory_requests_fail()) return false;
             ec.write_memory(record.io_address, record.io_value);
             return true;
         case drv::IOCTL_EC_READ_DATA: {

@@ -21,8 +21,10 @@ class SimDriver final : public boardlib::driver::DriverDevice {
                  std::uint32_t out_size) override;
     void pause_ms(std::uint32_t ms) override;
     bool version(std::array<std::uint32_t, 4>& parts) override;
+    bool interrupt_number(std::uint32_t& irq) override;
 
   private:
+    bool register_event(const void* buffer, std::uint32_t in_size);
     bool exchange(std::uint32_t code, boardlib::driver::DriverExchange& record);
 
     std::shared_ptr<Controller> controller_;

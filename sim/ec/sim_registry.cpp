@@ -81,3 +81,10 @@ extern "C" int kelvra_ec_sim_gpio_outputs(void) {
     const auto controller = sim::ec::active_controller();
     return controller ? controller->gpio_outputs() : -1;
 }
+
+// Raises the controller's interrupt; the number of registered events signalled, -1 without a
+// controller.
+extern "C" int kelvra_ec_sim_raise_interrupt(void) {
+    const auto controller = sim::ec::active_controller();
+    return controller ? controller->raise_interrupt() : -1;
+}

@@ -1,6 +1,5 @@
-// Start-up without a board: KELVRA_EC_SIM is unset (the test entry removes it) and there is no
-// controller device node, so the real board library cannot initialise and the program takes
-// the parallel port.
+// Start-up without a board: KELVRA_EC_SIM is unset and there is no controller device node, so
+// the real board library cannot initialise and the program takes the parallel port.
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -19,10 +18,12 @@ using test_support::BoardCall;
 using test_support::kStatusError;
 using test_support::kStatusNotInitialised;
 
-using NoBoardStart = test_support::ProgramHarness;
+class NoBoardStart : public test_support::ProgramHarness {
+  protected:
+    void SetUp() override { ::unsetenv("KELVRA_EC_SIM"); }
+};
 
 TEST_F(NoBoardStart, StartUpTakesTheParallelPort) {
-    ASSERT_EQ(std::getenv("KELVRA_EC_SIM"), nullptr) << "run through ctest: its entry unsets it";
     if (std::filesystem::exists(boardlib::driver::DEVICE_NODE_PATH)) {
         GTEST_SKIP() << "this machine has a board controller device node";
     }
@@ -52,7 +53,6 @@ TEST_F(NoBoardStart, StartUpTakesTheParallelPort) {
 }
 
 TEST_F(NoBoardStart, NoParallelPortEitherShowsTheDriverMessageAndEnds) {
-    ASSERT_EQ(std::getenv("KELVRA_EC_SIM"), nullptr) << "run through ctest: its entry unsets it";
     if (std::filesystem::exists(boardlib::driver::DEVICE_NODE_PATH)) {
         GTEST_SKIP() << "this machine has a board controller device node";
     }

@@ -1,5 +1,5 @@
 // Start-up and shutdown of the main window through the real board library, with the library
-// running on the simulated embedded controller that the test entry names in KELVRA_EC_SIM.
+// running on the simulated embedded controller that KELVRA_EC_SIM names.
 
 #include <gtest/gtest.h>
 
@@ -24,15 +24,16 @@ using test_support::kStatusError;
 using test_support::kStatusNotInitialised;
 
 constexpr std::uint32_t kBank0 = 0x10000;
+// The index-port controller generation: everything through index commands.
+constexpr const char* kController = "kind=16,fw=10.00.00.00";
 
 class SimulatedBoardStart : public test_support::ProgramHarness {
   protected:
     void SetUp() override {
-        const char* configuration = std::getenv("KELVRA_EC_SIM");
-        ASSERT_NE(configuration, nullptr) << "run through ctest: its entry sets KELVRA_EC_SIM";
+        ::setenv("KELVRA_EC_SIM", kController, 1);
         // A fresh controller for this test (pins inputs and low); the library's next open of
         // the device finds it because the text is the same.
-        sim::ec::install(configuration);
+        sim::ec::install(kController);
         controller = sim::ec::active_controller();
     }
 

@@ -6,11 +6,12 @@
 #         -DHEADER=<kelvra.h> -P check_exports.cmake
 
 file(READ ${HEADER} header)
-string(REGEX MATCHALL "KELVRA_EXPORT[ \t]+[A-Za-z0-9_]+[ \t*]+[A-Za-z_][A-Za-z0-9_]*[ \t]*\\("
+# (The formatter may put the name on the line after the result type.)
+string(REGEX MATCHALL "KELVRA_EXPORT[ \t]+[A-Za-z0-9_]+[ \t\n*]+[A-Za-z_][A-Za-z0-9_]*[ \t]*\\("
        declarations "${header}")
 set(declared "")
 foreach(declaration IN LISTS declarations)
-  string(REGEX REPLACE ".*[ \t*]([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\($" "\\1" name "${declaration}")
+  string(REGEX REPLACE ".*[ \t\n*]([A-Za-z_][A-Za-z0-9_]*)[ \t]*\\($" "\\1" name "${declaration}")
   list(APPEND declared ${name})
 endforeach()
 list(SORT declared)

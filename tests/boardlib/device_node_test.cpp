@@ -7,8 +7,11 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "boardlib/driver/driver_contract.h"
+#include "boardlib/driver/interrupt_listing.h"
 #include "tests/support/temp_folder.h"
 
 namespace boardlib_test {
@@ -68,6 +71,45 @@ TEST(DeviceNode, DriverVersionTextOfFourNumbers) {
     }
     std::array<std::uint32_t, 4> parts{};
     EXPECT_FALSE(boardlib::driver::read_module_version((folder / "missing").string(), parts));
+}
+
+TEST(DeviceNode, ControllerInterruptIsTheFirstWhoseHandlerStartsWithTheHardwareId) {
+    struct Case {
+        const char* listing;
+        std::optional<std::uint32_t> irq;
+    };
+    const char* header = "            CPU0       CPU1\n";
+    const Case cases[] = {
+        {"   9:   0   0  IO-APIC    9-fasteoi   acpi, vyr_ec\n", 9},
+        {"  11:   5   0  IO-APIC   11-edge      vyr_ec_board\n", 11},      // more characters match
+        {"  11:   5   0  IO-APIC   11-edge      VYR_EC\n", std::nullopt},  // case counts
+        {"  10:   1   0  IO-APIC   10-edge      i8042\n"
+         " 201:   1   0  PCI-MSI   vyr_ec\n"
+         " 202:   1   0  PCI-MSI   vyr_ec\n",
+         201},
+        {"NMI:   0   0   Non-maskable interrupts vyr_ec\n", std::nullopt},  // not a number
+        {"  12:   1   0  IO-APIC   12-edge      xvyr_ec\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::string listing = std::string(header) + c.listing;
+        EXPECT_EQ(boardlib::driver::controller_interrupt_in(listing), c.irq) << c.listing;
+    }
+}
+
+TEST(DeviceNode, InterruptNumberComesFromTheListingOfTheSystem) {
+    test_support::TempFolder folder;
+    const auto node = folder.write_file("VyrEC", "");
+    const auto listing = folder.write_file("interrupts", "  7:  3  IO-APIC  7-edge  vyr_ec\n");
+    std::uint32_t irq = 99;
+    auto device = open_device_node(node.string(), listing.string());
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->interrupt_number(irq));
+    EXPECT_EQ(irq, 7u);
+    irq = 99;
+    device = open_device_node(node.string(), (folder / "missing").string());
+    EXPECT_FALSE(device->interrupt_number(irq));
+    EXPECT_EQ(irq, 99u);
 }
 
 }  // namespace

@@ -7,28 +7,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "probe_support.h"
+
 typedef uint32_t (*no_args_fn)(void);
 typedef uint32_t (*three_args_fn)(uint32_t, uint32_t, uint32_t);
 typedef int (*pins_fn)(void);
-
-static int checks = 0;
-static int failures = 0;
-
-static void expect(const char* what, long long got, long long wanted) {
-    printf("%-40s %#llx%s\n", what, (unsigned long long)got, got == wanted ? "" : "  <- wrong");
-    ++checks;
-    if (got != wanted) ++failures;
-}
-
-/* Looks a function up; POSIX's way to turn dlsym's answer into a function pointer. */
-static void bind(void* library, const char* name, void* function_pointer) {
-    void* found = dlsym(library, name);
-    if (found == NULL) {
-        printf("missing symbol %s\n", name);
-        exit(1);
-    }
-    memcpy(function_pointer, &found, sizeof found);
-}
 
 int main(void) {
     if (getenv("KELVRA_EC_SIM") == NULL) {
@@ -72,6 +55,5 @@ int main(void) {
 
     dlclose(simulator);
     dlclose(library);
-    printf("%d passed, %d failed\n", checks - failures, failures);
-    return failures == 0 ? 0 : 1;
+    return probe_result();
 }

@@ -47,13 +47,33 @@ TEST(SimConfig, TextsThatAreRefused) {
           "devices=", "devices=100", "devices=50:FF", "devices=50:1:2", "adc=50", "adc=50:10000",
           "adc=50:1;2", "tach=80:", "current=1:2", "current=10000:1:1", "eeprom=00:1",
           "eeprom=100:00", "eeprom=00:", "config=00112233445566778899AABBCCDDEEFF00", "smbus=28",
-          "smbus=28:50:10", "eeprom_fail=", "refuse=1/x", "silent=100"}) {
+          "smbus=28:50:10", "eeprom_fail=", "refuse=1/x", "silent=100",
+          // the interrupt and the graphics device
+          "irq=", "irq=x", "irq=65536", "graphics=", "graphics=1", "graphics=1:2:3",
+          "graphics=100000000:0"}) {
         EXPECT_FALSE(parse_config(text)) << text;
     }
     EXPECT_FALSE(parse_config("platform=" + std::string(51, 'P')));
     std::string devices = "devices=50";
     for (int i = 1; i < 33; ++i) devices += "/50";
     EXPECT_FALSE(parse_config(devices)) << "33 items";
+}
+
+TEST(SimConfig, InterruptNumberAndGraphicsDevice) {
+    const auto defaults = parse_config("");
+    ASSERT_TRUE(defaults);
+    EXPECT_FALSE(defaults->irq);
+    EXPECT_TRUE(defaults->graphics);
+    EXPECT_EQ(defaults->graphics_control >> 16, 0x1000u);
+    EXPECT_FALSE(defaults->memory_fails);
+    const auto config = parse_config("irq=11,graphics=20000000:1234,fault=memory");
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->irq, 11u);
+    EXPECT_EQ(config->graphics_control, 0x20000000u);
+    EXPECT_EQ(config->graphics_duty, 0x1234u);
+    EXPECT_TRUE(config->memory_fails);
+    EXPECT_FALSE(parse_config("graphics=none")->graphics);
+    EXPECT_TRUE(parse_config("fault=event")->event_refused);
 }
 
 TEST(SimConfig, BoardReadingsContentsAndFaults) {

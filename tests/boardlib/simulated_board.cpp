@@ -8,6 +8,7 @@
 #include "boardlib/ec_smbus/ec_smbus_state.h"
 #include "boardlib/i2c/i2c_state.h"
 #include "boardlib/lifecycle/ec_table.h"
+#include "boardlib/watchdog/watchdog_state.h"
 #include "sim/ec/sim_registry.h"
 
 namespace boardlib_test {
@@ -28,6 +29,10 @@ void reset_library() {
     s.ec_mutex_interface = nullptr;
     s.ec_mutex_sb_smbus = nullptr;
     s.ec_mutex_watchdog = nullptr;
+    auto& watchdog = boardlib::watchdog::watchdog_state();
+    watchdog.wdog_event_type = boardlib::watchdog::WDOG_EVENT_RST;
+    watchdog.event_callback.store(nullptr);
+    watchdog.event_callback_ex.store(nullptr);
     boardlib::ec_smbus::ec_smbus_state() = {};
     boardlib::i2c::i2c_state() = {};
 }

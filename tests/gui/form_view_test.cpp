@@ -208,7 +208,7 @@ class FormViewTest : public ::testing::Test {
 
 TEST_F(FormViewTest, ShowsTheLayoutAtItsPixelPositions) {
     EXPECT_EQ(view_->window()->windowTitle(), QString::fromUtf8("测试窗口"));
-    EXPECT_EQ(view_->window()->size(), QSize(400, 300));
+    EXPECT_EQ(view_->window()->frameGeometry().size(), QSize(400, 300));  // the outer size
     EXPECT_TRUE(view_->window()->isVisible());
     auto* edit = widget_of<QLineEdit>(form_.Text1);
     ASSERT_NE(edit, nullptr);

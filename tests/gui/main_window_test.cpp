@@ -43,7 +43,8 @@ TEST_F(MainWindowTest, StartUpLayoutIs800By600WithTheWiringBoxInTheStatusBar) {
     const std::filesystem::path shot = folder.path() / "main_window.png";
     ASSERT_TRUE(gui_test::save_screenshot(*view.window(), shot));
     const QImage image(QString::fromStdString(shot.string()));
-    EXPECT_EQ(image.size(), QSize(800, 600));
+    EXPECT_EQ(view.window()->frameGeometry().size(), QSize(800, 600));  // frame included
+    EXPECT_EQ(image.size(), view.window()->size());
 
     QWidget* box = view.widget(form->Picture_s1);
     ASSERT_NE(box, nullptr);

@@ -296,7 +296,7 @@ TEST(LinkCodes, LineSettingsAndPausesBetweenWords) {
     EXPECT_EQ(zlink::LINK_BAUD, 19200);
     const std::tuple<const char*, int, int> pauses[] = {
         {"gap", zlink::LINK_GAP_MS, 100},
-        {"settle", zlink::LINK_SETTLE_MS, 500},
+        {"settle", zlink::SETTLE_MS, 500},
         {"error stage", zlink::LINK_ERROR_STAGE_GAP_MS, 200},
         {"voltage trigger", zlink::LINK_VOLT_TRIGGER_MS, 300},
         {"stage change", zlink::LINK_STAGE_CHANGE_MS, 1000},

@@ -14,7 +14,7 @@ TEST(Config, DefaultsWithoutAFile) {
     const platform::Config config = platform::load_config("/nonexistent/zemtest.conf");
     EXPECT_FALSE(config.com_device(2));
     EXPECT_FALSE(config.drive_folder('D'));
-    EXPECT_EQ(config.keyboard, "");
+    EXPECT_EQ(config.keyboard, "onboard");
     EXPECT_TRUE(config.spreadsheet);
     EXPECT_EQ(config.parport, "/dev/parport0");
 }
@@ -61,7 +61,7 @@ TEST(Config, DamagedLinesLeaveTheDefaults) {
     EXPECT_TRUE(config.drive_folders.empty());
     EXPECT_TRUE(config.spreadsheet);
     EXPECT_EQ(config.parport, "/dev/parport0");
-    EXPECT_EQ(config.keyboard, "");
+    EXPECT_EQ(config.keyboard, "onboard");
 }
 
 TEST(Config, LastLineOfAKeyCounts) {

@@ -375,6 +375,7 @@ TEST_F(EntryTest, KeyboardStartsOnClickAndEndsWhenTheBoxIsLeft) {
 
 TEST_F(EntryTest, KeyboardWithoutCommandOrFailingToStartRunsNothing) {
     app::Form1& f = page(0);
+    folder.write_file("zemtest.conf", "keyboard =\n");  // no keyboard wanted
     ASSERT_TRUE(f.Text13.user_focus());
     ASSERT_TRUE(f.Text13.user_click());
     EXPECT_TRUE(rt.started_processes().empty());
@@ -387,6 +388,14 @@ TEST_F(EntryTest, KeyboardWithoutCommandOrFailingToStartRunsNothing) {
     EXPECT_EQ(f.settings_state.osk_process, 0);
     ASSERT_TRUE(f.Text12.user_focus());
     EXPECT_TRUE(rt.ended_processes().empty());
+}
+
+TEST_F(EntryTest, WithoutAKeyboardLineTheKeyboardIsOnboard) {
+    app::Form1& f = page(0);
+    ASSERT_TRUE(f.Text13.user_focus());
+    ASSERT_TRUE(f.Text13.user_click());
+    ASSERT_EQ(rt.started_processes().size(), 1u);
+    EXPECT_EQ(rt.started_processes()[0].command, "onboard");
 }
 
 }  // namespace

@@ -32,8 +32,13 @@ void ProgramHarness::use_config(const platform::Config& config) {
 
 platform::KelvraLibrary& ProgramHarness::second_binding() {
     if (!second_binding_) {
-        second_binding_ =
-            std::make_unique<platform::KelvraLibrary>(std::vector<std::string>{"libKelvra.so"});
+        // The very file the window's binding loaded (the process then shares one copy of the
+        // library), else where the program looks for it.
+        std::vector<std::string> files = platform::KelvraLibrary::default_candidates();
+        if (real_board != nullptr && !real_board->loaded_file().empty()) {
+            files = {real_board->loaded_file()};
+        }
+        second_binding_ = std::make_unique<platform::KelvraLibrary>(std::move(files));
     }
     return *second_binding_;
 }

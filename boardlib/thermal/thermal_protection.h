@@ -1,0 +1,35 @@
+#pragma once
+// Thermal protection: the controller's four zones, each four bytes (source, event type, the
+// temperature that raises the event, the one that clears it), in HW RAM 0x8D + 4 x zone or
+// through the thermal-protection requests.
+
+#include <array>
+#include <cstdint>
+
+#include "boardlib/api/kelvra.h"
+
+namespace boardlib::thermal {
+
+inline constexpr std::uint32_t THERMAL_ZONES = 4;
+inline constexpr std::uint32_t MIN_SEND_EVENT_TEMPERATURE = 70;
+inline constexpr std::uint8_t COMMIT_THERMAL_SETTINGS = 16;
+
+enum class ZoneByte : std::uint8_t {
+    Source = 0,
+    EventType = 1,
+    SendTemperature = 2,
+    ClearTemperature = 3
+};
+
+// Fills the zone's element of `zones`; false when a read fails.
+bool EC_ThermalProtectionGetConfig(std::uint32_t zone, TaviThermalProtectionConfig* zones);
+
+// Writes one byte of a zone; false when the write (or, in mailbox mode, the read before it)
+// fails.
+bool write_zone_byte(std::uint32_t zone, ZoneByte which, std::uint8_t value);
+
+// Source off, the two temperatures, the event type, the source, then the commit: false at the
+// first step that fails (a zone whose later steps failed is left watching nothing).
+bool EC_ThermalProtectionSetConfig(std::uint32_t zone, const TaviThermalProtectionConfig* zones);
+
+}  // namespace boardlib::thermal

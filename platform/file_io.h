@@ -1,0 +1,42 @@
+#pragma once
+// Whole-file reading and replacing for the program's own small files (zemtest.conf, the
+// profile files "Autoflag.ini" and "timer.ini").
+//
+// - Reading takes only a regular file of a sane size: a FIFO, a device (/dev/zero) or a huge
+//   file would hang the program or eat its memory.
+// - Replacing goes through a hidden temporary ".<name>.XXXXXX" beside the file, renamed over
+//   it once it is completely on disk; a write that is cut off (a kill, power lost) leaves such a
+//   temporary behind, which remove_stale_temporaries takes away at the next start.
+// - A file that may not be written (its owner's write permission is off, as a file made
+//   read-only) is left as it is, even for a user who could replace it.
+
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct FileRead {
+    enum class Outcome { Read, Missing, Refused };
+    Outcome outcome = Outcome::Missing;
+    std::string bytes;    // when Read
+    std::string problem;  // when Refused: why, for a maintainer
+};
+
+FileRead read_regular_file(const std::filesystem::path& file, std::uintmax_t max_size);
+
+// Replaces `file` by `bytes` (creating it when missing); false, leaving everything as it was,
+// when the file may not be written or any step fails.
+bool replace_file(const std::filesystem::path& file, std::string_view bytes);
+
+// A fresh temporary beside `file`, named as replace_file names them; its open descriptor (or -1)
+// and its path in `temp`.
+int make_temporary_beside(const std::filesystem::path& file, std::string& temp);
+
+// Removes the temporaries that replace_file left beside the named files of `folder`.
+void remove_stale_temporaries(const std::filesystem::path& folder,
+                              std::initializer_list<std::string_view> file_names);
+
+}  // namespace platform

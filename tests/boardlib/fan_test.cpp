@@ -1,0 +1,222 @@
+// Fan control through the public exports on every controller generation: the fan block in HW
+// RAM or through the smart-fan requests, the zone that drives the fan, and the commit.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "boardlib/core/status.h"
+#include "tests/boardlib/simulated_board.h"
+
+namespace boardlib_test {
+namespace {
+
+using namespace boardlib::core;
+
+// Unit 0's block: output pin 2, control 0x41 (mode 1, fan control on), high/low/minimum
+// temperature 80/60/40, high/low duty 90/30, high speed 4000, low speed 2000, then bytes the
+// library never changes.
+constexpr const char* kFanBlock = "hw=D0:020041503C285A1E0FA007D0AABBCCDD";
+constexpr std::uint8_t kBlock = 0xD0;
+constexpr std::uint8_t kControl = 0xD2;
+constexpr std::uint8_t kFanPin = 2;
+
+std::uint8_t zone_byte(unsigned zone) {
+    return static_cast<std::uint8_t>(0xB4 + 6 * zone);
+}
+
+TaviFanConfig curve_config(std::uint32_t mode) {
+    TaviFanConfig config{};
+    config.dwMode = mode;
+    config.dwPWM = 55;
+    config.safConfig = {4, 1, 35, 45, 70, 20, 95, 0x1234, 0xABCD};
+    return config;
+}
+
+class FanControl : public OnEveryGeneration {
+  protected:
+    sim::ec::Controller& fan_board(const std::string& more = {}) {
+        return board(std::string(kFanBlock) + (more.empty() ? "" : "," + more));
+    }
+};
+
+TEST_P(FanControl, UnitAboveTwoOrNullRecordIsRefusedWithoutTraffic) {
+    auto& ec = fan_board();
+    TaviFanConfig config = curve_config(1);
+    EXPECT_EQ(EApiTaviFanGetConfigStruct(3, &config), EAPI_STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(EApiTaviFanSetConfigStruct(3, &config), EAPI_STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(EApiTaviFanGetConfigStruct(0, nullptr), EAPI_STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(EApiTaviFanSetConfigStruct(0, nullptr), EAPI_STATUS_INVALID_PARAMETER);
+    EXPECT_TRUE(ec.operations().empty()) << describe(ec.operations());
+}
+
+TEST_P(FanControl, FieldOutOfRangeIsRefusedWithoutTraffic) {
+    auto& ec = fan_board();
+    struct Case {
+        const char* what;
+        void (*spoil)(TaviFanConfig&);
+    };
+    const Case cases[] = {
+        {"mode 4", [](TaviFanConfig& c) { c.dwMode = 4; }},
+        {"duty 101", [](TaviFanConfig& c) { c.dwPWM = 101; }},
+        {"zone 5", [](TaviFanConfig& c) { c.safConfig.dwZone = 5; }},
+        {"speed mode 2", [](TaviFanConfig& c) { c.safConfig.dwOpMode = 2; }},
+        {"minimum 60 over low 50",
+         [](TaviFanConfig& c) {
+             c.safConfig.dwMinTemp = 60;
+             c.safConfig.dwLowTemp = 50;
+         }},
+        {"high temperature 126", [](TaviFanConfig& c) { c.safConfig.dwHighTemp = 126; }},
+        {"low speed 0x10000", [](TaviFanConfig& c) { c.safConfig.dwLowRPM = 0x10000; }},
+        {"high speed 0x10000", [](TaviFanConfig& c) { c.safConfig.dwHighRPM = 0x10000; }},
+        {"low duty 101", [](TaviFanConfig& c) { c.safConfig.dwLowPWM = 101; }},
+        {"high duty 101", [](TaviFanConfig& c) { c.safConfig.dwHighPWM = 101; }},
+    };
+    for (const auto& c : cases) {
+        TaviFanConfig config = curve_config(1);
+        c.spoil(config);
+        EXPECT_EQ(EApiTaviFanSetConfigStruct(0, &config), EAPI_STATUS_INVALID_PARAMETER) << c.what;
+    }
+    EXPECT_TRUE(ec.operations().empty()) << describe(ec.operations());
+    TaviFanConfig inverted = curve_config(1);
+    inverted.safConfig.dwLowTemp = 100;  // above the high temperature: accepted
+    EXPECT_EQ(EApiTaviFanSetConfigStruct(0, &inverted), EAPI_STATUS_SUCCESS);
+}
+
+TEST_P(FanControl, GetReadsTheBlockAndTheLowestZoneThatDrivesTheFan) {
+    auto& ec = fan_board("hw=BA:02/C0:02");
+    TaviFanConfig config{};
+    config.dwReserved = 0xEEEE;
+    ASSERT_EQ(EApiTaviFanGetConfigStruct(0, &config), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(config.dwReserved, 0u);
+    EXPECT_EQ(config.dwMode, 1u);
+    EXPECT_EQ(config.safConfig.dwZone, 1u);
+    EXPECT_EQ(config.safConfig.dwOpMode, 0u);
+    EXPECT_EQ(config.safConfig.dwHighTemp, 80u);
+    EXPECT_EQ(config.safConfig.dwLowTemp, 60u);
+    EXPECT_EQ(config.safConfig.dwMinTemp, 40u);
+    EXPECT_EQ(config.safConfig.dwHighPWM, 90u);
+    EXPECT_EQ(config.safConfig.dwLowPWM, 30u);
+    EXPECT_EQ(config.safConfig.dwHighRPM, 4000u);
+    EXPECT_EQ(config.safConfig.dwLowRPM, 2000u);
+    // No zone names the pin: zone 4.
+    for (unsigned zone = 0; zone < 4; ++zone) ec.set_hw_ram(zone_byte(zone), 0);
+    ASSERT_EQ(EApiTaviFanGetConfigStruct(0, &config), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(config.safConfig.dwZone, 4u);
+}
+
+TEST_P(FanControl, UnitWithoutOutputPinFailsWithZoneFour) {
+    auto& ec = fan_board();
+    ec.set_hw_ram(kBlock, 0);
+    TaviFanConfig config = curve_config(1);
+    config.safConfig.dwZone = 2;
+    EXPECT_EQ(EApiTaviFanGetConfigStruct(0, &config), EAPI_STATUS_ERROR);
+    EXPECT_EQ(config.safConfig.dwZone, 4u);
+}
+
+TEST_P(FanControl, SetWritesTheCurveCommitsAndAGetGivesItBack) {
+    auto& ec = fan_board("hw=B4:02");
+    TaviFanConfig wanted = curve_config(1);
+    wanted.safConfig.dwZone = 2;
+    ASSERT_EQ(EApiTaviFanSetConfigStruct(0, &wanted), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.commits(), std::vector<std::uint8_t>{8});
+    // Control: mode 01, speed mode on, fan control on; bits 5-2 kept.
+    EXPECT_EQ(ec.hw_ram(kControl), 0x43);
+    EXPECT_EQ(ec.hw_ram(zone_byte(2)), kFanPin);
+    EXPECT_EQ(ec.hw_ram(zone_byte(0)), kFanPin);  // an earlier zone keeps the pin
+    // Bytes 1 and 12 to 15 are never changed.
+    EXPECT_EQ(ec.hw_ram(0xD1), 0x00);
+    EXPECT_EQ(ec.hw_ram(0xDC), 0xAA);
+    EXPECT_EQ(ec.hw_ram(0xDD), 0xBB);
+    EXPECT_EQ(ec.hw_ram(0xDE), 0xCC);
+    EXPECT_EQ(ec.hw_ram(0xDF), 0xDD);
+    TaviFanConfig read{};
+    ASSERT_EQ(EApiTaviFanGetConfigStruct(0, &read), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(read.dwMode, 1u);
+    EXPECT_EQ(read.safConfig.dwZone, 0u);  // the lowest zone that holds the pin
+    EXPECT_EQ(read.safConfig.dwOpMode, 1u);
+    EXPECT_EQ(read.safConfig.dwMinTemp, 35u);
+    EXPECT_EQ(read.safConfig.dwLowTemp, 45u);
+    EXPECT_EQ(read.safConfig.dwHighTemp, 70u);
+    EXPECT_EQ(read.safConfig.dwLowPWM, 20u);
+    EXPECT_EQ(read.safConfig.dwHighPWM, 95u);
+    EXPECT_EQ(read.safConfig.dwLowRPM, 0x1234u);
+    EXPECT_EQ(read.safConfig.dwHighRPM, 0xABCDu);
+}
+
+TEST_P(FanControl, ZoneFourLeavesEveryZoneByteAlone) {
+    auto& ec = fan_board("hw=B4:07/BA:00/C0:09/C6:00");
+    const TaviFanConfig wanted = curve_config(1);
+    ASSERT_EQ(EApiTaviFanSetConfigStruct(0, &wanted), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.hw_ram(zone_byte(0)), 7);
+    EXPECT_EQ(ec.hw_ram(zone_byte(1)), 0);
+    EXPECT_EQ(ec.hw_ram(zone_byte(2)), 9);
+    EXPECT_EQ(ec.hw_ram(zone_byte(3)), 0);
+}
+
+TEST_P(FanControl, DutyReachesTheFanOutputOnlyInModeTwo) {
+    auto& ec = fan_board();
+    TaviFanConfig config = curve_config(0);
+    ASSERT_EQ(EApiTaviFanSetConfigStruct(0, &config), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.pwm_duty(kFanPin), 0);
+    config.dwMode = 2;
+    ASSERT_EQ(EApiTaviFanSetConfigStruct(0, &config), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.pwm_duty(kFanPin), 55);
+    EXPECT_EQ(ec.hw_ram(kControl) >> 6, 2);
+    TaviFanConfig read{};
+    ASSERT_EQ(EApiTaviFanGetConfigStruct(0, &read), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(read.dwPWM, 55u);
+}
+
+TEST_P(FanControl, AutomaticModeCommitsModeOneThenModeThreeAHundredMillisecondsLater) {
+    auto& ec = fan_board();
+    const TaviFanConfig wanted = curve_config(TAVI_FAN_MODE_AUTO);
+    const TaviFanConfig before = wanted;
+    ASSERT_EQ(EApiTaviFanSetConfigStruct(0, &wanted), EAPI_STATUS_SUCCESS);
+    const auto log = ec.commit_log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].code, 8);
+    EXPECT_EQ(log[1].code, 8);
+    EXPECT_EQ(log[0].hw[kControl] >> 6, 0b01);
+    EXPECT_EQ(log[1].hw[kControl] >> 6, 0b11);
+    EXPECT_EQ(log[1].at_ms - log[0].at_ms, 100u);
+    EXPECT_EQ(wanted.dwMode, before.dwMode);  // worked on a copy
+}
+
+TEST_P(FanControl, SetThatFailsAfterItsFirstWritePutsFanControlBack) {
+    // The fixed duty cannot reach the output: the select of the output (index port) or the
+    // output's request (mailbox) is never answered.
+    auto& ec = fan_board(mailbox_tables() ? "refuse=12" : "silent=17");
+    TaviFanConfig config = curve_config(2);
+    EXPECT_EQ(EApiTaviFanSetConfigStruct(0, &config), EAPI_STATUS_ERROR);
+    EXPECT_EQ(ec.hw_ram(kControl) & 0x01, 1) << "fan control left off";
+    EXPECT_TRUE(ec.commits().empty());
+    // It went off on the way: the failure came after the first write.
+    bool was_off = false;
+    for (const auto& op : mailbox_requests(ec.operations())) {
+        if (op.command == 0x41 && op.registers.count(5) && (op.registers.at(5) & 1) == 0) {
+            was_off = true;
+        }
+    }
+    const auto ops = ec.operations();
+    for (std::size_t i = 0; i + 2 < ops.size(); ++i) {
+        if (ops[i] == sim::ec::W(0x29A, 0x89) && ops[i + 1] == sim::ec::W(0x299, kControl) &&
+            (ops[i + 2].value & 1) == 0) {
+            was_off = true;
+        }
+    }
+    EXPECT_TRUE(was_off);
+}
+
+TEST_P(FanControl, FanWithoutOutputDeviceTakesNoFixedDutyAndChangesNothing) {
+    auto& ec = fan_board("devices=50");
+    const TaviFanConfig config = curve_config(2);
+    EXPECT_EQ(EApiTaviFanSetConfigStruct(0, &config), EAPI_STATUS_ERROR);
+    EXPECT_EQ(ec.hw_ram(kControl), 0x41);
+    EXPECT_TRUE(ec.commits().empty());
+}
+
+INSTANTIATE_ON_EVERY_GENERATION(FanControl);
+
+}  // namespace
+}  // namespace boardlib_test

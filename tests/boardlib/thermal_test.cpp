@@ -1,0 +1,127 @@
+// Thermal protection through the public exports on every controller generation: one zone of
+// the caller's array, HW RAM 0x8D + 4 x zone or the thermal-protection requests, the commit.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "boardlib/core/status.h"
+#include "tests/boardlib/simulated_board.h"
+
+namespace boardlib_test {
+namespace {
+
+using namespace boardlib::core;
+using sim::ec::W;
+using Zones = std::array<TaviThermalProtectionConfig, 4>;
+
+class ThermalProtection : public OnEveryGeneration {};
+
+TEST_P(ThermalProtection, ArgumentsAreCheckedBeforeAnyTraffic) {
+    auto& ec = board();
+    Zones zones{};
+    zones[2] = {1, 2, 69, 60};
+    struct Case {
+        const char* what;
+        std::uint32_t zone;
+        TaviThermalProtectionConfig* array;
+        std::uint32_t status;
+    };
+    const Case cases[] = {
+        {"null array", 0, nullptr, EAPI_STATUS_INVALID_PARAMETER},
+        {"zone 4", 4, zones.data(), EAPI_STATUS_UNSUPPORTED},
+        {"send temperature 69", 2, zones.data(), EAPI_STATUS_INVALID_PARAMETER},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TaviEC_ThermalProtectionSetConfigStruct(c.zone, c.array), c.status) << c.what;
+        if (c.zone != 2) {
+            EXPECT_EQ(TaviEC_ThermalProtectionGetConfigStruct(c.zone, c.array), c.status) << c.what;
+        }
+    }
+    // Each field is one controller byte: larger values are refused, not cut to their low byte.
+    const TaviThermalProtectionConfig too_large[] = {
+        {256, 1, 80, 60}, {1, 256, 80, 60}, {1, 1, 300, 60}, {1, 1, 80, 256}};
+    for (const auto& zone : too_large) {
+        zones[1] = zone;
+        EXPECT_EQ(TaviEC_ThermalProtectionSetConfigStruct(1, zones.data()),
+                  EAPI_STATUS_INVALID_PARAMETER);
+    }
+    EXPECT_TRUE(ec.operations().empty()) << describe(ec.operations());
+    zones[2].dwSendEventTemperature = 70;
+    EXPECT_EQ(TaviEC_ThermalProtectionSetConfigStruct(2, zones.data()), EAPI_STATUS_SUCCESS);
+}
+
+TEST_P(ThermalProtection, SetTurnsTheSourceOffWritesTheZoneTurnsItBackOnAndCommits) {
+    auto& ec = board("hw=95:05060708");
+    Zones zones{};
+    zones[2] = {0x03, 0x01, 0x5A, 0x50};
+    ASSERT_EQ(TaviEC_ThermalProtectionSetConfigStruct(2, zones.data()), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(ec.commits(), std::vector<std::uint8_t>{16});
+    EXPECT_EQ(ec.hw_ram(0x95), 0x03);
+    EXPECT_EQ(ec.hw_ram(0x96), 0x01);
+    EXPECT_EQ(ec.hw_ram(0x97), 0x5A);
+    EXPECT_EQ(ec.hw_ram(0x98), 0x50);
+    if (mailbox_tables()) {
+        // Each step reads the zone and writes its four bytes back with one of them changed.
+        std::vector<std::vector<std::uint32_t>> written;
+        for (const auto& rq : mailbox_requests(ec.operations())) {
+            if (rq.command != 0x45) continue;
+            written.push_back(
+                {rq.registers.at(3), rq.registers.at(4), rq.registers.at(5), rq.registers.at(6)});
+        }
+        EXPECT_EQ(written, (std::vector<std::vector<std::uint32_t>>{{0x00, 0x06, 0x07, 0x08},
+                                                                    {0x00, 0x06, 0x5A, 0x08},
+                                                                    {0x00, 0x06, 0x5A, 0x50},
+                                                                    {0x00, 0x01, 0x5A, 0x50},
+                                                                    {0x03, 0x01, 0x5A, 0x50}}));
+        return;
+    }
+    // Index port: HW-RAM writes 0x95 (source off), 0x97, 0x98, 0x96, 0x95, then commit 16.
+    std::vector<sim::ec::PortOp> steps;
+    const auto ops = ec.operations();
+    for (std::size_t i = 0; i + 2 < ops.size(); ++i) {
+        if (ops[i] == W(0x29A, 0x89)) steps.insert(steps.end(), {ops[i + 1], ops[i + 2]});
+        if (ops[i] == W(0x29A, 0x91)) steps.insert(steps.end(), {ops[i], ops[i + 1]});
+    }
+    EXPECT_EQ(steps, (std::vector<sim::ec::PortOp>{W(0x299, 0x95), W(0x299, 0x00), W(0x299, 0x97),
+                                                   W(0x299, 0x5A), W(0x299, 0x98), W(0x299, 0x50),
+                                                   W(0x299, 0x96), W(0x299, 0x01), W(0x299, 0x95),
+                                                   W(0x299, 0x03), W(0x29A, 0x91), W(0x299, 16)}))
+        << describe(ops);
+}
+
+TEST_P(ThermalProtection, GetFillsOnlyTheZonesElement) {
+    board("hw=91:11223344");
+    Zones zones{};
+    for (auto& zone : zones) zone = {0xEE, 0xEE, 0xEE, 0xEE};
+    ASSERT_EQ(TaviEC_ThermalProtectionGetConfigStruct(1, zones.data()), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(zones[1].dwSource, 0x11u);
+    EXPECT_EQ(zones[1].dwEventType, 0x22u);
+    EXPECT_EQ(zones[1].dwSendEventTemperature, 0x33u);
+    EXPECT_EQ(zones[1].dwClearEventTemperature, 0x44u);
+    for (const unsigned other : {0u, 2u, 3u}) EXPECT_EQ(zones[other].dwSource, 0xEEu) << other;
+}
+
+TEST_P(ThermalProtection, FailingStepIsReportedAndNothingIsCommitted) {
+    auto& ec = board(mailbox_tables() ? "refuse=45" : "");
+    if (!mailbox_tables()) ec.set_fault(sim::ec::Fault::Busy);
+    Zones zones{};
+    zones[0] = {1, 1, 90, 80};
+    EXPECT_EQ(TaviEC_ThermalProtectionSetConfigStruct(0, zones.data()), EAPI_STATUS_ERROR);
+    EXPECT_TRUE(ec.commits().empty());
+    EXPECT_EQ(TaviEC_ThermalProtectionGetConfigStruct(0, zones.data()),
+              mailbox_tables() ? EAPI_STATUS_SUCCESS : EAPI_STATUS_ERROR);
+}
+
+TEST_P(ThermalProtection, RefusedCommitIsAnError) {
+    board("fault=refuse_commit");
+    Zones zones{};
+    zones[3] = {1, 1, 90, 80};
+    EXPECT_EQ(TaviEC_ThermalProtectionSetConfigStruct(3, zones.data()), EAPI_STATUS_ERROR);
+}
+
+INSTANTIATE_ON_EVERY_GENERATION(ThermalProtection);
+
+}  // namespace
+}  // namespace boardlib_test

@@ -1,0 +1,95 @@
+// Typing, Backspace and Delete in an editable combo box follow the caret and the selection, as
+// in a text box: real key events on the offscreen platform, what the model then holds.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+#include <string>
+
+#include "app/form1.h"
+#include "gui/app_shell.h"
+#include "gui/qt_runtime.h"
+#include "tests/gui/main_window_on_screen.h"
+
+namespace {
+
+class EditableComboKeys : public gui_test::MainWindowOnScreen {
+  protected:
+    void SetUp() override {
+        MainWindowOnScreen::SetUp();
+        form->fill_entry_lists();
+        view_ = &show();
+    }
+    QLineEdit* edit_of(forms::Control& control) {
+        QWidget* widget = view_->widget(control);
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->lineEdit();
+        return qobject_cast<QLineEdit*>(widget);
+    }
+
+    gui::FormView* view_ = nullptr;
+};
+
+// What the operator does to a box holding "600": where the caret or selection is, then a key.
+struct Keys {
+    const char* what;
+    int sel_start;
+    int sel_length;  // 0: a caret
+    Qt::Key key;
+    const char* expected;
+};
+
+const Keys kKeys[] = {
+    {"8 over the whole text selected", 0, 3, Qt::Key_8, "8"},
+    {"8 after the first digit", 1, 0, Qt::Key_8, "6800"},
+    {"8 at the start", 0, 0, Qt::Key_8, "8600"},
+    {"8 over the middle digit", 1, 1, Qt::Key_8, "680"},
+    {"Backspace after the first digit", 1, 0, Qt::Key_Backspace, "00"},
+    {"Backspace with the last two selected", 1, 2, Qt::Key_Backspace, "6"},
+    {"Delete before the last digit", 2, 0, Qt::Key_Delete, "60"},
+    {"Delete with the first two selected", 0, 2, Qt::Key_Delete, "0"},
+};
+
+TEST_F(EditableComboKeys, KeysFollowTheCaretAndTheSelectionInComboAndTextBoxAlike) {
+    app::Form1& f = *form;
+    // The rated primary current (a combo) and the CT serial-number box (a text box).
+    forms::Control* boxes[] = {&f.Combo6, &f.Text13};
+    for (forms::Control* box : boxes) {
+        QLineEdit* edit = edit_of(*box);
+        ASSERT_NE(edit, nullptr) << box->Name();
+        for (const Keys& k : kKeys) {
+            if (box == &f.Combo6)
+                f.Combo6.set_Text("600");
+            else
+                f.Text13.set_Text("600");
+            edit->setFocus();
+            edit->setSelection(k.sel_start, k.sel_length);
+            if (k.sel_length == 0) edit->setCursorPosition(k.sel_start);
+            QTest::keyClick(edit, k.key);
+            const std::string text = box == &f.Combo6 ? f.Combo6.Text() : f.Text13.Text();
+            EXPECT_EQ(text, k.expected) << box->Name() << ": " << k.what;
+            EXPECT_EQ(edit->text().toStdString(), k.expected) << box->Name() << ": " << k.what;
+            // What the combo shows is what the CT record keeps (and stores).
+            if (box == &f.Combo6) EXPECT_EQ(f.ct_params[app::ct::rated_ipn], k.expected);
+        }
+    }
+}
+
+TEST_F(EditableComboKeys, TypingGoesOnFromWhereTheCaretWasLeft) {
+    app::Form1& f = *form;
+    QLineEdit* edit = edit_of(f.Combo6);
+    ASSERT_NE(edit, nullptr);
+    f.Combo6.set_Text("600");
+    edit->setFocus();
+    edit->setCursorPosition(1);
+    QTest::keyClicks(edit, "25");
+    EXPECT_EQ(f.Combo6.Text(), "62500");
+    EXPECT_EQ(edit->cursorPosition(), 3);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(f.Combo6.Text(), "6250");
+    EXPECT_EQ(edit->cursorPosition(), 3);
+}
+
+}  // namespace
