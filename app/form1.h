@@ -111,7 +111,7 @@ class Form1 : public forms::Form {
     std::int16_t burden_start_pending = 0;
     std::int16_t pt_start_pending = 0;
     std::int16_t auto_start_pending = 0;
-    std::int16_t alarm_stop = 0;  // 1 while a protection alarm's stop is in progress
+    std::int16_t alarm_stop = 0;             // 1 while a protection alarm's stop is in progress
     std::int16_t fast_ratio_pending = 0;     // the automatic tab starts with the fast ratio
     std::int16_t excitation_data_ready = 0;  // a complete excitation curve has come
 

@@ -53,7 +53,7 @@ class BoardWordsTest : public test_support::ProgramHarness {
         set->board(speaker).set_faults(script);
         const float poke = speaker == zlink::Board::Wave   ? zlink::WAVE_TEST_BEGIN
                            : speaker == zlink::Board::Volt ? zlink::VOLT_START_POLARITY
-                                                         : zlink::CUR_RELAY_A;
+                                                           : zlink::CUR_RELAY_A;
         form->comsend(zlink::port_selector(speaker), poke);
         forget_what_was_done();
         const platform::Millis at = rt.now_ms() + delay;
