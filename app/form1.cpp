@@ -5,6 +5,7 @@
 #include "app/form1_layout.h"
 #include "app/modules.h"
 #include "curves/quick_add_window.h"
+#include "forms/handler_guard.h"
 #include "forms/layout_loader.h"
 #include "platform/runtime.h"
 #include "reports/form3_window.h"
@@ -13,8 +14,21 @@
 
 namespace app {
 
+namespace {
+
+// No handler of any window runs once the program has ended: the main window's handlers follow
+// that window, the other windows' handlers follow the main window.
+bool program_running(const forms::Form& owner) {
+    const Form1* window = dynamic_cast<const Form1*>(&owner);
+    if (window == nullptr) window = main_form();
+    return window == nullptr || !window->program_ended();
+}
+
+}  // namespace
+
 Form1::Form1() : Form("Form1") {
     set_main_form(this);
+    forms::set_handler_predicate(program_running);
     zsync::help_state().return_window = this;
     // Controls absent from the layout keep their defaults; what does not fit is kept for
     // inspection (the tests require a layout without problems).

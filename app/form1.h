@@ -17,7 +17,8 @@
 // path) stays flat in this class.
 //
 // Events are bound in the constructor: each subsystem binds its own in bind_<folder>_events().
-// Bind with on(&Form1::Handler) so that nothing runs after the program has ended:
+// Bind with on(&Form1::Handler) (forms::Form::on; the constructor installs the rule) so that
+// nothing runs after the program has ended:
 //     void Form1::bind_settings_events() { Combo9.Click = on(&Form1::Combo9_Click); }
 //     Label51.bind(&forms::Control::Click, on(&Form1::Label51_Click));  // handler(int index)
 
@@ -53,6 +54,7 @@
 #include "link/stop_orders.h"
 #include "platform/output_path.h"
 #include "reports/form1_reports_types.h"
+#include "settings/class_rules.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 #include "sync/sync_state.h"
@@ -69,14 +71,6 @@ class Form1 : public forms::Form {
 
     // True once the program has ended (shutdown or another way out): no handler runs any more.
     bool program_ended() const { return program_ended_; }
-
-    // A handler bound to an event: runs `handler` unless the program has ended.
-    template <class... Args>
-    std::function<void(Args...)> on(void (Form1::*handler)(Args...)) {
-        return [this, handler](Args... args) {
-            if (!program_ended_) (this->*handler)(std::forward<Args>(args)...);
-        };
-    }
 
 #include "app/form1_app_members.inc"
 #include "curves/form1_curves_members.inc"
@@ -118,7 +112,7 @@ class Form1 : public forms::Form {
     std::int16_t burden_start_pending = 0;
     std::int16_t pt_start_pending = 0;
     std::int16_t auto_start_pending = 0;
-    std::int16_t alarm_stop = 0;  // 1 while a protection alarm's stop is in progress
+    std::int16_t alarm_stop = 0;             // 1 while a protection alarm's stop is in progress
     std::int16_t fast_ratio_pending = 0;     // the automatic tab starts with the fast ratio
     std::int16_t excitation_data_ready = 0;  // a complete excitation curve has come
 
@@ -128,6 +122,14 @@ class Form1 : public forms::Form {
     std::int16_t auto_rct = 0;
     std::int16_t auto_demag = 0;
     std::int16_t auto_excitation = 0;
+
+    // 1: polarity is measured on its own (fast polarity) and neither pulls in nor follows the
+    // other test items.
+    std::int16_t fast_polarity = 0;
+
+    // The metering CT's lower-limit burden (VA) and its power factor, as entered.
+    float lower_burden_va = 0;
+    float lower_burden_pf = 0;
 
     // The excitation curve, 35 points, index 0 the highest.
     static constexpr int kCurvePoints = 35;

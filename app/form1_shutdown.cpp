@@ -1,10 +1,12 @@
 // Form1: shutdown (the main window's unload handler), the program's orderly way out.
 
-#include "app/error_regime.h"
 #include "app/form1.h"
+#include "forms/error_regime.h"
 #include "testctl/output_word.h"
 
 namespace app {
+
+using forms::skip_on_error;
 
 void Form1::Form_Unload(int& /*cancel*/) {
     // Closing cannot be refused, and the program ends whatever fails on the way: each step

@@ -1,9 +1,9 @@
 // Form1: start-up (the main window's load handler), one fixed sequence of steps.
 
-#include "app/error_regime.h"
 #include "app/form1.h"
 #include "app/modules.h"
 #include "app/spreadsheet_probe.h"
+#include "forms/error_regime.h"
 #include "link/link_codes.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -14,6 +14,8 @@
 
 namespace app {
 
+using forms::skip_on_error;
+
 namespace {
 
 // A message box without a title of its own: the runtime shows the program's default title.
@@ -22,7 +24,7 @@ constexpr const char* kNoTitle = "";
 }  // namespace
 
 void Form1::Form_Load() {
-    // Regime A (up to the first output word): any run-time error ends the program silently.
+    // Up to the first output word, any run-time error ends the program silently.
     try {
         if (instance_lock.other_instance_running(platform::drive_map().program_folder())) {
             platform::runtime().message_box("程序已经打开！", platform::MsgButtons::OK,
@@ -42,7 +44,7 @@ void Form1::Form_Load() {
         return;
     }
 
-    // Regime B (to the end of start-up): a failing operation is skipped, the next one runs.
+    // From here to the end of start-up, a failing operation is skipped and the next one runs.
     skip_on_error([&] { probe_spreadsheet(); });
     skip_on_error([&] { pt_freq = 50.0f; });
     skip_on_error([&] { set_ct_defaults(); });
@@ -135,7 +137,11 @@ void Form1::disable_transient_entries() {
 void Form1::open_serial_ports() {
     const std::pair<forms::SerialControl*, int> ports[] = {
         {&MSComm1, 3}, {&MSComm2, 2}, {&MSComm4, 4}};
-    for (const auto& [port, com] : ports) {
+    // Named copies, not a structured binding: the lambdas capture them, which clang before 16
+    // does not allow for bindings.
+    for (const auto& entry : ports) {
+        forms::SerialControl* const port = entry.first;
+        const int com = entry.second;
         skip_on_error([&] { port->set_InputMode(1); });
         skip_on_error([&] { port->set_RThreshold(4); });
         skip_on_error([&] { port->set_InputLen(4); });

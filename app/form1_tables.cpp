@@ -1,9 +1,11 @@
 // Form1: the first values of the CT record and of the scalar members.
 
-#include "app/error_regime.h"
 #include "app/form1.h"
+#include "forms/error_regime.h"
 
 namespace app {
+
+using forms::skip_on_error;
 
 void Form1::set_ct_defaults() {
     set_ct_params_defaults(ct_params);

@@ -1,11 +1,13 @@
 // Form1: window size and position, the ratio result grids and the status bar.
 
-#include "app/error_regime.h"
 #include "app/form1.h"
 #include "app/modules.h"
+#include "forms/error_regime.h"
 #include "platform/screen.h"
 
 namespace app {
+
+using forms::skip_on_error;
 
 namespace {
 

@@ -22,9 +22,17 @@ void Form1::ShellEx(const std::string& path) {
     platform::runtime().open_document(path);
 }
 
-bool Form1::CapsLock() const { return platform::key_state(kVirtualKeyCapsLock); }
-bool Form1::NumLock() const { return platform::key_state(kVirtualKeyNumLock); }
-bool Form1::F2() const { return platform::key_state(kVirtualKeyF2); }
-bool Form1::F3() const { return platform::key_state(kVirtualKeyF3); }
+bool Form1::CapsLock() const {
+    return platform::key_state(kVirtualKeyCapsLock);
+}
+bool Form1::NumLock() const {
+    return platform::key_state(kVirtualKeyNumLock);
+}
+bool Form1::F2() const {
+    return platform::key_state(kVirtualKeyF2);
+}
+bool Form1::F3() const {
+    return platform::key_state(kVirtualKeyF3);
+}
 
 }  // namespace app

@@ -7,7 +7,7 @@
 // and binds their events to its handlers in its constructor:
 //     class Form1 : public forms::Form {
 //     public:
-//         Form1() : Form("Form1") { Command12.Click = [this] { Command12_Click(); }; }
+//         Form1() : Form("Form1") { Command12.Click = on(&Form1::Command12_Click); }
 //         forms::CommandButton Command12{*this, "Command12"};
 //         forms::ControlArray<forms::TextBox> TextBox73{*this, "TextBox73"};
 //         void Command12_Click();
@@ -16,9 +16,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "forms/control.h"
+#include "forms/handler_guard.h"
 
 namespace forms {
 
@@ -73,6 +76,19 @@ class Form : public Control {
     // A modal Show runs this until the form is hidden (the front end installs a nested event
     // loop); without one, Show returns at once.
     static std::function<void(Form&)>& modal_runner();
+
+    // `handler` of this form, to bind to an event: runs only while handlers_may_run(*this)
+    // (see forms/handler_guard.h).
+    //     Load = on(&Form1::Form_Load);
+    //     Label51.bind(&forms::Control::Click, on(&Form1::Label51_Click));  // handler(int index)
+    template <class Owner, class... Args>
+    std::function<void(Args...)> on(void (Owner::*handler)(Args...)) {
+        static_assert(std::is_base_of_v<Form, Owner>, "a handler of a form");
+        Owner* owner = static_cast<Owner*>(this);
+        return [owner, handler](Args... args) {
+            if (handlers_may_run(*owner)) (owner->*handler)(std::forward<Args>(args)...);
+        };
+    }
 
     // --- controls ---
     const std::vector<Control*>& controls() const { return controls_; }

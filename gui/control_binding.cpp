@@ -91,11 +91,9 @@ void ControlBinding::show_colors() {
     const QColor fore = to_qcolor(control_->ForeColor());
     const QColor back = to_qcolor(control_->BackColor());
     QPalette palette = widget_->palette();
-    // Texts keep the style's grey when disabled; backgrounds are the same in every state.
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, fore);
-        palette.setColor(group, QPalette::Text, fore);
-        palette.setColor(group, QPalette::ButtonText, fore);
+    // Backgrounds are the same in every state; texts only in the enabled ones.
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        set_enabled_text_color(palette, role, fore);
     }
     palette.setColor(QPalette::Window, back);
     palette.setColor(QPalette::Base, back);

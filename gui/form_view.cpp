@@ -310,7 +310,9 @@ void FormView::show_form_property(Prop p) {
         case Prop::ForeColor: {
             QPalette palette = w->palette();
             palette.setColor(QPalette::Window, to_qcolor(form_->BackColor()));
-            palette.setColor(QPalette::WindowText, to_qcolor(form_->ForeColor()));
+            // The controls take their text colour for the disabled state from the window:
+            // it stays the style's, so that disabled controls look disabled.
+            set_enabled_text_color(palette, QPalette::WindowText, to_qcolor(form_->ForeColor()));
             w->setPalette(palette);
             break;
         }

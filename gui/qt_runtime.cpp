@@ -118,12 +118,12 @@ platform::TimerId QtRuntime::start_timer(platform::Millis interval, std::functio
         if (!s || s->stopped || s->waiting || exit_requested_) return;
         s->waiting = true;
         post([this, weak] {
-            auto s = weak.lock();
-            if (!s) return;
-            s->waiting = false;
-            if (s->stopped || exit_requested_) return;
-            std::function<void()> tick = s->tick;  // the tick may stop its own timer
-            tick();
+            auto live = weak.lock();
+            if (!live) return;
+            live->waiting = false;
+            if (live->stopped || exit_requested_) return;
+            std::function<void()> current_tick = live->tick;  // the tick may stop its own timer
+            current_tick();
         });
         schedule_delivery();
     });

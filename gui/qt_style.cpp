@@ -60,6 +60,12 @@ QColor to_qcolor(vb::Color color) {
                   static_cast<int>((rgb >> 16) & 0xFF));
 }
 
+void set_enabled_text_color(QPalette& palette, QPalette::ColorRole role, const QColor& color) {
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, role, color);
+    }
+}
+
 QFont to_qfont(const forms::Font& font) {
     QString family = from_utf8(font.name);
     if (family.isEmpty() || !installed(family)) family = ui_font_family();

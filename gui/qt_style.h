@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <QString>
 
@@ -22,6 +23,10 @@ double px_to_twips(double px);
 QRect twips_rect(double left, double top, double width, double height);
 
 QColor to_qcolor(vb::Color color);
+
+// Sets a text role for the enabled states only (active and inactive windows): a disabled
+// widget keeps the style's disabled colour, so that it looks disabled.
+void set_enabled_text_color(QPalette& palette, QPalette::ColorRole role, const QColor& color);
 
 // The model's font at the layout's 96 dots per inch (9 points are 12 pixels). A family that
 // is not installed (the original's Chinese system fonts) becomes the UI family.

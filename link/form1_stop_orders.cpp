@@ -2,12 +2,14 @@
 
 #include <string>
 
-#include "app/error_regime.h"
 #include "app/form1.h"
+#include "forms/error_regime.h"
 #include "platform/runtime.h"
 #include "testctl/output_word.h"
 
 namespace app {
+
+using forms::skip_on_error;
 
 zlink::RunningFlags Form1::running_flags() const {
     return {auto_running,     fast_ratio_phase,     ratio_running,  excitation_running,

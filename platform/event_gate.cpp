@@ -4,11 +4,17 @@
 
 namespace platform {
 
-void EventGate::post(Event event) { queue_.push_back(std::move(event)); }
+void EventGate::post(Event event) {
+    queue_.push_back(std::move(event));
+}
 
-std::size_t EventGate::deliver_if_idle() { return idle() ? drain() : 0; }
+std::size_t EventGate::deliver_if_idle() {
+    return idle() ? drain() : 0;
+}
 
-std::size_t EventGate::deliver_now() { return drain(); }
+std::size_t EventGate::deliver_now() {
+    return drain();
+}
 
 std::size_t EventGate::drain() {
     std::size_t delivered = 0;

@@ -11,7 +11,7 @@
 namespace platform {
 
 class EventGate {
-public:
+  public:
     using Event = std::function<void()>;
 
     // Queues an event; delivered later in posting order.
@@ -29,17 +29,17 @@ public:
 
     // Marks a handler (or a modal box) in progress for its lifetime.
     class Scope {
-    public:
+      public:
         explicit Scope(EventGate& gate) : gate_(gate) { ++gate_.depth_; }
         ~Scope() { --gate_.depth_; }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
 
-    private:
+      private:
         EventGate& gate_;
     };
 
-private:
+  private:
     std::size_t drain();
 
     std::deque<Event> queue_;

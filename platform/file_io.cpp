@@ -106,13 +106,16 @@ bool replace_file(const stdfs::path& file, std::string_view bytes) {
     const int fd = make_temporary_beside(file, temp);
     if (fd < 0) return false;
     const mode_t mode = exists ? (old_stat.st_mode & 07777) : 0644;
-    const bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fsync(fd) == 0;
+    // The data is on disk before the new name is.
+    const bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fdatasync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!ok || !closed || ::rename(temp.c_str(), file.c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
-    sync_folder(folder_of(file));
+    // A new name is made durable with its folder. A rename over an existing file needs no such
+    // wait: until the file system's next commit makes it durable, the old complete file stands.
+    if (!exists) sync_folder(folder_of(file));
     return true;
 }
 

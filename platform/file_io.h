@@ -5,8 +5,10 @@
 // - Reading takes only a regular file of a sane size: a FIFO, a device (/dev/zero) or a huge
 //   file would hang the program or eat its memory.
 // - Replacing goes through a hidden temporary ".<name>.XXXXXX" beside the file, renamed over
-//   it once it is completely on disk; a write that is cut off (a kill, power lost) leaves such a
-//   temporary behind, which remove_stale_temporaries takes away at the next start.
+//   it once its data is on disk, so a power loss leaves the old or the new file, each complete
+//   (the folder is synced only when the file is new); a write that is cut off (a kill, power
+//   lost) leaves such a temporary behind, which remove_stale_temporaries takes away at the next
+//   start.
 // - A file that may not be written (its owner's write permission is off, as a file made
 //   read-only) is left as it is, even for a user who could replace it.
 

@@ -11,7 +11,9 @@ KeyStateReader& installed_reader() {
 }
 }  // namespace
 
-void set_key_state_reader(KeyStateReader reader) { installed_reader() = std::move(reader); }
+void set_key_state_reader(KeyStateReader reader) {
+    installed_reader() = std::move(reader);
+}
 
 bool key_state(int virtual_key) {
     const KeyStateReader& reader = installed_reader();

@@ -1,11 +1,13 @@
 #include "platform/profile.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <system_error>
 
 #include "platform/file_io.h"
 #include "platform/profile_document.h"
+#include "platform/profile_store.h"
 #include "platform/text_encoding.h"
 
 namespace platform {
@@ -20,17 +22,6 @@ std::string_view up_to_nul(std::string_view text) {
 std::string_view without_trailing_blanks(std::string_view text) {
     const auto last = text.find_last_not_of(' ');
     return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
-}
-
-// Beyond this a profile file is not one of the program's: it is not read (nor replaced).
-constexpr std::uintmax_t kMaxProfileSize = 4u << 20;
-
-// The bytes of the file; an empty text for a missing file; nullopt when it exists but cannot
-// be read.
-std::optional<std::string> read_bytes(const stdfs::path& file) {
-    FileRead read = read_regular_file(file, kMaxProfileSize);
-    if (read.outcome == FileRead::Outcome::Refused) return std::nullopt;
-    return std::move(read.bytes);
 }
 
 // The file a write goes to: the target of a symbolic link, so that the link stays.
@@ -50,11 +41,11 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
                                     const std::filesystem::path& file) {
     if (buffer_size <= 1) return {};
     std::string value;
-    const std::optional<std::string> bytes = read_bytes(file);
+    const std::shared_ptr<const ProfileContent> content = load_profile(file);
     std::optional<std::string> found;
-    if (bytes) {
-        found = ProfileDocument::parse(*bytes).find(utf8_to_gbk(up_to_nul(section)),
-                                                    utf8_to_gbk(up_to_nul(key)));
+    if (content) {
+        found =
+            content->document.find(utf8_to_gbk(up_to_nul(section)), utf8_to_gbk(up_to_nul(key)));
     }
     value = found ? *found : utf8_to_gbk(without_trailing_blanks(up_to_nul(default_value)));
     return gbk_to_utf8(gbk_prefix(value, buffer_size - 1));
@@ -69,14 +60,14 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
         return false;
     }
     const stdfs::path target = write_target(file);
-    const std::optional<std::string> old_bytes = read_bytes(target);
-    if (!old_bytes) return false;
+    const std::shared_ptr<const ProfileContent> old = load_profile(target);
+    if (!old) return false;
 
-    ProfileDocument doc = ProfileDocument::parse(*old_bytes);
+    ProfileDocument doc = old->document;
     doc.set(utf8_to_gbk(section), utf8_to_gbk(key), utf8_to_gbk(value));
     const std::string new_bytes = doc.bytes();
-    std::error_code ec;
-    if (new_bytes == *old_bytes && stdfs::exists(target, ec)) return true;
+    if (old->exists && new_bytes == old->bytes) return true;
+    // The new file has a new identity: the next read takes it from the disk.
     return replace_file(target, new_bytes);
 }
 

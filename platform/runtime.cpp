@@ -13,8 +13,12 @@ Runtime& runtime() {
     return *current_runtime;
 }
 
-void set_runtime(Runtime* runtime) { current_runtime = runtime; }
+void set_runtime(Runtime* runtime) {
+    current_runtime = runtime;
+}
 
-bool has_runtime() { return current_runtime != nullptr; }
+bool has_runtime() {
+    return current_runtime != nullptr;
+}
 
 }  // namespace platform

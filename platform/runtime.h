@@ -20,7 +20,14 @@ using TimerId = int;
 using ProcessId = int;
 
 // Values as the message-box function of the original platform numbers them.
-enum class MsgButtons { OK = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum class MsgButtons {
+    OK = 0,
+    OKCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5
+};
 enum class MsgIcon { None = 0, Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
 enum class MsgAnswer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
@@ -31,26 +38,31 @@ struct LocalDateTime {
 
 struct FileDialogRequest {
     std::string title;
-    std::string initial_dir;                        // Windows-style path
+    std::string initial_dir;                                   // Windows-style path
     std::vector<std::pair<std::string, std::string>> filters;  // {"报告文件", "*.zem"}
 };
 
 class Runtime {
-public:
+  public:
     virtual ~Runtime() = default;
 
     // --- clock ---
-    virtual Millis now_ms() const = 0;              // monotonic, since the runtime started
-    virtual LocalDateTime local_now() const = 0;    // wall clock, local time
-    virtual void sleep(Millis ms) = 0;              // blocks the one thread; dispatches nothing
-    void do_events() { gate_.deliver_now(); pump(); gate_.deliver_now(); }
+    virtual Millis now_ms() const = 0;            // monotonic, since the runtime started
+    virtual LocalDateTime local_now() const = 0;  // wall clock, local time
+    virtual void sleep(Millis ms) = 0;            // blocks the one thread; dispatches nothing
+    void do_events() {
+        gate_.deliver_now();
+        pump();
+        gate_.deliver_now();
+    }
 
     // --- timers: ticks are posted to the gate; a timer has at most one tick pending ---
     virtual TimerId start_timer(Millis interval, std::function<void()> tick) = 0;
     virtual void stop_timer(TimerId id) = 0;
 
     // --- serial: COMn as the logic names it; nullptr when the port cannot be opened ---
-    virtual std::unique_ptr<SerialDevice> open_serial(int com_port, const SerialSettings& settings) = 0;
+    virtual std::unique_ptr<SerialDevice> open_serial(int com_port,
+                                                      const SerialSettings& settings) = 0;
 
     // --- modal boxes and dialogs (the gate is closed while they are open) ---
     virtual MsgAnswer message_box(const std::string& text, MsgButtons buttons, MsgIcon icon,
@@ -80,11 +92,11 @@ public:
     EventGate& gate() { return gate_; }
     void post(EventGate::Event event) { gate_.post(std::move(event)); }
 
-protected:
+  protected:
     // Lets the platform collect what arrived (serial bytes, due timers) without waiting.
     virtual void pump() {}
 
-private:
+  private:
     EventGate gate_;
 };
 

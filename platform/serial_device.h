@@ -21,7 +21,7 @@ struct SerialSettings {
 };
 
 class SerialDevice {
-public:
+  public:
     using Receiver = std::function<void(std::span<const std::uint8_t>)>;
 
     virtual ~SerialDevice() = default;

@@ -22,7 +22,8 @@ struct EmbeddedFile {
 namespace resources {
 
 // The file of that name in a table; nullptr when it holds none.
-inline const EmbeddedFile* find_embedded(std::span<const EmbeddedFile> files, std::string_view name) {
+inline const EmbeddedFile* find_embedded(std::span<const EmbeddedFile> files,
+                                         std::string_view name) {
     for (const EmbeddedFile& file : files) {
         if (file.name == name) return &file;
     }

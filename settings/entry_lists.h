@@ -45,4 +45,17 @@ inline constexpr std::array<string_view, 18> winding_number = {"1",  "2",  "3", 
 inline constexpr std::array<string_view, 5> ct_class = {"?", "P", "M", "PR", "PX"};
 inline constexpr std::array<string_view, 3> standard = {"60044-1", "60044-6", "61869-2"};
 
+// The class lists of the standards.
+inline constexpr std::array<string_view, 9> classes_61869_2 = {"?",   "P",   "M",   "PR", "PX",
+                                                               "PXR", "TPY", "TPX", "TPZ"};
+inline constexpr std::array<string_view, 5> classes_60044_1 = {"?", "P", "M", "PR", "PX"};
+inline constexpr std::array<string_view, 4> classes_60044_6 = {"TPY", "TPX", "TPZ", "TPS"};
+
+// What a metering CT offers in place of the protective lists.
+inline constexpr std::array<string_view, 9> metering_accuracy = {"?",    "0.1",  "0.2", "0.5", "1",
+                                                                 "0.2S", "0.5S", "3",   "5"};
+inline constexpr std::array<string_view, 3> security_factor = {"?", "5", "10"};
+// How a transient CT's Ktd is given under "61869-2".
+inline constexpr std::array<string_view, 2> ktd_method = {"按循环", "按Ktd"};
+
 }  // namespace settings::lists

@@ -2,13 +2,15 @@
 // value goes through its control, so the control's handler runs as after an operator's choice;
 // nothing reaches "Autoflag.ini" yet, because the program folder is not known.
 
-#include "app/error_regime.h"
 #include "app/form1.h"
+#include "forms/error_regime.h"
 #include "platform/date_text.h"
 #include "platform/runtime.h"
 #include "settings/entry_lists.h"
 
 namespace app {
+
+using forms::skip_on_error;
 
 namespace {
 

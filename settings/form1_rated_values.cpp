@@ -68,9 +68,7 @@ void Form1::Combo3_Click() {
         Check9.set_Enabled(false);
         Check9.set_Value(0);
     } else if (ct_class == "M") {
-        // The automatic test's pending ratio item will lock the box as well, once test
-        // control keeps that item.
-        Check9.set_Enabled(ratio_running != 1);
+        Check9.set_Enabled(!(auto_ratio == 1 || ratio_running == 1));
         if (settings_file().flag_number(settings::flags::rounding) == 1) {
             Check9.set_Value(1);
         }
@@ -123,30 +121,13 @@ void Form1::Combo6_LostFocus() {
 
 void Form1::Combo7_Click() {
     ct_params[ct::rated_isn] = Combo7.Text();
-    if (ct_params[ct::ct_class] == "M") {
-        const settings::SettingsPair* va = nullptr;
-        const settings::SettingsPair* pf = nullptr;
-        if (Combo7.Text() == "5") {
-            va = &settings::pairs::lower_va_5a;
-            pf = &settings::pairs::lower_pf_5a;
-        } else if (Combo7.Text() == "1") {
-            va = &settings::pairs::lower_va_1a;
-            pf = &settings::pairs::lower_pf_1a;
-        }
-        if (va != nullptr) {
-            const settings::SettingsFile file = settings_file();
-            std::string value;
-            if (file.read_pair(*va, value)) Combo14[0].set_Text(value);
-            if (file.read_pair(*pf, value)) Combo14[1].set_Text(value);
-        }
-    }
+    if (ct_params[ct::ct_class] == "M") restore_lower_burden();
     if (Combo7.Text() != "?") store_setting(settings::pairs::ct_isn, Combo7.Text());
 }
 
 void Form1::Combo8_Click() {
     ct_params[ct::rated_frequency] = Combo8.Text();
-    // The CT summary's frequency box (Text43) will show the text as well, once the summary
-    // page has its controls.
+    Text43.set_Text(Combo8.Text());
     store_setting(settings::pairs::ct_frequency, Combo8.Text());
 }
 

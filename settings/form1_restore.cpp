@@ -2,12 +2,14 @@
 // control, whose own handling runs as after an operator's entry and stores the value back; the
 // restore itself writes nothing. Each read sees what the handling of the previous step stored.
 
-#include "app/error_regime.h"
 #include "app/form1.h"
+#include "forms/error_regime.h"
 #include "settings/restore_check_boxes.h"
 #include "settings/restore_rules.h"
 
 namespace app {
+
+using forms::skip_on_error;
 
 void Form1::restore_settings() {
     namespace pairs = settings::pairs;
@@ -35,19 +37,7 @@ void Form1::restore_settings() {
         skip_on_error([&] { Combo14[0].set_Enabled(true); });
         skip_on_error([&] { Combo14[1].set_Enabled(true); });
         skip_on_error([&] { Label18[1].set_Enabled(true); });
-        const std::string isn = Combo7.Text();
-        const settings::SettingsPair* va = isn == "5"   ? &pairs::lower_va_5a
-                                           : isn == "1" ? &pairs::lower_va_1a
-                                                        : nullptr;
-        const settings::SettingsPair* pf = isn == "5"   ? &pairs::lower_pf_5a
-                                           : isn == "1" ? &pairs::lower_pf_1a
-                                                        : nullptr;
-        if (va != nullptr && file.read_pair(*va, value)) {
-            skip_on_error([&] { Combo14[0].set_Text(value); });
-        }
-        if (pf != nullptr && file.read_pair(*pf, value)) {
-            skip_on_error([&] { Combo14[1].set_Text(value); });
-        }
+        skip_on_error([&] { restore_lower_burden(); });
     }
 
     // Rated currents: a default is applied (and so stored) when nothing is stored.

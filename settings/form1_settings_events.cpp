@@ -35,6 +35,30 @@ void Form1::bind_settings_events() {
         box->LostFocus = on(&Form1::end_keyboard);
     }
 
+    Combo9.Click = on(&Form1::Combo9_Click);
+    Combo10.Click = on(&Form1::Combo10_Click);
+    Combo1.Change = on(&Form1::Combo1_Change);
+    Combo1.Click = on(&Form1::Combo1_Click);
+    Combo1.LostFocus = on(&Form1::Combo1_LostFocus);
+    Combo14.bind(&forms::ComboBox::Change, on(&Form1::Combo14_Change));
+    Combo14.bind(&forms::ComboBox::Click, on(&Form1::Combo14_Click));
+    Combo14.bind(&forms::Control::LostFocus, on(&Form1::Combo14_LostFocus));
+    Combo11.Change = on(&Form1::Combo11_Change);
+    Combo11.Click = on(&Form1::Combo11_Click);
+    Combo12.Change = on(&Form1::Combo12_Change);
+    Combo12.Click = on(&Form1::Combo12_Click);
+    Combo13.Change = on(&Form1::Combo13_Change);
+    Combo13.Click = on(&Form1::Combo13_Click);
+
+    Check1.Click = on(&Form1::Check1_Click);
+    Check2.Click = on(&Form1::Check2_Click);
+    Check3.Click = on(&Form1::Check3_Click);
+    Check4.Click = on(&Form1::Check4_Click);
+    Check5.Click = on(&Form1::Check5_Click);
+    Check11.Click = on(&Form1::Check11_Click);
+    Check13.Click = on(&Form1::Check13_Click);
+    CheckBox1.Click = on(&Form1::CheckBox1_Click);
+
     Combo2.Click = on(&Form1::Combo2_Click);
     Combo3.Click = on(&Form1::Combo3_Click);
     Combo4.Change = on(&Form1::Combo4_Change);

@@ -14,4 +14,9 @@ void Form1::store_setting(const settings::SettingsPair& pair, const std::string&
     settings_file().write_pair(pair, value);
 }
 
+void Form1::store_flag(std::string_view flag_section, std::string_view value) const {
+    if (!settings_state.settings_writable || app_path.empty()) return;
+    settings_file().write_flag(flag_section, value);
+}
+
 }  // namespace app

@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/error_regime.h"
 #include "forms/check_box.h"
+#include "forms/error_regime.h"
 #include "settings/settings_file.h"
 #include "settings/settings_keys.h"
 
@@ -23,8 +23,8 @@ inline void complete_select_all(std::initializer_list<forms::CheckBox*> group,
     for (forms::CheckBox* box : group) {
         if (box->Value() != 1) return;
     }
-    app::skip_on_error([&] { select_all.set_Value(1); });
-    app::skip_on_error([&] { select_all.set_Caption(kClearAllCaption); });
+    forms::skip_on_error([&] { select_all.set_Value(1); });
+    forms::skip_on_error([&] { select_all.set_Caption(kClearAllCaption); });
 }
 
 // Ticks, one read after the other, each box whose flag section passes `counts`.
@@ -34,7 +34,7 @@ void tick_flagged(const SettingsFile& file, std::size_t buffer,
                   Counts counts) {
     for (const auto& [flag, box] : items) {
         if (counts(file.flag_number(flag, buffer))) {
-            app::skip_on_error([box = box] { box->set_Value(1); });
+            forms::skip_on_error([box = box] { box->set_Value(1); });
         }
     }
 }
@@ -85,7 +85,7 @@ inline void restore_report_content(const ReportContentBoxes& boxes, const Settin
     if (!file.flag_set(flags::report_content, buffer)) {
         for (forms::CheckBox* box : {&boxes.excitation, &boxes.ratio, &boxes.rct, &boxes.burden,
                                      &boxes.polarity, &boxes.select_all, &boxes.fast_ratio}) {
-            app::skip_on_error([box] { box->set_Value(1); });
+            forms::skip_on_error([box] { box->set_Value(1); });
         }
         return;
     }
@@ -107,7 +107,7 @@ inline void restore_report_content(const ReportContentBoxes& boxes, const Settin
 inline void restore_assessment_option(forms::CheckBox& box, const SettingsFile& file,
                                       std::size_t buffer) {
     const int value = file.flag_set(flags::assessment, buffer) ? 1 : 0;
-    app::skip_on_error([&] { box.set_Value(value); });
+    forms::skip_on_error([&] { box.set_Value(value); });
 }
 
 }  // namespace settings

@@ -1,19 +1,15 @@
 #include "settings/restore_rules.h"
 
+#include "settings/burden_rules.h"
 #include "settings/entry_lists.h"
 #include "vb/vb.h"
 
 namespace settings {
 
 std::optional<int> secondary_current_entry(std::string_view stored) {
-    double value = 0;
-    try {
-        value = vb::CDbl(stored);
-    } catch (const vb::RuntimeError&) {
-        return std::nullopt;
-    }
-    if (value == 1) return 1;
-    if (value == 5) return 2;
+    const std::optional<double> value = whole_number(stored);
+    if (value == 1.0) return 1;
+    if (value == 5.0) return 2;
     return std::nullopt;
 }
 

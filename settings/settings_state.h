@@ -16,6 +16,10 @@ struct SettingsState {
     bool settings_writable = false;
     // The read buffer of the start-up restore (its size limits what a read returns).
     std::string ini_buf;
+    // The rated primary and secondary currents shown when the class "?" was last chosen; a
+    // later class that writes its defaults puts them back. Empty until then.
+    std::string saved_ipn_text;
+    std::string saved_isn_text;
 };
 
 }  // namespace settings

@@ -1,12 +1,8 @@
 #include "sync/help_jpg.h"
 
 #include <cstdlib>
-#include <functional>
-#include <utility>
 
-#include "app/error_regime.h"
-#include "app/form1.h"
-#include "app/modules.h"
+#include "forms/error_regime.h"
 #include "platform/screen.h"
 #include "sync/embedded_resources.h"
 #include "sync/help_state.h"
@@ -21,19 +17,6 @@ namespace {
 
 constexpr const char* kPictureName = "jpg";
 
-// Once the program has ended no handler of the help window runs any more.
-bool program_running() {
-    const app::Form1* main = app::main_form();
-    return main == nullptr || !main->program_ended();
-}
-
-template <class... Args>
-std::function<void(Args...)> handler(Help_jpg* window, void (Help_jpg::*member)(Args...)) {
-    return [window, member](Args... args) {
-        if (program_running()) (window->*member)(std::forward<Args>(args)...);
-    };
-}
-
 }  // namespace
 
 Help_jpg::Help_jpg() : Form("Help_jpg") {
@@ -42,18 +25,18 @@ Help_jpg::Help_jpg() : Form("Help_jpg") {
     set_Left((platform::screen().width - Width()) / 2);
     set_Top((platform::screen().height - Height()) / 2);
 
-    Load = handler(this, &Help_jpg::Form_Load);
-    KeyUp = handler(this, &Help_jpg::Form_KeyUp);
-    Picture1.KeyUp = handler(this, &Help_jpg::Picture1_KeyUp);
-    Picture1.MouseUp = handler(this, &Help_jpg::Picture1_MouseUp);
-    Picture1.MouseMove = handler(this, &Help_jpg::Picture1_MouseMove);
-    Timer1.Timer = handler(this, &Help_jpg::Timer1_Timer);
+    Load = on(&Help_jpg::Form_Load);
+    KeyUp = on(&Help_jpg::Form_KeyUp);
+    Picture1.KeyUp = on(&Help_jpg::Picture1_KeyUp);
+    Picture1.MouseUp = on(&Help_jpg::Picture1_MouseUp);
+    Picture1.MouseMove = on(&Help_jpg::Picture1_MouseMove);
+    Timer1.Timer = on(&Help_jpg::Timer1_Timer);
 }
 
 void Help_jpg::Form_Load() {
     // Each load step that fails is skipped.
-    app::skip_on_error([&] { set_TopMost(true); });
-    app::skip_on_error([&] { Timer1.set_Enabled(false); });
+    forms::skip_on_error([&] { set_TopMost(true); });
+    forms::skip_on_error([&] { Timer1.set_Enabled(false); });
     if (const auto where = cursor_position()) first_cursor_pos = *where;
 }
 
@@ -83,12 +66,12 @@ void Help_jpg::Timer1_Timer() {
     if (help_state().help_picture_id == kLastPicture) help_state().help_picture_id = 0;
     ++help_state().help_picture_id;
     // A picture that cannot be shown leaves the one before; the window still closes normally.
-    app::skip_on_error([&] { show_jpg_resource(kPictureName, help_state().help_picture_id); });
+    forms::skip_on_error([&] { show_jpg_resource(kPictureName, help_state().help_picture_id); });
 }
 
 void Help_jpg::close_help() {
     help_state().help_picture_id = 0;
-    app::skip_on_error([&] { Timer1.set_Enabled(false); });
+    forms::skip_on_error([&] { Timer1.set_Enabled(false); });
     Hide();
     forms::Form* main = help_state().return_window;
     if (main != nullptr && main->Loaded()) main->set_Visible(true);

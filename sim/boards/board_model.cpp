@@ -72,7 +72,7 @@ void BoardModel::fire_alarms(float word) {
         if (alarm.trigger && *alarm.trigger != word) continue;
         alarm_fired_[i] = true;
         emit(alarm.code, alarm.delay_ms);
-        for (float word : alarm.then) emit(word, alarm.delay_ms);
+        for (float then_word : alarm.then) emit(then_word, alarm.delay_ms);
     }
 }
 

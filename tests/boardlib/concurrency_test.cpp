@@ -294,7 +294,7 @@ TEST_P(NewExportsAtOnce, CallsFromTwoProcessesAndSeveralThreadsStayWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kelvra, NewExportsAtOnce, ::testing::ValuesIn(kNewExports),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ExportsAtOnce, ExportThatRefusesItsArgumentsReleasesTheMutex) {
     install_controller("kind=16,fw=10.00.00.00");

@@ -79,7 +79,9 @@ TEST_P(EcSmbusRegisterBlock, CompletionWaitGivesUpAfterTheEleventhRead) {
         const auto start = ec.now_ms();
         std::uint8_t byte = 0;
         EXPECT_EQ(TaviECSMBusReadByte(0x50, 0x10, &byte), c.status) << c.done;
-        if (c.status == EAPI_STATUS_SUCCESS) EXPECT_EQ(byte, 0xAB);
+        if (c.status == EAPI_STATUS_SUCCESS) {
+            EXPECT_EQ(byte, 0xAB);
+        }
         if (c.status != EAPI_STATUS_SUCCESS) {
             EXPECT_EQ(byte, 0) << "no result on failure";
             // One channel answers and waits 11 pauses of 1 ms; the others do not echo.

@@ -245,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Kelvra, GpioOnEachTransport,
                          // (and so the RAM and table transport) does not change it.
                          ::testing::Values(kIndexPortBoard, kMailboxBoard, "kind=16,fw=11.06.00.00",
                                            "kind=18,fw=11.05.00.00"),
-                         [](const auto& info) { return transport_name(info.index); });
+                         [](const auto& test) { return transport_name(test.index); });
 
 TEST_F(Gpio, FullBankCapsAreEightInputsAndEightOutputs) {
     board(kIndexPortBoard);

@@ -145,7 +145,9 @@ TEST_P(I2c, RegisterTransfersOnTheBuses) {
     EXPECT_EQ(EApiI2CReadTransfer(3, 0x50, kNoCommand, buffer.data(), 4, 4), EAPI_STATUS_SUCCESS);
     EXPECT_TRUE(sent(ec).empty());
     EXPECT_EQ(buffer, (std::array<std::uint8_t, 4>{0x00, 0x00, 0x00, 0x00}));
-    if (!register_block()) EXPECT_EQ(mailbox_requests(ec.operations()).back().command, 14);
+    if (!register_block()) {
+        EXPECT_EQ(mailbox_requests(ec.operations()).back().command, 14);
+    }
 
     const std::array<std::uint8_t, 2> data{0xE1, 0xE2};
     EXPECT_EQ(EApiI2CWriteTransfer(3, 0x50, 0x08, data.data(), 2), EAPI_STATUS_SUCCESS);
@@ -358,8 +360,8 @@ TEST_P(I2cMailbox, BusSpeedCodes) {
         std::uint8_t channel;
         std::pair<std::uint8_t, std::uint8_t> clock;
     };
-    for (const Case c : {Case{0, 400, 0x2F, {3, 0}}, Case{3, 75, 0x28, {0, 75}},
-                         Case{2, 50, 0x2A, {1, 0}}, Case{1, 100, 0x29, {2, 0}}}) {
+    for (const Case& c : {Case{0, 400, 0x2F, {3, 0}}, Case{3, 75, 0x28, {0, 75}},
+                          Case{2, 50, 0x2A, {1, 0}}, Case{1, 100, 0x29, {2, 0}}}) {
         EXPECT_EQ(EApiSetI2CSMBFrequency(c.bus, c.khz), EAPI_STATUS_SUCCESS) << c.khz;
         EXPECT_EQ(ec.smbus_clock(c.channel), c.clock) << c.khz;
         std::uint32_t khz = 0;

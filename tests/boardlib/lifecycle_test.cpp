@@ -240,8 +240,8 @@ TEST_P(EveryGeneration, ExportsBeforeInitialisationAnswerNotInitialisedWithoutTr
 }
 
 INSTANTIATE_TEST_SUITE_P(Kelvra, EveryGeneration, ::testing::ValuesIn(kGenerations),
-                         [](const auto& info) {
-                             std::string name = info.param.configuration;
+                         [](const auto& test) {
+                             std::string name = test.param.configuration;
                              for (auto& c : name) {
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              }

@@ -165,12 +165,13 @@ TEST_P(CurveRecords, WriteSendsTwoBytesThenTheRunAndReadsTheLengthBack) {
     EXPECT_TRUE(GetParam().write(1, too_long, count));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Kelvra, CurveRecords,
-    ::testing::Values(
-        CurveFamily{"SmartFan", 0x40, 0x41, ECLib_read_smartfan, ECLib_write_smartfan},
-        CurveFamily{"ThermalZone", 0x42, 0x43, ECLib_read_thermalzone, ECLib_write_thermalzone}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Kelvra, CurveRecords,
+                         ::testing::Values(CurveFamily{"SmartFan", 0x40, 0x41, ECLib_read_smartfan,
+                                                       ECLib_write_smartfan},
+                                           CurveFamily{"ThermalZone", 0x42, 0x43,
+                                                       ECLib_read_thermalzone,
+                                                       ECLib_write_thermalzone}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MailboxFamilies, ThermalProtectionAsksForACountAndTakesTheCountReported) {
     answer(0x44, [](Registers& r) {

@@ -34,6 +34,12 @@ class CurveCursor : public curves_test::CurveViewTest {
         release(b);
         return moves;
     }
+    // Holds the button for `ms` on the clock.
+    void hold(forms::CommandButton& b, platform::Millis ms) {
+        press(b);
+        rt.advance(ms);
+        release(b);
+    }
     static void type(forms::TextBox& box, const std::string& text) { box.set_Text(text); }
 };
 
@@ -74,26 +80,32 @@ TEST_F(CurveCursor, AutoRepeatStages) {
 TEST_F(CurveCursor, ErrorCurveLimits) {
     inject_hand_curve();
     show_error_curve(true, true);
-    moves_while_held(form->Command8, 3000);
+    hold(form->Command8, 2000);
     EXPECT_EQ(form->curve_view.cursor_x, 985);
     EXPECT_EQ(form->Text9.Text(), "8.950");  // 9 * 895 / 900, beyond the largest ZL 8.889
-    moves_while_held(form->Command7, 3000);
+    show_error_curve(true, true);            // the cursor back at 340
+    hold(form->Command7, 1300);              // 83 steps of 3 reach 91
     EXPECT_EQ(form->curve_view.cursor_x, 91);
 }
 
-// On the excitation curve the buttons stop at the highest and the lowest point.
+// On the excitation curve the buttons stop at the highest and the lowest point. The curve's
+// lowest point (0.01 A) lies right of x = 340 here: the left button does not move the cursor
+// placed there, the right one does.
 TEST_F(CurveCursor, ExcitationLimits) {
     excitation_plot();
     const curves::CurveViewState& v = form->curve_view;
     ASSERT_EQ(v.plot_type, 1);
-    moves_while_held(form->Command8, 5000);
+    ASSERT_GT(90 + v.cursor_x_min, 340);
+    hold(form->Command7, 500);
+    EXPECT_EQ(v.cursor_x, 340);
+    hold(form->Command8, 1700);
     EXPECT_LE(v.cursor_x, 90 + v.cursor_x_max);
     EXPECT_GT(v.cursor_x + 3, 90 + v.cursor_x_max);
+    // The readout is refreshed at the limit.
     EXPECT_EQ(form->Text9.Text(),
-              vb::Format(curves::log_axis_current(v.cursor_x, form->curve_view.axis_i_min,
-                                                  form->curve_view.axis_i_max),
+              vb::Format(curves::log_axis_current(v.cursor_x, v.axis_i_min, v.axis_i_max),
                          "####0.00000"));
-    moves_while_held(form->Command7, 5000);
+    hold(form->Command7, 1700);
     EXPECT_GE(v.cursor_x, 90 + v.cursor_x_min);
     EXPECT_LT(v.cursor_x - 3, 90 + v.cursor_x_min);
 }

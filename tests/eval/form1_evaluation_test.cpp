@@ -181,7 +181,8 @@ TEST_F(EvaluationFormTest, QuestionMarkNameplateCompleted) {
         EXPECT_EQ(f.ct_params[app::ct::ct_class], k.cls) << k.knee;
         EXPECT_EQ(f.Combo7.Text(), k.isn) << k.knee;
         EXPECT_EQ(f.ct_params[app::ct::rated_isn], k.isn) << k.knee;
-        EXPECT_EQ(f.class_guessed, 1);
+        // The class handler read the flag, kept the open entries, and cleared it.
+        EXPECT_EQ(f.class_guessed, 0);
         EXPECT_EQ(f.isn_guessed, 1);
     }
 }

@@ -107,14 +107,14 @@ TEST(SerialControl, EmptyingTheBufferWithdrawsItsEventsSoLaterWordsKeepTheirOrde
     TwoLineForm form;
     {
         platform::EventGate::Scope handler(rt->gate());  // a start handler is running
-        rt->port(4).arrive({1, 1, 1, 1, 2, 2, 2});  // a stale word and three stray bytes
-        form.MSComm4.set_InBufferCount(0);          // the handler empties the buffer
-        rt->port(2).arrive({5, 5, 5, 5});           // then the voltage board answers first
-        rt->port(4).arrive({6, 6, 6, 6});           // and the current board after it
+        rt->port(4).arrive({1, 1, 1, 1, 2, 2, 2});       // a stale word and three stray bytes
+        form.MSComm4.set_InBufferCount(0);               // the handler empties the buffer
+        rt->port(2).arrive({5, 5, 5, 5});                // then the voltage board answers first
+        rt->port(4).arrive({6, 6, 6, 6});                // and the current board after it
     }
     rt->gate().deliver_if_idle();
-    EXPECT_EQ(form.words, (std::vector<std::pair<int, Bytes>>{{2, {5, 5, 5, 5}},
-                                                                {4, {6, 6, 6, 6}}}));
+    EXPECT_EQ(form.words,
+              (std::vector<std::pair<int, Bytes>>{{2, {5, 5, 5, 5}}, {4, {6, 6, 6, 6}}}));
     EXPECT_EQ(form.MSComm4.InBufferCount(), 0);
 }
 

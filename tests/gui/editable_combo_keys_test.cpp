@@ -72,7 +72,9 @@ TEST_F(EditableComboKeys, KeysFollowTheCaretAndTheSelectionInComboAndTextBoxAlik
             EXPECT_EQ(text, k.expected) << box->Name() << ": " << k.what;
             EXPECT_EQ(edit->text().toStdString(), k.expected) << box->Name() << ": " << k.what;
             // What the combo shows is what the CT record keeps (and stores).
-            if (box == &f.Combo6) EXPECT_EQ(f.ct_params[app::ct::rated_ipn], k.expected);
+            if (box == &f.Combo6) {
+                EXPECT_EQ(f.ct_params[app::ct::rated_ipn], k.expected);
+            }
         }
     }
 }

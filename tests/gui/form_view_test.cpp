@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -131,7 +133,7 @@ class TestForm : public forms::Form {
     TestForm() : Form("TestForm") {
         problems = forms::load_layout(*this, kLayout);
         // Digits only, as the entry filters do it.
-        Text1.KeyPress = [this](int& ascii) {
+        Text1.KeyPress = [](int& ascii) {
             if (ascii != 8 && (ascii < '0' || ascii > '9')) ascii = 0;
         };
         Text1.Change = [this] { ++text_changes; };
@@ -399,6 +401,53 @@ TEST_F(FormViewTest, ControlsLoadedLaterGetWidgets) {
     // Moved into the status bar, it lies there on top.
     added.set_Container(&form_.StatusBar1);
     EXPECT_EQ(shown->parentWidget(), view_->widget(form_.StatusBar1));
+}
+
+// A disabled label, frame caption, check-box text and text box look disabled: their text is not
+// drawn in the colour of the enabled control.
+TEST_F(FormViewTest, DisabledControlsShowTheirTextsInTheDisabledColour) {
+    form_.Text1.set_Text("123");
+    struct Case {
+        const char* what;
+        forms::Control& control;
+        QPalette::ColorRole text_role;
+    };
+    const Case cases[] = {
+        {"label", form_.Label1, QPalette::WindowText},
+        {"frame caption", form_.Frame1, QPalette::WindowText},
+        {"check-box text", form_.Check1, QPalette::WindowText},
+        {"text box", form_.Text1, QPalette::Text},
+    };
+    // The pixels drawn in (nearly) the enabled text colour: the cores of the glyphs.
+    const auto text_pixels = [](QWidget& widget, QColor text) {
+        const QImage image = widget.grab().toImage();
+        const auto near = [&text](QColor pixel) {
+            return std::abs(pixel.red() - text.red()) < 48 &&
+                   std::abs(pixel.green() - text.green()) < 48 &&
+                   std::abs(pixel.blue() - text.blue()) < 48;
+        };
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) count += near(image.pixelColor(x, y));
+        }
+        return count;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* widget = view_->widget(c.control);
+        ASSERT_NE(widget, nullptr);
+        const QColor enabled_text = gui::to_qcolor(c.control.ForeColor());
+        EXPECT_EQ(widget->palette().color(QPalette::Active, c.text_role), enabled_text);
+        EXPECT_NE(widget->palette().color(QPalette::Disabled, c.text_role), enabled_text);
+        EXPECT_GT(text_pixels(*widget, enabled_text), 0);
+
+        c.control.set_Enabled(false);
+        EXPECT_FALSE(widget->isEnabled());
+        EXPECT_EQ(text_pixels(*widget, enabled_text), 0);
+
+        c.control.set_Enabled(true);
+        EXPECT_GT(text_pixels(*widget, enabled_text), 0);
+    }
 }
 
 }  // namespace

@@ -81,19 +81,22 @@ TEST_F(MainWindowTest, OperatorInputReachesTheMainWindowsHandlersAndF2F3ReachThe
     EXPECT_NE(form->Combo8.List(1), form->Combo8.List(0));
 
     // Ticked: the box's value changes and its Click event runs (with what is bound to it).
-    int rounding_clicks = 0;
-    const auto bound = form->Check9.Click;
-    form->Check9.Click = [&] {
-        ++rounding_clicks;
+    int fast_ratio_clicks = 0;
+    const auto bound = form->Check13.Click;
+    form->Check13.Click = [&] {
+        ++fast_ratio_clicks;
         bound();
     };
-    auto* rounding = qobject_cast<QCheckBox*>(view.widget(form->Check9));
-    ASSERT_NE(rounding, nullptr);
-    ASSERT_EQ(form->Check9.Value(), 0);
-    rounding->click();
-    EXPECT_EQ(form->Check9.Value(), 1);
-    EXPECT_EQ(rounding_clicks, 1);
-    EXPECT_EQ(rounding->checkState(), Qt::Checked);
+    form->SSTab1.set_Tab(4);  // the automatic-test page
+    auto* fast_ratio = qobject_cast<QCheckBox*>(view.widget(form->Check13));
+    ASSERT_NE(fast_ratio, nullptr);
+    ASSERT_EQ(form->Check13.Value(), 0);
+    fast_ratio->click();
+    EXPECT_EQ(form->Check13.Value(), 1);
+    EXPECT_EQ(fast_ratio_clicks, 1);
+    EXPECT_EQ(form->fast_ratio_pending, 1);
+    EXPECT_EQ(fast_ratio->checkState(), Qt::Checked);
+    form->SSTab1.set_Tab(0);
 
     // F2 and F3 with the focus in a text box reach the main window first (key preview).
     std::vector<int> keys_up;
@@ -151,6 +154,32 @@ TEST_F(MainWindowTest, EveryTextOfTheMainWindowHasItsGlyphsInTheFontItIsDrawnWit
         }
     }
     EXPECT_GT(chinese, 100);  // the window's texts were really looked at
+}
+
+// The entries that start-up disables look disabled in the main window: their texts are drawn in
+// the style's disabled colour, not in the window's text colour.
+TEST_F(MainWindowTest, EntriesDisabledAtStartUpLookDisabled) {
+    form->disable_transient_entries();
+    form->Check9.set_Enabled(false);
+    gui::FormView& view = show();
+
+    struct Case {
+        forms::Control& control;
+        QPalette::ColorRole text_role;
+    };
+    const Case cases[] = {{form->Label24, QPalette::WindowText},
+                          {form->Frame10, QPalette::WindowText},
+                          {form->Check9, QPalette::WindowText},
+                          {form->Text68, QPalette::Text}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control.Name());
+        QWidget* widget = view.widget(c.control);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_FALSE(widget->isEnabled());
+        const QPalette& palette = widget->palette();
+        EXPECT_NE(palette.color(QPalette::Disabled, c.text_role),
+                  palette.color(QPalette::Active, c.text_role));
+    }
 }
 
 }  // namespace

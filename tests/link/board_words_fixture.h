@@ -38,11 +38,11 @@ class BoardWordsTest : public test_support::ProgramHarness {
         return f;
     }
 
-    // The board `board` sends `words` back to back, `delay` ms after the program's next word to
+    // The board `speaker` sends `words` back to back, `delay` ms after the program's next word to
     // it (the test has the program send one the simulated board ignores); what the program wrote or
     // showed before is set aside, so the reads below see only its answer. Returns the time the
     // words arrive.
-    platform::Millis board_says(zlink::Board board, std::vector<float> words,
+    platform::Millis board_says(zlink::Board speaker, std::vector<float> words,
                                 platform::Millis delay = 10) {
         sim::FaultScript script;
         sim::ScriptedAlarm say;
@@ -50,11 +50,11 @@ class BoardWordsTest : public test_support::ProgramHarness {
         say.then.assign(words.begin() + 1, words.end());
         say.delay_ms = delay;
         script.alarms.push_back(say);
-        set->board(board).set_faults(script);
-        const float poke = board == zlink::Board::Wave   ? zlink::WAVE_TEST_BEGIN
-                           : board == zlink::Board::Volt ? zlink::VOLT_START_POLARITY
-                                                         : zlink::CUR_RELAY_A;
-        form->comsend(zlink::port_selector(board), poke);
+        set->board(speaker).set_faults(script);
+        const float poke = speaker == zlink::Board::Wave   ? zlink::WAVE_TEST_BEGIN
+                           : speaker == zlink::Board::Volt ? zlink::VOLT_START_POLARITY
+                                                           : zlink::CUR_RELAY_A;
+        form->comsend(zlink::port_selector(speaker), poke);
         forget_what_was_done();
         const platform::Millis at = rt.now_ms() + delay;
         rt.advance(delay);

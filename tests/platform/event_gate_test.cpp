@@ -1,8 +1,9 @@
+#include "platform/event_gate.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/event_gate.h"
 #include "platform/serial_device.h"
 
 namespace {
@@ -41,8 +42,8 @@ TEST(SerialSettings, ParsesTheLineSettingsAndRejectsOthers) {
     EXPECT_EQ(s.parity, 'n');
     EXPECT_EQ(s.data_bits, 8);
     EXPECT_EQ(s.stop_bits, 1);
-    for (const char* bad : {"", "19200", "19200,x,8,1", "abc,n,8,1", "19200,n,9,1", "19200,n,8,3",
-                            "19200,n,8,1,0"}) {
+    for (const char* bad :
+         {"", "19200", "19200,x,8,1", "abc,n,8,1", "19200,n,9,1", "19200,n,8,3", "19200,n,8,1,0"}) {
         EXPECT_FALSE(platform::SerialSettings::parse(bad, s)) << bad;
     }
 }

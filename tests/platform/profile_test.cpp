@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -232,6 +235,53 @@ TEST_F(Profile, WriteThroughASymbolicLinkKeepsTheLink) {
     ASSERT_TRUE(write("S", "k", "w"));
     EXPECT_TRUE(std::filesystem::is_symlink(file_));
     EXPECT_EQ(GetPrivateProfileString("S", "k", "", 102, folder_ / "real.ini"), "w");
+}
+
+// The program keeps what it read and wrote; a change of the file by anyone else, however quick
+// and of whatever size, is what the next read and write start from.
+TEST_F(Profile, ChangesBehindTheProgramsBackAreSeenAtOnce) {
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    };
+    const Change changes[] = {
+        {"same size, same instant", [&] { write_bytes(file_, "[S]\r\nk=2\r\n"); }, "2"},
+        {"written in place",
+         [&] {
+             std::fstream f(file_, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(7);
+             f.put('3');
+         },
+         "3"},
+        {"removed", [&] { std::filesystem::remove(file_); }, "<none>"},
+        {"written again", [&] { write_bytes(file_, "[S]\r\nk=4\r\n"); }, "4"},
+    };
+    write_bytes(file_, "[S]\r\nk=1\r\n");
+    EXPECT_EQ(read("S", "k", 102, "<none>"), "1");
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(read("S", "k", 102, "<none>"), c.expected);
+        // A write keeps the other lines of the file as it now is.
+        ASSERT_TRUE(write("S", "other", c.what));
+        EXPECT_EQ(read("S", "k", 102, "<none>"), c.expected);
+        EXPECT_EQ(read("S", "other"), c.what);
+        write_bytes(file_, "[S]\r\nk=" + std::string(c.expected) + "\r\n");
+    }
+}
+
+TEST_F(Profile, WritesInARowLeaveTheLastContentAndNoTemporaryFile) {
+    std::string typed;
+    for (const char c : std::string("LMZJ1-0.5/600:5/0.2S")) {
+        typed += c;
+        ASSERT_TRUE(write("CTname", "name", typed));
+        EXPECT_EQ(read("CTname", "name"), typed);
+    }
+    EXPECT_EQ(read_bytes(file_), "[CTname]\r\nname=" + typed + "\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(Profile, RandomBytesNeitherCrashNorHideGoodLines) {

@@ -182,6 +182,7 @@ TEST_F(EntryTest, LowerLimitBurdenOfTheChosenCurrentForAMeteringCt) {
 
 TEST_F(EntryTest, ExtensionAndKtdMethod) {
     app::Form1& f = page(0);
+    ASSERT_TRUE(f.Combo10.user_select(2));  // "M": the extension applies
     ASSERT_TRUE(f.Combo2.user_select(1));
     EXPECT_EQ(f.ct_params[app::ct::extension], "150");
     EXPECT_EQ(f.MSFlexGrid1.TextMatrix(0, 6), "      150%");

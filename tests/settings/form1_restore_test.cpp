@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/ct_params.h"
-#include "settings/entry_lists.h"
 #include "app/modules.h"
+#include "settings/entry_lists.h"
 #include "tests/support/program/program_harness.h"
 
 namespace settings_test {
@@ -250,6 +250,9 @@ TEST_F(MeteringRestoreTest, LowerLimitBurdenOfTheCurrentShownOrChosen) {
         EXPECT_TRUE(f.Label18[1].Enabled());
         EXPECT_EQ(f.Combo14[0].Text(), c.va);
         EXPECT_EQ(f.Combo14[1].Text(), c.pf);
+        // Applied through the boxes' own handling: the lower limit in numbers follows.
+        EXPECT_EQ(f.lower_burden_va, std::stof(c.va));
+        EXPECT_EQ(f.lower_burden_pf, std::stof(c.pf));
         form.reset();
         app::app_path.clear();
     }

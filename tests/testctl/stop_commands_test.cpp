@@ -132,18 +132,18 @@ TEST_F(StopCommandTest, WordsPausesIdleWordAndEndMessage) {
 }
 
 TEST_F(StopCommandTest, RatioEndMessageFollowsBothVerdicts) {
-    struct Case {
+    struct Verdicts {
         int ratio, excitation;
         const char* message;
     };
-    const Case cases[] = {
+    const Verdicts cases[] = {
         {1, 0, "变比测试结束！ 评估通过。"}, {1, 1, "变比测试结束！ 评估通过。"},
         {1, 2, "变比测试结束！ 评估失败。"}, {2, 0, "变比测试结束！ 评估失败。"},
         {2, 1, "变比测试结束！ 评估失败。"}, {0, 1, "变比测试结束！ 评估通过。"},
         {0, 2, "变比测试结束！ 评估失败。"}, {0, 0, "变比测试结束！"},
     };
     app::Form1& f = start();
-    for (const Case& c : cases) {
+    for (const Verdicts& c : cases) {
         f.ratio_running = 1;
         f.link_state.ratio.stage = 2;
         f.ct_results.ratio_verdict = static_cast<std::int16_t>(c.ratio);

@@ -1,0 +1,2 @@
+// Breaks a rule: the board library includes a part of the program.
+#include "platform/fs.h"

@@ -1,0 +1,2 @@
+// Keeps the rules: a file of the main window in a bottom-layer folder.
+#include "app/form1.h"

@@ -1,0 +1,2 @@
+// Breaks a rule: the evaluation reaches up to the front end.
+#include "gui/form_view.h"

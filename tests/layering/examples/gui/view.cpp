@@ -1,0 +1,2 @@
+// Keeps the rules: Qt in the front end.
+#include <QWidget>

@@ -1,0 +1,2 @@
+// Breaks a rule: Qt below the front end.
+#include <QString>

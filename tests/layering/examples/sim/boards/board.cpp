@@ -1,0 +1,2 @@
+// Breaks a rule: the board simulators do not drive the main window.
+#include "app/form1.h"

@@ -1,0 +1,2 @@
+// Keeps the rules: a front-end test.
+#include <QLabel>
