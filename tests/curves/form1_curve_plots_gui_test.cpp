@@ -103,6 +103,17 @@ class CurvePlotsOnScreen : public gui_test::MainWindowOnScreen {
         }
         return true;
     }
+    // Pixels of `colour` in the picture's columns x - 2 ... x + 2 (picture pixels).
+    static int in_column(const QImage& image, QWidget& picture, int x, QColor colour) {
+        int n = 0;
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int y = 0; y < picture.height(); ++y) {
+                const QPoint at = picture.mapTo(picture.window(), QPoint(x + dx, y));
+                n += image.valid(at) && image.pixelColor(at) == colour;
+            }
+        }
+        return n;
+    }
     static bool visible(gui::FormView& view, forms::Control& control) {
         QWidget* w = view.widget(control);
         return w != nullptr && w->isVisible();
@@ -204,27 +215,10 @@ TEST_F(CurvePlotsOnScreen, CursorFollowsTheMouse) {
     EXPECT_TRUE(visible(view, form->Text9));
     EXPECT_TRUE(visible(view, form->Command28));
     EXPECT_TRUE(visible(view, form->Command31));
-    // The line stands where the mouse is: its pixels lie in the column under the pointer.
-    const QPoint line = picture->mapTo(view.window(), to);
-    int red = 0;
-    for (int dx = -2; dx <= 2; ++dx) {
-        for (int y = 0; y < picture->height(); ++y) {
-            const QPoint at(line.x() + dx, picture->mapTo(view.window(), QPoint(0, y)).y());
-            red += image.valid(at) && image.pixelColor(at) == kCursorLine;
-        }
-    }
-    EXPECT_GT(red, picture->height() / 2);
-    // Nothing of the line is left at its first place (x = 340), where the column's own
-    // colours were put back point by point.
-    const int first = picture->mapTo(view.window(), QPoint(picture->width() * 340 / 1000, 0)).x();
-    int left_behind = 0;
-    for (int dx = -1; dx <= 1; ++dx) {
-        for (int y = 0; y < picture->height(); ++y) {
-            const QPoint at(first + dx, picture->mapTo(view.window(), QPoint(0, y)).y());
-            left_behind += image.valid(at) && image.pixelColor(at) == kCursorLine;
-        }
-    }
-    EXPECT_EQ(left_behind, 0);
+    // The line stands where the mouse is, and nothing of it is left at its first place
+    // (x = 340), where the column's own colours were put back point by point.
+    EXPECT_GT(in_column(image, *picture, to.x(), kCursorLine), picture->height() / 2);
+    EXPECT_EQ(in_column(image, *picture, picture->width() * 340 / 1000, kCursorLine), 0);
 }
 
 // The quick-add window over the main window: stored currents converted and ticked, a current
