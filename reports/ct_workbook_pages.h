@@ -88,9 +88,10 @@ void ct_error_curve_pages(CtWorkbookBuild& build, const CtWorkbookValues& values
 // The summary sheet with its charts; leaves the summary sheet active.
 void ct_summary_sheet(CtWorkbookBuild& build, const CtWorkbookValues& values);
 
-// For the transient classes: the hidden full-length copy of the report sheet ("Report_extra")
-// and, with excitation content, the report sheet cut after its excitation page. Runs after
-// the data sheet and the block library were hidden, before the sheets get their final names.
+// The hidden full-length copy of the report sheet ("Report_extra") and, with excitation
+// content, the report sheet cut after its excitation page. The build calls it only for the
+// transient classes (ct_class "TPS", "TPX", "TPY", "TPZ"), after the data sheet and the block
+// library were hidden and before the sheets get their final names.
 void ct_transient_copy(CtWorkbookBuild& build, const CtWorkbookValues& values);
 
 // ---- operations the pages share ----
