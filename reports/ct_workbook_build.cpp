@@ -90,7 +90,6 @@ void build_from_template(sheets::Workbook& book, const CtWorkbookJob& job,
     report_sheet(build).range("a5").select();
     ct_summary_sheet(build, values);
     finish_sheets(build, values);
-
 }
 
 }  // namespace

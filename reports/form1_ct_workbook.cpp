@@ -201,9 +201,9 @@ void Form1::report_excel(const std::string& day) {
         progress.close();
         const auto* failure = dynamic_cast<const reports::CtWorkbookError*>(&error);
         warn(reports::ct_workbook_failure_message(
-            failure != nullptr ? *failure
-                               : reports::CtWorkbookError(reports::CtWorkbookStage::Build, 0,
-                                                          error.what()),
+            failure != nullptr
+                ? *failure
+                : reports::CtWorkbookError(reports::CtWorkbookStage::Build, 0, error.what()),
             kTemplateName, workbook));
         return;
     }

@@ -37,8 +37,7 @@ void Form2Progress::open() {
     Form2& window = *window_;
     window.Show();
     window.Move((platform::screen().width - window.Width()) / 2,
-                (platform::screen().height - window.Height()) / 2, window.Width(),
-                window.Height());
+                (platform::screen().height - window.Height()) / 2, window.Width(), window.Height());
     window.ProgressBar1.set_Max(kBarMax);
 }
 
