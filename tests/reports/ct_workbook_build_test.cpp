@@ -61,17 +61,19 @@ class CtWorkbookBuild : public ::testing::Test {
 TEST_F(CtWorkbookBuild, ProgressStepsShowTheirShareAndSomeComeToTheFrontFirst) {
     reports::build_ct_workbook(job, progress);
     // Without the error pages of a metering CT, step 9 is not taken.
-    const std::vector<std::string> expected = {
-        "open",  "bar 2", "报告生成中...",   "报告已完成10%", "front",
-        "开始生成报告...", "front", "bar 4", "报告已完成20%", "front",
-        "bar 6", "报告已完成30%", "bar 8", "报告已完成40%", "bar 12",
-        "报告已完成60%", "front", "bar 16", "报告已完成80%", "bar 20",
-        "报告已完成",     "close"};
+    const std::vector<std::string> expected = {"open",          "bar 2",         "报告生成中...",
+                                               "报告已完成10%", "front",         "开始生成报告...",
+                                               "front",         "bar 4",         "报告已完成20%",
+                                               "front",         "bar 6",         "报告已完成30%",
+                                               "bar 8",         "报告已完成40%", "bar 12",
+                                               "报告已完成60%", "front",         "bar 16",
+                                               "报告已完成80%", "bar 20",        "报告已完成",
+                                               "close"};
     EXPECT_EQ(progress.events, expected);
     const struct {
         int step;
         const char* caption;
-    } captions[] = {{2, "报告已完成10%"}, {4, "报告已完成20%"}, {8, "报告已完成40%"},
+    } captions[] = {{2, "报告已完成10%"}, {4, "报告已完成20%"},  {8, "报告已完成40%"},
                     {9, "报告已完成45%"}, {16, "报告已完成80%"}, {20, "报告已完成"}};
     for (const auto& c : captions) EXPECT_EQ(reports::progress_caption(c.step), c.caption);
 }
@@ -128,12 +130,12 @@ TEST_F(CtWorkbookBuild, AFailureAtAnyStageLeavesNoFileAndTheWindowToTheCaller) {
          reports::CtWorkbookStage::OpenTemplate, 1004},
         {"damaged template", (templates / "damaged.xlsx").string(), job.file_path, 0,
          reports::CtWorkbookStage::OpenTemplate, 1004},
-        {"template without its report sheet", (templates / "partial.xlsx").string(),
-         job.file_path, 0, reports::CtWorkbookStage::Build, 1004},
+        {"template without its report sheet", (templates / "partial.xlsx").string(), job.file_path,
+         0, reports::CtWorkbookStage::Build, 1004},
         {"curve index beyond the curve", job.template_path, job.file_path, 35,
          reports::CtWorkbookStage::Build, 9},
-        {"day folder missing", job.template_path, (folder / "2024-05-07" / "CT_.xlsx").string(),
-         0, reports::CtWorkbookStage::Save, 1004},
+        {"day folder missing", job.template_path, (folder / "2024-05-07" / "CT_.xlsx").string(), 0,
+         reports::CtWorkbookStage::Save, 1004},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
