@@ -15,6 +15,7 @@
 #include "reports/form2.h"
 #include "reports/installation_info.h"
 #include "reports/report_names.h"
+#include "sheets/cell_value.h"
 
 namespace app {
 
@@ -184,7 +185,8 @@ void Form1::report_excel(const std::string& day) {
     const std::string device_sn = reports::read_device_value(settings_file().path(), "sn");
     job.data = ct_data_sheet_values();
     job.data.version_line = version;
-    if (!device.empty()) job.data.device = device;
+    // Held as a variant: empty when the key is missing, a number when it reads as one.
+    if (!device.empty()) job.data.device = sheets::value_from_text(device);
     job.data.device_sn = device_sn;
     job.pages = ct_workbook_values();
 
