@@ -75,9 +75,10 @@ void Form1::CommandButton1_Click(int index) {
 
 void Form1::Command29_Click(int /*index*/) {
     reports::Form3& dialog = reports::load_save_dialog(save_dialog_links(*this));
-    dialog.Show();
+    // Placed before it is shown, so that the window manager takes the place as given.
     dialog.Move((platform::screen().width - dialog.Width()) / 2,
                 (platform::screen().height - dialog.Height()) / 2, dialog.Width(), dialog.Height());
+    dialog.Show();
     set_Enabled(false);
 }
 
