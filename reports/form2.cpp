@@ -35,9 +35,11 @@ void Form2Progress::open() {
     close();
     window_ = std::make_unique<Form2>();
     Form2& window = *window_;
-    window.Show();
+    // Placed before it is shown, so that the window manager takes the place as given.
+    window.LoadForm();
     window.Move((platform::screen().width - window.Width()) / 2,
                 (platform::screen().height - window.Height()) / 2, window.Width(), window.Height());
+    window.Show();
     window.ProgressBar1.set_Max(kBarMax);
 }
 
