@@ -19,8 +19,7 @@ void view_workbook(const char* folder, const char* title) {
     platform::FileDialogRequest request;
     request.title = title;
     request.initial_dir = folder;
-    // The workbooks are written as .xlsx; workbooks of older sets may be .xls.
-    request.filters = {{"*.xls", "*.xls;*.xlsx"}};
+    request.filters = {{"*.xlsx", "*.xlsx"}};
     const auto chosen = platform::runtime().open_file_dialog(request);
     const std::string path = chosen ? std::string(platform::trim(*chosen, " ")) : "";
     if (path.empty()) return;

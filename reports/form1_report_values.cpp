@@ -1,35 +1,18 @@
 // Form1: what the report files take from the window, read at the moment of the save.
 
 #include <algorithm>
-#include <fstream>
 
 #include "app/form1.h"
 #include "app/modules.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
-#include "platform/text_encoding.h"
 #include "platform/trim.h"
+#include "reports/installation_info.h"
 #include "settings/settings_keys.h"
 
 namespace app {
 
 namespace {
-
-// The first line of the version file in the program folder ("" when it is missing or empty).
-std::string version_line() {
-    std::ifstream in(platform::drive_map().program_folder() / "版本.txt", std::ios::binary);
-    std::string line;
-    if (!in || !std::getline(in, line)) return "";
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return platform::gbk_to_utf8(line);
-}
-
-// [Deviceflag] key of "Autoflag.ini", blanks removed.
-std::string device_value(const settings::SettingsFile& file, std::string_view key) {
-    const std::string value =
-        platform::GetPrivateProfileString("Deviceflag", key, "", 128, file.path());
-    return std::string(platform::trim(value, " "));
-}
 
 reports::GridTexts grid_texts(forms::Grid& grid) {
     reports::GridTexts texts;
@@ -57,15 +40,15 @@ reports::CtReportValues Form1::ct_report_values() {
                Check9.Value(),
                Combo3.Text(),
                yjbm};
-    const std::string version = version_line();
+    const std::string version = reports::read_version_line(platform::drive_map().program_folder());
     set_app_path();
     v.info = {Text10.Text(),
               Text11.Text(),
               Text29.Text(),
               Text13.Text(),
               Text12.Text(),
-              device_value(settings_file(), "device"),
-              device_value(settings_file(), "sn"),
+              reports::read_device_value(settings_file().path(), "device"),
+              reports::read_device_value(settings_file().path(), "sn"),
               version};
     v.settings = {Combo8.Text(),  Combo6.Text(),
                   Combo7.Text(),  Combo4.Text(),

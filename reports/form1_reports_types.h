@@ -3,7 +3,9 @@
 
 #include <string_view>
 
+#include "reports/ct_data_sheet.h"
 #include "reports/ct_report.h"
+#include "reports/ct_workbook_pages.h"
 #include "reports/pt_report.h"
 #include "reports/report_state.h"
 #include "reports/report_store.h"

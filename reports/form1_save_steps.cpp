@@ -54,14 +54,14 @@ bool Form1::save_report_file(std::string_view root, const std::string& day,
 }
 
 void Form1::build_workbook(std::string_view root, const std::string& day,
-                           void (Form1::*builder)()) {
+                           void (Form1::*builder)(const std::string&)) {
     const reports::FolderResult books =
         reports::make_day_folder(root, reports::kWorkbookFiles, day);
     if (books.fault != reports::SaveFault::None) {
         warn(reports::workbook_fault_message(books.fault, books.folder));
         return;
     }
-    (this->*builder)();
+    (this->*builder)(day);
 }
 
 }  // namespace app

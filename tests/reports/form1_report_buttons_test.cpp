@@ -18,6 +18,10 @@ TEST_F(ReportFormTest, ViewingAWorkbookOpensTheChosenFile) {
     EXPECT_EQ(rt.file_dialogs()[0].request.initial_dir, "D:\\CT报告\\Excel_Files\\");
     EXPECT_EQ(rt.file_dialogs()[1].request.title, "请选择需要查看的  PT报告");
     EXPECT_EQ(rt.file_dialogs()[1].request.initial_dir, "D:\\PT报告\\Excel_Files\\");
+    for (const auto& dialog : rt.file_dialogs()) {
+        EXPECT_EQ(dialog.request.filters,
+                  (std::vector<std::pair<std::string, std::string>>{{"*.xlsx", "*.xlsx"}}));
+    }
     EXPECT_EQ(rt.opened_documents(), std::vector<std::string>{"/d/PT报告/Excel_Files/a.xlsx"});
 }
 

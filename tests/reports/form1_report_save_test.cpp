@@ -182,6 +182,7 @@ TEST_F(CtSaveTest, WorkbookFolderOnlyWithASpreadsheet) {
 
 TEST_F(CtSaveTest, TheDateIsReadOnceForBothFoldersAndTheFile) {
     configure("spreadsheet = yes\n");
+    install_template();
     app::Form1& f = ready();
     rt.set_local_now({2024, 5, 6, 23, 59, 59});
     // The counter cannot be stored: its warning comes between the report file and the
@@ -195,6 +196,8 @@ TEST_F(CtSaveTest, TheDateIsReadOnceForBothFoldersAndTheFile) {
     EXPECT_EQ(names_in(ct_day("2024-05-06")), std::vector<std::string>{"CT_一号_.zem"});
     EXPECT_EQ(names_in(ct_root() / "Excel_Files"), std::vector<std::string>{"2024-05-06"});
     EXPECT_EQ(names_in(ct_root() / "Zem_Files"), std::vector<std::string>{"2024-05-06"});
+    EXPECT_EQ(names_in(ct_root() / "Excel_Files" / "2024-05-06"),
+              std::vector<std::string>{"CT_一号_.xlsx"});
 }
 
 TEST_F(CtSaveTest, MissingRootIsToldAndNothingIsSaved) {

@@ -3,6 +3,7 @@
 // roots, and helpers to read what the saves left there.
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -26,6 +27,12 @@ class ReportFormTest : public test_support::ProgramHarness {
     // The installation's zemtest.conf, read where the program reads it at the time.
     void configure(const std::string& conf) {
         test_support::write_bytes(folder / "zemtest.conf", conf);
+    }
+
+    // The report template beside the program, as the installation puts it there.
+    void install_template() {
+        test_support::write_bytes(folder / "tmp.xlsx",
+                                  test_support::read_bytes(std::getenv("ZEM_TEMPLATE")));
     }
 
     fs::path drive() const { return folder / "drives" / "D"; }
