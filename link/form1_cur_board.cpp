@@ -40,10 +40,6 @@ bool Form1::cur_regulation_block() {
     return false;
 }
 
-bool Form1::cur_start_ack_block() {
-    return false;
-}
-
 bool Form1::cur_pt_ready_block() {
     return false;
 }

@@ -100,10 +100,4 @@ bool Form1::cur_ratio_step_branches() {
     return false;
 }
 
-bool Form1::cur_dc_current_branches() {
-    return false;
-}
-
-void Form1::cur_curve_end(float /*count_word*/) {}
-
 }  // namespace app

@@ -12,5 +12,8 @@ inline constexpr std::int64_t kInterferencePairWindowMs = 1000;  // second start
 inline constexpr std::int64_t kInterferenceMeasureMs = 400;      // start pair to acknowledgement
 inline constexpr std::int64_t kVoltageMeasureMs = 150;           // measuring command to answer
 inline constexpr std::int64_t kPolarityMeasureMs = 800;          // polarity start to result
+inline constexpr std::int64_t kDcSettleMs = 300;  // excitation-run start to the DC current
+inline constexpr std::int64_t kDcRelayMs = 50;    // DC current to the relay to the voltage board
+inline constexpr std::int64_t kDcCheckMs = 400;   // DC stage closed to the check current
 
 }  // namespace sim
