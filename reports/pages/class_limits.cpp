@@ -27,9 +27,12 @@ std::optional<ClassLimitRows> class_limit_rows(std::string_view accuracy) {
 
 std::optional<SinglePointLimit> single_point_limit(std::string_view class_box,
                                                    std::string_view accuracy_box) {
-    if (class_box == "P" && accuracy_box == "5P") return SinglePointLimit{"e408", "f408", "5P", true};
-    if (class_box == "P" && accuracy_box == "10P") return SinglePointLimit{"e409", nullptr, "10P", false};
-    if (class_box == "PR" && accuracy_box == "5P") return SinglePointLimit{"e410", "f410", "5P", true};
+    if (class_box == "P" && accuracy_box == "5P")
+        return SinglePointLimit{"e408", "f408", "5P", true};
+    if (class_box == "P" && accuracy_box == "10P")
+        return SinglePointLimit{"e409", nullptr, "10P", false};
+    if (class_box == "PR" && accuracy_box == "5P")
+        return SinglePointLimit{"e410", "f410", "5P", true};
     if (class_box == "PR" && accuracy_box == "10P")
         return SinglePointLimit{"e411", nullptr, "10P", false};
     if (accuracy_box == "?") return std::nullopt;

@@ -13,10 +13,10 @@ namespace reports {
 
 struct CurvePagePlan {
     bool made = false;
-    int start = 0;         // block row
-    int footer = 0;        // footer row, copied before the block
-    int chart_row = 0;     // anchor row of the chart
-    int chart_col = 0;     // 2 (B) for the excitation chart, 1 (A) for the error curves
+    int start = 0;            // block row
+    int footer = 0;           // footer row, copied before the block
+    int chart_row = 0;        // anchor row of the chart
+    int chart_col = 0;        // 2 (B) for the excitation chart, 1 (A) for the error curves
     double chart_width = 0;   // in widths of the cell (chart_row, B)
     double chart_height = 0;  // in heights of that cell; never over the footer
 };

@@ -47,8 +47,8 @@ ErrorPageRows error_page_rows(ErrorPage page, int start) {
     return {-1, -1, -1, -1, -1};
 }
 
-void build_error_pages(const CtPageInputs& in, sheets::Workbook& book, RowCursor& cursor,
-                       int start, const ProgressStep& progress) {
+void build_error_pages(const CtPageInputs& in, sheets::Workbook& book, RowCursor& cursor, int start,
+                       const ProgressStep& progress) {
     const ErrorPage page = choose_error_page(in);
     cursor.set(start);
     if (page == ErrorPage::None) return;

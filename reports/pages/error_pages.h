@@ -27,7 +27,7 @@ ErrorPageRows error_page_rows(ErrorPage page, int start);
 
 // Builds the page starting at `start`; takes progress step 9 after the class M page. The
 // cursor ends at start + 29, or stays at `start` when there is no page.
-void build_error_pages(const CtPageInputs& in, sheets::Workbook& book, RowCursor& cursor,
-                       int start, const ProgressStep& progress);
+void build_error_pages(const CtPageInputs& in, sheets::Workbook& book, RowCursor& cursor, int start,
+                       const ProgressStep& progress);
 
 }  // namespace reports

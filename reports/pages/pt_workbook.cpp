@@ -86,8 +86,8 @@ void fill_pt_data_sheet(const PtWorkbookValues& v, sheets::Worksheet& data) {
     for (int i = 0; i <= v.uin; ++i) {
         const auto at = static_cast<size_t>(i);
         data.cells(kFirstPointRow + i, 2)
-            .set_value(vb::Format(static_cast<double>(v.exc_urms[at]),
-                                  voltage_pattern(v.exc_urms[at])));
+            .set_value(
+                vb::Format(static_cast<double>(v.exc_urms[at]), voltage_pattern(v.exc_urms[at])));
         data.cells(kFirstPointRow + i, 3)
             .set_value(vb::Format(static_cast<double>(currents(v)[at]), "#####0.000000"));
     }

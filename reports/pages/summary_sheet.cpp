@@ -113,7 +113,8 @@ void build_summary_sheet(const CtPageInputs& in, sheets::Workbook& book, RowCurs
     summary.activate();
     cursor.set(1);
     const SummaryClassBlock cls = summary_class_block(in);
-    for (const SummaryCopy& copy : cls.copies) copy_block(book, copy.block, summary, copy.destination);
+    for (const SummaryCopy& copy : cls.copies)
+        copy_block(book, copy.block, summary, copy.destination);
     cursor.set(cls.cursor_after);
 
     if (summary_error_chart_page(in)) {

@@ -3,6 +3,7 @@
 // error-chart page (class M with an accuracy class) or the curve page (excitation chart and,
 // for P, PR and PX, the two error-curve charts).
 
+#include <string_view>
 #include <vector>
 
 #include "reports/pages/block_copy.h"
@@ -15,8 +16,8 @@ class Workbook;
 namespace reports {
 
 struct SummaryCopy {
-    const char* block;
-    const char* destination;
+    std::string_view block;
+    std::string_view destination;
     bool operator==(const SummaryCopy&) const = default;
 };
 

@@ -1,0 +1,75 @@
+// The transient classes' full-length hidden copy of the report sheet.
+
+#include "reports/pages/transient_copy.h"
+
+#include "reports/pages/ct_pages.h"
+#include "tests/report_pages/page_fixture.h"
+
+namespace {
+
+using namespace reports;
+
+class TransientCopy : public report_pages_test::TemplateBook {
+  protected:
+    void build(const CtPageInputs& in) {
+        build_ct_report_pages(in, *book, cursor, {});
+        copy_transient_report(in, *book);
+    }
+};
+
+TEST_F(TransientCopy, TpxWithExcitationAndRatioCutsTheVisibleReportAfterTheExcitationPage) {
+    const CtPageInputs in = sample("TPX", "x");
+    build(in);
+    sheets::Worksheet* extra = book->find_sheet("Report_extra");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_FALSE(extra->visible());
+    EXPECT_EQ(book->index_of(*extra), book->index_of(summary) + 1);
+    EXPECT_EQ(book->find_sheet("Sheet3 (2)"), nullptr);
+
+    // The copy keeps everything: the shapes, the error-curve pages and their charts.
+    EXPECT_NE(extra->find_picture("Group 34"), nullptr);
+    EXPECT_NE(extra->find_picture("Group 16"), nullptr);
+    EXPECT_TRUE(block_at(*extra, "A134:x163", 151));
+    EXPECT_TRUE(block_at(*extra, "A186:x215", 202));
+    EXPECT_EQ(extra->charts().size(), 5u);  // two error charts, excitation, two error curves
+
+    EXPECT_EQ(report.find_picture("Group 34"), nullptr);
+    EXPECT_EQ(report.find_picture("Group 16"), nullptr);
+    EXPECT_TRUE(block_at(report, "A81:x82", 148));
+    EXPECT_TRUE(report.rows().empty() || report.rows().rbegin()->first < 150);
+    EXPECT_EQ(report.charts().size(), 3u);
+
+    // What the file holds.
+    auto file = written();
+    EXPECT_FALSE(file->sheet("Report_extra").visible());
+    EXPECT_EQ(file->sheet("Report_extra").charts().size(), 5u);
+    EXPECT_EQ(file->sheet("Sheet3").charts().size(), 3u);
+}
+
+TEST_F(TransientCopy, WithoutExcitationTheCopyIsMadeAndNothingIsCut) {
+    CtPageInputs in = sample("TPY", "x");
+    in.excitation = false;
+    build(in);
+    ASSERT_NE(book->find_sheet("Report_extra"), nullptr);
+    EXPECT_EQ(book->sheet("Report_extra").rows().size(), report.rows().size());
+}
+
+TEST_F(TransientCopy, TpsWithoutRatioCutsFromRow100) {
+    CtPageInputs in = sample("TPS", "x");
+    in.ratio = false;
+    build(in);
+    EXPECT_TRUE(block_at(report, "A81:x82", 98));
+    EXPECT_LT(report.rows().rbegin()->first, 100);
+    EXPECT_TRUE(block_at(book->sheet("Report_extra"), "A134:x163", 101));
+}
+
+TEST_F(TransientCopy, OtherClassesGetNoCopy) {
+    for (const char* ct_class : {"M", "P", "PR", "PX", "PXR", "?"}) {
+        auto fresh = sheets::open_xlsx(report_pages_test::template_path());
+        CtPageInputs in = report_samples::ct_inputs(ct_class, "?");
+        copy_transient_report(in, *fresh);
+        EXPECT_EQ(fresh->sheet_count(), 4u) << ct_class;
+    }
+}
+
+}  // namespace
