@@ -203,13 +203,16 @@ std::optional<std::string> QtRuntime::open_file_dialog(const platform::FileDialo
         NestedLoop loop(*this, LoopKind::ModalBox);
         QStringList filters;
         for (const auto& [name, patterns] : request.filters) {
-            // "*.xls;*.xlsx" as the original writes it, space-separated as Qt reads it.
+            // "*.a;*.b" as the logic writes patterns, space-separated as Qt reads them.
             QString qt_patterns = from_utf8(patterns);
             qt_patterns.replace(';', ' ');
             filters << QStringLiteral("%1 (%2)").arg(from_utf8(name), qt_patterns);
         }
         const QString file =
-            ask_open_file(dialog_parent(), from_utf8(request.title), from_utf8(request.initial_dir),
+            ask_open_file(dialog_parent(), from_utf8(request.title),
+                          request.initial_dir.empty()
+                              ? QString()
+                              : from_utf8(platform::host_path(request.initial_dir).string()),
                           filters.join(QStringLiteral(";;")));
         if (!file.isEmpty()) chosen = to_utf8(file);
     }
@@ -267,7 +270,12 @@ void QtRuntime::end_process(platform::ProcessId id) {
 }
 
 void QtRuntime::open_document(const std::string& windows_path) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(from_utf8(windows_path)));
+    // The logic names its own files by drive letter ("D:\CT报告\..."); a file the operator
+    // chose in a file dialog comes as the host path the dialog gave.
+    const bool drive_letter = windows_path.size() >= 2 && windows_path[1] == ':';
+    const std::string host =
+        drive_letter ? platform::host_path(windows_path).string() : windows_path;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(from_utf8(host)));
 }
 
 void QtRuntime::exit_program(int code) {
