@@ -64,8 +64,24 @@ std::string knee_label(const std::string& volts, const std::string& amps) {
     return "拐点:" + volts + "V,  " + amps + "A";
 }
 
-const char* current_axis_title(const std::string& standard) {
-    return standard == "60044-6" ? "电流峰值(A)" : "电流有效值(A)";
+void add_excitation_series(sheets::Chart& chart, sheets::Worksheet& data, int uin,
+                           const std::string& knee_volts, const std::string& knee_amps) {
+    const std::string last = std::to_string(69 + uin);
+    sheets::Series& curve = chart.new_series();
+    curve.x_values = data_range(data, "b69:b" + last);
+    curve.values = data_range(data, "c69:c" + last);
+    write_text(data, "C67", kExcitationSeriesName);
+    curve.name = data.range("c67").text();
+    if (!knee_point_present(data)) return;
+    sheets::Series& knee = chart.new_series();
+    knee.x_values = data_range(data, "D37");
+    knee.values = data_range(data, "D36");
+    write_text(data, "D67", knee_label(knee_volts, knee_amps));
+    knee.name = data.range("d67").text();
+}
+
+const char* current_axis_title(bool peak_current) {
+    return peak_current ? "电流峰值(A)" : "电流有效值(A)";
 }
 
 void error_chart_look(sheets::Chart& chart, const ErrorChartTitles& titles) {
@@ -92,11 +108,11 @@ void measured_series_look(sheets::Series& series, int color_index) {
     series.line = line(color_index, sheets::LineWeight::Medium, sheets::LineStyle::Continuous);
 }
 
-void excitation_chart_look(sheets::Chart& chart, const std::string& standard) {
+void excitation_chart_look(sheets::Chart& chart, bool peak_current) {
     chart.type = sheets::ChartType::XYScatterSmooth;
     bold_font(chart, true);
     chart.category_axis.has_title = true;
-    chart.category_axis.title = current_axis_title(standard);
+    chart.category_axis.title = current_axis_title(peak_current);
     chart.value_axis.has_title = true;
     chart.value_axis.title = "电压有效值(V)";
     for (sheets::Axis* axis : {&chart.category_axis, &chart.value_axis}) {

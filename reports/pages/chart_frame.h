@@ -33,6 +33,11 @@ bool knee_point_present(const sheets::Worksheet& data);
 // "拐点:" voltage "V,  " current "A".
 std::string knee_label(const std::string& volts, const std::string& amps);
 
+// The excitation curve of the CT report's data sheet (rows 69 to 69 + uin, named from C67)
+// and, when there is one, its knee point (D37, D36, named from D67 with the knee label).
+void add_excitation_series(sheets::Chart& chart, sheets::Worksheet& data, int uin,
+                           const std::string& knee_volts, const std::string& knee_amps);
+
 // The looks.
 struct ErrorChartTitles {
     const char* title;
@@ -46,12 +51,12 @@ void limit_series_look(sheets::Series& series);
 // A measured series: a medium line of the colour index.
 void measured_series_look(sheets::Series& series, int color_index);
 // Type 72, log-log axes with grey gridlines, legend at the bottom, Arial bold 10.
-void excitation_chart_look(sheets::Chart& chart, const std::string& standard);
+void excitation_chart_look(sheets::Chart& chart, bool peak_current);
 // Type 73, linear axes, title, legend at the bottom, grey plot border, grey minor gridlines.
 void error_curve_chart_look(sheets::Chart& chart, const char* title);
 
-// The current axis's title: peak current under "60044-6", r.m.s. current otherwise.
-const char* current_axis_title(const std::string& standard);
+// The current axis's title: peak current (standard "60044-6") or r.m.s. current.
+const char* current_axis_title(bool peak_current);
 
 inline constexpr const char* kExcitationSeriesName = "励磁曲线";
 inline constexpr const char* kErrorCurveSeriesName = "=\"曲线\"";

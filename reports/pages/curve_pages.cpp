@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "reports/pages/block_copy.h"
 #include "reports/pages/chart_frame.h"
 #include "sheets/range.h"
 #include "sheets/workbook.h"
@@ -20,24 +21,18 @@ bool has_error_curves(const std::string& ct_class) {
     return false;
 }
 
-void excitation_series(sheets::Chart& chart, sheets::Worksheet& data, const CtPageInputs& in) {
-    const std::string last = std::to_string(69 + in.uin);
-    sheets::Series& curve = chart.new_series();
-    curve.x_values = data_range(data, "b69:b" + last);
-    curve.values = data_range(data, "c69:c" + last);
-    write_text(data, "C67", kExcitationSeriesName);
-    curve.name = data.range("c67").text();
-    if (!knee_point_present(data)) return;
-    sheets::Series& knee = chart.new_series();
-    knee.x_values = data_range(data, "D37");
-    knee.values = data_range(data, "D36");
-    write_text(data, "D67", knee_label(in.knee_voltage, in.knee_current));
-    knee.name = data.range("d67").text();
+// The page's chart: Left and Top of its anchor cell, sizes in multiples of the cell in column B.
+sheets::Chart& chart_of(sheets::Worksheet& report, const CurvePagePlan& p) {
+    report.activate();
+    sheets::Range size = report.cells(p.chart_row, kColumnB);
+    sheets::Range at = report.cells(p.chart_row, p.chart_col);
+    return report.add_chart(at.left(), at.top(), size.width() * p.chart_width,
+                            size.height() * p.chart_height);
 }
 
 }  // namespace
 
-CurvePagePlan excitation_page_plan(const CtPageInputs& in) {
+CurvePagePlan excitation_page_plan(const CtWorkbookValues& in) {
     CurvePagePlan p;
     p.made = in.yjbm != kModelMOnly && in.excitation;
     p.start = in.ratio ? 101 : 50;
@@ -49,7 +44,7 @@ CurvePagePlan excitation_page_plan(const CtPageInputs& in) {
     return p;
 }
 
-CurvePagePlan error_curve_page_plan(const CtPageInputs& in, bool five_percent) {
+CurvePagePlan error_curve_page_plan(const CtWorkbookValues& in, bool five_percent) {
     CurvePagePlan p;
     p.made = in.excitation && has_error_curves(in.ct_class);
     if (five_percent) {
@@ -68,31 +63,19 @@ CurvePagePlan error_curve_page_plan(const CtPageInputs& in, bool five_percent) {
     return p;
 }
 
-void build_curve_pages(const CtPageInputs& in, sheets::Workbook& book, RowCursor& cursor,
-                       const ProgressStep& progress) {
-    if (progress) progress(12);
-    sheets::Worksheet& report = book.sheet(kReportSheet);
-    sheets::Worksheet& data = book.sheet(kDataSheet);
-    auto chart_of = [&](const CurvePagePlan& p) -> sheets::Chart& {
-        report.activate();
-        sheets::Range size = report.cells(p.chart_row, kColumnB);
-        sheets::Range at = report.cells(p.chart_row, p.chart_col);
-        return report.add_chart(at.left(), at.top(), size.width() * p.chart_width,
-                                size.height() * p.chart_height);
-    };
+void ct_excitation_page(CtWorkbookBuild& build, const CtWorkbookValues& in) {
+    const CurvePagePlan p = excitation_page_plan(in);
+    if (!p.made) return;
+    set_report_row(build, p.start);
+    footer_block(build, p.footer);
+    copy_block_at_row(build, "b97:x113", build.report_row);
+    advance_report_row(build, 18);
+    sheets::Chart& chart = chart_of(report_sheet(build), p);
+    add_excitation_series(chart, data_sheet(build), in.uin, in.knee_voltage, in.knee_current);
+    excitation_chart_look(chart, in.standard == "60044-6");
+}
 
-    const CurvePagePlan exc = excitation_page_plan(in);
-    if (exc.made) {
-        cursor.set(exc.start);
-        copy_block_at_row(book, "A81:x82", report, exc.footer);
-        copy_block_at_row(book, "b97:x113", report, cursor.value());
-        cursor.advance(18);
-        sheets::Chart& chart = chart_of(exc);
-        excitation_series(chart, data, in);
-        excitation_chart_look(chart, in.standard);
-    }
-    if (progress) progress(16);
-
+void ct_error_curve_pages(CtWorkbookBuild& build, const CtWorkbookValues& in) {
     const struct {
         bool five;
         const char* block;
@@ -104,14 +87,14 @@ void build_curve_pages(const CtPageInputs& in, sheets::Workbook& book, RowCursor
     for (const auto& c : curves) {
         const CurvePagePlan p = error_curve_page_plan(in, c.five);
         if (!p.made) continue;
-        cursor.set(p.start);
-        copy_block_at_row(book, "A81:x82", report, p.footer);
-        copy_block_at_row(book, c.block, report, cursor.value());
-        cursor.advance(30);
-        sheets::Chart& chart = chart_of(p);
+        set_report_row(build, p.start);
+        footer_block(build, p.footer);
+        copy_block_at_row(build, c.block, build.report_row);
+        advance_report_row(build, 30);
+        sheets::Chart& chart = chart_of(report_sheet(build), p);
         sheets::Series& s = chart.new_series();
-        s.x_values = data_range(data, c.x);
-        s.values = data_range(data, c.y);
+        s.x_values = data_range(data_sheet(build), c.x);
+        s.values = data_range(data_sheet(build), c.y);
         s.name = kErrorCurveSeriesName;
         error_curve_chart_look(chart, c.title);
     }

@@ -2,12 +2,7 @@
 // The pages that close the CT report sheet: the excitation page (point table and the log-log
 // excitation chart with its knee point) and the 10 % and 5 % error-curve pages.
 
-#include "reports/pages/block_copy.h"
-#include "reports/pages/ct_page_inputs.h"
-
-namespace sheets {
-class Workbook;
-}
+#include "reports/ct_workbook_pages.h"
 
 namespace reports {
 
@@ -21,11 +16,10 @@ struct CurvePagePlan {
     double chart_height = 0;  // in heights of that cell; never over the footer
 };
 
-CurvePagePlan excitation_page_plan(const CtPageInputs& in);
-CurvePagePlan error_curve_page_plan(const CtPageInputs& in, bool five_percent);
+CurvePagePlan excitation_page_plan(const CtWorkbookValues& in);
+CurvePagePlan error_curve_page_plan(const CtWorkbookValues& in, bool five_percent);
 
-// Progress step 12, the excitation page, progress step 16, the two error-curve pages.
-void build_curve_pages(const CtPageInputs& in, sheets::Workbook& book, RowCursor& cursor,
-                       const ProgressStep& progress);
+// The pages are built by ct_excitation_page and ct_error_curve_pages
+// (reports/ct_workbook_pages.h).
 
 }  // namespace reports

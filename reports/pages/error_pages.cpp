@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "reports/pages/block_copy.h"
 #include "reports/pages/error_charts.h"
+#include "reports/pages/report_page1.h"
 #include "sheets/range.h"
 #include "sheets/workbook.h"
 
@@ -25,7 +27,7 @@ sheets::Chart& error_chart_at(sheets::Worksheet& report, int row) {
 
 }  // namespace
 
-ErrorPage choose_error_page(const CtPageInputs& in) {
+ErrorPage choose_error_page(const CtWorkbookValues& in) {
     if (!in.ratio) return ErrorPage::None;
     if (in.accuracy_box == "?") return ErrorPage::WithoutCharts;
     if (in.class_box == "M") return ErrorPage::ClassM;
@@ -47,41 +49,58 @@ ErrorPageRows error_page_rows(ErrorPage page, int start) {
     return {-1, -1, -1, -1, -1};
 }
 
-void build_error_pages(const CtPageInputs& in, sheets::Workbook& book, RowCursor& cursor, int start,
-                       const ProgressStep& progress) {
-    const ErrorPage page = choose_error_page(in);
-    cursor.set(start);
-    if (page == ErrorPage::None) return;
-    sheets::Worksheet& report = book.sheet(kReportSheet);
-    sheets::Worksheet& data = book.sheet(kDataSheet);
-    const ErrorPageRows rows = error_page_rows(page, start);
+int error_page_start(const CtWorkbookValues& in) {
+    return plan_report_page1(in).next_page_row;
+}
 
-    copy_block_at_row(book, "A83:x88", report, rows.ratio_table);
-    if (page == ErrorPage::ClassM) {
-        sheets::Chart& ratio = error_chart_at(report, rows.ratio_chart);
-        const std::string accuracy = data.range("c17").text();
-        const auto limits = class_limit_rows(accuracy);
-        build_class_error_chart(ratio, data, ratio_chart_spec(limits));
-        copy_block_at_row(book, "A90:x95", report, rows.phase_table);
-        if (accuracy != "3" && accuracy != "5") {
-            build_class_error_chart(error_chart_at(report, rows.phase_chart), data,
-                                    phase_chart_spec(limits, false));
-        }
-    } else if (page == ErrorPage::WithCharts) {
+bool ct_error_page_class_m(CtWorkbookBuild& build, const CtWorkbookValues& in) {
+    const int start = error_page_start(in);
+    set_report_row(build, start);
+    if (choose_error_page(in) != ErrorPage::ClassM) return false;
+    sheets::Worksheet& report = report_sheet(build);
+    sheets::Worksheet& data = data_sheet(build);
+    const ErrorPageRows rows = error_page_rows(ErrorPage::ClassM, start);
+    copy_block_at_row(build, "A83:x88", rows.ratio_table);
+    advance_report_row(build, 6);
+    sheets::Chart& ratio = error_chart_at(report, build.report_row);
+    const std::string accuracy = data.range("c17").text();
+    const auto limits = class_limit_rows(accuracy);
+    build_class_error_chart(ratio, data, ratio_chart_spec(limits));
+    advance_report_row(build, 17);
+    copy_block_at_row(build, "A90:x95", rows.phase_table);
+    advance_report_row(build, 6);
+    if (accuracy != "3" && accuracy != "5") {
+        build_class_error_chart(error_chart_at(report, build.report_row), data,
+                                phase_chart_spec(limits, false));
+    }
+    footer_block(build, rows.footer);
+    return true;
+}
+
+void ct_error_page_other(CtWorkbookBuild& build, const CtWorkbookValues& in) {
+    const int start = error_page_start(in);
+    set_report_row(build, start);
+    const ErrorPage page = choose_error_page(in);
+    if (page != ErrorPage::WithCharts && page != ErrorPage::WithoutCharts) return;
+    const ErrorPageRows rows = error_page_rows(page, start);
+    if (page == ErrorPage::WithoutCharts) {
+        copy_block_at_row(build, "A83:x88", rows.ratio_table);
+        copy_block_at_row(build, "A90:x95", rows.phase_table);
+    } else {
+        sheets::Worksheet& report = report_sheet(build);
+        sheets::Worksheet& data = data_sheet(build);
         const auto limit = single_point_limit(in.class_box, in.accuracy_box);
+        copy_block_at_row(build, "A83:x88", rows.ratio_table);
         build_single_point_chart(error_chart_at(report, rows.ratio_chart), data, limit,
                                  in.class_box, false);
-        copy_block_at_row(book, "A90:x95", report, rows.phase_table);
+        copy_block_at_row(build, "A90:x95", rows.phase_table);
         if (in.accuracy_box != "10P") {
             build_single_point_chart(error_chart_at(report, rows.phase_chart), data, limit,
                                      in.class_box, true);
         }
-    } else {
-        copy_block_at_row(book, "A90:x95", report, rows.phase_table);
     }
-    cursor.set(start + 29);
-    copy_block_at_row(book, "A81:x82", report, rows.footer);
-    if (page == ErrorPage::ClassM && progress) progress(9);
+    set_report_row(build, start + 29);
+    footer_block(build, rows.footer);
 }
 
 }  // namespace reports

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "reports/pages/block_copy.h"
 #include "reports/pages/chart_frame.h"
 #include "sheets/range.h"
 #include "sheets/workbook.h"
@@ -39,7 +40,7 @@ ClassBlock class_block_for(std::string_view ct_class) {
     return {nullptr, 0};
 }
 
-PageOnePlan plan_report_page1(const CtPageInputs& in) {
+PageOnePlan plan_report_page1(const CtWorkbookValues& in) {
     PageOnePlan plan;
     const ClassBlock cls = class_block_for(in.ct_class);
     int row = cls.block ? cls.cursor_after : 0;
@@ -77,7 +78,7 @@ PageOnePlan plan_report_page1(const CtPageInputs& in) {
         c.add("A312:x312", 1);
     }
     if (in.polarity) c.add("A72:x73", 2);
-    if (in.winding) {
+    if (in.winding_resistance) {
         c.add("A74:x75", 2);
         c.add("A310:x311", 2);
     }
@@ -100,12 +101,11 @@ PageOnePlan plan_report_page1(const CtPageInputs& in) {
     return plan;
 }
 
-int build_report_page1(const CtPageInputs& in, sheets::Workbook& book, RowCursor& cursor,
-                       const ProgressStep& progress) {
-    sheets::Worksheet& report = book.sheet(kReportSheet);
-    copy_block(book, "A300:x306", report, "a1");
+void ct_report_page_1(CtWorkbookBuild& build, const CtWorkbookValues& in) {
+    sheets::Worksheet& report = report_sheet(build);
+    copy_block(build, "A300:x306", "a1");
     if (in.assessment) {
-        copy_block(book, "A304:X304", report, "a6");
+        copy_block(build, "A304:X304", "a6");
         report.range("G6:X6").merge();
         write_text(report, "A6", "CT评估：");
         write_text(report, "G6", in.assess_text);
@@ -117,16 +117,13 @@ int build_report_page1(const CtPageInputs& in, sheets::Workbook& book, RowCursor
     }
     const ClassBlock cls = class_block_for(in.ct_class);
     if (cls.block) {
-        copy_block(book, cls.block, report, "a8");
-        cursor.set(cls.cursor_after);
+        copy_block(build, cls.block, "a8");
+        set_report_row(build, cls.cursor_after);
     }
     const PageOnePlan plan = plan_report_page1(in);
-    for (const PlacedBlock& b : plan.blocks) copy_block_at_row(book, b.block, report, b.row);
-    cursor.set(plan.end_row);
-    copy_block_at_row(book, "A81:x82", report, plan.footer_row);
-    if (progress) progress(8);
-    cursor.set(plan.next_page_row);
-    return plan.next_page_row;
+    for (const PlacedBlock& b : plan.blocks) copy_block_at_row(build, b.block, b.row);
+    set_report_row(build, plan.end_row);
+    footer_block(build, plan.footer_row);
 }
 
 }  // namespace reports

@@ -6,12 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reports/pages/block_copy.h"
-#include "reports/pages/ct_page_inputs.h"
-
-namespace sheets {
-class Workbook;
-}
+#include "reports/ct_workbook_pages.h"
 
 namespace reports {
 
@@ -37,11 +32,9 @@ struct PageOnePlan {
     int footer_row = 0;  // 47, or right below the content when the content reaches row 47
     int next_page_row = 0;
 };
-PageOnePlan plan_report_page1(const CtPageInputs& in);
+PageOnePlan plan_report_page1(const CtWorkbookValues& in);
 
-// Builds the page on the report sheet; returns the first row of the next page (50, or lower
-// down when the footer had to move below the content).
-int build_report_page1(const CtPageInputs& in, sheets::Workbook& book, RowCursor& cursor,
-                       const ProgressStep& progress);
+// The page itself is built by ct_report_page_1 (reports/ct_workbook_pages.h); it leaves the
+// cursor after the last content block.
 
 }  // namespace reports

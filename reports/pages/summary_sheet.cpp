@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "reports/pages/block_copy.h"
 #include "reports/pages/chart_frame.h"
 #include "reports/pages/error_charts.h"
 #include "sheets/range.h"
@@ -15,35 +16,24 @@ constexpr int kColumnA = 1;
 constexpr int kColumnB = 2;
 constexpr int kColumnN = 14;
 constexpr int kErrorCurveRow = 36;
+constexpr double kWideChart = 24.9;
 
 bool is_one_of(const std::string& text, std::initializer_list<const char*> list) {
     return std::any_of(list.begin(), list.end(), [&](const char* t) { return text == t; });
 }
 
-void excitation_chart(const CtPageInputs& in, sheets::Workbook& book, int row) {
-    sheets::Worksheet& summary = book.sheet(kSummarySheet);
-    sheets::Worksheet& data = book.sheet(kDataSheet);
+void excitation_chart(CtWorkbookBuild& build, const CtWorkbookValues& in) {
+    sheets::Worksheet& summary = summary_sheet(build);
     summary.activate();
-    sheets::Chart& chart = add_chart_at(summary, row, kColumnA, 24.9, 19, kColumnA);
-    const std::string last = std::to_string(69 + in.uin);
-    sheets::Series& curve = chart.new_series();
-    curve.x_values = data_range(data, "b69:b" + last);
-    curve.values = data_range(data, "c69:c" + last);
-    write_text(data, "C67", kExcitationSeriesName);
-    curve.name = data.range("c67").text();
-    if (knee_point_present(data)) {
-        sheets::Series& knee = chart.new_series();
-        knee.x_values = data_range(data, "D37");
-        knee.values = data_range(data, "D36");
-        write_text(data, "D67", knee_label(in.knee_voltage, in.knee_current));
-        knee.name = data.range("d67").text();
-    }
-    excitation_chart_look(chart, in.standard);
+    sheets::Chart& chart =
+        add_chart_at(summary, build.report_row, kColumnA, kWideChart, 19, kColumnA);
+    add_excitation_series(chart, data_sheet(build), in.uin, in.knee_voltage, in.knee_current);
+    excitation_chart_look(chart, in.standard == "60044-6");
 }
 
-void error_curve_charts(sheets::Workbook& book) {
-    sheets::Worksheet& summary = book.sheet(kSummarySheet);
-    sheets::Worksheet& data = book.sheet(kDataSheet);
+void error_curve_charts(CtWorkbookBuild& build) {
+    sheets::Worksheet& summary = summary_sheet(build);
+    sheets::Worksheet& data = data_sheet(build);
     const struct {
         int col;
         int size_col;
@@ -62,9 +52,30 @@ void error_curve_charts(sheets::Workbook& book) {
     }
 }
 
+void error_chart_page(CtWorkbookBuild& build) {
+    sheets::Worksheet& summary = summary_sheet(build);
+    sheets::Worksheet& data = data_sheet(build);
+    set_report_row(build, 16);
+    copy_library_block(build.book, "A600:x603", summary, "a16");
+    set_report_row(build, 36);
+    copy_library_block(build.book, "A607:x610", summary, "a36");
+    set_report_row(build, 21);
+    summary.activate();
+    sheets::Chart& ratio =
+        add_chart_at(summary, build.report_row, kColumnA, kWideChart, 14, kColumnA);
+    const std::string accuracy = data.range("c17").text();
+    const auto limits = class_limit_rows(accuracy);
+    build_class_error_chart(ratio, data, ratio_chart_spec(limits));
+    if (accuracy == "3" || accuracy == "5") return;
+    set_report_row(build, 41);
+    sheets::Chart& phase =
+        add_chart_at(summary, build.report_row, kColumnA, kWideChart, 14, kColumnA);
+    build_class_error_chart(phase, data, phase_chart_spec(limits, true));
+}
+
 }  // namespace
 
-SummaryClassBlock summary_class_block(const CtPageInputs& in) {
+SummaryClassBlock summary_class_block(const CtWorkbookValues& in) {
     const std::string& c = in.ct_class;
     const bool co_co = in.duty_cycle == "C-O-C-O";
     if (c == "M") {
@@ -77,13 +88,11 @@ SummaryClassBlock summary_class_block(const CtPageInputs& in) {
     }
     if (c == "PR") return {{{"A440:Y453", "a1"}}, 14, 14};
     if (c == "PX") return {{{"A460:Y473", "a1"}}, 14, 14};
-    if (c == "TPY") {
-        return {{{"A480:Y486", "a2"}, {co_co ? "A487:Y495" : "A488:Y495", "a9"}},
-                co_co ? 16 : 15,
-                co_co ? 17 : 16};
-    }
-    if (c == "TPX") {
-        return {{{"A500:Y506", "a2"}, {co_co ? "A507:Y515" : "A508:Y515", "a9"}},
+    if (c == "TPY" || c == "TPX") {
+        const bool y = c == "TPY";
+        const char* second =
+            y ? (co_co ? "A487:Y495" : "A488:Y495") : (co_co ? "A507:Y515" : "A508:Y515");
+        return {{{y ? "A480:Y486" : "A500:Y506", "a2"}, {second, "a9"}},
                 co_co ? 16 : 15,
                 co_co ? 17 : 16};
     }
@@ -92,60 +101,46 @@ SummaryClassBlock summary_class_block(const CtPageInputs& in) {
     return {};
 }
 
-bool summary_error_chart_page(const CtPageInputs& in) {
+bool summary_error_chart_page(const CtWorkbookValues& in) {
     return in.accuracy_box != "?" && in.class_box == "M";
 }
 
-int summary_excitation_row(const CtPageInputs& in) {
-    int row = summary_class_block(in).cursor_after;
+int summary_excitation_row(const CtWorkbookValues& in) {
+    const SummaryClassBlock cls = summary_class_block(in);
+    int row = cls.cursor_after;
     if (is_one_of(in.class_box, {"?", "PR", "PX", "P"})) {
         row = 16;
     } else if (is_one_of(in.class_box, {"TPS", "TPZ", "TPX", "TPY"})) {
         row = 36;
     }
     // Never over the class block: one empty row between them, as for the P family.
-    const int last = summary_class_block(in).last_row;
-    return last > 0 ? std::max(row, last + 2) : row;
+    return cls.last_row > 0 ? std::max(row, cls.last_row + 2) : row;
 }
 
-void build_summary_sheet(const CtPageInputs& in, sheets::Workbook& book, RowCursor& cursor) {
-    sheets::Worksheet& summary = book.sheet(kSummarySheet);
+void ct_summary_sheet(CtWorkbookBuild& build, const CtWorkbookValues& in) {
+    sheets::Worksheet& summary = summary_sheet(build);
     summary.activate();
-    cursor.set(1);
+    set_report_row(build, 1);
     const SummaryClassBlock cls = summary_class_block(in);
     for (const SummaryCopy& copy : cls.copies)
-        copy_block(book, copy.block, summary, copy.destination);
-    cursor.set(cls.cursor_after);
+        copy_library_block(build.book, copy.block, summary, copy.destination);
+    set_report_row(build, cls.cursor_after);
 
     if (summary_error_chart_page(in)) {
-        sheets::Worksheet& data = book.sheet(kDataSheet);
-        cursor.set(16);
-        copy_block_at_row(book, "A600:x603", summary, cursor.value());
-        cursor.set(36);
-        copy_block_at_row(book, "A607:x610", summary, cursor.value());
-        cursor.set(21);
-        summary.activate();
-        sheets::Chart& ratio = add_chart_at(summary, cursor.value(), kColumnA, 24.9, 14, kColumnA);
-        const std::string accuracy = data.range("c17").text();
-        const auto limits = class_limit_rows(accuracy);
-        build_class_error_chart(ratio, data, ratio_chart_spec(limits));
-        if (accuracy == "3" || accuracy == "5") return;
-        cursor.set(41);
-        sheets::Chart& phase = add_chart_at(summary, cursor.value(), kColumnA, 24.9, 14, kColumnA);
-        build_class_error_chart(phase, data, phase_chart_spec(limits, true));
-        return;
+        error_chart_page(build);
+    } else {
+        if (is_one_of(in.class_box, {"TPS", "TPZ", "TPX", "TPY"})) {
+            set_report_row(build, 18);
+            copy_library_block(build.book, "b97:x113", summary, "b18");
+        }
+        set_report_row(build, summary_excitation_row(in));
+        excitation_chart(build, in);
+        if (is_one_of(in.ct_class, {"P", "PX", "PR"})) {
+            set_report_row(build, kErrorCurveRow);
+            error_curve_charts(build);
+        }
     }
-
-    if (is_one_of(in.class_box, {"TPS", "TPZ", "TPX", "TPY"})) {
-        cursor.set(18);
-        copy_block(book, "b97:x113", summary, "b18");
-    }
-    cursor.set(summary_excitation_row(in));
-    excitation_chart(in, book, cursor.value());
-    if (is_one_of(in.ct_class, {"P", "PX", "PR"})) {
-        cursor.set(kErrorCurveRow);
-        error_curve_charts(book);
-    }
+    summary.activate();
 }
 
 }  // namespace reports

@@ -6,12 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "reports/pages/block_copy.h"
-#include "reports/pages/ct_page_inputs.h"
-
-namespace sheets {
-class Workbook;
-}
+#include "reports/ct_workbook_pages.h"
 
 namespace reports {
 
@@ -27,16 +22,15 @@ struct SummaryClassBlock {
     int cursor_after = 1;
     int last_row = 0;  // last row the blocks fill; 0 without a block
 };
-SummaryClassBlock summary_class_block(const CtPageInputs& in);
+SummaryClassBlock summary_class_block(const CtWorkbookValues& in);
 
 // Whether the error-chart page follows the class block (class box "M" with an accuracy class).
-bool summary_error_chart_page(const CtPageInputs& in);
+bool summary_error_chart_page(const CtWorkbookValues& in);
 
 // The row of the excitation chart on the curve page: the class family's row, never on the
 // class block.
-int summary_excitation_row(const CtPageInputs& in);
+int summary_excitation_row(const CtWorkbookValues& in);
 
-// Builds the summary sheet; the cursor ends at the last chart's row.
-void build_summary_sheet(const CtPageInputs& in, sheets::Workbook& book, RowCursor& cursor);
+// The sheet is built by ct_summary_sheet (reports/ct_workbook_pages.h).
 
 }  // namespace reports

@@ -1,20 +1,16 @@
-#include "reports/pages/transient_copy.h"
+// The transient classes' full-length hidden copy of the report sheet, "Report_extra"; with the
+// excitation in the report the visible sheet then ends after the excitation page.
 
-#include "reports/pages/block_copy.h"
+#include "reports/ct_workbook_pages.h"
 #include "sheets/range.h"
 #include "sheets/workbook.h"
 
 namespace reports {
 
-bool is_transient_class(const std::string& ct_class) {
-    return ct_class == "TPS" || ct_class == "TPX" || ct_class == "TPY" || ct_class == "TPZ";
-}
-
-void copy_transient_report(const CtPageInputs& in, sheets::Workbook& book) {
-    if (!is_transient_class(in.ct_class)) return;
-    sheets::Worksheet& report = book.sheet(kReportSheet);
-    book.copy_sheet_after(report, book.sheet(kSummarySheet));
-    sheets::Worksheet& copy = book.sheet("Sheet3 (2)");
+void ct_transient_copy(CtWorkbookBuild& build, const CtWorkbookValues& in) {
+    sheets::Worksheet& report = report_sheet(build);
+    build.book.copy_sheet_after(report, summary_sheet(build));
+    sheets::Worksheet& copy = build.book.sheet("Sheet3 (2)");
     copy.activate();
     copy.set_visible(false);
     copy.set_name("Report_extra");

@@ -24,7 +24,7 @@ TEST(CurvePagePlans, StartRowsFootersAndChartPlaces) {
         {true, 101, 148, 119, 151, 200, 181, 19, 202, 251, 232, 19},
     };
     for (const Case& c : cases) {
-        CtPageInputs in;
+        CtWorkbookValues in;
         in.ct_class = "P";
         in.excitation = true;
         in.ratio = c.ratio;
@@ -65,13 +65,13 @@ TEST(CurvePagePlans, WhichPagesAreMade) {
         bool curve_pages;
     };
     const Case cases[] = {
-        {"P", 3, true, true, true},    {"PR", 3, true, true, true},  {"PX", 3, true, true, true},
-        {"TPS", 3, true, true, true},  {"TPX", 3, true, true, true}, {"TPY", 3, true, true, true},
-        {"TPZ", 3, true, true, true},  {"M", 3, true, true, false},  {"PXR", 3, true, true, false},
-        {"?", 3, true, true, false},   {"M", 6, true, false, false}, {"P", 3, false, false, false},
+        {"P", 3, true, true, true},   {"PR", 3, true, true, true},  {"PX", 3, true, true, true},
+        {"TPS", 3, true, true, true}, {"TPX", 3, true, true, true}, {"TPY", 3, true, true, true},
+        {"TPZ", 3, true, true, true}, {"M", 3, true, true, false},  {"PXR", 3, true, true, false},
+        {"?", 3, true, true, false},  {"M", 6, true, false, false}, {"P", 3, false, false, false},
     };
     for (const Case& c : cases) {
-        CtPageInputs in;
+        CtWorkbookValues in;
         in.ct_class = c.ct_class;
         in.yjbm = c.yjbm;
         in.excitation = c.excitation;
@@ -83,22 +83,21 @@ TEST(CurvePagePlans, WhichPagesAreMade) {
 
 class CurvePages : public TemplateBook {
   protected:
-    std::vector<int> steps;
-    void build(const CtPageInputs& in) {
-        build_curve_pages(in, *book, cursor, [&](int step) { steps.push_back(step); });
+    void build_pages(const CtWorkbookValues& in) {
+        ct_excitation_page(build, in);
+        ct_error_curve_pages(build, in);
     }
 };
 
 TEST_F(CurvePages, ChartsAsWrittenWithTheKneePointAndLogAxes) {
-    build(sample("P", "5P"));
-    EXPECT_EQ(steps, (std::vector<int>{12, 16}));
+    build_pages(sample("P", "5P"));
     EXPECT_TRUE(block_at(report, "A81:x82", 148));
     EXPECT_TRUE(block_at(report, "b97:x113", 101));
     EXPECT_TRUE(block_at(report, "A134:x163", 151));
     EXPECT_TRUE(block_at(report, "A81:x82", 200));
     EXPECT_TRUE(block_at(report, "A186:x215", 202));
     EXPECT_TRUE(block_at(report, "A81:x82", 251));
-    EXPECT_EQ(cursor.value(), 232);
+    EXPECT_EQ(build.report_row, 232);
 
     auto file = written();
     const auto& charts = file->sheet("Sheet3").charts();
@@ -152,21 +151,20 @@ TEST_F(CurvePages, KneePointOnlyWhenVoltageAndCurrentAreNumbers) {
         const char* amps;
         size_t series;
     };
-    const Case cases[] = {{"385.2", "0.0315", 2},
-                          {"无拐点", "无拐点", 1},
-                          {" ", " ", 1},
-                          {"385.2", "无拐点", 1}};
+    const Case cases[] = {
+        {"385.2", "0.0315", 2}, {"无拐点", "无拐点", 1}, {" ", " ", 1}, {"385.2", "无拐点", 1}};
     for (const Case& c : cases) {
         auto fresh = sheets::open_xlsx(report_pages_test::template_path());
         auto v = report_samples::ct_values("M", "0.2");
         v.knee_voltage = c.volts;
         v.knee_current = c.amps;
         reports::fill_ct_data_sheet(v, fresh->sheet("Sheet1"));
-        CtPageInputs in = report_samples::ct_inputs("M", "0.2");
+        CtWorkbookValues in = report_samples::ct_inputs("M", "0.2");
         in.ratio = false;
         in.standard = "60044-6";
-        RowCursor row;
-        build_curve_pages(in, *fresh, row, {});
+        CtWorkbookBuild fresh_build{*fresh};
+        ct_excitation_page(fresh_build, in);
+        ct_error_curve_pages(fresh_build, in);
         const auto& charts = fresh->sheet("Sheet3").charts();
         ASSERT_EQ(charts.size(), 1u) << "class M: no error-curve pages";
         EXPECT_EQ(charts[0].anchor.from.row, 68);
@@ -176,11 +174,10 @@ TEST_F(CurvePages, KneePointOnlyWhenVoltageAndCurrentAreNumbers) {
     }
 }
 
-TEST_F(CurvePages, WithoutExcitationOnlyTheProgressSteps) {
-    CtPageInputs in = sample("P", "5P");
+TEST_F(CurvePages, WithoutExcitationNoCurvePage) {
+    CtWorkbookValues in = sample("P", "5P");
     in.excitation = false;
-    build(in);
-    EXPECT_EQ(steps, (std::vector<int>{12, 16}));
+    build_pages(in);
     EXPECT_TRUE(report.rows().empty());
     EXPECT_TRUE(report.charts().empty());
 }

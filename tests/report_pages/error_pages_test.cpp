@@ -19,16 +19,23 @@ TEST(ErrorPageChoice, FollowsRatioOptionClassAndAccuracy) {
         ErrorPage page;
     };
     const Case cases[] = {
-        {true, "M", "0.2S", ErrorPage::ClassM},     {true, "M", "?", ErrorPage::WithoutCharts},
-        {true, "P", "5P", ErrorPage::WithCharts},   {true, "PR", "10P", ErrorPage::WithCharts},
-        {true, "TPX", "x", ErrorPage::WithCharts},  {true, "TPY", "x", ErrorPage::WithCharts},
-        {true, "TPZ", "x", ErrorPage::WithCharts},  {true, "P", "?", ErrorPage::WithoutCharts},
-        {true, "PX", "5P", ErrorPage::WithoutCharts}, {true, "PXR", "5P", ErrorPage::WithoutCharts},
-        {true, "TPS", "5P", ErrorPage::WithoutCharts}, {true, "?", "5P", ErrorPage::WithoutCharts},
-        {false, "M", "0.2S", ErrorPage::None},      {false, "P", "5P", ErrorPage::None},
+        {true, "M", "0.2S", ErrorPage::ClassM},
+        {true, "M", "?", ErrorPage::WithoutCharts},
+        {true, "P", "5P", ErrorPage::WithCharts},
+        {true, "PR", "10P", ErrorPage::WithCharts},
+        {true, "TPX", "x", ErrorPage::WithCharts},
+        {true, "TPY", "x", ErrorPage::WithCharts},
+        {true, "TPZ", "x", ErrorPage::WithCharts},
+        {true, "P", "?", ErrorPage::WithoutCharts},
+        {true, "PX", "5P", ErrorPage::WithoutCharts},
+        {true, "PXR", "5P", ErrorPage::WithoutCharts},
+        {true, "TPS", "5P", ErrorPage::WithoutCharts},
+        {true, "?", "5P", ErrorPage::WithoutCharts},
+        {false, "M", "0.2S", ErrorPage::None},
+        {false, "P", "5P", ErrorPage::None},
     };
     for (const Case& c : cases) {
-        CtPageInputs in;
+        CtWorkbookValues in;
         in.ratio = c.ratio;
         in.class_box = c.class_box;
         in.accuracy_box = c.accuracy;
@@ -62,9 +69,13 @@ TEST(ErrorPageRows, TablesChartsAndFooterFromTheStartRow) {
 
 class ErrorPages : public TemplateBook {
   protected:
-    std::vector<int> steps;
-    void build(const CtPageInputs& in) {
-        build_error_pages(in, *book, cursor, 50, [&](int step) { steps.push_back(step); });
+    bool class_m_page = false;
+    void build_page(const CtWorkbookValues& in) { class_m_page = run(build, in); }
+    // As the build runs them: the class M page, otherwise the page of the other classes.
+    static bool run(CtWorkbookBuild& b, const CtWorkbookValues& in) {
+        if (ct_error_page_class_m(b, in)) return true;
+        ct_error_page_other(b, in);
+        return false;
     }
     const sheets::Chart& chart(const sheets::Workbook& b, size_t n) {
         return b.sheet("Sheet3").charts().at(n);
@@ -72,9 +83,9 @@ class ErrorPages : public TemplateBook {
 };
 
 TEST_F(ErrorPages, ClassM02SNamesLimitsFromCellsAndPlotsBothBurdens) {
-    build(sample("M", "0.2S"));
-    EXPECT_EQ(cursor.value(), 79);
-    EXPECT_EQ(steps, std::vector<int>{9});
+    build_page(sample("M", "0.2S"));
+    EXPECT_EQ(build.report_row, 79);
+    EXPECT_TRUE(class_m_page);
     EXPECT_TRUE(block_at(report, "A83:x88", 50));
     EXPECT_TRUE(block_at(report, "A90:x95", 73));
     EXPECT_TRUE(block_at(report, "A81:x82", 96));
@@ -115,7 +126,7 @@ TEST_F(ErrorPages, ClassM02SNamesLimitsFromCellsAndPlotsBothBurdens) {
 }
 
 TEST_F(ErrorPages, LimitNamesStayTextsInTheLegend) {
-    build(sample("M", "1"));
+    build_page(sample("M", "1"));
     EXPECT_TRUE(std::holds_alternative<std::string>(data.range("c340").value()));
     auto file = written();
     EXPECT_EQ(chart(*file, 0).series.at(0).name, "+1");
@@ -129,22 +140,22 @@ TEST_F(ErrorPages, Classes3And5HaveTwoPointLimitsAndNoPhaseChart) {
         auto fresh = sheets::open_xlsx(report_pages_test::template_path());
         reports::fill_ct_data_sheet(report_samples::ct_values("M", accuracy),
                                     fresh->sheet("Sheet1"));
-        RowCursor row;
-        build_error_pages(report_samples::ct_inputs("M", accuracy), *fresh, row, 50, {});
+        CtWorkbookBuild fresh_build{*fresh};
+        run(fresh_build, report_samples::ct_inputs("M", accuracy));
         const auto& charts = fresh->sheet("Sheet3").charts();
         ASSERT_EQ(charts.size(), 1u) << accuracy;
         EXPECT_EQ(range_of(charts[0].series.at(0).values), upper);
         EXPECT_EQ(range_of(charts[0].series.at(0).x_values), "C384:D384");
         EXPECT_TRUE(block_at(fresh->sheet("Sheet3"), "A90:x95", 73));
-        EXPECT_EQ(row.value(), 79);
+        EXPECT_EQ(fresh_build.report_row, 79);
     }
 }
 
 TEST_F(ErrorPages, UnknownClassOrSecondBurdenAloneFormatsOnlyTheSeriesMade) {
     auto v = report_samples::ct_values("M", "7");  // no such metering class
-    v.ratio_grid[1][0] = "";                        // no rated burden, a lower-limit one
+    v.ratio_grid[1][0] = "";                       // no rated burden, a lower-limit one
     fill(v);
-    build(report_samples::ct_inputs("M", "7"));
+    build_page(report_samples::ct_inputs("M", "7"));
     const sheets::Chart& ratio = report.charts().at(0);
     ASSERT_EQ(ratio.series.size(), 1u);
     EXPECT_EQ(ratio.series[0].name, "3.75VA");
@@ -163,18 +174,16 @@ TEST_F(ErrorPages, SinglePointChartsOfProtectiveAndTransientClasses) {
         const char* phase_limit;  // null: fixed numbers
     };
     const Case cases[] = {
-        {"P", "5P", "E408", "+5P", 2, "F408"},
-        {"P", "10P", "E409", "+10P", 1, nullptr},
-        {"PR", "10P", "E411", "+10P", 1, nullptr},
-        {"TPX", "x", "E413", "+TPX", 2, "F413"},
+        {"P", "5P", "E408", "+5P", 2, "F408"},     {"P", "10P", "E409", "+10P", 1, nullptr},
+        {"PR", "10P", "E411", "+10P", 1, nullptr}, {"TPX", "x", "E413", "+TPX", 2, "F413"},
         {"TPZ", "x", "E415", "+TPZ", 2, nullptr},
     };
     for (const Case& c : cases) {
         auto fresh = sheets::open_xlsx(report_pages_test::template_path());
         reports::fill_ct_data_sheet(report_samples::ct_values(c.class_box, c.accuracy),
                                     fresh->sheet("Sheet1"));
-        RowCursor row;
-        build_error_pages(report_samples::ct_inputs(c.class_box, c.accuracy), *fresh, row, 50, {});
+        CtWorkbookBuild fresh_build{*fresh};
+        EXPECT_FALSE(run(fresh_build, report_samples::ct_inputs(c.class_box, c.accuracy)));
         const auto& charts = fresh->sheet("Sheet3").charts();
         ASSERT_EQ(charts.size(), c.charts) << c.class_box << c.accuracy;
         const sheets::Chart& ratio = charts[0];
@@ -203,22 +212,22 @@ TEST_F(ErrorPages, SinglePointChartsOfProtectiveAndTransientClasses) {
 }
 
 TEST_F(ErrorPages, WithoutChartsTablesStandWhereTheChartsWould) {
-    build(sample("PX", "5P"));
+    build_page(sample("PX", "5P"));
     EXPECT_TRUE(report.charts().empty());
     EXPECT_TRUE(block_at(report, "A83:x88", 56));
     EXPECT_TRUE(block_at(report, "A90:x95", 79));
     EXPECT_TRUE(block_at(report, "A81:x82", 97));
     EXPECT_EQ(report.rows().count(50), 0u);
-    EXPECT_EQ(cursor.value(), 79);
-    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(build.report_row, 79);
+    EXPECT_FALSE(class_m_page);
 }
 
 TEST_F(ErrorPages, NoRatioOptionNoPage) {
-    CtPageInputs in = sample("M", "0.2S");
+    CtWorkbookValues in = sample("M", "0.2S");
     in.ratio = false;
-    build(in);
+    build_page(in);
     EXPECT_TRUE(report.rows().empty());
-    EXPECT_EQ(cursor.value(), 50);
+    EXPECT_EQ(build.report_row, 50);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "reports/ct_data_sheet.h"
-#include "reports/pages/block_copy.h"
+#include "reports/ct_workbook_pages.h"
 #include "sheets/range.h"
 #include "sheets/workbook.h"
 #include "sheets/xlsx_reader.h"
@@ -29,11 +29,11 @@ class TemplateBook : public ::testing::Test {
     sheets::Worksheet& data = book->sheet("Sheet1");
     sheets::Worksheet& report = book->sheet("Sheet3");
     sheets::Worksheet& summary = book->sheet("Sheet4");
-    reports::RowCursor cursor;
+    reports::CtWorkbookBuild build{*book};
     test_support::TempFolder folder;
 
     void fill(const reports::CtDataSheetValues& v) { reports::fill_ct_data_sheet(v, data); }
-    reports::CtPageInputs sample(const std::string& ct_class, const std::string& accuracy) {
+    reports::CtWorkbookValues sample(const std::string& ct_class, const std::string& accuracy) {
         fill(report_samples::ct_values(ct_class, accuracy));
         return report_samples::ct_inputs(ct_class, accuracy);
     }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "reports/report_names.h"
 #include "sheets/error.h"
 #include "tests/report_pages/page_fixture.h"
 #include "vb/error.h"
@@ -21,62 +22,46 @@ std::string expected_current(float amps) {
 
 class PtWorkbook : public report_pages_test::TemplateBook {
   protected:
-    PtWorkbookValues v = report_samples::pt_values();
+    PtReportValues v = report_samples::pt_values();
 };
 
 TEST_F(PtWorkbook, DataSheetCells) {
-    v.serial = "";
+    v.pt_serial = "";
     v.ratio = "";
-    v.exc_urms[0] = 10000.5f;
-    v.exc_urms[1] = 10000;
-    v.exc_urms[2] = 1000;
+    v.excitation.urms[0] = 10000.5f;
+    v.excitation.urms[1] = 10000;
+    v.excitation.urms[2] = 1000;
     fill_pt_data_sheet(v, data);
     const std::pair<const char*, const char*> cells[] = {
-        {"B230", "报告: "},
-        {"C230", "N"},
-        {"B231", "试验时间:"},
-        {"C231", "2026-12-12  11:00:00"},
-        {"B232", "PT 序号:"},
-        {"C232", " "},
-        {"B233", "PT 类型:"},
-        {"C233", "JDZX9-10"},
-        {"B236", "参数设置"},
-        {"B237", "额定一次电压(KV):"},
-        {"C237", "35"},
-        {"B238", "一次:"},
-        {"C238", "A-N"},
-        {"B239", "额定二次电压:"},
-        {"C239", "100/√3"},
-        {"B240", "二次:"},
-        {"C240", "a-n"},
-        {"B241", "频率 :"},
-        {"C241", "50Hz"},
-        {"B242", "二次绕组:"},
-        {"C242", "1"},
-        {"B245", "试验数据"},
-        {"B246", "变比:"},
-        {"C246", " "},
-        {"B247", "极性:"},
-        {"C247", "减极性"},
-        {"B248", "变比误差:"},
-        {"C248", "0.034"},
-        {"C249", "0.2188 Ω"},
-        {"B251", "10000.5"},  // two decimals above 10000, as a number
-        {"B252", "10000"},
-        {"B253", "1000"},
+        {"B230", "报告: "},    {"C230", "N"},
+        {"B231", "试验时间:"}, {"C231", "2026-12-12  11:00:00"},
+        {"B232", "PT 序号:"},  {"C232", " "},
+        {"B233", "PT 类型:"},  {"C233", "JDZX9-10"},
+        {"B236", "参数设置"},  {"B237", "额定一次电压(KV):"},
+        {"C237", "35"},        {"B238", "一次:"},
+        {"C238", "A-N"},       {"B239", "额定二次电压:"},
+        {"C239", "100/√3"},    {"B240", "二次:"},
+        {"C240", "a-n"},       {"B241", "频率 :"},
+        {"C241", "50Hz"},      {"B242", "二次绕组:"},
+        {"C242", "1"},         {"B245", "试验数据"},
+        {"B246", "变比:"},     {"C246", " "},
+        {"B247", "极性:"},     {"C247", "减极性"},
+        {"B248", "变比误差:"}, {"C248", "0.034"},
+        {"C249", "0.2188 Ω"},  {"B251", "10000.5"},  // two decimals above 10000, as a number
+        {"B252", "10000"},     {"B253", "1000"},
     };
     for (const auto& [cell, text] : cells) EXPECT_EQ(data.range(cell).text(), text) << cell;
     EXPECT_EQ(data.range("B249").text(), "二次绕组电阻:") << "the template's label stays";
     EXPECT_EQ(data.range("B229").text(), "") << "written only with the chart";
-    EXPECT_EQ(data.range("C251").text(), expected_current(v.exc_irms[0]));
+    EXPECT_EQ(data.range("C251").text(), expected_current(v.excitation.irms[0]));
     EXPECT_FALSE(data.range("B270").text().empty());
     EXPECT_TRUE(data.range("B271").text().empty());
 }
 
 TEST_F(PtWorkbook, PeakCurrentsUnderTheOldStandard) {
-    v.standard = "60044-6";
+    v.excitation.peak_current = true;
     fill_pt_data_sheet(v, data);
-    EXPECT_EQ(data.range("C251").text(), expected_current(v.exc_ipeak[0]));
+    EXPECT_EQ(data.range("C251").text(), expected_current(v.excitation.ipeak[0]));
 }
 
 TEST_F(PtWorkbook, BlocksAndChartByModel) {
@@ -121,17 +106,16 @@ TEST_F(PtWorkbook, BlocksAndChartByModel) {
 }
 
 TEST(PtWorkbookName, TwoUnderscoresAfterPt) {
-    EXPECT_EQ(pt_workbook_file_name("N", 3), "PT__N_3.xlsx");
-    EXPECT_EQ(pt_workbook_file_name("", 0), "PT___0.xlsx");
+    EXPECT_EQ(pt_workbook_file_name("N", "3"), "PT__N_3.xlsx");
+    EXPECT_EQ(pt_workbook_file_name("", "0"), "PT___0.xlsx");
 }
 
 TEST_F(PtWorkbook, WritesTheFileAndLeavesTheTemplateAsItWas) {
     const auto before = std::filesystem::last_write_time(report_pages_test::template_path());
-    const std::string path = (folder / pt_workbook_file_name("N", 3)).string();
-    std::vector<int> steps;
-    write_pt_workbook(v, report_pages_test::template_path(), path,
-                      [&](int step) { steps.push_back(step); });
-    EXPECT_EQ(steps, (std::vector<int>{2, 20}));
+    const std::string path = (folder / pt_workbook_file_name("N", "3")).string();
+    int opened = 0;
+    write_pt_workbook(v, report_pages_test::template_path(), path, [&] { ++opened; });
+    EXPECT_EQ(opened, 1);
     auto file = sheets::open_xlsx(path);
     EXPECT_EQ(file->sheet_at(0).name(), "Report");
     EXPECT_EQ(file->sheet("Report").charts().size(), 1u);
@@ -141,7 +125,7 @@ TEST_F(PtWorkbook, WritesTheFileAndLeavesTheTemplateAsItWas) {
 TEST_F(PtWorkbook, AFailedBuildWritesNothing) {
     const std::string path = (folder / "PT__N_3.xlsx").string();
     EXPECT_THROW(write_pt_workbook(v, (folder / "missing.xlsx").string(), path), sheets::Error);
-    v.uin = 35;  // beyond the excitation arrays
+    v.excitation.uin = 35;  // beyond the excitation arrays
     try {
         write_pt_workbook(v, report_pages_test::template_path(), path);
         ADD_FAILURE() << "no error";

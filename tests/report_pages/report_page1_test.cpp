@@ -2,6 +2,7 @@
 
 #include "reports/pages/report_page1.h"
 
+#include "reports/pages/error_pages.h"
 #include "sheets/palette.h"
 #include "tests/report_pages/page_fixture.h"
 
@@ -10,8 +11,8 @@ namespace {
 using namespace reports;
 using report_pages_test::TemplateBook;
 
-CtPageInputs bare(const std::string& ct_class, int yjbm = 3) {
-    CtPageInputs in;
+CtWorkbookValues bare(const std::string& ct_class, int yjbm = 3) {
+    CtWorkbookValues in;
     in.ct_class = in.class_box = ct_class;
     in.accuracy_box = "?";
     in.yjbm = yjbm;
@@ -26,15 +27,15 @@ TEST(ReportPage1Plan, ClassBlockSetsTheCursorAndTheFirstBlockFollows) {
         int cursor;
     };
     const Case cases[] = {
-        {"?", "C-O", "A6:x11", 14},       {"P", "C-O", "A6:x11", 14},
-        {"PX", "C-O", "A6:x11", 14},      {"PXR", "C-O", "A6:x11", 14},
-        {"PR", "C-O", "A13:x18", 14},     {"TPS", "C-O", "A39:x44", 14},
-        {"M", "C-O", "A46:x51", 14},      {"TPY", "C-O", "A20:x27", 16},
-        {"TPX", "C-O", "A316:x323", 16},  {"TPY", "C-O-C-O", "A20:x27", 18},
+        {"?", "C-O", "A6:x11", 14},          {"P", "C-O", "A6:x11", 14},
+        {"PX", "C-O", "A6:x11", 14},         {"PXR", "C-O", "A6:x11", 14},
+        {"PR", "C-O", "A13:x18", 14},        {"TPS", "C-O", "A39:x44", 14},
+        {"M", "C-O", "A46:x51", 14},         {"TPY", "C-O", "A20:x27", 16},
+        {"TPX", "C-O", "A316:x323", 16},     {"TPY", "C-O-C-O", "A20:x27", 18},
         {"TPX", "C-O-C-O", "A316:x323", 18}, {"TPZ", "C-O-C-O", "A31:x37", 15},
     };
     for (const Case& c : cases) {
-        CtPageInputs in = bare(c.ct_class);
+        CtWorkbookValues in = bare(c.ct_class);
         in.duty_cycle = c.duty_cycle;
         EXPECT_STREQ(class_block_for(c.ct_class).block, c.block) << c.ct_class;
         const PageOnePlan plan = plan_report_page1(in);
@@ -47,21 +48,22 @@ TEST(ReportPage1Plan, ClassBlockSetsTheCursorAndTheFirstBlockFollows) {
         EXPECT_EQ(plan.next_page_row, 50);
     }
     // The duty-cycle block lands at row 16 for TPY and TPX only.
-    CtPageInputs tpz = bare("TPZ");
+    CtWorkbookValues tpz = bare("TPZ");
     tpz.duty_cycle = "C-O-C-O";
     EXPECT_EQ(plan_report_page1(tpz).blocks.size(), 1u);
-    CtPageInputs tpy = bare("TPY");
+    CtWorkbookValues tpy = bare("TPY");
     tpy.duty_cycle = "C-O-C-O";
     EXPECT_EQ(plan_report_page1(tpy).blocks.front(), (PlacedBlock{"A28:x29", 16}));
 }
 
 TEST(ReportPage1Plan, ClassPModel3WithAllSixOptions) {
-    CtPageInputs in = bare("P");
-    in.excitation = in.burden = in.polarity = in.winding = in.fast_ratio = in.ratio = true;
+    CtWorkbookValues in = bare("P");
+    in.excitation = in.burden = in.polarity = in.winding_resistance = in.fast_ratio = in.ratio =
+        true;
     const PageOnePlan plan = plan_report_page1(in);
     const std::vector<PlacedBlock> expected = {
-        {"A52:x53", 14},   {"A54:x60", 16},   {"A79:x79", 23},   {"A78:x78", 24},
-        {"A76:x77", 25},   {"A312:x312", 27}, {"A72:x73", 28},   {"A74:x75", 30},
+        {"A52:x53", 14},   {"A54:x60", 16},   {"A79:x79", 23}, {"A78:x78", 24},
+        {"A76:x77", 25},   {"A312:x312", 27}, {"A72:x73", 28}, {"A74:x75", 30},
         {"A310:x311", 32}, {"A313:x314", 34}, {"A65:x71", 36},
     };
     EXPECT_EQ(plan.blocks, expected);  // the ratio block fills rows 36 to 42
@@ -77,16 +79,30 @@ TEST(ReportPage1Plan, ModelsChooseShorterBlocks) {
         std::vector<PlacedBlock> blocks;
     };
     const Case cases[] = {
-        {5, "P", {{"A52:x53", 14}, {"A54:x56", 16}, {"A79:x79", 19}, {"A78:x78", 20},
-                  {"A313:x314", 21}, {"A65:x68", 23}, {"A71:x71", 27}}},
+        {5,
+         "P",
+         {{"A52:x53", 14},
+          {"A54:x56", 16},
+          {"A79:x79", 19},
+          {"A78:x78", 20},
+          {"A313:x314", 21},
+          {"A65:x68", 23},
+          {"A71:x71", 27}}},
         {6, "M", {{"A52:x53", 14}, {"A54:x56", 16}, {"A64:x64", 19}, {"A65:x70", 20}}},
-        {3, "TPZ", {{"A52:x53", 15}, {"A54:x60", 17}, {"A61:x61", 24}, {"A80:x80", 25},
-                    {"A313:x314", 26}, {"A65:x71", 28}}},
-        {3, "TPS", {{"A52:x53", 14}, {"A54:x60", 16}, {"A80:x80", 23}, {"A313:x314", 24},
-                    {"A65:x71", 26}}},
+        {3,
+         "TPZ",
+         {{"A52:x53", 15},
+          {"A54:x60", 17},
+          {"A61:x61", 24},
+          {"A80:x80", 25},
+          {"A313:x314", 26},
+          {"A65:x71", 28}}},
+        {3,
+         "TPS",
+         {{"A52:x53", 14}, {"A54:x60", 16}, {"A80:x80", 23}, {"A313:x314", 24}, {"A65:x71", 26}}},
     };
     for (const Case& c : cases) {
-        CtPageInputs in = bare(c.class_box, c.yjbm);
+        CtWorkbookValues in = bare(c.class_box, c.yjbm);
         in.excitation = in.fast_ratio = in.ratio = true;
         EXPECT_EQ(plan_report_page1(in).blocks, c.blocks) << c.class_box << " " << c.yjbm;
     }
@@ -94,9 +110,10 @@ TEST(ReportPage1Plan, ModelsChooseShorterBlocks) {
 
 TEST(ReportPage1Plan, LargestPageMovesTheFooterBelowTheContentAndTheNextPageDown) {
     for (const char* ct_class : {"TPX", "TPY"}) {
-        CtPageInputs in = bare(ct_class);
+        CtWorkbookValues in = bare(ct_class);
         in.duty_cycle = "C-O-C-O";
-        in.excitation = in.burden = in.polarity = in.winding = in.fast_ratio = in.ratio = true;
+        in.excitation = in.burden = in.polarity = in.winding_resistance = in.fast_ratio = in.ratio =
+            true;
         const PageOnePlan plan = plan_report_page1(in);
         EXPECT_EQ(plan.blocks.back(), (PlacedBlock{"A65:x71", 42}));  // rows 42 to 48
         EXPECT_EQ(plan.end_row, 49);
@@ -121,12 +138,12 @@ TEST_F(ReportPage1, AssessmentLineTakesTheVerdictColour) {
                           {"", std::nullopt}};
     for (const Case& c : cases) {
         auto fresh = sheets::open_xlsx(report_pages_test::template_path());
-        CtPageInputs in = bare("P");
+        CtWorkbookValues in = bare("P");
         in.assessment = true;
         in.assess_text = "合格";
         in.verdict = c.verdict;
-        RowCursor row;
-        build_report_page1(in, *fresh, row, {});
+        CtWorkbookBuild fresh_build{*fresh};
+        ct_report_page_1(fresh_build, in);
         sheets::Worksheet& page = fresh->sheet("Sheet3");
         EXPECT_EQ(page.range("A6").text(), "CT评估：");
         EXPECT_EQ(page.range("G6").text(), "合格");
@@ -137,16 +154,10 @@ TEST_F(ReportPage1, AssessmentLineTakesTheVerdictColour) {
 }
 
 TEST_F(ReportPage1, WithoutOptionsHoldsHeaderClassBlockResultHeadAndFooter) {
-    CtPageInputs in = sample("TPX", "?");
+    CtWorkbookValues in = sample("TPX", "?");
     in = bare("TPX");
-    int steps = 0;
-    const int next = build_report_page1(in, *book, cursor, [&](int step) {
-        EXPECT_EQ(step, 8);
-        ++steps;
-    });
-    EXPECT_EQ(steps, 1);
-    EXPECT_EQ(next, 50);
-    EXPECT_EQ(cursor.value(), 50);
+    ct_report_page_1(build, in);
+    EXPECT_EQ(build.report_row, 18);
     EXPECT_TRUE(block_at(report, "A300:x306", 1));
     EXPECT_TRUE(block_at(report, "A316:x323", 8));
     EXPECT_TRUE(block_at(report, "A52:x53", 16));
@@ -159,9 +170,11 @@ TEST_F(ReportPage1, WithoutOptionsHoldsHeaderClassBlockResultHeadAndFooter) {
 }
 
 TEST_F(ReportPage1, LargestPageKeepsTheRatioBlockWholeAboveTheFooter) {
-    CtPageInputs in = sample("TPY", "?");
+    CtWorkbookValues in = sample("TPY", "?");
     in.duty_cycle = "C-O-C-O";
-    EXPECT_EQ(build_report_page1(in, *book, cursor, {}), 52);
+    ct_report_page_1(build, in);
+    EXPECT_EQ(build.report_row, 49);
+    EXPECT_EQ(error_page_start(in), 52);
     EXPECT_TRUE(block_at(report, "A65:x71", 42));
     // The ratio block's last row (library row 71) is intact at row 48, the footer after it.
     const sheets::Cell* last_ratio_row = report.find({48, 1});

@@ -73,8 +73,8 @@ reports::CtDataSheetValues ct_values(const std::string& ct_class, const std::str
     return v;
 }
 
-reports::CtPageInputs ct_inputs(const std::string& ct_class, const std::string& accuracy) {
-    reports::CtPageInputs in;
+reports::CtWorkbookValues ct_inputs(const std::string& ct_class, const std::string& accuracy) {
+    reports::CtWorkbookValues in;
     in.ct_class = ct_class;
     in.class_box = ct_class;
     in.accuracy_box = accuracy;
@@ -82,7 +82,8 @@ reports::CtPageInputs ct_inputs(const std::string& ct_class, const std::string& 
     in.standard = "61869-2";
     in.yjbm = 3;
     in.uin = kPoints - 1;
-    in.excitation = in.ratio = in.winding = in.burden = in.polarity = in.fast_ratio = true;
+    in.excitation = in.ratio = in.winding_resistance = in.burden = in.polarity = in.fast_ratio =
+        true;
     in.assessment = true;
     in.assess_text = "励磁特性合格; 变比合格";
     in.verdict = "通过";
@@ -91,33 +92,31 @@ reports::CtPageInputs ct_inputs(const std::string& ct_class, const std::string& 
     return in;
 }
 
-reports::PtWorkbookValues pt_values() {
-    reports::PtWorkbookValues v;
+reports::PtReportValues pt_values() {
+    reports::PtReportValues v;
     v.report_name = "N";
     v.test_date = "2026-12-12";
     v.test_time = "11:00:00";
-    v.serial = "PT-7";
-    v.pt_type = "JDZX9-10";
-    v.rated_primary = "35";
-    v.primary_pair = "A-N";
-    v.rated_secondary = "100/√3";
-    v.secondary_pair = "a-n";
+    v.pt_serial = "PT-7";
+    v.pt_model = "JDZX9-10";
+    v.upn_kv = "35";
+    v.primary = "A-N";
+    v.usn = "100/√3";
+    v.secondary = "a-n";
     v.frequency = "50Hz";
     v.winding = "1";
     v.ratio = "35.012kV : 100V";
     v.polarity = "减极性";
     v.ratio_error = "0.034";
     v.sec_rct = 0.21875f;
-    v.uin = kPoints - 1;
+    v.excitation.uin = kPoints - 1;
     for (int i = 0; i < kPoints; ++i) {
         const int k = kPoints - 1 - i;
-        v.exc_urms.push_back(volts_at(k) / 3);
-        v.exc_irms.push_back(amps_at(k));
-        v.exc_ipeak.push_back(amps_at(k) * 1.6f);
+        v.excitation.urms.push_back(volts_at(k) / 3);
+        v.excitation.irms.push_back(amps_at(k));
+        v.excitation.ipeak.push_back(amps_at(k) * 1.6f);
     }
-    v.standard = "61869-2";
     v.yjbm = 3;
-    v.pt_count = 3;
     return v;
 }
 

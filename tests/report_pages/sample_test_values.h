@@ -4,8 +4,8 @@
 #include <string>
 
 #include "reports/ct_data_sheet.h"
-#include "reports/pages/ct_page_inputs.h"
-#include "reports/pages/pt_workbook.h"
+#include "reports/ct_workbook_pages.h"
+#include "reports/pt_report.h"
 
 namespace report_samples {
 
@@ -14,9 +14,9 @@ namespace report_samples {
 reports::CtDataSheetValues ct_values(const std::string& ct_class, const std::string& accuracy);
 
 // The page inputs of the same CT: model 3, every content option ticked.
-reports::CtPageInputs ct_inputs(const std::string& ct_class, const std::string& accuracy);
+reports::CtWorkbookValues ct_inputs(const std::string& ct_class, const std::string& accuracy);
 
 // A PT with 20 excitation points.
-reports::PtWorkbookValues pt_values();
+reports::PtReportValues pt_values();
 
 }  // namespace report_samples

@@ -36,7 +36,7 @@ TEST(SummaryClassBlock, ByClassModelAndDutyCycle) {
         {"XYZ", 3, "C-O", {}, 1},  // no match
     };
     for (const Case& c : cases) {
-        CtPageInputs in;
+        CtWorkbookValues in;
         in.ct_class = c.ct_class;
         in.yjbm = c.yjbm;
         in.duty_cycle = c.duty_cycle;
@@ -53,21 +53,20 @@ TEST(SummaryExcitationRow, ByClassBoxNeverOnTheClassBlock) {
         int row;
     };
     const Case cases[] = {
-        {"P", "5P", 16}, {"PR", "5P", 16}, {"PX", "5P", 16}, {"?", "?", 16},
-        {"TPY", "x", 36}, {"TPX", "x", 36}, {"TPZ", "x", 36}, {"TPS", "x", 36},
-        {"M", "?", 16},   // the class block fills row 14
-        {"PXR", "5P", 16},
-        {"XYZ", "5P", 1},  // no class block
+        {"P", "5P", 16},   {"PR", "5P", 16}, {"PX", "5P", 16}, {"?", "?", 16}, {"TPY", "x", 36},
+        {"TPX", "x", 36},  {"TPZ", "x", 36}, {"TPS", "x", 36}, {"M", "?", 16},  // the class block
+                                                                                // fills row 14
+        {"PXR", "5P", 16}, {"XYZ", "5P", 1},                                    // no class block
     };
     for (const Case& c : cases) {
-        CtPageInputs in;
+        CtWorkbookValues in;
         in.ct_class = in.class_box = c.ct_class;
         in.accuracy_box = c.accuracy;
         in.yjbm = 3;
         EXPECT_FALSE(summary_error_chart_page(in)) << c.ct_class;
         EXPECT_EQ(summary_excitation_row(in), c.row) << c.ct_class;
     }
-    CtPageInputs m;
+    CtWorkbookValues m;
     m.class_box = "M";
     m.accuracy_box = "0.2S";
     EXPECT_TRUE(summary_error_chart_page(m));
@@ -75,13 +74,13 @@ TEST(SummaryExcitationRow, ByClassBoxNeverOnTheClassBlock) {
 
 class SummarySheet : public report_pages_test::TemplateBook {
   protected:
-    void build(const CtPageInputs& in) { build_summary_sheet(in, *book, cursor); }
+    void build_sheet(const CtWorkbookValues& in) { ct_summary_sheet(build, in); }
 };
 
 TEST_F(SummarySheet, ClassPCurvePageWithThreeCharts) {
-    build(sample("P", "5P"));
+    build_sheet(sample("P", "5P"));
     EXPECT_TRUE(block_at(summary, "A420:Y433", 1));
-    EXPECT_EQ(cursor.value(), 36);
+    EXPECT_EQ(build.report_row, 36);
     auto file = written();
     const auto& charts = file->sheet("Sheet4").charts();
     ASSERT_EQ(charts.size(), 3u);
@@ -100,9 +99,9 @@ TEST_F(SummarySheet, ClassPCurvePageWithThreeCharts) {
 }
 
 TEST_F(SummarySheet, TransientClassCurvePage) {
-    CtPageInputs in = sample("TPY", "x");
+    CtWorkbookValues in = sample("TPY", "x");
     in.duty_cycle = "C-O-C-O";
-    build(in);
+    build_sheet(in);
     EXPECT_TRUE(block_at(summary, "A480:Y486", 2));
     EXPECT_TRUE(block_at(summary, "A487:Y495", 9));
     EXPECT_TRUE(block_at(summary, "b97:x113", 18));
@@ -111,11 +110,11 @@ TEST_F(SummarySheet, TransientClassCurvePage) {
 }
 
 TEST_F(SummarySheet, ClassM02SErrorChartPage) {
-    build(sample("M", "0.2S"));
+    build_sheet(sample("M", "0.2S"));
     EXPECT_TRUE(block_at(summary, "A400:Y413", 1));
     EXPECT_TRUE(block_at(summary, "A600:x603", 16));
     EXPECT_TRUE(block_at(summary, "A607:x610", 36));
-    EXPECT_EQ(cursor.value(), 41);
+    EXPECT_EQ(build.report_row, 41);
     EXPECT_EQ(data.range("i340").text(), "15VA");
     EXPECT_EQ(data.range("j340").text(), "3.75VA");
     auto file = written();
@@ -135,13 +134,13 @@ TEST_F(SummarySheet, ClassM02SErrorChartPage) {
 }
 
 TEST_F(SummarySheet, Class5HasNoPhaseChart) {
-    build(sample("M", "5"));
+    build_sheet(sample("M", "5"));
     EXPECT_EQ(summary.charts().size(), 1u);
-    EXPECT_EQ(cursor.value(), 21);
+    EXPECT_EQ(build.report_row, 21);
 }
 
 TEST_F(SummarySheet, PxrGetsTheClassBlockAndAChartBelowIt) {
-    build(sample("PXR", "5P"));
+    build_sheet(sample("PXR", "5P"));
     EXPECT_TRUE(block_at(summary, "A420:Y433", 1));
     ASSERT_EQ(summary.charts().size(), 1u);
     EXPECT_EQ(summary.charts()[0].anchor.from.row, 16);

@@ -1,8 +1,6 @@
 // The transient classes' full-length hidden copy of the report sheet.
 
-#include "reports/pages/transient_copy.h"
-
-#include "reports/pages/ct_pages.h"
+#include "reports/ct_workbook_pages.h"
 #include "tests/report_pages/page_fixture.h"
 
 namespace {
@@ -11,15 +9,18 @@ using namespace reports;
 
 class TransientCopy : public report_pages_test::TemplateBook {
   protected:
-    void build(const CtPageInputs& in) {
-        build_ct_report_pages(in, *book, cursor, {});
-        copy_transient_report(in, *book);
+    void build_pages(const CtWorkbookValues& in) {
+        ct_report_page_1(build, in);
+        if (!ct_error_page_class_m(build, in)) ct_error_page_other(build, in);
+        ct_excitation_page(build, in);
+        ct_error_curve_pages(build, in);
+        ct_transient_copy(build, in);
     }
 };
 
 TEST_F(TransientCopy, TpxWithExcitationAndRatioCutsTheVisibleReportAfterTheExcitationPage) {
-    const CtPageInputs in = sample("TPX", "x");
-    build(in);
+    const CtWorkbookValues in = sample("TPX", "x");
+    build_pages(in);
     sheets::Worksheet* extra = book->find_sheet("Report_extra");
     ASSERT_NE(extra, nullptr);
     EXPECT_FALSE(extra->visible());
@@ -47,29 +48,20 @@ TEST_F(TransientCopy, TpxWithExcitationAndRatioCutsTheVisibleReportAfterTheExcit
 }
 
 TEST_F(TransientCopy, WithoutExcitationTheCopyIsMadeAndNothingIsCut) {
-    CtPageInputs in = sample("TPY", "x");
+    CtWorkbookValues in = sample("TPY", "x");
     in.excitation = false;
-    build(in);
+    build_pages(in);
     ASSERT_NE(book->find_sheet("Report_extra"), nullptr);
     EXPECT_EQ(book->sheet("Report_extra").rows().size(), report.rows().size());
 }
 
 TEST_F(TransientCopy, TpsWithoutRatioCutsFromRow100) {
-    CtPageInputs in = sample("TPS", "x");
+    CtWorkbookValues in = sample("TPS", "x");
     in.ratio = false;
-    build(in);
+    build_pages(in);
     EXPECT_TRUE(block_at(report, "A81:x82", 98));
     EXPECT_LT(report.rows().rbegin()->first, 100);
     EXPECT_TRUE(block_at(book->sheet("Report_extra"), "A134:x163", 101));
-}
-
-TEST_F(TransientCopy, OtherClassesGetNoCopy) {
-    for (const char* ct_class : {"M", "P", "PR", "PX", "PXR", "?"}) {
-        auto fresh = sheets::open_xlsx(report_pages_test::template_path());
-        CtPageInputs in = report_samples::ct_inputs(ct_class, "?");
-        copy_transient_report(in, *fresh);
-        EXPECT_EQ(fresh->sheet_count(), 4u) << ct_class;
-    }
 }
 
 }  // namespace
