@@ -66,10 +66,9 @@ TEST_F(CtWorkbookSaveTest, TheWorkbookTakesTheWindowsValuesAndIsOpenedForTheOper
         const char* cell;
         const char* text;
     } cells[] = {
-        {"C2", " "},          {"C4", " "},         {"C5", " "},
-        {"C36", "无拐点"},    {"D36", "无拐点"},   {"C37", "0.5 Apeak"},
-        {"B68", "IpeakA)"},   {"D68", "Irms(A)"},  {"B69", "0.375"},
-        {"D69", "0.25"},      {"C69", "850.5"},    {"C70", ""},
+        {"C2", " "},          {"C4", " "},          {"C5", " "},          {"C36", "无拐点"},
+        {"D36", "无拐点"},    {"C37", "0.5 Apeak"}, {"B68", "IpeakA)"},   {"D68", "Irms(A)"},
+        {"B69", "0.375"},     {"D69", "0.25"},      {"C69", "850.5"},     {"C70", ""},
         {"C111", "1500.063"}, {"C112", "15000.06"}, {"C113", "500.0625"},
     };
     for (const auto& c : cells) EXPECT_EQ(text(c.cell), c.text) << c.cell;
@@ -92,7 +91,8 @@ TEST_F(CtWorkbookSaveTest, VersionLineAndDeviceIdentityAsTheInstallationGivesThe
     int saves = 0;
     for (const auto& c : cases) {
         fs::remove(folder / "版本.txt");
-        if (c.version_file != nullptr) test_support::write_bytes(folder / "版本.txt", c.version_file);
+        if (c.version_file != nullptr)
+            test_support::write_bytes(folder / "版本.txt", c.version_file);
         store("Deviceflag", "device", c.device != nullptr ? c.device : "");
         store("Deviceflag", "sn", c.device != nullptr ? "A0012" : "");
         save(f);
