@@ -53,10 +53,18 @@ TEST(SummaryExcitationRow, ByClassBoxNeverOnTheClassBlock) {
         int row;
     };
     const Case cases[] = {
-        {"P", "5P", 16},   {"PR", "5P", 16}, {"PX", "5P", 16}, {"?", "?", 16}, {"TPY", "x", 36},
-        {"TPX", "x", 36},  {"TPZ", "x", 36}, {"TPS", "x", 36}, {"M", "?", 16},  // the class block
-                                                                                // fills row 14
-        {"PXR", "5P", 16}, {"XYZ", "5P", 1},                                    // no class block
+        {"P", "5P", 16},
+        {"PR", "5P", 16},
+        {"PX", "5P", 16},
+        {"?", "?", 16},
+        {"TPY", "x", 36},
+        {"TPX", "x", 36},
+        {"TPZ", "x", 36},
+        {"TPS", "x", 36},
+        {"M", "?", 16},  // the class block
+                         // fills row 14
+        {"PXR", "5P", 16},
+        {"XYZ", "5P", 1},  // no class block
     };
     for (const Case& c : cases) {
         CtWorkbookValues in;

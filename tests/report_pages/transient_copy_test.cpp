@@ -1,5 +1,6 @@
 // The transient classes' full-length hidden copy of the report sheet.
 
+#include "reports/ct_workbook_build.h"
 #include "reports/ct_workbook_pages.h"
 #include "tests/report_pages/page_fixture.h"
 
@@ -62,6 +63,44 @@ TEST_F(TransientCopy, TpsWithoutRatioCutsFromRow100) {
     EXPECT_TRUE(block_at(report, "A81:x82", 98));
     EXPECT_LT(report.rows().rbegin()->first, 100);
     EXPECT_TRUE(block_at(book->sheet("Report_extra"), "A134:x163", 101));
+}
+
+// The whole build of a TPX save with excitation and ratio, read back from the written file.
+TEST_F(TransientCopy, TpxSaveWritesTheCutReportAndTheHiddenWholeCopy) {
+    struct NoWindow : CtWorkbookProgress {
+        void open() override {}
+        void bring_to_front() override {}
+        void set_bar(int) override {}
+        void set_label(const std::string&) override {}
+        void close() override {}
+    } window;
+    CtWorkbookJob job;
+    job.template_path = report_pages_test::template_path();
+    job.file_path = (folder / "CT_TPX_1.xlsx").string();
+    job.data = report_samples::ct_values("TPX", "TPX");
+    job.pages = report_samples::ct_inputs("TPX", "TPX");
+    build_ct_workbook(job, window);
+
+    auto file = sheets::open_xlsx(job.file_path);
+    sheets::Worksheet& cut = file->sheet("Report");
+    sheets::Worksheet& whole = file->sheet("Report_extra");
+    EXPECT_TRUE(cut.visible());
+    EXPECT_FALSE(whole.visible());
+    EXPECT_EQ(cut.find_picture("Group 34"), nullptr);
+    EXPECT_EQ(cut.find_picture("Group 16"), nullptr);
+    EXPECT_NE(whole.find_picture("Group 34"), nullptr);
+    EXPECT_NE(whole.find_picture("Group 16"), nullptr);
+    EXPECT_LT(cut.rows().rbegin()->first, 150);
+    EXPECT_GE(whole.rows().rbegin()->first, 250);
+    EXPECT_EQ(cut.charts().size(), 3u);
+    EXPECT_EQ(whole.charts().size(), 5u);
+    // The copy's charts still draw from the data sheet.
+    for (const auto& chart : whole.charts()) {
+        for (const auto& s : chart.series) {
+            if (!s.values.ref) continue;
+            EXPECT_EQ(file->sheet_by_id(s.values.ref->sheet_id)->name(), "Sheet1");
+        }
+    }
 }
 
 }  // namespace
