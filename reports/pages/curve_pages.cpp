@@ -15,10 +15,7 @@ constexpr int kColumnA = 1;
 constexpr int kColumnB = 2;
 
 bool has_error_curves(const std::string& ct_class) {
-    for (const char* c : {"P", "PR", "PX", "TPS", "TPX", "TPY", "TPZ"}) {
-        if (ct_class == c) return true;
-    }
-    return false;
+    return is_one_of(ct_class, {"P", "PR", "PX", "TPS", "TPX", "TPY", "TPZ"});
 }
 
 // The page's chart: Left and Top of its anchor cell, sizes in multiples of the cell in column B.

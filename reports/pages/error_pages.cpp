@@ -16,10 +16,6 @@ constexpr double kChartWidthCells = 22;
 constexpr double kChartHeightCells = 14;
 constexpr int kColumnB = 2;
 
-bool is_one_of(const std::string& text, std::initializer_list<const char*> list) {
-    return std::any_of(list.begin(), list.end(), [&](const char* t) { return text == t; });
-}
-
 sheets::Chart& error_chart_at(sheets::Worksheet& report, int row) {
     report.activate();
     return add_chart_at(report, row, kColumnB, kChartWidthCells, kChartHeightCells, kColumnB);

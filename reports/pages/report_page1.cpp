@@ -14,10 +14,6 @@ namespace {
 constexpr int kFooterRow = 47;
 constexpr int kNextPageRow = 50;
 
-bool is_one_of(std::string_view text, std::initializer_list<std::string_view> list) {
-    return std::find(list.begin(), list.end(), text) != list.end();
-}
-
 struct Content {
     PageOnePlan& plan;
     int row;

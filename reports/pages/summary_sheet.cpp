@@ -18,10 +18,6 @@ constexpr int kColumnN = 14;
 constexpr int kErrorCurveRow = 36;
 constexpr double kWideChart = 24.9;
 
-bool is_one_of(const std::string& text, std::initializer_list<const char*> list) {
-    return std::any_of(list.begin(), list.end(), [&](const char* t) { return text == t; });
-}
-
 void excitation_chart(CtWorkbookBuild& build, const CtWorkbookValues& in) {
     sheets::Worksheet& summary = summary_sheet(build);
     summary.activate();

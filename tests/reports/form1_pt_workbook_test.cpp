@@ -22,12 +22,6 @@ class PtWorkbookSaveTest : public ReportFormTest {
         return f;
     }
     fs::path workbooks() const { return pt_root() / "Excel_Files" / "2024-05-06"; }
-    static bool progress_window_loaded() {
-        for (const forms::Form* form : forms::Forms()) {
-            if (form->Name() == "Form2") return true;
-        }
-        return false;
-    }
 };
 
 TEST_F(PtWorkbookSaveTest, WrittenUnderTheReportFilesCounterAndOpened) {
