@@ -150,6 +150,28 @@ void curve_chart(Workbook& book, int row, const char* x, const char* y, const ch
 
 }  // namespace
 
+reports::CtWorkbookJob ct_workbook_job(const std::string& template_path,
+                                       const std::string& file_path) {
+    reports::CtWorkbookJob job;
+    job.template_path = template_path;
+    job.file_path = file_path;
+    job.data = test_values();
+    job.pages.ct_class = job.pages.class_box = "P";
+    job.pages.accuracy_box = "5P";
+    job.pages.duty_cycle = "C-O";
+    job.pages.standard = job.data.standard;
+    job.pages.yjbm = 3;
+    job.pages.uin = static_cast<std::int16_t>(job.data.uin);
+    job.pages.knee_voltage = job.data.knee_voltage;
+    job.pages.knee_current = job.data.knee_current;
+    job.pages.excitation = job.pages.ratio = job.pages.winding_resistance = true;
+    job.pages.burden = job.pages.polarity = job.pages.fast_ratio = true;
+    job.pages.assessment = true;
+    job.pages.assess_text = "合格: 所有项目在限值内";
+    job.pages.verdict = "通过";
+    return job;
+}
+
 std::unique_ptr<Workbook> build_ct_workbook(const std::string& template_path) {
     auto book = open_xlsx(template_path);
     Worksheet& data = book->sheet("Sheet1");

@@ -11,6 +11,7 @@
 
 #include "bench/ct_workbook_sample.h"
 #include "sheets/workbook.h"
+#include "sheets/xlsx_reader.h"
 #include "sheets/xlsx_writer.h"
 
 namespace {
@@ -33,6 +34,30 @@ void CtWorkbookBuildAndSave(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(CtWorkbookBuildAndSave)->Unit(benchmark::kMillisecond);
+
+// The program's own build sequence on the same test, with the pages it has.
+void CtWorkbookSequence(benchmark::State& state) {
+    const std::string path = output_path("zem_bench_ct_sequence.xlsx");
+    const reports::CtWorkbookJob job = bench::ct_workbook_job(template_path(), path);
+    bench::NoProgress progress;
+    for (auto _ : state) reports::build_ct_workbook(job, progress);
+    std::filesystem::remove(path);
+}
+BENCHMARK(CtWorkbookSequence)->Unit(benchmark::kMillisecond);
+
+// Its parts: reading the template, and saving the built workbook.
+void TemplateRead(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(sheets::open_xlsx(template_path()));
+}
+BENCHMARK(TemplateRead)->Unit(benchmark::kMillisecond);
+
+void SaveBuiltWorkbook(benchmark::State& state) {
+    const auto book = bench::build_ct_workbook(template_path());
+    const std::string path = output_path("zem_bench_save.xlsx");
+    for (auto _ : state) sheets::save_xlsx(*book, path);
+    std::filesystem::remove(path);
+}
+BENCHMARK(SaveBuiltWorkbook)->Unit(benchmark::kMillisecond);
 
 // The same cells through the writer library alone.
 void WriterLibrarySameCells(benchmark::State& state) {

@@ -330,9 +330,11 @@ class Writer {
         } else if (f) {
             error = worksheet_write_blank(ws, r, c, f);
         }
-        check(error, ("the cell " + to_a1(CellAddress{row + 1, col + 1}) + " of \"" + sheet.name() +
-                      "\" cannot be written")
-                         .c_str());
+        if (error != LXW_NO_ERROR) {
+            check(error, ("the cell " + to_a1(CellAddress{row + 1, col + 1}) + " of \"" +
+                          sheet.name() + "\" cannot be written")
+                             .c_str());
+        }
     }
 
     struct Place {
