@@ -32,7 +32,8 @@ std::optional<int> guess_metering_class(std::span<const float, 10> ratio_errors,
         if (passed == points) return c.list_index;
     }
     auto rated_current_within = [&](double limit) {
-        return within(ratio_errors[1], limit) && (!lower_burden_mode || within(ratio_errors[6], limit));
+        return within(ratio_errors[1], limit) &&
+               (!lower_burden_mode || within(ratio_errors[6], limit));
     };
     if (rated_current_within(3.0)) return kClass3Index;
     if (rated_current_within(5.0)) return kClass5Index;

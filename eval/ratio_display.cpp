@@ -54,8 +54,8 @@ std::string phase_summary_text(float phase_100) {
 
 std::string turns_ratio_error_text(float turns_ratio, float rated_ratio) {
     const double difference = static_cast<double>(turns_ratio) - rated_ratio;
-    return vb::Format(static_cast<double>(to_single(vb::checked_div(difference, rated_ratio) * 100)),
-                      "#0.000");
+    return vb::Format(
+        static_cast<double>(to_single(vb::checked_div(difference, rated_ratio) * 100)), "#0.000");
 }
 
 }  // namespace eval

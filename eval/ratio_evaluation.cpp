@@ -28,9 +28,8 @@ double rct_at_75(double rct_measured, double temperature) {
 }
 
 float turns_ratio_of(double rct_measured, const RatioStageData& data, float test_freq) {
-    const float emf =
-        emf_after_drop(to_single(rct_measured), data.bbisndl[0], data.bbisndy[0],
-                       data.bbisnuixwtime[0], data.bbisndlgltime[0], test_freq);
+    const float emf = emf_after_drop(to_single(rct_measured), data.bbisndl[0], data.bbisndy[0],
+                                     data.bbisnuixwtime[0], data.bbisndlgltime[0], test_freq);
     return to_single(vb::checked_div(emf, data.bbipndy));
 }
 
@@ -52,20 +51,20 @@ void interpolate_step_currents(RatioStageData& data, RatioResults& results, bool
         const int element = k <= 5 ? k : k - 5;
         auto& emf = k <= 5 ? results.jcbbdy : results.jcbbxxdy;
         auto& current = k <= 5 ? results.jcbbisndl : results.jcbbxxisndl;
-        emf[element] = emf_after_drop(kSeriesResistance, data.bbisndl[sample],
-                                      data.bbdyjsz[sample], data.bbisnuixwtime[sample],
-                                      data.bbisndlgltime[sample], test_freq);
+        emf[element] =
+            emf_after_drop(kSeriesResistance, data.bbisndl[sample], data.bbdyjsz[sample],
+                           data.bbisnuixwtime[sample], data.bbisndlgltime[sample], test_freq);
         current[element] = data.bbisndl[sample];
     }
     AkimaCoefficients s{};
     for (int j = 3; j <= 5; ++j) {
-        data.bbisndl[j] = to_single(
-            akima_interpolate(results.jcbbdy, results.jcbbisndl, 6, data.bbdy[j], s));
+        data.bbisndl[j] =
+            to_single(akima_interpolate(results.jcbbdy, results.jcbbisndl, 6, data.bbdy[j], s));
     }
     if (!lower_burden_mode) return;
     for (int j = 8; j <= 10; ++j) {
-        data.bbisndl[j] = to_single(
-            akima_interpolate(results.jcbbxxdy, results.jcbbxxisndl, 6, data.bbdy[j], s));
+        data.bbisndl[j] =
+            to_single(akima_interpolate(results.jcbbxxdy, results.jcbbxxisndl, 6, data.bbdy[j], s));
     }
 }
 
@@ -77,7 +76,7 @@ std::vector<int> computed_points(bool two_point, bool lower_burden_mode, double 
     return points;
 }
 
-void compute_point_errors(const RatioStageData& data, RatioResults& results,
+void compute_point_errors(PointError kind, const RatioStageData& data, RatioResults& results,
                           const RatioRating& rating, const std::vector<int>& points,
                           float test_freq) {
     struct Point {
@@ -88,24 +87,24 @@ void compute_point_errors(const RatioStageData& data, RatioResults& results,
         const int within = index % 5;
         const double fraction = within == 0 ? rating.extension / 100 : kPointFraction[within];
         const bool rated = index < 5;
-        return Point{index + 1, to_single(fraction * rating.in), rated ? rating.va : rating.lower_va,
-                     rated ? rating.pf : 1.0F};
+        return Point{index + 1, to_single(fraction * rating.in),
+                     rated ? rating.va : rating.lower_va, rated ? rating.pf : 1.0F};
     };
     const float rct = to_single(results.rct_75);
     for (int index : points) {
         const Point p = point(index);
-        const int s = p.sample;
-        results.ratio_errors[index] = seven_digits(ct_ratio_error(
-            rct, p.va, rating.in, p.is, p.pf, data.bbisndl[s], data.bbdyjsz[s],
-            data.bbisnuixwtime[s], results.turns_ratio, results.rated_ratio,
-            data.bbisndlgltime[s], test_freq));
-    }
-    for (int index : points) {
-        const Point p = point(index);
-        const int s = p.sample;
-        results.phase_errors[index] = seven_digits(
-            ct_phase_error(rct, p.va, rating.in, p.is, p.pf, data.bbisndl[s], data.bbdyjsz[s],
-                           data.bbisnuixwtime[s], data.bbisndlgltime[s], test_freq));
+        const auto s = static_cast<std::size_t>(p.sample);
+        const auto i = static_cast<std::size_t>(index);
+        if (kind == PointError::Ratio) {
+            results.ratio_errors[i] = seven_digits(
+                ct_ratio_error(rct, p.va, rating.in, p.is, p.pf, data.bbisndl[s], data.bbdyjsz[s],
+                               data.bbisnuixwtime[s], results.turns_ratio, results.rated_ratio,
+                               data.bbisndlgltime[s], test_freq));
+        } else {
+            results.phase_errors[i] = seven_digits(
+                ct_phase_error(rct, p.va, rating.in, p.is, p.pf, data.bbisndl[s], data.bbdyjsz[s],
+                               data.bbisnuixwtime[s], data.bbisndlgltime[s], test_freq));
+        }
     }
 }
 

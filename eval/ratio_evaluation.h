@@ -46,17 +46,18 @@ struct RatioRating {
 // current 5 or 1 A) its five points too.
 std::vector<int> computed_points(bool two_point, bool lower_burden_mode, double rated_isn);
 
-// Ratio errors, then phase displacements, at the given points (results.rct_75, turns_ratio and
-// rated_ratio set before); each stored as its 7-significant-digit decimal value.
-void compute_point_errors(const RatioStageData& data, RatioResults& results,
+// Ratio errors (percent) or phase displacements (minutes) at the given points, in their order
+// (results.rct_75, turns_ratio and rated_ratio set before); each stored as its
+// 7-significant-digit decimal value.
+enum class PointError { Ratio, Phase };
+void compute_point_errors(PointError kind, const RatioStageData& data, RatioResults& results,
                           const RatioRating& rating, const std::vector<int>& points,
                           float test_freq);
 
 // The rated-condition texts: the ratio at rated current ("300:4.9900", the rated primary text
 // against the secondary current the measured error gives; "300:?" when the rated secondary
 // current is not a number), and the error cut to thousandths ("0.123").
-std::string rated_ratio_text(std::string_view ipn_text, std::string_view isn_text,
-                             float error_100);
+std::string rated_ratio_text(std::string_view ipn_text, std::string_view isn_text, float error_100);
 std::string ratio_error_text(float error_100);
 
 }  // namespace eval

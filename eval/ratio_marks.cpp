@@ -14,7 +14,7 @@ constexpr int kGridCols = 7;
 
 struct MeteringLimit {
     std::string_view accuracy;
-    int first_col;  // columns first_col..6, or only 4 and 6 for classes 3 and 5
+    int first_col;                // columns first_col..6, or only 4 and 6 for classes 3 and 5
     std::array<double, 5> ratio;  // from first_col on
     std::array<double, 5> phase;  // empty (0) for classes without phase limits
     bool has_phase;
@@ -107,8 +107,8 @@ RatioMarks metering_marks(std::string_view accuracy, const CellReader& ratio_gri
     return marks;
 }
 
-RatioMarks protective_marks(std::string_view ct_type, std::string_view accuracy,
-                            double ratio_error, double phase, double turns_ratio_error) {
+RatioMarks protective_marks(std::string_view ct_type, std::string_view accuracy, double ratio_error,
+                            double phase, double turns_ratio_error) {
     RatioMarks marks;
     if (is_protective_pair(ct_type)) {
         if (accuracy == "5P") {

@@ -32,8 +32,8 @@ RatioMarks metering_marks(std::string_view accuracy, const CellReader& ratio_gri
 
 // Protective types, from the ratio error and phase displacement at rated current and the
 // turns-ratio error (all read from their texts).
-RatioMarks protective_marks(std::string_view ct_type, std::string_view accuracy,
-                            double ratio_error, double phase, double turns_ratio_error);
+RatioMarks protective_marks(std::string_view ct_type, std::string_view accuracy, double ratio_error,
+                            double phase, double turns_ratio_error);
 
 // The verdict from the marks' texts as they stand (1 when every mark the type uses reads "√",
 // otherwise 2), or nothing when the type and accuracy have no rule.

@@ -8,9 +8,9 @@
 namespace eval {
 
 struct RatioResults {
-    double rct_75 = 0;       // winding resistance referred to 75 degC [ohm]
-    float turns_ratio = 0;   // secondary EMF over primary voltage of the first sample
-    float rated_ratio = 0;   // rated primary over rated secondary current
+    double rct_75 = 0;      // winding resistance referred to 75 degC [ohm]
+    float turns_ratio = 0;  // secondary EMF over primary voltage of the first sample
+    float rated_ratio = 0;  // rated primary over rated secondary current
     // Index 0 the extended rating, 1 100 %, 2 20 %, 3 5 %, 4 1 % at the rated burden; 5 to 9
     // the same points at the lower-limit burden. Percent and minutes (never negative).
     std::array<float, 10> ratio_errors{};

@@ -1,6 +1,8 @@
 // The ratio evaluation's pure parts: the rated-primary and class guesses, the display of the
 // results, the pass marks and the verdict.
 
+#include "eval/ratio_evaluation.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,7 +13,6 @@
 #include "eval/class_guess.h"
 #include "eval/ipn_guess.h"
 #include "eval/ratio_display.h"
-#include "eval/ratio_evaluation.h"
 #include "eval/ratio_marks.h"
 #include "vb/error.h"
 
@@ -27,17 +28,19 @@ TEST(IpnGuess, TheEstimateGoesToTheNearestStandardValueATieToTheLowerOne) {
         const char* text;
     };
     const Case cases[] = {
-        {0.3, 59.8F, 5, 299, 300, "300:5"},   {2.4, 110, 1, 110, 100, "100:1"},
-        {2.4, 112, 1, 112, 120, "120:1"},     {0.8, 0.15F, 5, 0.75F, 1, "1:5"},
-        {1.0, 100, 1, 100, 100, "100:1"},     // exactly 1 ohm assumes 1 A
-        {0.5, 0.2F, 5, 1, 1, "1:5"},          // 1 A or less gives 1
+        {0.3, 59.8F, 5, 299, 300, "300:5"},
+        {2.4, 110, 1, 110, 100, "100:1"},
+        {2.4, 112, 1, 112, 120, "120:1"},
+        {0.8, 0.15F, 5, 0.75F, 1, "1:5"},
+        {1.0, 100, 1, 100, 100, "100:1"},  // exactly 1 ohm assumes 1 A
+        {0.5, 0.2F, 5, 1, 1, "1:5"},       // 1 A or less gives 1
         {2.0, 2.0e6F, 1, 2.0e6F, 1e6F, "1000000:1"},
         {2.0, 1.1e6F, 1, 1.1e6F, 1e6F, "1000000:1"},
         {2.0, 5.7e5F, 1, 5.7e5F, 6e5F, "600000:1"},
     };
     for (const Case& c : cases) {
-        const eval::IpnGuess g = eval::guess_rated_primary(c.rct, c.turns_ratio,
-                                                           t::std_primary_currents);
+        const eval::IpnGuess g =
+            eval::guess_rated_primary(c.rct, c.turns_ratio, t::std_primary_currents);
         EXPECT_EQ(g.isn_guess, c.isn) << c.rct << " " << c.turns_ratio;
         EXPECT_FLOAT_EQ(g.ipn_estimate, c.estimate) << c.rct << " " << c.turns_ratio;
         EXPECT_EQ(g.ipn_chosen, c.chosen) << c.rct << " " << c.turns_ratio;
@@ -95,7 +98,7 @@ TEST(ClassGuess, TheMostAccurateClassThatEveryPointMeetsStrictly) {
 
 TEST(ClassGuess, OneFailingLowerBurdenValueFailsThePoint) {
     Errors e;
-    e.ratio[7] = 0.3F;  // 20 % at the lower-limit burden
+    e.ratio[7] = 0.3F;              // 20 % at the lower-limit burden
     EXPECT_EQ(guess(e, false), 1);  // not looked at without the lower-limit burden
     EXPECT_EQ(guess(e, true), 2);   // 0.1 and 0.2S fail at 20 % (0.2 each), 0.2 allows 0.35
 }
@@ -121,8 +124,8 @@ TEST(RatioDisplay, CellsColumnByColumnWithTheOnePercentPointOnlyForSClasses) {
     auto cells = [](bool two, bool lower, const char* accuracy) {
         std::string s;
         for (const ResultCell& c : eval::result_cells(two, lower, accuracy)) {
-            s += std::to_string(c.row) + std::to_string(c.col) + ":" + std::to_string(c.index) +
-                 " ";
+            s +=
+                std::to_string(c.row) + std::to_string(c.col) + ":" + std::to_string(c.index) + " ";
         }
         return s;
     };
@@ -217,14 +220,14 @@ TEST(RatioMarks, MeteringClassesJudgeTheShownTextsOfBothRows) {
         std::optional<bool> ratio_ok, phase_ok;
     };
     const Case cases[] = {
-        {"0.2", {{12, "0.20"}}, {}, true, true},         // rounded 0.205 passes
-        {"0.2", {{12, "0.205"}}, {}, false, true},       // unrounded fails
+        {"0.2", {{12, "0.20"}}, {}, true, true},           // rounded 0.205 passes
+        {"0.2", {{12, "0.205"}}, {}, false, true},         // unrounded fails
         {"0.2S", {{9, "0.75"}}, {{9, "30"}}, true, true},  // at the limit at 1 %
-        {"0.2", {{9, "0.9"}}, {}, true, true},           // 1 % not tested for 0.2
-        {"0.2", {{12, "-0.30"}}, {}, false, true},       // by magnitude
-        {"0.2", {{19, "0.21"}}, {}, false, true},        // row 2 always read
-        {"0.5", {}, {{11, "46"}}, true, false},          // 20 % phase limit 45
-        {"3", {{10, "4.0"}}, {}, true, std::nullopt},    // 5 % does not count for 3
+        {"0.2", {{9, "0.9"}}, {}, true, true},             // 1 % not tested for 0.2
+        {"0.2", {{12, "-0.30"}}, {}, false, true},         // by magnitude
+        {"0.2", {{19, "0.21"}}, {}, false, true},          // row 2 always read
+        {"0.5", {}, {{11, "46"}}, true, false},            // 20 % phase limit 45
+        {"3", {{10, "4.0"}}, {}, true, std::nullopt},      // 5 % does not count for 3
         {"3", {{13, "3.1"}}, {}, false, std::nullopt},
         {"5", {{20, "5.0"}}, {}, true, std::nullopt},
         {"?", {{12, "9"}}, {}, std::nullopt, std::nullopt},

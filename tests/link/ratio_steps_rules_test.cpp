@@ -1,9 +1,8 @@
-#include "link/ratio_steps.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
 
+#include "link/ratio_steps.h"
 #include "vb/error.h"
 
 namespace {
@@ -55,14 +54,14 @@ TEST(RatioRegulation, TheAmplitudeRisesByTheMissingEmfAndNeverFalls) {
         float target, emf, expected;
     };
     const Case cases[] = {
-        {80, 20, 120},    // 140, sent as the maximum
-        {50, 30, 70},     // the missing 20 V added
-        {50, 50, 50},     // at the target: unchanged
-        {50, 60, 50},     // above it: never lowered
-        {10, -30, 10},    // more than three times the target: the target
-        {10, -10, 30},    // exactly three times
-        {-10, -5, 0},     // a negative target sends 0
-        {-10, -30, 0},    //
+        {80, 20, 120},  // 140, sent as the maximum
+        {50, 30, 70},   // the missing 20 V added
+        {50, 50, 50},   // at the target: unchanged
+        {50, 60, 50},   // above it: never lowered
+        {10, -30, 10},  // more than three times the target: the target
+        {10, -10, 30},  // exactly three times
+        {-10, -5, 0},   // a negative target sends 0
+        {-10, -30, 0},  //
         {40, 0.5F, 79.5F},
     };
     for (const Case& c : cases) {
