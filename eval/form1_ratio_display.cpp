@@ -69,7 +69,8 @@ void Form1::show_ratio_results() {
         const auto cell = [](const forms::Grid& grid) {
             return [&grid](int n) { return grid.TextArray(n); };
         };
-        write_marks(*this, eval::metering_marks(Combo3.Text(), cell(MSFlexGrid2), cell(MSFlexGrid1)));
+        write_marks(*this,
+                    eval::metering_marks(Combo3.Text(), cell(MSFlexGrid2), cell(MSFlexGrid1)));
     }
 }
 
@@ -79,9 +80,9 @@ void Form1::set_protective_marks_and_verdict() {
     const std::string accuracy = Combo3.Text();
     if (type != "M") {
         write_marks(*this, eval::protective_marks(type, accuracy,
-                                               vb::Val(MSFlexGrid2.TextArray(kRatedCurrentCell)),
-                                               vb::Val(MSFlexGrid1.TextArray(kRatedCurrentCell)),
-                                               vb::Val(Text35.Text())));
+                                                  vb::Val(MSFlexGrid2.TextArray(kRatedCurrentCell)),
+                                                  vb::Val(MSFlexGrid1.TextArray(kRatedCurrentCell)),
+                                                  vb::Val(Text35.Text())));
     }
     if (const auto verdict = eval::ratio_verdict_of(type, accuracy, TextBox73[5].Text(),
                                                     TextBox73[6].Text(), TextBox73[7].Text())) {

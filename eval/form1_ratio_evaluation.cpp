@@ -66,8 +66,7 @@ void Form1::evaluate_ratio_test() {
         eval::interpolate_step_currents(stage.data, results, lower_burden_mode == 1, test_freq);
     }
     const double isn = vb::Val(ct_params[ct::rated_isn]);
-    results.rated_ratio =
-        eval::to_single(vb::checked_div(vb::Val(ct_params[ct::rated_ipn]), isn));
+    results.rated_ratio = eval::to_single(vb::checked_div(vb::Val(ct_params[ct::rated_ipn]), isn));
     const eval::RatioRating rating{number_of(ct_params[ct::rated_va]), static_cast<float>(isn),
                                    number_of(ct_params[ct::rated_pf]),
                                    vb::Val(ct_params[ct::extension]), lower_burden_va};
@@ -116,8 +115,8 @@ void Form1::guess_ratio_primary() {
         ct_params[ct::rated_ipn] = text;
     };
     put(results.ipn_chosen);
-    const float scaled = eval::rated_primary_for_shown_isn(results.ipn_chosen, results.isn_guess,
-                                                           Combo7.Text());
+    const float scaled =
+        eval::rated_primary_for_shown_isn(results.ipn_chosen, results.isn_guess, Combo7.Text());
     if (scaled != 0) put(scaled);
 }
 
@@ -125,8 +124,8 @@ void Form1::guess_metering_class() {
     if (Combo10.Text() != "M" || Combo3.Text() != "?") return;
     if (ratio_two_point != 0) return;
     const eval::RatioResults& results = ct_results.ratio;
-    if (const auto index = eval::guess_metering_class(
-            results.ratio_errors, results.phase_errors, lower_burden_mode == 1, kMeteringClasses)) {
+    if (const auto index = eval::guess_metering_class(results.ratio_errors, results.phase_errors,
+                                                      lower_burden_mode == 1, kMeteringClasses)) {
         Combo3.set_ListIndex(*index);
     }
 }

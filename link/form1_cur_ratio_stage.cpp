@@ -74,10 +74,9 @@ void Form1::regulation_step() {
     const auto at = static_cast<std::size_t>(n);
     const auto sample = static_cast<std::size_t>(n - 1);
     const float target = r.data.bbdy[at];
-    r.regulation_emf =
-        eval::emf_after_drop(kSeriesResistance, r.bbisnccdl[sample], target,
-                             r.bbisnuixwcctime[sample], r.bbisndlglcctime[sample],
-                             link_state.test_freq);
+    r.regulation_emf = eval::emf_after_drop(kSeriesResistance, r.bbisnccdl[sample], target,
+                                            r.bbisnuixwcctime[sample], r.bbisndlglcctime[sample],
+                                            link_state.test_freq);
     r.data.bbdyjsz[at] = regulated_amplitude(target, r.regulation_emf);
     pause_ms(LINK_GAP_MS);
     comsend(PORT_WAVE, WAVE_SET_AMPLITUDE);
@@ -174,8 +173,8 @@ void Form1::ratio_stage_start() {
         eval::rct_at_75(ct_results.rct_measured, vb::Val(ct_params[ct::ct_temperature]));
     const auto number = [&](int member) { return static_cast<float>(vb::Val(ct_params[member])); };
     const float isn = number(ct::rated_isn);
-    const float rated_emf = eval::loop_emf(static_cast<float>(results.rct_75),
-                                           number(ct::rated_va), isn, isn, number(ct::rated_pf));
+    const float rated_emf = eval::loop_emf(static_cast<float>(results.rct_75), number(ct::rated_va),
+                                           isn, isn, number(ct::rated_pf));
     const StartLevels levels =
         ratio_start_levels(rated_emf, vb::Val(ct_params[ct::extension]), exc_urms[0],
                            eval::bbdymaxjs2(exc_urms, exc_ipeak, uin_single, 0.5F));

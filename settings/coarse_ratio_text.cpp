@@ -29,8 +29,8 @@ double shown_single(double value) {
 std::optional<std::string> coarse_ratio_text(const CoarseRatioInputs& in) {
     if (vb::Val(in.shown) == 0) return std::nullopt;
     const double ratio = in.coarse_ratio;
-    const std::string against_one = vb::Format(shown_single(ratio), "#0.000") + " : " +
-                                    vb::Format(1, "#0");
+    const std::string against_one =
+        vb::Format(shown_single(ratio), "#0.000") + " : " + vb::Format(1, "#0");
     if (in.isn_shown == "?") return against_one;
     if (in.primary_over_secondary) {
         const std::optional<double> isn = whole_number(in.rated_isn);

@@ -21,7 +21,7 @@ TEST(CoarseRatioText, TheThreeFormsOfTheFastRatio) {
         {"200 : 1", "5", false, 200.05F, "5", "1000", "1000 : 4.9988"},
         {"200 : 1", "?", true, 12.345F, "?", "1000", "12.345 : 1"},
         {"200 : 1", "?", false, 12.345F, "?", "?", "12.345 : 1"},
-        {"", "5", true, 200.05F, "5", "1000", std::nullopt},          // no result shown
+        {"", "5", true, 200.05F, "5", "1000", std::nullopt},  // no result shown
         {"0.000 : 1", "5", true, 200.05F, "5", "1000", std::nullopt},
         // A rating that is not a number never raises: the ratio against 1.
         {"200 : 1", "5", false, 200.05F, "5", "?", "200.050 : 1"},
