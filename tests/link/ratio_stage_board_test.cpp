@@ -109,8 +109,9 @@ class RatioStageTest : public test_support::ProgramHarness {
     // The step sample and its done report, arriving now; returns the arrival time.
     platform::Millis board_reports_step(float current) {
         const platform::Millis at = rt.now_ms() + 1;
-        feed_words_after(4, 1, {CUR_MARK_STEP_CURRENT, current, CUR_MARK_STEP_TIME_1, kTime1,
-                                CUR_MARK_STEP_TIME_2, kTime2, CUR_RATIO_STEP_DONE});
+        feed_words_after(4, 1,
+                         {CUR_MARK_STEP_CURRENT, current, CUR_MARK_STEP_TIME_1, kTime1,
+                          CUR_MARK_STEP_TIME_2, kTime2, CUR_RATIO_STEP_DONE});
         rt.advance(1000);
         return at;
     }
@@ -118,8 +119,9 @@ class RatioStageTest : public test_support::ProgramHarness {
     // The regulation sample of the step at `level`: no current, so the EMF is the level.
     platform::Millis board_regulates() {
         const platform::Millis at = rt.now_ms() + 1;
-        feed_words_after(4, 1, {CUR_MARK_REG_CURRENT, 0.0F, CUR_MARK_REG_TIME_1, kTime1,
-                                CUR_MARK_REG_TIME_2, kTime2, CUR_REGULATION_STEP});
+        feed_words_after(4, 1,
+                         {CUR_MARK_REG_CURRENT, 0.0F, CUR_MARK_REG_TIME_1, kTime1,
+                          CUR_MARK_REG_TIME_2, kTime2, CUR_REGULATION_STEP});
         rt.advance(1000);
         return at;
     }
@@ -203,7 +205,8 @@ TEST_P(RatioPlanTest, EachStepSendsItsLevelAndTheEvaluationFollowsTheLastStep) {
         EXPECT_FALSE(f.Text32.Text().empty()) << plan.name;
         EXPECT_EQ(f.link_state.ratio.step, 0) << plan.name;
         EXPECT_EQ(f.ratio_running, 0) << plan.name;
-        EXPECT_EQ(values_sent(3), (std::vector<float>{WAVE_TEST_END, WAVE_OUTPUT_OFF})) << plan.name;
+        EXPECT_EQ(values_sent(3), (std::vector<float>{WAVE_TEST_END, WAVE_OUTPUT_OFF}))
+            << plan.name;
         EXPECT_EQ(values_sent(4), (std::vector<float>{CUR_STOP_RATIO_STAGE})) << plan.name;
         ASSERT_EQ(new_box_texts().size(), 1U) << plan.name;
         EXPECT_EQ(new_box_texts()[0].rfind("变比测试结束！", 0), 0U) << plan.name;
@@ -211,7 +214,9 @@ TEST_P(RatioPlanTest, EachStepSendsItsLevelAndTheEvaluationFollowsTheLastStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plans, RatioPlanTest, ::testing::ValuesIn(kPlans),
-                         [](const auto& plan_info) { return std::to_string(plan_info.param.steps); });
+                         [](const auto& plan_info) {
+                             return std::to_string(plan_info.param.steps);
+                         });
 
 TEST_F(RatioStageTest, ALevelAboveTheMaximumIsSentAsTheMaximumWhileTheTableKeepsIt) {
     Nameplate n;
@@ -256,8 +261,8 @@ TEST_P(ProtectiveVerdictTest, AGoodAndABadProtectiveCtAndTheirVerdicts) {
                   vb::Format(static_cast<double>(f.ct_results.ratio.ratio_errors[1]), "#0.000"));
         EXPECT_EQ(f.MSFlexGrid2.TextMatrix(1, 4), "");
         EXPECT_EQ(f.Text66.Text(), "300:5");
-        EXPECT_EQ(f.Text23.Text(), vb::Format(static_cast<double>(f.ct_results.ratio.turns_ratio),
-                                              "#0.000"));
+        EXPECT_EQ(f.Text23.Text(),
+                  vb::Format(static_cast<double>(f.ct_results.ratio.turns_ratio), "#0.000"));
     }
 }
 
@@ -297,8 +302,7 @@ TEST_F(RatioStageTest, TheProtectiveSetStopsATurnsRatioAboveItsLimitBeforeAnyErr
     f.ct_results.ratio.ratio_errors[1] = 7.0F;
     run_step(f, 1);
     run_step(f, 2);
-    EXPECT_EQ(new_box_texts(),
-              (std::vector<std::string>{"变比测试结束！", "变比值大于5000:1！"}));
+    EXPECT_EQ(new_box_texts(), (std::vector<std::string>{"变比测试结束！", "变比值大于5000:1！"}));
     EXPECT_EQ(f.ct_results.ratio.ratio_errors[1], 7.0F);  // nothing computed
     EXPECT_TRUE(f.Text32.Text().empty());
 }
@@ -310,7 +314,8 @@ TEST_F(RatioStageTest, AWordOfAStoppedTestIsNotTakenAsASampleOfTheNext) {
         float code;
         zlink::SampleMarker* kind;
     };
-    const Case cases[] = {{CUR_MARK_REG_TIME_2, &r.reg_time_2}, {CUR_MARK_STEP_TIME_1, &r.step_time_1}};
+    const Case cases[] = {{CUR_MARK_REG_TIME_2, &r.reg_time_2},
+                          {CUR_MARK_STEP_TIME_1, &r.step_time_1}};
     for (const Case& c : cases) {
         // The test is stopped between a marker code and its value.
         feed_words_after(4, 1, {c.code});
