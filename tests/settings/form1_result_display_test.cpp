@@ -68,8 +68,8 @@ TEST_F(ResultDisplayTest, TheGridsFollowTheOptionFromTheLastResults) {
     f.MSFlexGrid2.set_TextMatrix(2, 5, "row 2");
 
     f.Check9.set_Value(1);
-    EXPECT_EQ(f.MSFlexGrid2.TextMatrix(1, 2), "0.45");  // 1 % shown for 0.5S, step 0.05
-    EXPECT_EQ(f.MSFlexGrid1.TextMatrix(1, 2), "14");    // step 2 minutes
+    EXPECT_EQ(f.MSFlexGrid2.TextMatrix(1, 2), "0.45");   // 1 % shown for 0.5S, step 0.05
+    EXPECT_EQ(f.MSFlexGrid1.TextMatrix(1, 2), "14");     // step 2 minutes
     EXPECT_EQ(f.MSFlexGrid2.TextMatrix(2, 5), "row 2");  // no lower-limit burden: untouched
 
     f.Check9.set_Value(0);

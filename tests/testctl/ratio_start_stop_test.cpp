@@ -38,8 +38,7 @@ TEST_F(RatioStartStopTest, TheStartLocksEveryPageButTheRatioPageAndTheAutomaticP
 
 TEST_F(RatioStartStopTest, TheStartEmptiesTheResultsAndOpensTheRun) {
     app::Form1& f = page(2);
-    for (forms::TextBox* box : {&f.Text23, &f.Text32, &f.Text33, &f.Text34, &f.Text35,
-                                &f.Text66}) {
+    for (forms::TextBox* box : {&f.Text23, &f.Text32, &f.Text33, &f.Text34, &f.Text35, &f.Text66}) {
         box->set_Text("old");
     }
     f.MSFlexGrid2.set_TextMatrix(1, 0, "10.00");
@@ -52,8 +51,7 @@ TEST_F(RatioStartStopTest, TheStartEmptiesTheResultsAndOpensTheRun) {
     const platform::Millis at = rt.now_ms();
     f.Command12_Click();
 
-    for (forms::TextBox* box : {&f.Text23, &f.Text32, &f.Text33, &f.Text34, &f.Text35,
-                                &f.Text66}) {
+    for (forms::TextBox* box : {&f.Text23, &f.Text32, &f.Text33, &f.Text34, &f.Text35, &f.Text66}) {
         EXPECT_EQ(box->Text(), "") << box->Name();
     }
     EXPECT_EQ(f.MSFlexGrid2.TextMatrix(1, 0), "10.00");  // burden columns stay
@@ -82,10 +80,14 @@ TEST_F(RatioStartStopTest, TheEndMessageAndTheOverallResultFollowBothVerdicts) {
         const char* overall;  // nullptr: unchanged
     };
     const Case cases[] = {
-        {1, 0, "变比测试结束！ 评估通过。", "通过"}, {1, 1, "变比测试结束！ 评估通过。", "通过"},
-        {1, 2, "变比测试结束！ 评估失败。", nullptr}, {2, 0, "变比测试结束！ 评估失败。", "失败"},
-        {2, 1, "变比测试结束！ 评估失败。", "失败"}, {2, 2, "变比测试结束！ 评估失败。", "失败"},
-        {0, 1, "变比测试结束！ 评估通过。", "通过"}, {0, 2, "变比测试结束！ 评估失败。", nullptr},
+        {1, 0, "变比测试结束！ 评估通过。", "通过"},
+        {1, 1, "变比测试结束！ 评估通过。", "通过"},
+        {1, 2, "变比测试结束！ 评估失败。", nullptr},
+        {2, 0, "变比测试结束！ 评估失败。", "失败"},
+        {2, 1, "变比测试结束！ 评估失败。", "失败"},
+        {2, 2, "变比测试结束！ 评估失败。", "失败"},
+        {0, 1, "变比测试结束！ 评估通过。", "通过"},
+        {0, 2, "变比测试结束！ 评估失败。", nullptr},
         {0, 0, "变比测试结束！", ""},
     };
     app::Form1& f = start();
