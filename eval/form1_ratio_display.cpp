@@ -94,6 +94,7 @@ void Form1::ratio_verdict_step() {
     pause_ms(zlink::LINK_GAP_MS);
     Command4.set_Enabled(true);
     Command5.set_Enabled(false);
+    Command29[3].set_Enabled(true);
     ct_results.ratio.ratio_results_ready = 1;
     link_state.ratio.summary_pending = 1;
     Command13_Click();

@@ -56,6 +56,7 @@ void Form1::Command12_Click() {
     ct_results.ratio.ratio_results_ready = 0;
     Command12.set_Enabled(false);
     Command13.set_Enabled(true);
+    Command29[2].set_Enabled(false);
     clear_ratio_stage_markers();
     ratio_start_pending = 1;
 
