@@ -14,8 +14,6 @@ namespace app {
 
 namespace {
 
-constexpr vb::Color kRunningRed = vb::RGB(255, 0, 0);
-constexpr vb::Color kBlack = vb::RGB(0, 0, 0);
 constexpr int kAutomaticTab = 4;
 
 }  // namespace
@@ -35,9 +33,7 @@ void Form1::clear_ratio_stage_markers() {
 }
 
 void Form1::Command12_Click() {
-    StatusBar1.set_BackColor(kRunningRed);
-    set_statusbar(kRunningRed, kBlack, 3, "");
-    StatusBar1.Panels(2).set_Text("正在运行......");
+    running_look();
     write_output_word(testctl::OUTPUT_WORD_TEST);
 
     const bool automatic = auto_running == 1;
@@ -45,12 +41,7 @@ void Form1::Command12_Click() {
         automatic ? testctl::USAGE_SECTION_AUTO : testctl::USAGE_SECTION_MANUAL, "CTBB",
         automatic ? "ZDCTBB" : "CTBB", platform::runtime().local_now());
 
-    MSComm1.set_InBufferCount(0);
-    link_state.wave.value = 0;
-    MSComm2.set_InBufferCount(0);
-    link_state.voltage.value = 0;
-    MSComm4.set_InBufferCount(0);
-    link_state.current.value = 0;
+    clear_serial_input();
 
     Check9.set_Enabled(false);
     ct_results.ratio.ratio_results_ready = 0;
@@ -80,6 +71,7 @@ void Form1::Command12_Click() {
     platform::runtime().sleep(zlink::LINK_GAP_MS);
     comsend(zlink::PORT_WAVE, zlink::WAVE_TEST_BEGIN);
     platform::runtime().sleep(zlink::LINK_GAP_MS);
+    Command4_Click();
 }
 
 }  // namespace app

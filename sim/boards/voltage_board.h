@@ -19,6 +19,7 @@ class VoltageBoard : public BoardModel {
   private:
     float secondary_volts() const;  // on the driven (secondary) side
     float primary_volts() const;    // on the sensed (primary) side
+    double winding_ohm() const;     // the winding the DC stage measures
     void answer(float marker, float value);
 };
 

@@ -29,6 +29,8 @@ void WaveformBoard::on_command(float code, std::span<const float> params, std::i
         emit(WAVE_ERROR_STAGE_READY, kErrorStageReadyMs);
     } else if (code == WAVE_START_POLARITY) {
         rig().polarity_drive = level(0);
+    } else if (code == WAVE_DC_STAGE_DONE) {
+        if (rig().dc_stage_done) rig().dc_stage_done();
     } else if (code == WAVE_OUTPUT_OFF || code == WAVE_STOP_EXCITATION ||
                code == WAVE_STOP_BURDEN || code == WAVE_STOP_PT || code == WAVE_TEST_END) {
         output_off();

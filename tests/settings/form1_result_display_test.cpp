@@ -84,7 +84,7 @@ TEST_F(ResultDisplayTest, IpnIsnRewritesTheFastRatio) {
         {"?", 1, "200.050 : 1"},
     };
     app::Form1& f = page(2);
-    f.link_state.coarse_ratio = 200.05F;
+    f.link_state.volt.coarse_ratio = 200.05F;
     f.ct_params[ct::rated_isn] = "5";
     f.ct_params[ct::rated_ipn] = "1000";
     for (const Case& c : cases) {
