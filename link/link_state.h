@@ -76,12 +76,12 @@ struct WindingResistanceStage {
 
 // Values the voltage board's readings leave for the ratio and PT steps.
 struct VoltageReadings {
-    float czbbdyerci = 0;             // ratio secondary voltage, as received
-    float primary_voltage = 0;        // ratio primary voltage (0 taken as 0.0001)
-    float zero_offset_voltage = 0;    // zero reading of the ratio-error stage
-    float coarse_ratio = 0;           // result of the fast ratio
-    float pt_residual_voltage = 0;    // PT: residual voltage before the output
-    std::int16_t pt_read_phase = 0;   // PT: readings taken in this test
+    float czbbdyerci = 0;            // ratio secondary voltage, as received
+    float primary_voltage = 0;       // ratio primary voltage (0 taken as 0.0001)
+    float zero_offset_voltage = 0;   // zero reading of the ratio-error stage
+    float coarse_ratio = 0;          // result of the fast ratio
+    float pt_residual_voltage = 0;   // PT: residual voltage before the output
+    std::int16_t pt_read_phase = 0;  // PT: readings taken in this test
 };
 
 // One kind of sample the current board reports behind a marker code: the marker, and the next

@@ -29,8 +29,8 @@ void Form1::Check16_Click() {
     const std::string shown = Text71.Text();
     const std::string isn_shown = Combo7.Text();
     const auto text = settings::coarse_ratio_text(
-        {shown, isn_shown, Check16.Value() == 1, link_state.volt.coarse_ratio, ct_params[ct::rated_isn],
-         ct_params[ct::rated_ipn]});
+        {shown, isn_shown, Check16.Value() == 1, link_state.volt.coarse_ratio,
+         ct_params[ct::rated_isn], ct_params[ct::rated_ipn]});
     if (text) Text71.set_Text(*text);
 }
 

@@ -67,6 +67,10 @@ class RatioStageTest : public test_support::ProgramHarness {
         f.lower_burden_va = n.lower_va;
         f.lower_burden_pf = n.lower_pf;
         f.Command12_Click();
+        // The boards acknowledge the start (the acknowledgement watchdog then stands down).
+        f.Timer3.set_Enabled(false);
+        f.excitation_start_pending = 0;
+        f.ratio_start_pending = 0;
         // The excitation part: a curve that does not cap the levels.
         f.exc_urms[0] = 400;
         f.ct_results.rct_measured = ct.rct;
@@ -313,6 +317,7 @@ TEST_F(RatioStageTest, AWordOfAStoppedTestIsNotTakenAsASampleOfTheNext) {
         rt.advance(1000);
         ASSERT_EQ(c.kind->marker, 1) << c.code;
         f.Command12_Click();
+        f.Timer3.set_Enabled(false);
         // The next test's first word is no sample.
         feed_words_after(4, 1, {42.0F});
         rt.advance(100);
