@@ -188,6 +188,7 @@ void Form1::Command13_Click() {
     comsend(PORT_WAVE, WAVE_TEST_END);
     Command13.set_Enabled(false);
     Command12.set_Enabled(true);
+    Command29[2].set_Enabled(true);
 
     if (link_state.ratio.stage == 2) {
         link_state.ratio.stage = 0;
@@ -219,6 +220,7 @@ void Form1::Command13_Click() {
         auto_running = 0;
         Command19.set_Enabled(true);
         Command20.set_Enabled(false);
+        Command29[0].set_Enabled(true);
         auto_rct = auto_polarity = auto_ratio = auto_demag = auto_excitation = 0;
         if (link_state.ratio.summary_pending == 1) Text52.set_Text(Text32.Text());
         set_tabs_enabled(kAllTabs, true);
