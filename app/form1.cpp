@@ -8,6 +8,7 @@
 #include "forms/handler_guard.h"
 #include "forms/layout_loader.h"
 #include "platform/runtime.h"
+#include "reports/form3_window.h"
 #include "sync/help_state.h"
 #include "sync/windows.h"
 
@@ -42,15 +43,17 @@ Form1::Form1() : Form("Form1") {
     bind_link_events();
     bind_testctl_events();
     bind_settings_events();
+    bind_reports_events();
     bind_eval_events();
     bind_curves_events();
     bind_sync_events();
 }
 
 Form1::~Form1() {
-    // The help, chooser and sync windows belong to the main window's lifetime (they show or
-    // enable it again when they close): they go with it.
+    // The help, chooser, sync and report-save windows belong to the main window's lifetime
+    // (they show or enable it again when they close): they go with it.
     zsync::discard_windows();
+    reports::discard_save_dialogs();
     curves::discard_quick_add_window();
     if (main_form() == this) set_main_form(nullptr);
     if (zsync::help_state().return_window == this) zsync::help_state().return_window = nullptr;

@@ -53,6 +53,7 @@
 #include "link/link_state.h"
 #include "link/stop_orders.h"
 #include "platform/output_path.h"
+#include "reports/form1_reports_types.h"
 #include "settings/class_rules.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
@@ -165,6 +166,7 @@ class Form1 : public forms::Form {
     settings::SettingsState settings_state;
     eval::CtResults ct_results;
     curves::CurveViewState curve_view;
+    reports::ReportState report_state;
 
   private:
     // Ends the program now (exit through the runtime); afterwards no handler of the form runs.

@@ -1,6 +1,7 @@
 #include "platform/config.h"
 
 #include "platform/file_io.h"
+#include "platform/paths.h"
 #include "platform/trim.h"
 
 namespace platform {
@@ -41,6 +42,8 @@ void apply(Config& config, std::string_view raw_key, std::string_view value) {
         const std::string answer = lower_ascii(value);
         if (answer == "yes") config.spreadsheet = true;
         if (answer == "no") config.spreadsheet = false;
+    } else if (key == "poweroff") {
+        config.poweroff = std::string(value);
     } else if (key == "parport") {
         if (!value.empty()) config.parport = std::string(value);
     }
@@ -91,6 +94,10 @@ Config load_config(const std::filesystem::path& file) {
     } catch (...) {
         return Config{};
     }
+}
+
+Config program_config() {
+    return load_config(drive_map().program_folder() / kConfigFileName);
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 //   keyboard = onboard         command of the on-screen keyboard (see below)
 //   spreadsheet = yes          "yes" or "no": whether workbooks are built and can be viewed
 //   parport = /dev/parport0    parallel-port device of the output word
+//   poweroff = systemctl poweroff   command that shuts the computer down ("" or absent: none)
 //
 // Keys match without regard to letter case; blanks around keys and values are dropped; the
 // last line of a key counts. Lines that do not fit (no "=", unknown key, bad value, NUL bytes)
@@ -36,6 +37,7 @@ struct Config {
     std::string keyboard = kDefaultKeyboard;
     bool spreadsheet = true;
     std::string parport = "/dev/parport0";
+    std::string poweroff;
     // Why the file gave the defaults (missing, not a regular file, too large); empty when read.
     std::string problem;
 
@@ -48,5 +50,8 @@ Config parse_config(std::string_view text);
 // Reads the file; a missing or unreadable file gives the defaults (and says why in `problem`).
 // Never throws.
 Config load_config(const std::filesystem::path& file);
+
+// The zemtest.conf of the program folder (the drive map's), read now.
+Config program_config();
 
 }  // namespace platform

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "platform/write_all.h"
 
 namespace platform::files {
 namespace {
@@ -270,6 +273,43 @@ std::optional<std::uintmax_t> free_space(std::string_view path) {
     const stdfs::space_info info = stdfs::space(host(path), ec);
     if (ec) return std::nullopt;
     return info.available;
+}
+
+}  // namespace platform::files
+
+namespace platform::files {
+namespace {
+
+// Gives the finished temporary file its name unless that name exists: in one step where the
+// file system can, else through a second link to it.
+int place_without_replacing(const std::string& temp, const std::string& destination) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) {
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (::link(temp.c_str(), destination.c_str()) == 0) return 0;
+    return errno;
+}
+
+}  // namespace
+
+std::error_code write_new_file(std::string_view path, std::string_view bytes) {
+    const stdfs::path destination = host(path);
+    std::string temp;
+    const int fd = make_temporary_beside(destination, temp);
+    if (fd < 0) return last_error();
+    std::error_code ec;
+    if (::fchmod(fd, 0644) != 0 || !platform::write_all(fd, bytes) || ::fsync(fd) != 0) {
+        ec = last_error();
+    }
+    if (::close(fd) != 0 && !ec) ec = last_error();
+    if (!ec) {
+        if (const int error = place_without_replacing(temp, destination.string())) {
+            ec = std::error_code(error, std::generic_category());
+        }
+    }
+    ::unlink(temp.c_str());
+    return ec;
 }
 
 }  // namespace platform::files

@@ -21,8 +21,8 @@ void Form1::restore_settings() {
     settings_state.ini_buf.assign(settings::kFlagBuffer, ' ');
     settings::restore_test_items({Check1, Check2, Check3, Check4, Check5, Check13, Check11}, file,
                                  settings_state.ini_buf.size());
-    // The report-content boxes and the assessment option are restored here too once they
-    // are on the window (see their flags in settings/settings_keys.h).
+    settings::restore_report_content({Check6, Check7, Check8, Check10, Check12, Check14, Check15},
+                                     file, settings_state.ini_buf.size());
 
     settings_state.ini_buf.assign(settings::kValueBuffer, ' ');
     const std::size_t buffer = settings_state.ini_buf.size();
@@ -78,6 +78,8 @@ void Form1::restore_settings() {
             Combo16.set_ListIndex(*entry);
         }
     });
+
+    settings::restore_assessment_option(Check17, file, buffer);
 }
 
 }  // namespace app

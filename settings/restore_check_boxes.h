@@ -67,4 +67,47 @@ inline void restore_test_items(const TestItemBoxes& boxes, const SettingsFile& f
                         boxes.select_all);
 }
 
+// The report-content boxes of the report tab.
+struct ReportContentBoxes {
+    forms::CheckBox& excitation;  // Check6
+    forms::CheckBox& ratio;       // Check7
+    forms::CheckBox& rct;         // Check8
+    forms::CheckBox& burden;      // Check10
+    forms::CheckBox& polarity;    // Check12
+    forms::CheckBox& fast_ratio;  // Check14
+    forms::CheckBox& select_all;  // Check15
+};
+
+// Report contents: without the gate [Reportflag] all seven boxes are ticked; with it, each box
+// whose flag is exactly 1, and the select-all box when all six came back.
+inline void restore_report_content(const ReportContentBoxes& boxes, const SettingsFile& file,
+                                   std::size_t buffer) {
+    if (!file.flag_set(flags::report_content, buffer)) {
+        for (forms::CheckBox* box : {&boxes.excitation, &boxes.ratio, &boxes.rct, &boxes.burden,
+                                     &boxes.polarity, &boxes.select_all, &boxes.fast_ratio}) {
+            app::skip_on_error([box] { box->set_Value(1); });
+        }
+        return;
+    }
+    tick_flagged(file, buffer,
+                 {{flags::rct_report, &boxes.rct},
+                  {flags::excitation_report, &boxes.excitation},
+                  {flags::polarity_report, &boxes.polarity},
+                  {flags::ratio_report, &boxes.ratio},
+                  {flags::burden_report, &boxes.burden},
+                  {flags::fast_ratio_report, &boxes.fast_ratio}},
+                 [](double number) { return number == 1; });
+    complete_select_all({&boxes.excitation, &boxes.fast_ratio, &boxes.ratio, &boxes.rct,
+                         &boxes.burden, &boxes.polarity},
+                        boxes.select_all);
+}
+
+// The option to save the assessment with the CT report: ticked when its flag is not 0,
+// unticked otherwise.
+inline void restore_assessment_option(forms::CheckBox& box, const SettingsFile& file,
+                                      std::size_t buffer) {
+    const int value = file.flag_set(flags::assessment, buffer) ? 1 : 0;
+    app::skip_on_error([&] { box.set_Value(value); });
+}
+
 }  // namespace settings

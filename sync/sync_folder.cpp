@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/paths.h"
+#include "platform/power_off.h"
 #include "platform/runtime.h"
 #include "sync/disk_scan.h"
 #include "sync/embedded_resources.h"
@@ -46,7 +47,12 @@ std::string incomplete_sync_text(const SyncOutcome& outcome) {
 }
 
 void power_off_computer() {
-    platform::runtime().power_off();
+    const platform::PowerOffResult result = platform::power_off_computer();
+    if (result != platform::PowerOffResult::Started) {
+        platform::runtime().message_box(platform::power_off_message(result),
+                                        platform::MsgButtons::OK, platform::MsgIcon::Information,
+                                        "提示");
+    }
 }
 
 SYNC_folder::SYNC_folder(SyncState& state, forms::Form& main_window, SyncFiles& files)

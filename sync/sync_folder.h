@@ -120,7 +120,8 @@ std::string day_folder_name(const platform::LocalDateTime& day);
 // The message after a run that did not copy everything.
 std::string incomplete_sync_text(const SyncOutcome& outcome);
 
-// Shuts the computer down: the one power-off command of the program.
+// Shuts the computer down: the one power-off command of the program (the command zemtest.conf
+// names; without one the operator is told and nothing happens).
 void power_off_computer();
 
 }  // namespace zsync

@@ -17,6 +17,7 @@ TEST(Config, DefaultsWithoutAFile) {
     EXPECT_EQ(config.keyboard, "onboard");
     EXPECT_TRUE(config.spreadsheet);
     EXPECT_EQ(config.parport, "/dev/parport0");
+    EXPECT_EQ(config.poweroff, "");
 }
 
 TEST(Config, ReadsEveryKey) {
@@ -29,7 +30,8 @@ TEST(Config, ReadsEveryKey) {
         "drive.e = usb\n"
         "keyboard = onboard --size 800x300\n"
         "spreadsheet = no\n"
-        "parport = /dev/parport1\n");
+        "parport = /dev/parport1\n"
+        "PowerOff = systemctl poweroff\n");
     EXPECT_EQ(config.com_device(2), "/dev/ttyS1");
     EXPECT_EQ(config.com_device(3), "/dev/ttyS2");
     EXPECT_EQ(config.com_device(4), "/dev/pts/7");
@@ -38,6 +40,7 @@ TEST(Config, ReadsEveryKey) {
     EXPECT_EQ(config.keyboard, "onboard --size 800x300");
     EXPECT_FALSE(config.spreadsheet);
     EXPECT_EQ(config.parport, "/dev/parport1");
+    EXPECT_EQ(config.poweroff, "systemctl poweroff");
 }
 
 TEST(Config, DamagedLinesLeaveTheDefaults) {

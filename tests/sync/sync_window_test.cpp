@@ -490,9 +490,11 @@ TEST_F(SyncWindow, QuickSyncOnAWriteProtectedDiskSaysSoAndRestoresTheWindow) {
 
 TEST_F(SyncWindow, PowerOffReturnAndClose) {
     put_file(folder / "d/CT报告/a.zem", "a");
+    test_support::write_bytes(folder / "prog" / "zemtest.conf", "poweroff = systemctl poweroff\n");
     zsync::SYNC_folder& w = open();
     w.CommandButton4.user_click();
-    EXPECT_EQ(rt.power_off_count(), 1);
+    ASSERT_EQ(rt.started_processes().size(), 1u);
+    EXPECT_EQ(rt.started_processes()[0].command, "systemctl poweroff");
     EXPECT_TRUE(rt.message_boxes().empty());
 
     // While a run holds the window the operator cannot close it.

@@ -260,8 +260,10 @@ TEST_F(WiringChooser, TheReportPageHandsOverToTheSyncWindow) {
     w->CommandButton2.user_click();
     EXPECT_TRUE(f.Visible());
     EXPECT_EQ(zsync::sync_window(), nullptr);
+    test_support::write_bytes(folder / "zemtest.conf", "poweroff = systemctl poweroff\n");
     f.power_off_computer();
-    EXPECT_EQ(rt.power_off_count(), 1);
+    ASSERT_EQ(rt.started_processes().size(), 1u);
+    EXPECT_EQ(rt.started_processes()[0].command, "systemctl poweroff");
 }
 
 }  // namespace
