@@ -21,9 +21,9 @@ void pause(int ms) {
 }
 
 platform::MsgAnswer ask_to_continue_after_additive() {
-    return platform::runtime().message_box(
-        "极性为“加极性”，是否继续测试？单击“确定”继续测试！", platform::MsgButtons::OKCancel,
-        platform::MsgIcon::Information, "提示");
+    return platform::runtime().message_box("极性为“加极性”，是否继续测试？单击“确定”继续测试！",
+                                           platform::MsgButtons::OKCancel,
+                                           platform::MsgIcon::Information, "提示");
 }
 
 }  // namespace

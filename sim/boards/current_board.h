@@ -30,6 +30,8 @@ class CurrentBoard : public BoardModel {
   private:
     void acknowledge_start(std::int64_t now_ms);
     void report_polarity();
+    void drive_burden();
+    void pt_ratio_ready();
     void stop();
 
     CurrentBoardSettings settings_;

@@ -87,10 +87,10 @@ TEST_F(PolarityResultTest, PtPolarityGoesOnWithTheRatioStep) {
         EXPECT_EQ(f.pt_ratio_running, 1);
         EXPECT_EQ(f.StatusBar1.Panels(1).Text(), "变比...");
         // End of polarity 100 + 100 ms, then the ratio step after the stage change.
-        EXPECT_EQ(words_from(words_sent(3), at),
-                  (std::vector<WrittenWord>{{1200, WAVE_SELECT_PT_RATIO},
-                                            {1400, WAVE_SET_PT_FREQUENCY},
-                                            {1400, c.freq_word}}))
+        EXPECT_EQ(
+            words_from(words_sent(3), at),
+            (std::vector<WrittenWord>{
+                {1200, WAVE_SELECT_PT_RATIO}, {1400, WAVE_SET_PT_FREQUENCY}, {1400, c.freq_word}}))
             << c.rated_frequency;
         EXPECT_EQ(words_from(words_sent(4), at),
                   (std::vector<WrittenWord>{

@@ -146,8 +146,9 @@ TEST_F(StartCommandTest, FastRatioSendsItsTableOfWords) {
                                            {200, WAVE_SET_FREQUENCY},
                                            {300, 80.0f},
                                            {400, WAVE_START_ERROR_STAGE}}));
-    EXPECT_EQ(sent(2), (std::vector<Timed>{
-                           {100, VOLT_SET_FREQUENCY}, {300, 50.0f}, {900, VOLT_MEASURE_RATIO_PRIMARY}}));
+    EXPECT_EQ(sent(2),
+              (std::vector<Timed>{
+                  {100, VOLT_SET_FREQUENCY}, {300, 50.0f}, {900, VOLT_MEASURE_RATIO_PRIMARY}}));
     EXPECT_TRUE(sent(4).empty());
     EXPECT_EQ(new_levels(), (std::vector<std::uint32_t>{0xF0}));
     EXPECT_EQ(counter(testctl::USAGE_SECTION_MANUAL, "CTKSBB"), "1");
@@ -197,8 +198,8 @@ TEST_F(StartCommandTest, FastPolarityIsTheSequencesFirstTest) {
 }
 
 TEST_F(StartCommandTest, PtStartsSendNothingWhenTheOperatorCancels) {
-    for (void (app::Form1::*start_pt)() : {&app::Form1::Command21_Click,
-                                           &app::Form1::Command23_Click}) {
+    for (void (app::Form1::*start_pt)() :
+         {&app::Form1::Command21_Click, &app::Form1::Command23_Click}) {
         app::Form1& f = ready(5);
         rt.answer_next(MsgAnswer::Cancel);
         (f.*start_pt)();
