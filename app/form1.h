@@ -133,8 +133,6 @@ class Form1 : public forms::Form {
     // Amplitude word of the polarity pulse: the lowest for a polarity measured on its own, one
     // derived from the measured ratio when the sequence measures it after the ratio stage.
     float polarity_amplitude = 0;
-    // Turns ratio of the last ratio evaluation.
-    float turns_ratio = 0;
 
     // The metering CT's lower-limit burden (VA) and its power factor, as entered.
     float lower_burden_va = 0;

@@ -40,7 +40,7 @@ void Form1::end_automatic_sequence(AutomaticEnd end) {
             auto_rct = auto_polarity = auto_ratio = auto_demag = auto_excitation = 0;
             set_tabs_enabled({0, 1, 2, 3, 4, 5, 6, 7}, true);
             end_message("自动单元测试结束！");
-            if (turns_ratio > kImplausibleTurnsRatio) {
+            if (ct_results.ratio.turns_ratio > kImplausibleTurnsRatio) {
                 Text51.set_Text("");
                 Text27.set_Text("");
                 primary_wiring_message();
@@ -61,7 +61,7 @@ void Form1::end_automatic_sequence(AutomaticEnd end) {
             auto_rct = auto_polarity = auto_ratio = auto_demag = auto_excitation = 0;
             set_tabs_enabled({0, 1, 2, 3, 4, 5, 6, 7}, true);
             StatusBar1.Panels(1).set_Text("就绪");
-            if (fast_polarity == 0 && turns_ratio > kImplausibleTurnsRatio) {
+            if (fast_polarity == 0 && ct_results.ratio.turns_ratio > kImplausibleTurnsRatio) {
                 primary_wiring_message();
             }
             break;

@@ -106,7 +106,7 @@ void Form1::continue_after_fast_polarity(PolarityResult result) {
     }
     pause(LINK_STAGE_CHANGE_MS);
     if (next == AfterFastPolarity::RatioTest) {
-        ratio_test_start();
+        Command12_Click();
     } else {
         excitation_family_start();
     }

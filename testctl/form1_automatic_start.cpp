@@ -92,7 +92,7 @@ void Form1::automatic_sequence_start() {
     if (auto_polarity != 0) {
         Command9_Click();
     } else if (auto_ratio == 1) {
-        ratio_test_start();
+        Command12_Click();
     } else if (auto_rct == 1 || auto_demag == 1 || auto_excitation == 1) {
         excitation_family_start();
     } else {

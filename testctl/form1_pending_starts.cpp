@@ -5,8 +5,6 @@
 
 namespace app {
 
-void Form1::ratio_test_start() {}
-
 void Form1::excitation_family_start() {}
 
 void Form1::reset_start_acknowledgement() {}

@@ -38,7 +38,7 @@ void Form1::Command9_Click() {
     } else if (auto_polarity == 1) {
         // Normal polarity is measured after the ratio stage, with an amplitude from the ratio.
         gap();
-        ratio_test_start();
+        Command12_Click();
     }
 }
 

@@ -14,5 +14,7 @@ inline constexpr std::int64_t kVoltageMeasureMs = 150;           // measuring co
 inline constexpr std::int64_t kPolarityMeasureMs = 800;          // polarity start to result
 inline constexpr std::int64_t kBurdenSettleMs = 300;             // burden set-up to its current
 inline constexpr std::int64_t kPtSettleMs = 300;                 // PT ratio set-up to ready
+inline constexpr std::int64_t kErrorStageReadyMs = 300;          // ratio stage start to ready
+inline constexpr std::int64_t kRatioSampleMs = 250;              // ratio sample order to report
 
 }  // namespace sim

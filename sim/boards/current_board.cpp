@@ -1,6 +1,7 @@
 #include "sim/boards/current_board.h"
 
 #include "sim/boards/board_timing.h"
+#include "sim/boards/ratio_sample.h"
 
 namespace sim {
 
@@ -24,6 +25,10 @@ void CurrentBoard::on_command(float code, std::span<const float> /*params*/, std
         drive_burden();
     } else if (code == CUR_SET_PT_FREQUENCY) {
         pt_ratio_ready();
+    } else if (code == CUR_MEASURE_RATIO_STEP) {
+        report_ratio_sample(true);
+    } else if (code == CUR_NEXT_SAMPLE) {
+        report_ratio_sample(false);
     } else if (code == CUR_STOP_EXCITATION || code == CUR_STOP_RATIO_STAGE ||
                code == CUR_STOP_BURDEN || code == CUR_STOP_PT) {
         stop();
@@ -66,6 +71,23 @@ void CurrentBoard::drive_burden() {
 
 void CurrentBoard::pt_ratio_ready() {
     if (rig().sequences.pt_ready == ReadyFrom::Current) emit(CUR_PT_READY, kPtSettleMs);
+}
+
+void CurrentBoard::report_ratio_sample(bool regulation) {
+    // A new step level is regulated first; the sample at the corrected level ends the step.
+    const Rig& r = rig();
+    if (r.dut.type != DeviceUnderTest::Type::Ct) return;
+    const double amplitude = r.output_on ? r.amplitude : 0.0;
+    const RatioSample s = ratio_sample(r.dut.ct, amplitude, r.frequency);
+    if (regulation) {
+        emit_sequence({CUR_MARK_REG_CURRENT, s.current, CUR_MARK_REG_TIME_1, s.time_1,
+                       CUR_MARK_REG_TIME_2, s.time_2, CUR_REGULATION_STEP},
+                      kRatioSampleMs);
+    } else {
+        emit_sequence({CUR_MARK_STEP_CURRENT, s.current, CUR_MARK_STEP_TIME_1, s.time_1,
+                       CUR_MARK_STEP_TIME_2, s.time_2, CUR_RATIO_STEP_DONE},
+                      kRatioSampleMs);
+    }
 }
 
 void CurrentBoard::stop() {

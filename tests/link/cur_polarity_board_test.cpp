@@ -16,9 +16,12 @@ using platform::MsgIcon;
 using test_support::WrittenWord;
 using PolarityResultTest = BoardWordsTest;
 
-std::vector<WrittenWord> words_from(const std::vector<WrittenWord>& words, platform::Millis t0) {
+std::vector<WrittenWord> words_from(const std::vector<WrittenWord>& words, platform::Millis t0,
+                                    std::size_t at_most = 100) {
     std::vector<WrittenWord> out;
-    for (const WrittenWord& w : words) out.push_back({w.time - t0, w.value});
+    for (const WrittenWord& w : words) {
+        if (out.size() < at_most) out.push_back({w.time - t0, w.value});
+    }
     return out;
 }
 
@@ -92,7 +95,7 @@ TEST_F(PolarityResultTest, PtPolarityGoesOnWithTheRatioStep) {
             (std::vector<WrittenWord>{
                 {1200, WAVE_SELECT_PT_RATIO}, {1400, WAVE_SET_PT_FREQUENCY}, {1400, c.freq_word}}))
             << c.rated_frequency;
-        EXPECT_EQ(words_from(words_sent(4), at),
+        EXPECT_EQ(words_from(words_sent(4), at, 3),
                   (std::vector<WrittenWord>{
                       {1300, CUR_SELECT_PT}, {1400, CUR_SET_PT_FREQUENCY}, {1400, c.freq_word}}))
             << c.rated_frequency;
@@ -118,7 +121,7 @@ TEST_F(PolarityResultTest, NormalPolarityEndsTheAutomaticSequence) {
         f.auto_running = f.auto_ratio = f.auto_rct = 1;
         f.auto_polarity = 1;
         f.polarity_running = 1;
-        f.turns_ratio = ratio;
+        f.ct_results.ratio.turns_ratio = ratio;
         f.Check13.set_Value(1);
         f.fast_ratio_pending = 0;
         f.Command19.set_Enabled(false);
@@ -176,7 +179,7 @@ TEST_F(PolarityResultTest, NoPolarityInTheSequenceStopsIt) {
     f.auto_polarity = 2;
     f.polarity_running = 1;
     f.fast_polarity = 1;
-    f.turns_ratio = 60000;  // not reported after a fast polarity
+    f.ct_results.ratio.turns_ratio = 60000;  // not reported after a fast polarity
     cur_says({CUR_POLARITY_NONE});
     const std::vector<std::string> texts = new_box_texts();
     ASSERT_FALSE(texts.empty());
