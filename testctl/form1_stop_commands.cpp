@@ -284,6 +284,10 @@ void Form1::Command20_Click() {
     } else {
         // The fast ratio's hand-over to the sequence had cleared the pending fast ratio.
         if (Check13.Value() == 1) fast_ratio_pending = 1;
+        Text42.set_Text(ct_params[ct::ct_class]);
+        Text44.set_Text(ct_params[ct::rated_isn]);
+        Text45[0].set_Text(ct_params[ct::rated_ipn]);
+        Text45[1].set_Text(ct_params[ct::rated_va]);
         set_tabs_enabled({0, 2, 3, 1, 4, 5, 6, 7}, true);
         enable_automatic_items(true);
         Command19.set_Enabled(true);

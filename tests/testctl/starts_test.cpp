@@ -173,6 +173,11 @@ TEST_F(StartCommandTest, AutomaticStartWithNoItemStopsAndSaysSo) {
     EXPECT_EQ(f.auto_running, 0);
     EXPECT_TRUE(f.Command19.Enabled());
     EXPECT_EQ(enabled_tabs(f), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    // The stop shows the CT nameplate as entered.
+    EXPECT_EQ(f.Text44.Text(), f.ct_params[app::ct::rated_isn]);
+    EXPECT_EQ(f.Text45[0].Text(), f.ct_params[app::ct::rated_ipn]);
+    EXPECT_EQ(f.Text42.Text(), f.ct_params[app::ct::ct_class]);
+    EXPECT_FALSE(f.Text44.Text().empty());
 }
 
 TEST_F(StartCommandTest, FastPolarityIsTheSequencesFirstTest) {
