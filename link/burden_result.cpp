@@ -19,9 +19,8 @@ BurdenResult burden_result(float volts, float amps, double rated_secondary_amps)
     if (amps == 0) return r;
     const float ohms = volts / amps;
     r.impedance_text = vb::Format(ohms, "#0.0000");
-    r.power_text =
-        vb::Format(rated_secondary_amps * rated_secondary_amps * vb::Val(*r.impedance_text),
-                   "#0.000");
+    r.power_text = vb::Format(
+        rated_secondary_amps * rated_secondary_amps * vb::Val(*r.impedance_text), "#0.000");
     return r;
 }
 

@@ -6,6 +6,7 @@
 
 #include "link/link_codes.h"
 #include "tests/link/board_words_fixture.h"
+#include "tests/support/program/list_choice.h"
 
 namespace link_test {
 namespace {
@@ -23,18 +24,6 @@ std::vector<WrittenWord> words_from(const std::vector<WrittenWord>& words, platf
         if (out.size() < at_most) out.push_back({w.time - t0, w.value});
     }
     return out;
-}
-
-// A drop-down list shows only its items: the text is chosen, added first when the list lacks it.
-void show_in_list(forms::ComboBox& list, const std::string& text) {
-    for (int i = 0; i < list.ListCount(); ++i) {
-        if (list.List(i) == text) {
-            list.set_ListIndex(i);
-            return;
-        }
-    }
-    list.AddItem(text);
-    list.set_ListIndex(list.ListCount() - 1);
 }
 
 TEST_F(PolarityResultTest, CtPolarityAloneEndsWithItsResult) {
@@ -82,7 +71,7 @@ TEST_F(PolarityResultTest, PtPolarityGoesOnWithTheRatioStep) {
     for (const Case& c : cases) {
         app::Form1& f = start_on();
         f.pt_polarity_running = f.pt_ratio_running = 1;
-        show_in_list(f.Combo19, c.rated_frequency);
+        test_support::choose_in_list(f.Combo19, c.rated_frequency);
         f.pt_freq = 9.5f;  // kept when the rated frequency is neither 50 nor 60
         const platform::Millis at = cur_says({CUR_POLARITY_ADDITIVE});
         EXPECT_EQ(f.Text31.Text(), "加极性");
