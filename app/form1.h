@@ -116,6 +116,8 @@ class Form1 : public forms::Form {
     std::int16_t alarm_stop = 0;             // 1 while a protection alarm's stop is in progress
     std::int16_t fast_ratio_pending = 0;     // the automatic tab starts with the fast ratio
     std::int16_t excitation_data_ready = 0;  // a complete excitation curve has come
+    // 1 once a polarity result came since the automatic start (read by the start watchdog).
+    std::int16_t polarity_answered = 0;
 
     // Items of the automatic CT sequence (polarity: 1 after the ratio, 2 fast, first).
     std::int16_t auto_polarity = 0;
@@ -127,9 +129,6 @@ class Form1 : public forms::Form {
     // 1: polarity is measured on its own (fast polarity) and neither pulls in nor follows the
     // other test items.
     std::int16_t fast_polarity = 0;
-    // 1 once the current board has answered a polarity start (any result); the automatic start
-    // clears it and the acknowledgement watchdog of a fast polarity reads it.
-    std::int16_t polarity_answered = 0;
     // Amplitude word of the polarity pulse: the lowest for a polarity measured on its own, one
     // derived from the measured ratio when the sequence measures it after the ratio stage.
     float polarity_amplitude = 0;

@@ -1,4 +1,5 @@
-// Form1: the current board's handover report and its two alarms.
+// Form1: the current board's handover report and its zero-current alarm (the low-inductance
+// alarm is tested with the DC check, form1_dc_stage.cpp).
 
 #include "app/form1.h"
 #include "link/link_codes.h"
@@ -14,16 +15,6 @@ bool Form1::cur_handover_block() {
         }
         link_state.wave_handover_seen = 0;
     }
-    return false;
-}
-
-bool Form1::cur_inductance_block() {
-    if (link_state.current.value == zlink::CUR_ALARM_LOW_INDUCTANCE) {
-        alarm_stop_and_tell(zlink::StopOrder::Inductance, "负荷电感过低！已停止输出。");
-        link_state.current.value = 0;
-        return true;
-    }
-    // The DC-check current of the winding-resistance stage: a stage to come.
     return false;
 }
 

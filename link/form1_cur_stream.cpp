@@ -94,12 +94,4 @@ bool Form1::cur_relay_to_volt_branch() {
     return true;
 }
 
-// ---- stages of the chain that the test sequences fill; until then they match nothing ----
-
-bool Form1::cur_dc_current_branches() {
-    return false;
-}
-
-void Form1::cur_curve_end(float /*count_word*/) {}
-
 }  // namespace app

@@ -11,6 +11,7 @@ namespace app {
 
 void Form1::bind_link_events() {
     MSComm1.OnComm = on(&Form1::MSComm1_OnComm);
+    MSComm2.OnComm = on(&Form1::MSComm2_OnComm);
     MSComm4.OnComm = on(&Form1::MSComm4_OnComm);
 }
 

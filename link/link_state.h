@@ -23,8 +23,16 @@ struct WaveBoardReceive : ReceivedWord {
     std::int16_t pt_primary_marker = 0;
 };
 
-// Voltage board (MSComm2, COM2).
-struct VoltageBoardReceive : ReceivedWord {};
+// Voltage board (MSComm2, COM2): one marker per marker code (1 after the code: the board's next
+// word is that code's value).
+struct VoltageBoardReceive : ReceivedWord {
+    std::int16_t ratio_secondary_marker = 0;  // VOLT_MARK_RATIO_SECONDARY
+    std::int16_t ratio_primary_marker = 0;    // VOLT_MARK_RATIO_PRIMARY
+    std::int16_t sense_voltage_marker = 0;    // VOLT_MARK_SENSE_VOLTAGE
+    std::int16_t load_voltage_marker = 0;     // VOLT_MARK_LOAD_VOLTAGE
+    std::int16_t total_voltage_marker = 0;    // VOLT_MARK_TOTAL_VOLTAGE
+    std::int16_t rct_voltage_marker = 0;      // VOLT_MARK_RCT_VOLTAGE
+};
 
 // The excitation-curve stream of the current board: seven words per point, at most 35 points.
 struct CurveStream {
@@ -45,7 +53,37 @@ struct CurrentBoardReceive : ReceivedWord {
     std::int16_t ignored_marker = 0;
     // 1 after CUR_MARK_BURDEN_CURRENT: the next word is the burden current.
     std::int16_t burden_current_marker = 0;
+    // Start acknowledgement: 1 after CUR_INTERFERENCE_DONE; the words counted since (2 completes
+    // it).
+    std::int16_t start_ack_marker = 0;
+    std::int16_t start_ack_count = 0;
+    // 1 after CUR_MARK_DC_CURRENT / CUR_MARK_DC_CHECK_CURRENT: the next word is that current.
+    std::int16_t dc_current_marker = 0;
+    std::int16_t dc_check_marker = 0;
     CurveStream stream;
+};
+
+// The DC winding-resistance stage of the excitation run.
+struct WindingResistanceStage {
+    float dc_current = 0;        // LiciRctdata: DC current through the winding (A), as received
+    float dc_check_current = 0;  // the check current (A); a received 0 is kept as 0.0001
+    float winding_volts = 0;     // Rctdy: DC voltage across the winding (V), absolute
+    float total_volts = 0;       // TotalRctdy: total DC voltage of the loop (V), absolute
+    float loop_resistance = 0;   // total loop resistance (ohm)
+    // 1 once the voltage board answered in this stage: the DC-voltage watchdog then ends quietly.
+    std::int16_t voltage_answered = 0;
+};
+
+// Values the voltage board's readings leave for the ratio and PT steps.
+struct VoltageReadings {
+    float czbbdyerci = 0;             // ratio secondary voltage, as received
+    float primary_voltage = 0;        // ratio primary voltage (0 taken as 0.0001)
+    float zero_offset_voltage = 0;    // zero reading of the ratio-error stage
+    float coarse_ratio = 0;           // result of the fast ratio
+    float bbipndy = 0;                // primary voltage of a ratio-stage sample (0 -> 0.0001)
+    std::array<float, 10> bbisndy{};  // secondary voltage per ratio-stage sample
+    float pt_residual_voltage = 0;    // PT: residual voltage before the output
+    std::int16_t pt_read_phase = 0;   // PT: readings taken in this test
 };
 
 // One kind of sample the current board reports behind a marker code: the marker, and the next
@@ -78,6 +116,8 @@ struct RatioStageState {
     SampleMarker reg_time_1;   // into bbisnuixwcctime
     SampleMarker reg_time_2;   // into bbisndlglcctime
     float regulation_emf = 0;  // EMF of the last regulation sample [V]
+    // Output levels of the ratio test (the voltage board writes elements 0, 6 and 7).
+    std::array<float, 11> bbdy{};
 };
 
 struct LinkState {
@@ -101,6 +141,11 @@ struct LinkState {
     float fzzkdy = 0;                // burden voltage (V)
     float fzzkdl = 0;                // burden current (A)
     float coarse_ratio = 0;          // ratio of the last fast ratio test
+    float excitation_freq = 0;       // frequency word of the excitation run
+    // Winding resistance referred to 75 degC (ohm), set when the demagnetisation is set up.
+    double rct_75 = 0;
+    WindingResistanceStage dc;
+    VoltageReadings volt;
 
     RatioStageState ratio;
 };

@@ -4,6 +4,7 @@
 // test), the flags decide.
 
 #include "app/form1.h"
+#include "link/dc_stage.h"
 #include "link/link_codes.h"
 #include "platform/runtime.h"
 #include "testctl/output_word.h"
@@ -35,12 +36,11 @@ constexpr std::initializer_list<int> kAllTabs = {0, 1, 2, 3, 4, 5, 6, 7};
 
 void Form1::show_winding_resistance() {
     // Referred to 75 degC from the winding temperature; a temperature of -234.5 degC has no
-    // such reference and leaves the 75 degC box as it is.
+    // such reference and leaves the 75 degC box empty.
     const double t = vb::Val(ct_params[ct::ct_temperature]);
     Text28.set_Text(vb::Format(ct_results.rct_measured, "#0.0000"));
-    if (t + 234.5 != 0) {
-        Text36.set_Text(vb::Format(ct_results.rct_measured * 309.5 / (t + 234.5), "#0.0000"));
-    }
+    const std::optional<double> r75 = zlink::referred_resistance(ct_results.rct_measured, t, 75);
+    Text36.set_Text(r75 ? vb::Format(*r75, "#0.0000") : "");
 }
 
 void Form1::show_excitation_summary() {
@@ -63,6 +63,10 @@ void Form1::show_overall_result(int ratio_verdict, int excitation_verdict) {
 }
 
 void Form1::Command5_Click() {
+    stop_excitation_run(ExcitationRunEnd::ByRunningFlags);
+}
+
+void Form1::stop_excitation_run(ExcitationRunEnd end) {
     excitation_started = 0;
     excitation_start_pending = 0;
     const bool ratio_to_come = auto_ratio == 1 || ratio_running == 1;
@@ -73,10 +77,14 @@ void Form1::Command5_Click() {
         idle_look();
         StatusBar1.Panels(1).set_Text("就绪");
         Check13.set_Enabled(true);
+        Check16.set_Enabled(true);
     }
     Command4.set_Enabled(true);
     Command5.set_Enabled(false);
+    Command29[3].set_Enabled(true);
     excitation_running = 0;
+    // What the boards still send of this run is not taken by the next one.
+    forget_pending_run_words();
 
     // In the automatic sequence without a ratio item the test-end word goes out twice.
     if (auto_ratio == 0 && auto_running == 1) {
@@ -106,26 +114,32 @@ void Form1::Command5_Click() {
         Command1_Click();
     }
 
-    // The end of a test of the page the operator is on.
-    const int tab = SSTab1.Tab();
-    if (tab == 3) {
+    // The end of the test the run belonged to, decided by the running flags and not by the
+    // page shown: an excitation test ended while the operator looks at another page still
+    // returns the output to idle and tells its end.
+    if (end == ExcitationRunEnd::CallerTellsTheEnd) {
+        // The winding-resistance or demagnetisation stop: it shows its own end message.
         idle_output_after_gap();
         set_tabs_enabled(kAllTabs, true);
-        if (rct_running == 1) {
-            show_winding_resistance();
-            Command10.set_Enabled(true);
-            Command14.set_Enabled(false);
-            rct_running = 0;
-            end_message("直阻测试结束！");
-        } else if (demag_running == 1) {
-            Text37.set_Text("退磁完成");
-            Command15.set_Enabled(true);
-            Command16.set_Enabled(false);
-            demag_running = 0;
-            end_message("退磁结束！");
-        }
-    }
-    if (tab == 1 || tab == 5) {
+    } else if (rct_running == 1) {
+        idle_output_after_gap();
+        set_tabs_enabled(kAllTabs, true);
+        show_winding_resistance();
+        Command10.set_Enabled(true);
+        Command14.set_Enabled(false);
+        Command29[1].set_Enabled(true);
+        rct_running = 0;
+        end_message("直阻测试结束！");
+    } else if (demag_running == 1) {
+        idle_output_after_gap();
+        set_tabs_enabled(kAllTabs, true);
+        Text37.set_Text("退磁完成");
+        Command15.set_Enabled(true);
+        Command16.set_Enabled(false);
+        Command29[1].set_Enabled(true);
+        demag_running = 0;
+        end_message("退磁结束！");
+    } else if (!ratio_to_come && auto_running != 1) {
         idle_output_after_gap();
         set_tabs_enabled(kAllTabs, true);
         end_message(verdict_message("励磁测试结束！", 0, ct_results.excitation_verdict));
@@ -222,8 +236,9 @@ void Form1::Command14_Click() {
     alarm_stop = 0;
     Command10.set_Enabled(true);
     Command14.set_Enabled(false);
+    Command29[1].set_Enabled(true);
     rct_running = 0;
-    Command5_Click();
+    stop_excitation_run(ExcitationRunEnd::CallerTellsTheEnd);
     set_tabs_enabled(kAllTabs, true);
     idle_output_after_gap();
     end_message("直阻测试结束！");
@@ -234,8 +249,9 @@ void Form1::Command16_Click() {
     alarm_stop = 0;
     Command15.set_Enabled(true);
     Command16.set_Enabled(false);
+    Command29[1].set_Enabled(true);
     demag_running = 0;
-    Command5_Click();
+    stop_excitation_run(ExcitationRunEnd::CallerTellsTheEnd);
     set_tabs_enabled(kAllTabs, true);
     idle_output_after_gap();
     end_message("退磁测试结束！");

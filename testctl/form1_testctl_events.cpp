@@ -5,7 +5,14 @@
 namespace app {
 
 void Form1::bind_testctl_events() {
+    Timer3.Timer = on(&Form1::Timer3_Timer);
+    Timer4.Timer = on(&Form1::Timer4_Timer);
+    Timer5.Timer = on(&Form1::Timer5_Timer);
     Timer6.Timer = on(&Form1::Timer6_Timer);
+    Command4.Click = on(&Form1::Command4_Click);
+    Command10.Click = on(&Form1::Command10_Click);
+    Command11.Click = on(&Form1::Command11_Click);
+    Command15.Click = on(&Form1::Command15_Click);
     Timer7.Timer = on(&Form1::Timer7_Timer);
     Command5.Click = on(&Form1::Command5_Click);
     Command12.Click = on(&Form1::Command12_Click);

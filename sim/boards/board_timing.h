@@ -16,5 +16,8 @@ inline constexpr std::int64_t kBurdenSettleMs = 300;             // burden set-u
 inline constexpr std::int64_t kPtSettleMs = 300;                 // PT ratio set-up to ready
 inline constexpr std::int64_t kErrorStageReadyMs = 300;          // ratio stage start to ready
 inline constexpr std::int64_t kRatioSampleMs = 250;              // ratio sample order to report
+inline constexpr std::int64_t kDcSettleMs = 300;  // excitation-run start to the DC current
+inline constexpr std::int64_t kDcRelayMs = 50;    // DC current to the relay to the voltage board
+inline constexpr std::int64_t kDcCheckMs = 400;   // DC stage closed to the check current
 
 }  // namespace sim

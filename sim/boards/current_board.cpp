@@ -1,5 +1,9 @@
 #include "sim/boards/current_board.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "sim/boards/board_timing.h"
 #include "sim/boards/ratio_sample.h"
 
@@ -8,7 +12,9 @@ namespace sim {
 using namespace zlink;
 
 CurrentBoard::CurrentBoard(Rig& rig, CurrentBoardSettings settings)
-    : BoardModel(Board::Cur, rig), settings_(settings) {}
+    : BoardModel(Board::Cur, rig), settings_(settings) {
+    rig.dc_stage_done = [this] { report_dc_check(); };
+}
 
 void CurrentBoard::on_command(float code, std::span<const float> /*params*/, std::int64_t now_ms) {
     if (code == CUR_QUERY_MODEL) {
@@ -19,6 +25,10 @@ void CurrentBoard::on_command(float code, std::span<const float> /*params*/, std
         start_1_at_ = now_ms;
     } else if (code == CUR_INTERFERENCE_START_2) {
         acknowledge_start(now_ms);
+    } else if (code == CUR_START_EXCITATION_RUN) {
+        start_excitation_run();
+    } else if (code == CUR_START_DEMAG) {
+        play_curve();
     } else if (code == CUR_START_POLARITY) {
         report_polarity();
     } else if (code == CUR_SET_BURDEN_FREQUENCY) {
@@ -41,7 +51,7 @@ void CurrentBoard::acknowledge_start(std::int64_t now_ms) {
     const bool paired =
         start_1_at_ && now_ms - *start_1_at_ <= kInterferencePairWindowMs && now_ms >= *start_1_at_;
     start_1_at_.reset();
-    if (!paired) return;
+    if (!paired || !settings_.acknowledges_starts) return;
     emit_sequence(
         {CUR_INTERFERENCE_DONE, settings_.interference_volts, settings_.interference_amps},
         kInterferenceMeasureMs);
@@ -90,10 +100,58 @@ void CurrentBoard::report_ratio_sample(bool regulation) {
     }
 }
 
+void CurrentBoard::start_excitation_run() {
+    // The DC current first; the voltage board measures the winding when it is relayed to.
+    dc_stage_ = true;
+    rig().dc_current = settings_.dc_current_amps;
+    emit_sequence({CUR_MARK_DC_CURRENT, static_cast<float>(settings_.dc_current_amps)},
+                  kDcSettleMs);
+    emit(CUR_RELAY_TO_VOLT, kDcSettleMs + kDcRelayMs);
+}
+
+void CurrentBoard::report_dc_check() {
+    // The program closed the DC voltage stage: the check current tells the load's inductance.
+    if (!dc_stage_) return;
+    dc_stage_ = false;
+    rig().dc_current = 0.0;
+    const double check = settings_.dc_current_amps / settings_.dc_check_ratio;
+    emit_sequence({CUR_MARK_DC_CHECK_CURRENT, static_cast<float>(check)}, kDcCheckMs);
+}
+
+void CurrentBoard::play_curve() {
+    // After the demagnetisation the curve, highest point first: seven words per point (peak
+    // and rms current, rms voltage, remanence and three words the program does not use), then
+    // the end marker and the index of the last point.
+    const DeviceUnderTest& dut = rig().dut;
+    const ExcitationCurve& core =
+        dut.type == DeviceUnderTest::Type::Ct ? dut.ct.core : dut.pt.secondary_core;
+    const double f = core.rated_frequency;
+    const int n = std::max(settings_.curve_points, 0);
+    std::vector<float> words{CUR_CURVE_BEGIN};
+    for (int i = 0; i < n; ++i) {
+        const double volts = core.knee_at(f) * 1.4 * std::pow(0.8, i);
+        const double irms = core.magnetising_current(volts, f);
+        const double crest =
+            volts > core.knee_at(f) ? 1.414 * (1.0 + volts / core.knee_at(f)) : 1.4142;
+        words.insert(words.end(), {static_cast<float>(irms * crest), static_cast<float>(irms),
+                                   static_cast<float>(volts),
+                                   static_cast<float>(volts / (4.44 * f)), 0.0f, 0.0f, 0.0f});
+    }
+    words.push_back(CUR_MARK_CURVE_END);
+    words.push_back(static_cast<float>(n - 1));
+    std::int64_t delay = settings_.demag_ms;
+    for (float word : words) {
+        emit(word, delay);
+        delay += kWordTimeMs;
+    }
+}
+
 void CurrentBoard::stop() {
     cancel_pending();
     rig().burden_current = 0.0;
     start_1_at_.reset();
+    dc_stage_ = false;
+    rig().dc_current = 0.0;
 }
 
 }  // namespace sim

@@ -1,6 +1,7 @@
 #pragma once
 // The current board: answers the identity query, acknowledges the start pair of a test after
-// measuring the interference, and reports the polarity of the connected device.
+// measuring the interference, plays the excitation run (DC winding resistance, demagnetisation,
+// excitation curve) and reports the polarity of the connected device.
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,13 @@ struct CurrentBoardSettings {
     std::int64_t identity_reply_ms = 20;
     float interference_volts = 0.0021f;  // first word after CUR_INTERFERENCE_DONE
     float interference_amps = 0.0003f;   // second word
+    bool acknowledges_starts = true;     // false: the start pair goes unanswered
+
+    // The excitation run.
+    double dc_current_amps = 1.0;  // DC current through the winding
+    double dc_check_ratio = 20.0;  // DC current over the check current (inductance of the load)
+    int curve_points = 20;         // points of the excitation curve (highest first)
+    std::int64_t demag_ms = 1500;  // demagnetisation, from its start to the curve
 };
 
 class CurrentBoard : public BoardModel {
@@ -29,6 +37,9 @@ class CurrentBoard : public BoardModel {
 
   private:
     void acknowledge_start(std::int64_t now_ms);
+    void start_excitation_run();
+    void report_dc_check();
+    void play_curve();
     void report_polarity();
     void drive_burden();
     void pt_ratio_ready();
@@ -39,6 +50,7 @@ class CurrentBoard : public BoardModel {
 
     CurrentBoardSettings settings_;
     std::optional<std::int64_t> start_1_at_;  // time of CUR_INTERFERENCE_START_1
+    bool dc_stage_ = false;                   // the DC stage of an excitation run is on
 };
 
 }  // namespace sim

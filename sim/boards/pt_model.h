@@ -11,6 +11,7 @@ struct PtModel {
     double ratio = 100.0;  // primary over secondary voltage (10 kV / 100 V)
     ExcitationCurve secondary_core{150.0, 50.0, 50.0, 10.0};
     Wiring wiring = Wiring::Correct;
+    double secondary_resistance = 0.3;  // secondary winding [ohm]
 
     // Secondary voltage for a primary voltage (signed by the wiring; 0 when open).
     double secondary_voltage(double primary_volts) const;

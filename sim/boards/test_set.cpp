@@ -2,8 +2,8 @@
 
 namespace sim {
 
-TestSet::TestSet(TestSetConfig config)
-    : rig_{config.dut}, wave_(rig_), volt_(rig_), cur_(rig_, config.current) {
+TestSet::TestSet(TestSetConfig config) : wave_(rig_), volt_(rig_), cur_(rig_, config.current) {
+    rig_.dut = config.dut;
     wave_.set_faults(config.wave_faults);
     volt_.set_faults(config.volt_faults);
     cur_.set_faults(config.cur_faults);

@@ -22,6 +22,12 @@ void VoltageBoard::on_command(float code, std::span<const float>, std::int64_t) 
     } else if (code == VOLT_MEASURE_LOAD) {
         answer(VOLT_MARK_LOAD_VOLTAGE,
                rig().burden_current > 0.0 ? burden_volts() : secondary_volts());
+    } else if (code == VOLT_TRIGGER && rig().dc_current > 0.0) {
+        // The DC stage: the voltage across the winding, then (on request) across the loop.
+        answer(VOLT_MARK_RCT_VOLTAGE, static_cast<float>(rig().dc_current * winding_ohm()));
+    } else if (code == VOLT_CONTINUE_DC && rig().dc_current > 0.0) {
+        answer(VOLT_MARK_TOTAL_VOLTAGE,
+               static_cast<float>(rig().dc_current * (winding_ohm() + rig().dc_lead_ohm)));
     }
 }
 
@@ -56,6 +62,12 @@ float VoltageBoard::primary_volts() const {
         v = std::abs(dut.pt.primary_voltage(rig().amplitude));
     }
     return v > kNoSignalVolts ? static_cast<float>(v) : kNoSignalVolts;
+}
+
+double VoltageBoard::winding_ohm() const {
+    const DeviceUnderTest& dut = rig().dut;
+    return dut.type == DeviceUnderTest::Type::Ct ? dut.ct.winding_resistance
+                                                 : dut.pt.secondary_resistance;
 }
 
 void VoltageBoard::answer(float marker, float value) {

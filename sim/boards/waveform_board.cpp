@@ -36,6 +36,8 @@ void WaveformBoard::on_command(float code, std::span<const float> params, std::i
         }
     } else if (code == WAVE_SELECT_PT_RATIO) {
         rig().pt_primary_drive = rig().sequences.pt_primary_volts;
+    } else if (code == WAVE_DC_STAGE_DONE) {
+        if (rig().dc_stage_done) rig().dc_stage_done();
     } else if (code == WAVE_OUTPUT_OFF || code == WAVE_STOP_EXCITATION ||
                code == WAVE_STOP_BURDEN || code == WAVE_STOP_PT || code == WAVE_TEST_END) {
         output_off();

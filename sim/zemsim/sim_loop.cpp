@@ -135,7 +135,9 @@ void SimLoop::read_port(Port& port) {
     const ssize_t n = ::read(port.pty.master_fd(), buffer, sizeof buffer);
     if (n <= 0) return;
     const std::int64_t now = now_ms();
-    port.outbox.set_now(now);
+    // A board may answer on another board's line (the boards' internal line): every outbox
+    // counts from now.
+    for (Port& any : ports_) any.outbox.set_now(now);
     port.reader.feed(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)),
                      [&](float word) { test_set_.deliver(port.board, word, now); });
     // Answers due at once go out in this round.

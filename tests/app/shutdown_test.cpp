@@ -69,8 +69,11 @@ TEST_F(StartupTest, ShutdownCallsOnlyTheFirstMatchingStop) {
         {{&app::Form1::pt_ratio_running, &app::Form1::excitation_running},
          {"PT变比极性测试结束！"},
          {WAVE_STOP_PT}},
-        {{&app::Form1::pt_excitation_running}, {}, excitation_stop},
-        {{&app::Form1::excitation_running, &app::Form1::burden_running}, {}, excitation_stop},
+        // An excitation run ends with its end message whatever page is shown.
+        {{&app::Form1::pt_excitation_running}, {"励磁测试结束！"}, excitation_stop},
+        {{&app::Form1::excitation_running, &app::Form1::burden_running},
+         {"励磁测试结束！"},
+         excitation_stop},
         {{&app::Form1::burden_running}, {"负载阻抗测试结束！"}, {WAVE_STOP_BURDEN}},
         {{&app::Form1::polarity_running}, {}, {}},
     };

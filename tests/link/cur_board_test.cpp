@@ -180,7 +180,9 @@ TEST_F(CurBoardTest, ACodeInsideTheCurveStreamActsAndIsStored) {
         cur_says({CUR_CURVE_BEGIN, 2.5f, -1.25f, 30.0f, 0.5f, 7.0f, 8.0f, 9.0f, CUR_HANDOVER, 1.0f,
                   40.0f, 0.25f, 1.0f, 2.0f, CUR_RELAY_TO_VOLT, CUR_MARK_CURVE_END, 1.0f});
     rt.advance(1000);
-    EXPECT_EQ(words_sent(3), (std::vector<WrittenWord>{{at, WAVE_HANDOVER_FROM_CUR}}));
+    // The count word ends the run: the excitation stop's words follow the handover.
+    ASSERT_GE(words_sent(3).size(), 1u);
+    EXPECT_EQ(words_sent(3)[0], (WrittenWord{at, WAVE_HANDOVER_FROM_CUR}));
     EXPECT_TRUE(words_sent(2).empty());
     EXPECT_EQ(f.exc_ipeak[0], 2.5f);
     EXPECT_EQ(f.exc_irms[0], 1.25f);  // stored as absolute values
@@ -227,10 +229,11 @@ TEST_F(CurBoardTest, LowInductanceAndZeroCurrentAlarms) {
     EXPECT_EQ(rt.port(3).written_values(),
               (std::vector<float>{WAVE_TEST_END, WAVE_STOP_EXCITATION}));
     EXPECT_EQ(rt.port(4).written_values(), std::vector<float>{CUR_STOP_EXCITATION});
-    ASSERT_EQ(new_boxes().size(), 1u);
-    EXPECT_EQ(new_boxes()[0].text, "电流采集值为0，请重新上电！");
-    EXPECT_EQ(new_boxes()[0].title, "停止输出");
-    EXPECT_EQ(new_boxes()[0].icon, MsgIcon::Critical);
+    ASSERT_EQ(new_boxes().size(), 2u);
+    EXPECT_EQ(new_boxes()[0].text, "励磁测试结束！");  // the stop's own end message first
+    EXPECT_EQ(new_boxes()[1].text, "电流采集值为0，请重新上电！");
+    EXPECT_EQ(new_boxes()[1].title, "停止输出");
+    EXPECT_EQ(new_boxes()[1].icon, MsgIcon::Critical);
 }
 
 }  // namespace

@@ -148,12 +148,12 @@ TEST_F(WaveBoardTest, SupplyCapacityLowersTheLevelOnceThenOnlyWarns) {
     EXPECT_EQ(f.link_state.output_power_level, 4);
     EXPECT_EQ(f.alarm_stop, 0);
 
-    // Before any level was used the test is stopped and nothing is said.
+    // Before any level was used the test is stopped and the alarm itself says nothing.
     app::Form1& g = start_on();
     g.excitation_running = 1;
     wave_says({WAVE_ALARM_SUPPLY_CAPACITY});
     rt.advance(1000);
-    EXPECT_TRUE(new_boxes().empty());
+    EXPECT_EQ(new_box_texts(), std::vector<std::string>{"励磁测试结束！"});  // the stop's own
     EXPECT_EQ(rt.port(3).written_values(),
               (std::vector<float>{WAVE_TEST_END, WAVE_STOP_EXCITATION}));
     EXPECT_EQ(g.link_state.output_power_level, 0);
@@ -209,7 +209,10 @@ TEST_F(WaveBoardTest, WiringAlarmStopsNothingInBurdenFastRatioOrPtRatio) {
 }
 
 TEST_F(WaveBoardTest, ErrorStageStartSendsTheTestFrequencyToAllThreeBoards) {
-    app::Form1& f = start_on();
+    // The voltage board stays silent: only the waveform board's report is looked at here.
+    sim::TestSetConfig config;
+    config.volt_faults.silent = true;
+    app::Form1& f = start_on(config);
     select_rated_frequency(f, "60Hz");
     const platform::Millis at = wave_says({WAVE_ERROR_STAGE_READY});
     EXPECT_EQ(f.StatusBar1.Panels(1).Text(), "比差、角差...");

@@ -147,3 +147,45 @@ TEST(CurrentBoardPolarity, ReportsThePolarityOfTheConnectedDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CurrentBoardExcitationRun, DcStageThroughTheVoltageBoardThenTheCurve) {
+    sim::TestSetConfig config;
+    config.dut.ct.winding_resistance = 2.0;
+    config.current.curve_points = 3;
+    Bench bench(config);
+    bench.to(Board::Cur, CUR_START_EXCITATION_RUN, 0);
+    EXPECT_EQ(bench.cur.words(),
+              (std::vector<float>{CUR_MARK_DC_CURRENT, 1.0f, CUR_RELAY_TO_VOLT}));
+    // The voltage board measures the winding, then the loop with its leads.
+    bench.to(Board::Volt, VOLT_TRIGGER, 700);
+    bench.to(Board::Volt, VOLT_CONTINUE_DC, 1000);
+    EXPECT_EQ(bench.volt.words(),
+              (std::vector<float>{VOLT_MARK_RCT_VOLTAGE, 2.0f, VOLT_MARK_TOTAL_VOLTAGE, 2.2f}));
+    // The program closes the DC stage on the waveform board: the check current follows.
+    bench.cur.entries.clear();
+    bench.cur.now_ms = 1300;
+    bench.to(Board::Wave, WAVE_DC_STAGE_DONE, 1300);
+    EXPECT_EQ(bench.cur.words(), (std::vector<float>{CUR_MARK_DC_CHECK_CURRENT, 0.05f}));
+    bench.cur.entries.clear();
+    bench.to(Board::Cur, CUR_START_DEMAG, 2000);
+    const std::vector<float> curve = bench.cur.words();
+    ASSERT_EQ(curve.size(), 1u + 3 * 7 + 2);
+    EXPECT_EQ(curve.front(), CUR_CURVE_BEGIN);
+    EXPECT_EQ(curve[curve.size() - 2], CUR_MARK_CURVE_END);
+    EXPECT_EQ(curve.back(), 2.0f);                            // index of the last point
+    EXPECT_GT(curve[3], curve[3 + 7]);                        // highest point first
+    EXPECT_GT(bench.cur.entries.front().at_ms, 2000 + 1000);  // after the demagnetisation
+}
+
+TEST(CurrentBoardExcitationRun, SilentOnAStartPairWhenToldSo) {
+    sim::TestSetConfig config;
+    config.current.acknowledges_starts = false;
+    Bench bench(config);
+    bench.to(Board::Cur, CUR_INTERFERENCE_START_1, 0);
+    bench.to(Board::Cur, CUR_INTERFERENCE_START_2, 100);
+    EXPECT_TRUE(bench.cur.words().empty());
+}
+
+}  // namespace

@@ -202,6 +202,26 @@ TEST_F(StartCommandTest, FastPolarityIsTheSequencesFirstTest) {
     EXPECT_EQ(counter(testctl::USAGE_SECTION_MANUAL, "CTJX"), "");
 }
 
+TEST_F(StartCommandTest, NormalPolarityHandsOverToTheRatioStart) {
+    app::Form1& f = ready(4);
+    f.Check2.set_Value(1);  // ticks ratio and winding resistance with it
+    ASSERT_EQ(f.Check3.Value(), 1);
+    f.Command19_Click();
+    EXPECT_EQ(f.auto_polarity, 1);
+    EXPECT_EQ(f.auto_ratio, 1);
+    // No polarity word: the polarity is measured after the ratio stage.
+    EXPECT_TRUE(sent(2).empty());
+    EXPECT_EQ(f.polarity_running, 1);
+    EXPECT_EQ(f.ratio_running, 1);
+    // The usage log's last runs: the polarity, then the ratio, both of the automatic section.
+    EXPECT_EQ(counter(testctl::USAGE_SECTION_AUTO, "CTJX"), "1");
+    EXPECT_EQ(counter(testctl::USAGE_SECTION_AUTO, "CTBB"), "1");
+    const std::string first = counter(testctl::USAGE_SECTION_LAST, "last-run1");
+    const std::string second = counter(testctl::USAGE_SECTION_LAST, "last-run2");
+    EXPECT_NE(first.find("ZDCTJX-1"), std::string::npos) << first;
+    EXPECT_NE(second.find("ZDCTBB-1"), std::string::npos) << second;
+}
+
 TEST_F(StartCommandTest, PtStartsSendNothingWhenTheOperatorCancels) {
     for (void (app::Form1::*start_pt)() :
          {&app::Form1::Command21_Click, &app::Form1::Command23_Click}) {

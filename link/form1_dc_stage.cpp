@@ -1,0 +1,164 @@
+// Form1: the DC winding-resistance stage of the excitation run on the current board's side:
+// the DC current, the check current with the resistance and its displays, and the decision to
+// demagnetise the core or to stop.
+
+#include "app/form1.h"
+#include "eval/number_text.h"
+#include "link/dc_stage.h"
+#include "link/link_codes.h"
+#include "link/marker.h"
+#include "platform/runtime.h"
+#include "vb/vb.h"
+
+namespace app {
+
+namespace {
+
+using namespace zlink;
+
+void gap(int ms = LINK_GAP_MS) {
+    platform::runtime().sleep(ms);
+}
+
+std::string resistance_text(std::optional<double> ohm) {
+    return ohm ? vb::Format(*ohm, "#0.0000") : "";
+}
+
+}  // namespace
+
+bool Form1::cur_dc_current_branches() {
+    CurrentBoardReceive& cur = link_state.current;
+    if (cur.value == CUR_CANCEL_DC_CURRENT) {
+        cur.dc_current_marker = 0;
+        return true;
+    }
+    switch (marker_step(cur.value, CUR_MARK_DC_CURRENT, cur.dc_current_marker)) {
+        case MarkerStep::Code:
+            return true;
+        case MarkerStep::Value:
+            link_state.dc.dc_current = cur.value;
+            // The voltage board's DC answer is due within its time from now.
+            Timer4.set_Enabled(true);
+            return true;
+        case MarkerStep::None:
+            return false;
+    }
+    return false;
+}
+
+bool Form1::cur_inductance_block() {
+    CurrentBoardReceive& cur = link_state.current;
+    if (cur.value == CUR_ALARM_LOW_INDUCTANCE) {
+        alarm_stop_and_tell(StopOrder::Inductance, "负荷电感过低！已停止输出。");
+        cur.value = 0;
+        return true;
+    }
+    if (marker_step(cur.value, CUR_MARK_DC_CHECK_CURRENT, cur.dc_check_marker) !=
+        MarkerStep::Value) {
+        return false;
+    }
+    take_dc_check_current(cur.value);
+    const DcCheckVerdict verdict = judge_dc_check(
+        link_state.dc.dc_current, link_state.dc.dc_check_current, ct_results.rct_measured);
+    if (verdict == DcCheckVerdict::Demagnetise) {
+        set_up_demagnetisation();
+        return false;
+    }
+    stop_on_dc_check(verdict == DcCheckVerdict::LowInductance ? "负荷电感过低！"
+                                                              : "直阻大于200欧！");
+    cur.value = 0;
+    return true;
+}
+
+void Form1::take_dc_check_current(float word) {
+    WindingResistanceStage& dc = link_state.dc;
+    dc.dc_check_current = word == 0 ? 0.0001f : word;
+    if (dc.dc_current != 0) {
+        ct_results.rct_measured =
+            static_cast<double>(dc.winding_volts) / static_cast<double>(dc.dc_current);
+        dc.loop_resistance = dc.total_volts / dc.dc_current;
+    }
+    show_measured_winding_resistance();
+}
+
+void Form1::show_measured_winding_resistance() {
+    if (link_state.dc.dc_current == 0) {
+        // Nothing was measured in this run: no box keeps a resistance of an earlier one.
+        for (forms::TextBox* box : {&Text24, &Text28, &Text36, &Text16, &Text70}) {
+            box->set_Text("");
+        }
+        return;
+    }
+    const double r = ct_results.rct_measured;
+    // A winding temperature that is no number (or has no reference) leaves the referred
+    // resistances empty.
+    const std::optional<double> t = eval::whole_number(ct_params[ct::ct_temperature]);
+    const auto referred_to = [&](double to) -> std::optional<double> {
+        if (!t) return std::nullopt;
+        return referred_resistance(r, *t, to);
+    };
+    Text24.set_Text(vb::Format(r, "#0.0000"));
+    Text28.set_Text(vb::Format(r, "#0.0000"));
+    const std::string r75 = resistance_text(referred_to(75));
+    Text36.set_Text(r75);
+    Text16.set_Text(r75);
+    Text70.set_Text(resistance_text(referred_to(vb::Val(Combo13.Text()))));
+}
+
+void Form1::set_up_demagnetisation() {
+    WindingResistanceStage& dc = link_state.dc;
+    StatusBar1.Panels(1).set_Text("退磁...");
+    gap();
+    comsend(PORT_WAVE, WAVE_SET_DEMAG_RESISTANCE);
+    comsend(PORT_CUR, CUR_SET_DEMAG_RESISTANCE);
+    const double r = ct_results.rct_measured;
+    const std::optional<double> t = eval::whole_number(ct_params[ct::ct_temperature]);
+    const std::optional<double> r75 = t ? referred_resistance(r, *t, 75) : std::nullopt;
+    // Without a usable winding temperature the resistance as measured stands in.
+    link_state.rct_75 = r75.value_or(r);
+    gap();
+    comsend(PORT_WAVE, dc.loop_resistance);
+    comsend(PORT_CUR, dc.loop_resistance);
+    gap();
+    comsend(PORT_WAVE, WAVE_SET_DEMAG_LIMIT);
+    comsend(PORT_CUR, CUR_SET_DEMAG_LIMIT);
+    gap();
+    if (link_state.output_power_level == 0) link_state.output_power_level = 8;
+    const float limit = demagnetisation_limit(dc.loop_resistance, link_state.output_power_level);
+    comsend(PORT_WAVE, limit);
+    comsend(PORT_CUR, limit);
+    gap();
+    comsend(PORT_CUR, 1.0f);
+    gap();
+    comsend(PORT_CUR, 10.0f);
+    gap();
+    comsend(PORT_WAVE, WAVE_SETUP_BLOCK);
+    const DemagnetisationBlock block = demagnetisation_block(r, SSTab1.Tab() == 5);
+    for (std::size_t i = 0; i < block.words.size(); ++i) {
+        gap(i == 3 && block.slow_fourth ? 2 * LINK_GAP_MS : LINK_GAP_MS);
+        comsend(PORT_WAVE, block.words[i]);
+    }
+    gap();
+    comsend(PORT_WAVE, WAVE_START_DEMAG);
+    comsend(PORT_CUR, CUR_START_DEMAG);
+}
+
+void Form1::stop_on_dc_check(const std::string& text) {
+    Command4.set_Enabled(true);
+    Command5.set_Enabled(false);
+    Command29[3].set_Enabled(true);
+    Command12.set_Enabled(true);
+    Command13.set_Enabled(false);
+    Command29[2].set_Enabled(true);
+    if (auto_running == 1) {
+        Command20_Click();
+    } else if (ratio_running == 1) {
+        Command13_Click();
+    } else {
+        Command5_Click();
+    }
+    platform::runtime().message_box(text, platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                                    "停止输出");
+}
+
+}  // namespace app

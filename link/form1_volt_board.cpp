@@ -1,0 +1,200 @@
+// Form1: the voltage board's receive handler, a frame of five blocks. A word passes the blocks
+// in order until one ends it; a marker code also passes on, so a value equal to a later code
+// acts as that code too. The ratio readings (block 2) are in form1_volt_ratio.cpp.
+
+#include <cmath>
+
+#include "app/form1.h"
+#include "link/link_codes.h"
+#include "link/marker.h"
+#include "link/voltage_readings.h"
+#include "platform/runtime.h"
+#include "testctl/output_word.h"
+#include "vb/vb.h"
+
+namespace app {
+
+namespace {
+
+using namespace zlink;
+using Block = bool (Form1::*)();
+
+constexpr Block kVoltageBoardBlocks[] = {
+    &Form1::volt_ratio_secondary_block,
+    &Form1::volt_ratio_primary_block,
+    &Form1::volt_sense_block,
+    &Form1::volt_load_block,
+    &Form1::volt_dc_block,
+};
+
+void gap(int ms = LINK_GAP_MS) {
+    platform::runtime().sleep(ms);
+}
+
+float at_least_a_trace(float word) {
+    return word == 0 ? 0.0001f : word;
+}
+
+}  // namespace
+
+void Form1::MSComm2_OnComm() {
+    try {
+        if (!receive_head(MSComm2, link_state.voltage)) return;
+        for (Block block : kVoltageBoardBlocks) {
+            if ((this->*block)()) break;
+        }
+        link_state.voltage.value = 0;
+    } catch (const vb::RuntimeError& error) {
+        receive_error_path(error, " 电压,错误码 ");
+    }
+}
+
+void Form1::volt_idle_look() {
+    idle_look();
+    StatusBar1.Panels(1).set_Text("就绪");
+}
+
+void Form1::volt_fault(const std::string& text) {
+    platform::runtime().message_box(text, platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                                    "停止输出");
+}
+
+bool Form1::volt_ratio_secondary_block() {
+    VoltageBoardReceive& volt = link_state.voltage;
+    if (marker_step(volt.value, VOLT_MARK_RATIO_SECONDARY, volt.ratio_secondary_marker) ==
+        MarkerStep::Value) {
+        link_state.volt.czbbdyerci = volt.value;
+        gap();
+        comsend(PORT_VOLT, VOLT_MEASURE_RATIO_PRIMARY);
+    }
+    return false;
+}
+
+bool Form1::volt_sense_block() {
+    VoltageBoardReceive& volt = link_state.voltage;
+    if (marker_step(volt.value, VOLT_MARK_SENSE_VOLTAGE, volt.sense_voltage_marker) !=
+        MarkerStep::Value) {
+        return false;
+    }
+    VoltageReadings& readings = link_state.volt;
+    if (link_state.ratio.stage == 2) {
+        readings.bbipndy = at_least_a_trace(volt.value);
+        gap();
+        comsend(PORT_CUR, CUR_NEXT_SAMPLE);
+        return false;
+    }
+    // The PT polarity-ratio test: the residual voltage first, then the secondary voltage.
+    readings.pt_read_phase = vb::CInt(readings.pt_read_phase + 1.0);
+    if (readings.pt_read_phase == 1) {
+        readings.pt_residual_voltage = volt.value;
+        if (readings.pt_residual_voltage < 0.02f) {
+            write_output_word(testctl::OUTPUT_WORD_TEST);
+            gap(LINK_STAGE_CHANGE_MS);
+            Command9_Click();
+            return false;
+        }
+        Command24_Click();
+        volt_fault("请检查接线！");
+        return true;
+    }
+    readings.pt_read_phase = 0;
+    link_state.pt_secondary_voltage = at_least_a_trace(volt.value);
+    const float k = link_state.pt_primary_voltage / link_state.pt_secondary_voltage;
+    const double usn = vb::Val(Combo16.Text());
+    const double upn = vb::Val(Text25.Text());
+    Text38.set_Text(pt_ratio_text(k, usn));
+    Text72.set_Text(pt_ratio_error_text(k, usn, upn));
+    Command24_Click();
+    return false;
+}
+
+bool Form1::volt_load_block() {
+    VoltageBoardReceive& volt = link_state.voltage;
+    switch (marker_step(volt.value, VOLT_MARK_LOAD_VOLTAGE, volt.load_voltage_marker)) {
+        case MarkerStep::Code:
+            return true;
+        case MarkerStep::None:
+            return false;
+        case MarkerStep::Value:
+            break;
+    }
+    if (link_state.ratio.stage == 2) {
+        std::int16_t& count = link_state.ratio.bbisndy_count;
+        vb::check_index(count, 0, 9);
+        link_state.volt.bbisndy[static_cast<std::size_t>(count)] = volt.value;
+        gap();
+        comsend(PORT_VOLT, VOLT_MEASURE_SENSE);
+        count = vb::CInt(count + 1.0);
+        return true;
+    }
+    if (burden_running != 1) return true;  // nobody asked: the reading is dropped
+    burden_running = 0;
+    link_state.fzzkdy = volt.value;
+    if (link_state.fzzkdy < 0.01f) {
+        gap();
+        Command18_Click();
+        volt_fault("请检查二次侧采集回路接线！");
+        return true;
+    }
+    if (link_state.fzzkdl == 0) {
+        // No current at all is the open load circuit: the same wiring fault as a current too
+        // low to measure, never a normal end; nothing is divided by it.
+        Command18_Click();
+        volt_fault("请检查负载阻抗回路接线！");
+        return true;
+    }
+    const BurdenTexts texts =
+        burden_texts(link_state.fzzkdy, link_state.fzzkdl, vb::Val(Combo7.Text()));
+    Text40.set_Text(texts.impedance);
+    Text41.set_Text(texts.power);
+    // Judged before the stop, which clears the burden values.
+    const bool current_too_low = link_state.fzzkdl < 0.01f;
+    Command18_Click();
+    if (current_too_low) volt_fault("请检查负载阻抗回路接线！");
+    return true;
+}
+
+bool Form1::volt_dc_block() {
+    VoltageBoardReceive& volt = link_state.voltage;
+    if (volt.value == VOLT_IGNORED_STATUS) return true;
+    switch (marker_step(volt.value, VOLT_MARK_TOTAL_VOLTAGE, volt.total_voltage_marker)) {
+        case MarkerStep::Code:
+            return true;
+        case MarkerStep::Value:
+            // The end of the DC voltage stage.
+            link_state.dc.total_volts = std::fabs(volt.value);
+            link_state.dc.voltage_answered = 1;
+            StatusBar1.Panels(1).set_Text("励磁...");
+            gap();
+            comsend(PORT_WAVE, WAVE_DC_STAGE_DONE);
+            return true;
+        case MarkerStep::None:
+            break;
+    }
+    if (marker_step(volt.value, VOLT_MARK_RCT_VOLTAGE, volt.rct_voltage_marker) !=
+        MarkerStep::Value) {
+        return true;
+    }
+    if (link_state.ratio.stage == 2) {
+        comsend(PORT_WAVE, WAVE_FORWARD_VOLTAGE);
+        gap();
+        link_state.wave.value = volt.value;
+        comsend(PORT_WAVE, link_state.wave.value);
+        return true;
+    }
+    link_state.dc.winding_volts = std::fabs(volt.value);
+    if (link_state.dc.winding_volts < 0.01f && excitation_running == 1) {
+        // No voltage across the winding: the measuring leads are open.
+        link_state.dc.voltage_answered = 1;
+        gap();
+        Command5_Click();
+        if (ratio_running == 1) Command13_Click();
+        volt_fault("请检查二次侧采集回路接线！");
+        return true;
+    }
+    gap();
+    comsend(PORT_VOLT, VOLT_CONTINUE_DC);
+    return true;
+}
+
+}  // namespace app

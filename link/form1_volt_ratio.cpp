@@ -1,0 +1,144 @@
+// Form1: the voltage board's ratio readings (block 2 of its frame): the fast ratio from its
+// wiring check to its result, and the opening of the ratio-error stage with its first level.
+
+#include "app/form1.h"
+#include "eval/ct_circuit.h"
+#include "eval/single.h"
+#include "link/link_codes.h"
+#include "link/marker.h"
+#include "link/voltage_readings.h"
+#include "platform/runtime.h"
+#include "vb/vb.h"
+
+namespace app {
+
+namespace {
+
+using namespace zlink;
+
+void gap(int ms = LINK_GAP_MS) {
+    platform::runtime().sleep(ms);
+}
+
+}  // namespace
+
+bool Form1::volt_ratio_primary_block() {
+    VoltageBoardReceive& volt = link_state.voltage;
+    if (marker_step(volt.value, VOLT_MARK_RATIO_PRIMARY, volt.ratio_primary_marker) !=
+        MarkerStep::Value) {
+        return false;
+    }
+    VoltageReadings& readings = link_state.volt;
+    readings.primary_voltage = volt.value == 0 ? 0.0001f : volt.value;
+    if (fast_ratio_phase == 1 || fast_ratio_phase == 2) {
+        volt_fast_ratio_reading();
+        return false;
+    }
+    if (link_state.zero_offset_pending == 1) {
+        // The zero reading of the ratio-error stage: the stage starts.
+        link_state.zero_offset_pending = 0;
+        readings.zero_offset_voltage = readings.primary_voltage;
+        gap();
+        comsend(PORT_WAVE, WAVE_START_ERROR_STAGE);
+        gap(LINK_ERROR_STAGE_GAP_MS);
+        comsend(PORT_CUR, CUR_START_ERROR_STAGE);
+        gap();
+        comsend(PORT_VOLT, VOLT_MEASURE_RATIO_SECONDARY);
+        return false;
+    }
+    if (readings.czbbdyerci == 0) readings.czbbdyerci = 0.0001f;
+    const float turns_check =
+        (readings.primary_voltage - readings.zero_offset_voltage) / readings.czbbdyerci;
+    if (turns_check >= 2) {
+        Command13_Click();
+        volt_fault("匝数比小于1！");
+        return true;
+    }
+    volt_first_error_stage_level();
+    return false;
+}
+
+void Form1::volt_fast_ratio_reading() {
+    VoltageReadings& readings = link_state.volt;
+    if (fast_ratio_phase == 1) {
+        // Taken with no output: a primary voltage means the primary is wired to the output.
+        if (readings.primary_voltage <= 0.2f) {
+            fast_ratio_phase = 2;
+            gap();
+            comsend(PORT_WAVE, WAVE_SET_AMPLITUDE);
+            gap();
+            comsend(PORT_WAVE, 10.0f);
+            gap();
+            comsend(PORT_VOLT, VOLT_MEASURE_RATIO_SECONDARY);
+        } else {
+            Timer5.set_Enabled(false);
+            comsend(PORT_WAVE, WAVE_OUTPUT_OFF);
+            volt_idle_look();
+            volt_fault("接线错误，请检查接线！");
+            Command20_Click();
+        }
+        readings.primary_voltage = 0;
+        return;
+    }
+    Timer5.set_Enabled(false);
+    comsend(PORT_WAVE, WAVE_OUTPUT_OFF);
+    if (readings.czbbdyerci < 0.05f) {
+        fast_ratio_phase = 0;
+        volt_idle_look();
+        volt_fault("请检查二次侧接线！");
+    } else {
+        readings.coarse_ratio = readings.czbbdyerci / readings.primary_voltage;
+        Text71.set_Text(coarse_ratio_text(
+            readings.coarse_ratio, {Combo7.Text(), Check16.Value() == 1, ct_params[ct::rated_isn],
+                                    ct_params[ct::rated_ipn]}));
+        if (readings.czbbdyerci / readings.primary_voltage > kCoarseRatioMax) {
+            fast_ratio_phase = 0;
+            volt_idle_look();
+            volt_fault("变比值过大，请检查接线！");
+        }
+    }
+    const bool items_ticked = Check1.Value() == 1 || Check2.Value() == 1 || Check3.Value() == 1;
+    if (items_ticked && fast_ratio_phase == 2) {
+        fast_ratio_phase = 0;
+        fast_ratio_pending = 0;
+        Command19_Click();
+    } else {
+        Command20_Click();
+    }
+}
+
+void Form1::volt_first_error_stage_level() {
+    std::array<float, 11>& bbdy = link_state.ratio.bbdy;
+    gap();
+    comsend(PORT_WAVE, WAVE_SET_AMPLITUDE);
+    const std::string& va = ct_params[ct::rated_va];
+    const std::string& pf = ct_params[ct::rated_pf];
+    if (va == "?" || pf == "?" || ratio_two_point != 0) {
+        lower_burden_mode = 0;
+    } else {
+        lower_burden_mode = eval::to_single(vb::Val(va)) != lower_burden_va ||
+                                    eval::to_single(vb::Val(pf)) != lower_burden_pf
+                                ? 1
+                                : 0;
+    }
+    if (lower_burden_mode == 1) {
+        const double isn = vb::Val(ct_params[ct::rated_isn]);
+        if (isn == 5 || isn == 1) {
+            const auto in = static_cast<float>(isn);
+            bbdy[7] = eval::loop_emf(eval::to_single(link_state.rct_75), lower_burden_va, in, in,
+                                     eval::to_single(vb::Val(pf)));
+        }
+        const double extension = vb::Val(ct_params[ct::extension]) / 100;
+        bbdy[6] = eval::to_single(bbdy[7] * extension);
+        if (bbdy[6] > bbdy[1]) bbdy[6] = bbdy[1];
+        bbdy[7] = eval::to_single(vb::checked_div(bbdy[6], extension));
+    }
+    gap();
+    bbdy[0] = first_regulation_level(vb::Val(Text1.Text()), vb::Val(Text2.Text()), bbdy[1]);
+    link_state.wave.value = bbdy[0] > AMPLITUDE_MAX ? AMPLITUDE_MAX : bbdy[0];
+    comsend(PORT_WAVE, link_state.wave.value);
+    gap(SETTLE_MS);
+    comsend(PORT_VOLT, VOLT_MEASURE_LOAD);
+}
+
+}  // namespace app

@@ -1,0 +1,122 @@
+// Form1: the starts of the excitation family (the excitation run and the winding-resistance and
+// demagnetisation tests that frame it) and the frame every start shares: the running look and
+// the clearing of the serial input.
+
+#include "app/form1.h"
+#include "app/modules.h"
+#include "link/link_codes.h"
+#include "platform/date_text.h"
+#include "platform/runtime.h"
+#include "testctl/output_word.h"
+#include "testctl/usage_log.h"
+
+namespace app {
+
+namespace {
+
+constexpr vb::Color kRunningRed = vb::RGB(255, 0, 0);
+constexpr vb::Color kBlack = vb::RGB(0, 0, 0);
+
+// The tabs a winding-resistance or demagnetisation test locks: all but its own tab 3.
+constexpr std::initializer_list<int> kAllButTab3 = {0, 2, 1, 4, 5, 6, 7};
+
+}  // namespace
+
+void Form1::running_look() {
+    StatusBar1.set_BackColor(kRunningRed);
+    set_statusbar(kRunningRed, kBlack, 3, "");
+    StatusBar1.Panels(2).set_Text("正在运行......");
+}
+
+void Form1::clear_serial_input() {
+    MSComm1.set_InBufferCount(0);
+    link_state.wave.value = 0;
+    MSComm2.set_InBufferCount(0);
+    link_state.voltage.value = 0;
+    MSComm4.set_InBufferCount(0);
+    link_state.current.value = 0;
+}
+
+void Form1::log_test_start(std::string_view section, std::string_view key) {
+    log_test_start(section, key, key);
+}
+
+void Form1::Command4_Click() {
+    running_look();
+    write_output_word(testctl::OUTPUT_WORD_TEST);
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11}) TextBox73[i].set_Text("");
+    ct_results.excitation_verdict = 0;
+    ct_results.ratio_verdict = 0;
+    if (auto_running == 1) {
+        testctl::UsageLog(app_path).log_start(testctl::USAGE_SECTION_AUTO, "CTLC", "ZDCTLC",
+                                              platform::runtime().local_now());
+    } else {
+        log_test_start(testctl::USAGE_SECTION_MANUAL, "CTLC");
+    }
+    curve_view.plot_type = 0;
+    Picture1.set_Picture("");
+    Picture1.Cls();
+    for (forms::TextBox* box : {&Text1, &Text2, &Text3, &Text4, &Text5, &Text6, &Text7, &Text15,
+                                &Text16, &Text18, &Text22, &Text24, &Text56, &Text65, &Text67}) {
+        box->set_Text("");
+    }
+    link_state.wave_handover_seen = 0;
+    link_state.dc.voltage_answered = 0;
+    Timer4.set_Enabled(false);
+    for (std::size_t i = 0; i < 10; ++i) curve_view.user_volts[i] = curve_view.user_amps[i] = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        curve_view.user5_m[i] = curve_view.user5_zl[i] = 0;
+        curve_view.user10_m[i] = curve_view.user10_zl[i] = 0;
+    }
+    ct_curve_ready = 0;
+    pt_curve_ready = 0;
+    excitation_started = 1;
+    clear_serial_input();
+    // A word of a run that was cut off must not be taken by this one: no open curve stream, no
+    // pending curve end, no half-read DC values.
+    forget_pending_run_words();
+    link_state.current.start_ack_marker = 0;
+    link_state.current.start_ack_count = 0;
+    excitation_start_pending = 1;
+    Command4.set_Enabled(false);
+    Command29[3].set_Enabled(false);
+
+    platform::runtime().sleep(zlink::SETTLE_MS);
+    comsend(zlink::PORT_CUR, zlink::CUR_INTERFERENCE_START_1);
+    platform::runtime().sleep(zlink::LINK_GAP_MS);
+    comsend(zlink::PORT_CUR, zlink::CUR_INTERFERENCE_START_2);
+    Timer3.set_Enabled(true);
+}
+
+void Form1::start_tab3_excitation_test(std::string_view usage_key, std::int16_t& running_flag,
+                                       forms::CommandButton& start, forms::CommandButton& stop) {
+    running_look();
+    write_output_word(testctl::OUTPUT_WORD_TEST);
+    log_test_start(testctl::USAGE_SECTION_MANUAL, usage_key);
+    set_tabs_enabled(kAllButTab3, false);
+    start.set_Enabled(false);
+    stop.set_Enabled(true);
+    Command29[1].set_Enabled(false);
+    running_flag = 1;
+    Command4_Click();
+}
+
+void Form1::Command10_Click() {
+    start_tab3_excitation_test("CTRCT", rct_running, Command10, Command14);
+    Text28.set_Text("");
+    Text36.set_Text("");
+    Text70.set_Text("");
+}
+
+void Form1::Command15_Click() {
+    start_tab3_excitation_test("CTTC", demag_running, Command15, Command16);
+    Text37.set_Text("");
+}
+
+void Form1::Command11_Click() {
+    const platform::LocalDateTime now = platform::runtime().local_now();
+    Text11.set_Text(platform::short_date_text(now));
+    Text29.set_Text(platform::long_time_text(now));
+}
+
+}  // namespace app
