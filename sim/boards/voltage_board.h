@@ -21,7 +21,7 @@ class VoltageBoard : public BoardModel {
     float primary_volts() const;       // on the sensed (primary) side
     float burden_volts() const;        // across the burden while the burden test drives it
     float pt_secondary_volts() const;  // PT secondary while the PT primary is driven
-    double winding_ohm() const;     // the winding the DC stage measures
+    double winding_ohm() const;        // the winding the DC stage measures
     void answer(float marker, float value);
 };
 

@@ -47,8 +47,7 @@ TEST_F(VoltBoardTest, BurdenResultAndItsWiringChecks) {
     const Case cases[] = {
         {2.0f, 5.0f, "0.4000", "10.000", {"负载阻抗测试结束！"}},
         {0.005f, 5.0f, "", "", {"负载阻抗测试结束！", "请检查二次侧采集回路接线！"}},
-        {2.0f, 0.005f, "400.0000", "10000.000",
-         {"负载阻抗测试结束！", "请检查负载阻抗回路接线！"}},
+        {2.0f, 0.005f, "400.0000", "10000.000", {"负载阻抗测试结束！", "请检查负载阻抗回路接线！"}},
         {2.0f, 0.0f, "", "", {"负载阻抗测试结束！"}},
     };
     for (const Case& c : cases) {
@@ -98,8 +97,7 @@ TEST_F(VoltBoardTest, FastRatioFromItsCheckToItsResult) {
     EXPECT_EQ(f.fast_ratio_phase, 2);
     EXPECT_EQ(words_sent(3),
               (std::vector<WrittenWord>{{at + 100, WAVE_SET_AMPLITUDE}, {at + 200, 10.0f}}));
-    EXPECT_EQ(words_sent(2),
-              (std::vector<WrittenWord>{{at + 300, VOLT_MEASURE_RATIO_SECONDARY}}));
+    EXPECT_EQ(words_sent(2), (std::vector<WrittenWord>{{at + 300, VOLT_MEASURE_RATIO_SECONDARY}}));
     // A primary reading of 0 counts as 0.0001: 6 V over it is far beyond any ratio.
     volt_says({VOLT_MARK_RATIO_SECONDARY, 6.0f});
     volt_says({VOLT_MARK_RATIO_PRIMARY, 0.0f});

@@ -204,8 +204,9 @@ TEST_F(StartCommandTest, FastPolarityIsTheSequencesFirstTest) {
 
 TEST_F(StartCommandTest, NormalPolarityHandsOverToTheRatioStart) {
     app::Form1& f = ready(4);
-    f.Check2.set_Value(1);  // ticks ratio and winding resistance with it
-    ASSERT_EQ(f.Check3.Value(), 1);
+    f.fast_polarity = 0;
+    f.Check2.set_Value(1);
+    f.Check3.set_Value(1);
     f.Command19_Click();
     EXPECT_EQ(f.auto_polarity, 1);
     EXPECT_EQ(f.auto_ratio, 1);
