@@ -51,6 +51,7 @@
 #include "forms/text_box.h"
 #include "forms/timer.h"
 #include "link/link_state.h"
+#include "link/polarity_rules.h"
 #include "link/stop_orders.h"
 #include "platform/output_path.h"
 #include "reports/form1_reports_types.h"
@@ -128,6 +129,9 @@ class Form1 : public forms::Form {
     // 1: polarity is measured on its own (fast polarity) and neither pulls in nor follows the
     // other test items.
     std::int16_t fast_polarity = 0;
+    // Amplitude word of the polarity pulse: the lowest for a polarity measured on its own, one
+    // derived from the measured ratio when the sequence measures it after the ratio stage.
+    float polarity_amplitude = 0;
 
     // The metering CT's lower-limit burden (VA) and its power factor, as entered.
     float lower_burden_va = 0;

@@ -137,7 +137,10 @@ bool Form1::volt_load_block() {
         return true;
     }
     if (link_state.fzzkdl == 0) {
+        // No current at all is the open load circuit: the same wiring fault as a current too
+        // low to measure, never a normal end; nothing is divided by it.
         Command18_Click();
+        volt_fault("请检查负载阻抗回路接线！");
         return true;
     }
     const BurdenTexts texts =

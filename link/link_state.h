@@ -136,6 +136,7 @@ struct LinkState {
     float pt_secondary_voltage = 0;  // PT secondary voltage (volts)
     float fzzkdy = 0;                // burden voltage (V)
     float fzzkdl = 0;                // burden current (A)
+    float coarse_ratio = 0;          // ratio of the last fast ratio test
     float excitation_freq = 0;       // frequency word of the excitation run
     // Winding resistance referred to 75 degC (ohm), set when the demagnetisation is set up.
     double rct_75 = 0;

@@ -4,7 +4,6 @@
 // excitation start, whose curve the ratio stage follows.
 
 #include "app/form1.h"
-#include "app/modules.h"
 #include "link/link_codes.h"
 #include "platform/runtime.h"
 #include "testctl/output_word.h"
@@ -37,10 +36,8 @@ void Form1::Command12_Click() {
     write_output_word(testctl::OUTPUT_WORD_TEST);
 
     const bool automatic = auto_running == 1;
-    testctl::UsageLog(app_path).log_start(
-        automatic ? testctl::USAGE_SECTION_AUTO : testctl::USAGE_SECTION_MANUAL, "CTBB",
-        automatic ? "ZDCTBB" : "CTBB", platform::runtime().local_now());
-
+    log_test_start(automatic ? testctl::USAGE_SECTION_AUTO : testctl::USAGE_SECTION_MANUAL, "CTBB",
+                   automatic ? "ZDCTBB" : "CTBB");
     clear_serial_input();
 
     Check9.set_Enabled(false);
