@@ -85,7 +85,7 @@ inline void restore_report_content(const ReportContentBoxes& boxes, const Settin
     if (!file.flag_set(flags::report_content, buffer)) {
         for (forms::CheckBox* box : {&boxes.excitation, &boxes.ratio, &boxes.rct, &boxes.burden,
                                      &boxes.polarity, &boxes.select_all, &boxes.fast_ratio}) {
-            app::skip_on_error([box] { box->set_Value(1); });
+            forms::skip_on_error([box] { box->set_Value(1); });
         }
         return;
     }
@@ -107,7 +107,7 @@ inline void restore_report_content(const ReportContentBoxes& boxes, const Settin
 inline void restore_assessment_option(forms::CheckBox& box, const SettingsFile& file,
                                       std::size_t buffer) {
     const int value = file.flag_set(flags::assessment, buffer) ? 1 : 0;
-    app::skip_on_error([&] { box.set_Value(value); });
+    forms::skip_on_error([&] { box.set_Value(value); });
 }
 
 }  // namespace settings
