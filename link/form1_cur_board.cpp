@@ -36,10 +36,6 @@ void Form1::MSComm4_OnComm() {
 
 // ---- stages of the frame that the test sequences fill; until then they pass every word on ----
 
-bool Form1::cur_regulation_block() {
-    return false;
-}
-
 bool Form1::cur_start_ack_block() {
     return false;
 }

@@ -96,10 +96,6 @@ bool Form1::cur_relay_to_volt_branch() {
 
 // ---- stages of the chain that the test sequences fill; until then they match nothing ----
 
-bool Form1::cur_ratio_step_branches() {
-    return false;
-}
-
 bool Form1::cur_dc_current_branches() {
     return false;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "eval/ratio_stage_data.h"
+
 namespace zlink {
 
 // One port's last read: the bytes the read returned and the word in their first four bytes.
@@ -46,13 +48,36 @@ struct CurrentBoardReceive : ReceivedWord {
     CurveStream stream;
 };
 
-// The ratio stage as the stop commands see it.
+// One kind of sample the current board reports behind a marker code: the marker, and the next
+// free index of its array.
+struct SampleMarker {
+    std::int16_t marker = 0;
+    std::int16_t count = 0;
+};
+
+// The ratio stage: its progress, the samples with their markers and the regulation's samples.
 struct RatioStageState {
     std::int16_t stage = 0;            // 2 once the ratio stage runs
     std::int16_t step = 0;             // ratio step counter
     std::int16_t bbisndy_count = 0;    // secondary-voltage samples taken
     std::int16_t bbisndl_count = 0;    // step-current samples taken
     std::int16_t summary_pending = 0;  // 1 when the evaluation left a ratio for the summary
+
+    // The measured samples (levels, amplitudes sent, currents, phase times, voltages).
+    eval::RatioStageData data;
+    // Step samples: current (its count is bbisndl_count above), first and second phase time.
+    std::int16_t bbisndl_marker = 0;
+    SampleMarker step_time_1;  // into data.bbisnuixwtime
+    SampleMarker step_time_2;  // into data.bbisndlgltime
+
+    // Regulation samples, one per regulated step: current and the two phase times.
+    std::array<float, 10> bbisnccdl{};
+    std::array<float, 10> bbisnuixwcctime{};
+    std::array<float, 10> bbisndlglcctime{};
+    SampleMarker reg_current;  // into bbisnccdl
+    SampleMarker reg_time_1;   // into bbisnuixwcctime
+    SampleMarker reg_time_2;   // into bbisndlglcctime
+    float regulation_emf = 0;  // EMF of the last regulation sample [V]
 };
 
 struct LinkState {
@@ -75,6 +100,7 @@ struct LinkState {
     float pt_secondary_voltage = 0;  // PT secondary voltage (volts)
     float fzzkdy = 0;                // burden voltage (V)
     float fzzkdl = 0;                // burden current (A)
+    float coarse_ratio = 0;          // ratio of the last fast ratio test
 
     RatioStageState ratio;
 };

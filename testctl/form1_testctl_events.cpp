@@ -8,6 +8,7 @@ void Form1::bind_testctl_events() {
     Timer6.Timer = on(&Form1::Timer6_Timer);
     Timer7.Timer = on(&Form1::Timer7_Timer);
     Command5.Click = on(&Form1::Command5_Click);
+    Command12.Click = on(&Form1::Command12_Click);
     Command13.Click = on(&Form1::Command13_Click);
     Command14.Click = on(&Form1::Command14_Click);
     Command16.Click = on(&Form1::Command16_Click);

@@ -1,6 +1,7 @@
 #include "sim/boards/current_board.h"
 
 #include "sim/boards/board_timing.h"
+#include "sim/boards/ratio_sample.h"
 
 namespace sim {
 
@@ -20,6 +21,10 @@ void CurrentBoard::on_command(float code, std::span<const float> /*params*/, std
         acknowledge_start(now_ms);
     } else if (code == CUR_START_POLARITY) {
         report_polarity();
+    } else if (code == CUR_MEASURE_RATIO_STEP) {
+        report_ratio_sample(true);
+    } else if (code == CUR_NEXT_SAMPLE) {
+        report_ratio_sample(false);
     } else if (code == CUR_STOP_EXCITATION || code == CUR_STOP_RATIO_STAGE ||
                code == CUR_STOP_BURDEN || code == CUR_STOP_PT) {
         stop();
@@ -48,6 +53,23 @@ void CurrentBoard::report_polarity() {
         if (w == Wiring::Reversed) result = CUR_POLARITY_ADDITIVE;
     }
     emit(result, kPolarityMeasureMs);
+}
+
+void CurrentBoard::report_ratio_sample(bool regulation) {
+    // A new step level is regulated first; the sample at the corrected level ends the step.
+    const Rig& r = rig();
+    if (r.dut.type != DeviceUnderTest::Type::Ct) return;
+    const double amplitude = r.output_on ? r.amplitude : 0.0;
+    const RatioSample s = ratio_sample(r.dut.ct, amplitude, r.frequency);
+    if (regulation) {
+        emit_sequence({CUR_MARK_REG_CURRENT, s.current, CUR_MARK_REG_TIME_1, s.time_1,
+                       CUR_MARK_REG_TIME_2, s.time_2, CUR_REGULATION_STEP},
+                      kRatioSampleMs);
+    } else {
+        emit_sequence({CUR_MARK_STEP_CURRENT, s.current, CUR_MARK_STEP_TIME_1, s.time_1,
+                       CUR_MARK_STEP_TIME_2, s.time_2, CUR_RATIO_STEP_DONE},
+                      kRatioSampleMs);
+    }
 }
 
 void CurrentBoard::stop() {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/boards/board_timing.h"
+
 namespace sim {
 
 using namespace zlink;
@@ -22,6 +24,9 @@ void WaveformBoard::on_command(float code, std::span<const float> params, std::i
         if (!params.empty() && std::isfinite(params[0]) && params[0] > 0.0f) {
             rig().frequency = params[0];
         }
+    } else if (code == WAVE_START_RATIO_STAGE) {
+        // The output switches over to the ratio-error stage and reports when it is ready.
+        emit(WAVE_ERROR_STAGE_READY, kErrorStageReadyMs);
     } else if (code == WAVE_START_POLARITY) {
         rig().polarity_drive = level(0);
     } else if (code == WAVE_OUTPUT_OFF || code == WAVE_STOP_EXCITATION ||
