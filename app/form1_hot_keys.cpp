@@ -58,6 +58,9 @@ void Form1::run_key_command(KeyCommand command) {
         case KeyCommand::Command5:
             Command5_Click();
             break;
+        case KeyCommand::Command12:
+            Command12_Click();
+            break;
         case KeyCommand::Command13:
             Command13_Click();
             break;

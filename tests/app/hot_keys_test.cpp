@@ -192,6 +192,20 @@ TEST_F(HotKeysTest, AStopKeyWithoutItsPanelOrOnAPageWithoutKeysDoesNothing) {
     }
 }
 
+TEST_F(HotKeysTest, F2StartsTheRatioTestOnItsPageOnceAndF3StopsIt) {
+    app::Form1& f = page(2);
+    f.yjbm = 3;
+    release(kKeyF2);
+    ASSERT_EQ(f.ratio_running, 1);
+    const std::size_t words = words_sent(3).size();
+    release(kKeyF2);  // running: no second start
+    EXPECT_EQ(words_sent(3).size(), words);
+    release(kKeyF3);
+    EXPECT_EQ(f.ratio_running, 0);
+    EXPECT_EQ(f.f3_stopped, 1);
+    EXPECT_EQ(f.SSTab1.Tab(), 2);
+}
+
 TEST_F(HotKeysTest, DuringAPolarityTestF3IsAnIdleRelease) {
     app::Form1& f = page(3);
     f.yjbm = 3;
