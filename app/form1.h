@@ -53,6 +53,7 @@
 #include "forms/text_box.h"
 #include "forms/timer.h"
 #include "link/link_state.h"
+#include "link/polarity_rules.h"
 #include "link/stop_orders.h"
 #include "platform/output_path.h"
 #include "reports/form1_reports_types.h"
@@ -128,6 +129,12 @@ class Form1 : public forms::Form {
     // 1: polarity is measured on its own (fast polarity) and neither pulls in nor follows the
     // other test items.
     std::int16_t fast_polarity = 0;
+    // 1 once the current board has answered a polarity start (any result); the automatic start
+    // clears it and the acknowledgement watchdog of a fast polarity reads it.
+    std::int16_t polarity_answered = 0;
+    // Amplitude word of the polarity pulse: the lowest for a polarity measured on its own, one
+    // derived from the measured ratio when the sequence measures it after the ratio stage.
+    float polarity_amplitude = 0;
 
     // The test panel the mouse last moved over: one of the four CT flags (page 3) and one of
     // the two PT flags (page 5) is 1 once a panel of that page has been selected.

@@ -22,15 +22,6 @@ float number_of(const std::string& text) {
     return static_cast<float>(vb::Val(text));
 }
 
-const eval::ClassLimitTable kMeteringClasses = {{
-    {tables::limit_ratio_01, tables::limit_phase_01, 1},
-    {tables::limit_ratio_02s, tables::limit_phase_02s, 5},
-    {tables::limit_ratio_02, tables::limit_phase_02, 2},
-    {tables::limit_ratio_05s, tables::limit_phase_05s, 6},
-    {tables::limit_ratio_05, tables::limit_phase_05, 3},
-    {tables::limit_ratio_1, tables::limit_phase_1, 4},
-}};
-
 }  // namespace
 
 void Form1::evaluate_ratio_test() {
@@ -124,8 +115,9 @@ void Form1::guess_metering_class() {
     if (Combo10.Text() != "M" || Combo3.Text() != "?") return;
     if (ratio_two_point != 0) return;
     const eval::RatioResults& results = ct_results.ratio;
-    if (const auto index = eval::guess_metering_class(results.ratio_errors, results.phase_errors,
-                                                      lower_burden_mode == 1, kMeteringClasses)) {
+    if (const auto index =
+            eval::guess_metering_class(results.ratio_errors, results.phase_errors,
+                                       lower_burden_mode == 1, tables::metering_class_order)) {
         Combo3.set_ListIndex(*index);
     }
 }

@@ -40,20 +40,4 @@ bool Form1::cur_start_ack_block() {
     return false;
 }
 
-bool Form1::cur_pt_ready_block() {
-    return false;
-}
-
-bool Form1::cur_burden_ready_block() {
-    return false;
-}
-
-bool Form1::cur_burden_current_block() {
-    return false;
-}
-
-bool Form1::cur_polarity_block() {
-    return false;
-}
-
 }  // namespace app

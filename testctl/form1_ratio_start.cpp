@@ -4,7 +4,6 @@
 // excitation start, whose curve the ratio stage follows.
 
 #include "app/form1.h"
-#include "app/modules.h"
 #include "link/link_codes.h"
 #include "platform/runtime.h"
 #include "testctl/output_word.h"
@@ -14,8 +13,6 @@ namespace app {
 
 namespace {
 
-constexpr vb::Color kRunningRed = vb::RGB(255, 0, 0);
-constexpr vb::Color kBlack = vb::RGB(0, 0, 0);
 constexpr int kAutomaticTab = 4;
 
 }  // namespace
@@ -35,22 +32,13 @@ void Form1::clear_ratio_stage_markers() {
 }
 
 void Form1::Command12_Click() {
-    StatusBar1.set_BackColor(kRunningRed);
-    set_statusbar(kRunningRed, kBlack, 3, "");
-    StatusBar1.Panels(2).set_Text("正在运行......");
+    running_look();
     write_output_word(testctl::OUTPUT_WORD_TEST);
 
     const bool automatic = auto_running == 1;
-    testctl::UsageLog(app_path).log_start(
-        automatic ? testctl::USAGE_SECTION_AUTO : testctl::USAGE_SECTION_MANUAL, "CTBB",
-        automatic ? "ZDCTBB" : "CTBB", platform::runtime().local_now());
-
-    MSComm1.set_InBufferCount(0);
-    link_state.wave.value = 0;
-    MSComm2.set_InBufferCount(0);
-    link_state.voltage.value = 0;
-    MSComm4.set_InBufferCount(0);
-    link_state.current.value = 0;
+    log_test_start(automatic ? testctl::USAGE_SECTION_AUTO : testctl::USAGE_SECTION_MANUAL, "CTBB",
+                   automatic ? "ZDCTBB" : "CTBB");
+    clear_serial_input();
 
     Check9.set_Enabled(false);
     ct_results.ratio.ratio_results_ready = 0;

@@ -15,6 +15,12 @@ void Form1::bind_testctl_events() {
     Command18.Click = on(&Form1::Command18_Click);
     Command20.Click = on(&Form1::Command20_Click);
     Command24.Click = on(&Form1::Command24_Click);
+    Command9.Click = on(&Form1::Command9_Click);
+    Command17.Click = on(&Form1::Command17_Click);
+    Command19.Click = on(&Form1::Command19_Click);
+    Command21.Click = on(&Form1::Command21_Click);
+    Command23.Click = on(&Form1::Command23_Click);
+    Command25.Click = on(&Form1::Command25_Click);
 }
 
 }  // namespace app

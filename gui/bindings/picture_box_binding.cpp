@@ -57,7 +57,11 @@ QPointF to_px(const forms::ScaleFrame& scale, double x, double y) {
     constexpr double kLimit = 1e6;
     if (!std::isfinite(px)) px = 0;
     if (!std::isfinite(py)) py = 0;
-    return {std::clamp(px, -kLimit, kLimit), std::clamp(py, -kLimit, kLimit)};
+    // Every point goes to the centre of the pixel it falls in: a line and the points set
+    // along it then cover the same pixels, so a cursor erased point by point leaves nothing
+    // of itself behind.
+    return {std::floor(std::clamp(px, -kLimit, kLimit)) + 0.5,
+            std::floor(std::clamp(py, -kLimit, kLimit)) + 0.5};
 }
 
 }  // namespace
@@ -89,7 +93,13 @@ void paint_display_list(QImage& image, const forms::DisplayList& list) {
                 painter.fillRect(QRectF(a, b).normalized(), color);
                 break;
             case forms::PrimitiveKind::Dot:
-                painter.drawPoint(a);
+                // A point of one pixel fills the pixel that a line through it covers (the
+                // raster engine draws such a point elsewhere, or not at all).
+                if (p.draw_width <= 1) {
+                    painter.fillRect(QRectF(std::floor(a.x()), std::floor(a.y()), 1, 1), color);
+                } else {
+                    painter.drawPoint(a);
+                }
                 break;
             case forms::PrimitiveKind::Text: {
                 painter.setFont(to_qfont(p.font));

@@ -12,6 +12,8 @@ inline constexpr std::int64_t kInterferencePairWindowMs = 1000;  // second start
 inline constexpr std::int64_t kInterferenceMeasureMs = 400;      // start pair to acknowledgement
 inline constexpr std::int64_t kVoltageMeasureMs = 150;           // measuring command to answer
 inline constexpr std::int64_t kPolarityMeasureMs = 800;          // polarity start to result
+inline constexpr std::int64_t kBurdenSettleMs = 300;             // burden set-up to its current
+inline constexpr std::int64_t kPtSettleMs = 300;                 // PT ratio set-up to ready
 inline constexpr std::int64_t kErrorStageReadyMs = 300;          // ratio stage start to ready
 inline constexpr std::int64_t kRatioSampleMs = 250;              // ratio sample order to report
 

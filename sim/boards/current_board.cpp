@@ -21,6 +21,10 @@ void CurrentBoard::on_command(float code, std::span<const float> /*params*/, std
         acknowledge_start(now_ms);
     } else if (code == CUR_START_POLARITY) {
         report_polarity();
+    } else if (code == CUR_SET_BURDEN_FREQUENCY) {
+        drive_burden();
+    } else if (code == CUR_SET_PT_FREQUENCY) {
+        pt_ratio_ready();
     } else if (code == CUR_MEASURE_RATIO_STEP) {
         report_ratio_sample(true);
     } else if (code == CUR_NEXT_SAMPLE) {
@@ -55,6 +59,20 @@ void CurrentBoard::report_polarity() {
     emit(result, kPolarityMeasureMs);
 }
 
+void CurrentBoard::drive_burden() {
+    // The set drives its test current into the secondary circuit; an open circuit carries none.
+    const bool open = rig().dut.wiring() == Wiring::Open;
+    rig().burden_current = open ? 0.0 : rig().sequences.burden_test_amps;
+    std::int64_t at = emit_sequence(
+        {CUR_MARK_BURDEN_CURRENT, static_cast<float>(rig().burden_current)}, kBurdenSettleMs);
+    if (rig().sequences.burden_ready == ReadyFrom::Current)
+        emit(CUR_BURDEN_READY, at + kWordTimeMs);
+}
+
+void CurrentBoard::pt_ratio_ready() {
+    if (rig().sequences.pt_ready == ReadyFrom::Current) emit(CUR_PT_READY, kPtSettleMs);
+}
+
 void CurrentBoard::report_ratio_sample(bool regulation) {
     // A new step level is regulated first; the sample at the corrected level ends the step.
     const Rig& r = rig();
@@ -74,6 +92,7 @@ void CurrentBoard::report_ratio_sample(bool regulation) {
 
 void CurrentBoard::stop() {
     cancel_pending();
+    rig().burden_current = 0.0;
     start_1_at_.reset();
 }
 

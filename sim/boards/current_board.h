@@ -30,6 +30,8 @@ class CurrentBoard : public BoardModel {
   private:
     void acknowledge_start(std::int64_t now_ms);
     void report_polarity();
+    void drive_burden();
+    void pt_ratio_ready();
     // The ratio stage: a regulation sample (before a step's level is corrected) or a step
     // sample with the step's done report, for the output level now driven.
     void report_ratio_sample(bool regulation);

@@ -15,7 +15,7 @@ struct RatioSample {
     float current = 0;  // magnetising current [A rms]
     float time_1 = 0;   // with time_2: the phase of the output against the current
     float time_2 = 0;
-    double emf = 0;     // EMF on the winding [V rms]
+    double emf = 0;  // EMF on the winding [V rms]
 };
 
 // The sample at output amplitude `amplitude` [V rms] and the frequency word `frequency`.

@@ -17,6 +17,7 @@ void WaveformBoard::on_command(float code, std::span<const float> params, std::i
         const double v = i < params.size() ? params[i] : 0.0;
         return std::isfinite(v) ? std::clamp(v, 0.0, static_cast<double>(AMPLITUDE_MAX)) : 0.0;
     };
+    if (code == WAVE_SET_PT_FREQUENCY) pt_ratio_ready();
     if (code == WAVE_SET_AMPLITUDE) {
         rig().amplitude = level(0);
         rig().output_on = true;
@@ -29,9 +30,24 @@ void WaveformBoard::on_command(float code, std::span<const float> params, std::i
         emit(WAVE_ERROR_STAGE_READY, kErrorStageReadyMs);
     } else if (code == WAVE_START_POLARITY) {
         rig().polarity_drive = level(0);
+    } else if (code == WAVE_SETUP_BURDEN) {
+        if (rig().sequences.burden_ready == ReadyFrom::Waveform) {
+            emit(WAVE_BURDEN_READY, kBurdenSettleMs);
+        }
+    } else if (code == WAVE_SELECT_PT_RATIO) {
+        rig().pt_primary_drive = rig().sequences.pt_primary_volts;
     } else if (code == WAVE_OUTPUT_OFF || code == WAVE_STOP_EXCITATION ||
                code == WAVE_STOP_BURDEN || code == WAVE_STOP_PT || code == WAVE_TEST_END) {
         output_off();
+    }
+}
+
+void WaveformBoard::pt_ratio_ready() {
+    if (rig().sequences.pt_ready != ReadyFrom::Waveform || rig().pt_primary_drive <= 0.0) return;
+    emit(WAVE_PT_READY, kPtSettleMs);
+    if (rig().sequences.pt_primary_marker) {
+        emit_sequence({WAVE_MARK_PT_PRIMARY_VOLTAGE, static_cast<float>(rig().pt_primary_drive)},
+                      kPtSettleMs + kWordTimeMs);
     }
 }
 
@@ -40,6 +56,7 @@ void WaveformBoard::output_off() {
     rig().output_on = false;
     rig().amplitude = 0.0;
     rig().polarity_drive = 0.0;
+    rig().pt_primary_drive = 0.0;
 }
 
 }  // namespace sim

@@ -241,6 +241,14 @@ TEST_F(CurveCursor, MovingTheLineRestoresThePlotUnderIt) {
     rt.advance(120);
     release(f.Command7);
     EXPECT_EQ(f.Picture1.Point(343, 303), before);
+
+    // The same on the excitation curve, where the mouse moves the line.
+    excitation_plot();
+    const long under = f.Picture1.Point(340, 500);
+    ASSERT_EQ(under, vb::RGB(255, 92, 92));
+    f.Picture1.MouseMove(0, 0, 600, 300);
+    ASSERT_NE(f.curve_view.cursor_x, 340);
+    EXPECT_NE(f.Picture1.Point(340, 500), vb::RGB(255, 92, 92));
 }
 
 }  // namespace

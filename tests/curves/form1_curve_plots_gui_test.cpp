@@ -1,6 +1,7 @@
-// The curve plots as the operator sees them, drawn by the Qt front end and grabbed as pictures
-// (ZEM_CURVES_SCREENSHOTS names a folder to keep them in), and the cursor following a real
-// mouse move over the excitation plot.
+// The curve views as the operator sees them, drawn by the Qt front end and grabbed as pictures
+// (ZEM_CURVES_SCREENSHOTS names a folder to keep them in): the error curves as plot and table,
+// the PT excitation curve as plot and table, the cursor following a real mouse move over the
+// excitation plot with its readout, and the quick-add window.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,20 @@
 #include <QMouseEvent>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "app/form1.h"
+#include "curves/quick_add_window.h"
+#include "curves/va_userdata.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/main_window_on_screen.h"
 
 namespace {
+
+const QColor kPlotBackground(0xC0, 0xFF, 0xFF);
+const QColor kCurveLine(23, 0, 232);
+const QColor kCursorLine(255, 92, 92);
+const QColor kPointDot(94, 158, 217);
 
 class CurvePlotsOnScreen : public gui_test::MainWindowOnScreen {
   protected:
@@ -33,75 +42,157 @@ class CurvePlotsOnScreen : public gui_test::MainWindowOnScreen {
         form->uin = static_cast<std::int16_t>(n - 1);
         form->uin_single = static_cast<float>(n - 1);
     }
+    // A CT of 5 A with a curve that gives error curves of eight to forty points.
+    void inject_ct_curve() {
+        inject({0.25, 0.5, 1, 2, 4, 8, 16}, {20, 30, 40, 50, 60, 70, 80});
+        form->ct_params[app::ct::ct_temperature] = "75";
+        form->ct_params[app::ct::standard] = "60044-1";
+        form->ct_results.rct_measured = 0.2;
+        form->Combo7.set_ListIndex(2);  // 5 A
+    }
+    // The excitation plot of the CT evaluation, on the excitation page.
+    void show_excitation_plot() {
+        inject({0.01, 0.02, 0.05, 0.1, 0.2, 0.5}, {2, 4, 8, 11, 12.5, 13});
+        form->ct_params[app::ct::ct_temperature] = "75";
+        form->ct_params[app::ct::standard] = "60044-1";
+        form->ct_results.rct_measured = 0.5;
+        form->yjbm = 3;
+        form->Combo7.set_ListIndex(1);
+        form->SSTab1.set_Tab(1);
+        form->Command1.set_Enabled(true);
+        form->curve_view.table_view = 0;
+        form->Command1_Click();
+    }
     std::filesystem::path shot_path(const std::string& name) {
         if (const char* keep = std::getenv("ZEM_CURVES_SCREENSHOTS")) {
             return std::filesystem::path(keep) / name;
         }
         return folder.path() / name;
     }
+    // The window as shown, saved under `name` and read back.
+    QImage shoot(QWidget& window, const std::string& name) {
+        gui_test::wait_until([] { return false; }, 100);
+        const std::filesystem::path shot = shot_path(name);
+        EXPECT_TRUE(gui_test::save_screenshot(window, shot)) << name;
+        return QImage(QString::fromStdString(shot.string()));
+    }
     // Pixels of `colour` inside the widget of `control` on the grabbed picture.
     static int count(const QImage& image, gui::FormView& view, forms::Control& control,
                      QColor colour) {
         QWidget* w = view.widget(control);
         if (w == nullptr) return -1;
-        const QPoint origin = w->mapTo(view.window(), QPoint(0, 0));
+        const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
+        const QRect area =
+            QRect(w->mapTo(view.window(), QPoint(0, 0)), w->size()).intersected(pixels.rect());
+        const QRgb wanted = colour.rgb();
         int n = 0;
-        for (int y = 0; y < w->height(); ++y) {
-            for (int x = 0; x < w->width(); ++x)
-                n += image.pixelColor(origin + QPoint(x, y)) == colour;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x) n += line[x] == wanted;
         }
         return n;
     }
+    // Whether the widget of `control` shows whole: inside each of its containers, up to the
+    // window, with nothing of it cut off.
+    static bool shown_whole(gui::FormView& view, forms::Control& control) {
+        QWidget* w = view.widget(control);
+        if (w == nullptr) return false;
+        for (QWidget* c = w; c != view.window() && c->parentWidget() != nullptr;
+             c = c->parentWidget()) {
+            if (!c->parentWidget()->rect().contains(c->geometry())) return false;
+        }
+        return true;
+    }
+    // Pixels of `colour` in the picture's columns x - 2 ... x + 2 (picture pixels).
+    static int in_column(const QImage& image, QWidget& picture, int x, QColor colour) {
+        int n = 0;
+        for (int dx = -2; dx <= 2; ++dx) {
+            for (int y = 0; y < picture.height(); ++y) {
+                const QPoint at = picture.mapTo(picture.window(), QPoint(x + dx, y));
+                n += image.valid(at) && image.pixelColor(at) == colour;
+            }
+        }
+        return n;
+    }
+    static bool visible(gui::FormView& view, forms::Control& control) {
+        QWidget* w = view.widget(control);
+        return w != nullptr && w->isVisible();
+    }
 };
 
-TEST_F(CurvePlotsOnScreen, TenPercentErrorCurvePlot) {
-    inject({0.25, 0.5, 1, 2, 4, 8, 16}, {20, 30, 40, 50, 60, 70, 80});
-    form->ct_params[app::ct::ct_temperature] = "75";
-    form->ct_params[app::ct::standard] = "60044-1";
-    form->ct_results.rct_measured = 0.2;
-    form->Combo7.set_ListIndex(2);  // 5 A
+// Both error curves, each as a plot (curve, cursor and readout) and as a table (the grid over
+// the picture, the cursor row hidden).
+TEST_F(CurvePlotsOnScreen, ErrorCurvePlotsAndTables) {
+    inject_ct_curve();
     form->SSTab1.set_Tab(1);
-    form->curve_view.table_view = 0;
-    form->Command3_Click();
-    gui::FormView& view = show();
-    gui_test::wait_until([] { return false; }, 100);
-    const std::filesystem::path shot = shot_path("c25_error_curve_10.png");
-    ASSERT_TRUE(gui_test::save_screenshot(*view.window(), shot));
-    const QImage image(QString::fromStdString(shot.string()));
-    ASSERT_FALSE(image.isNull());
-    EXPECT_GT(count(image, view, form->Picture1, QColor(0xC0, 0xFF, 0xFF)), 10000);
-    EXPECT_GT(count(image, view, form->Picture1, QColor(23, 0, 232)), 100);
-    EXPECT_GT(count(image, view, form->Picture1, QColor(255, 92, 92)), 100);  // the cursor
+    struct Case {
+        bool ten;
+        bool plot;
+        const char* shot;
+    };
+    gui::FormView* view = nullptr;
+    for (const Case& k : {Case{true, true, "c25_error_curve_10_plot.png"},
+                          Case{true, false, "c25_error_curve_10_table.png"},
+                          Case{false, true, "c25_error_curve_5_plot.png"},
+                          Case{false, false, "c25_error_curve_5_table.png"}}) {
+        form->curve_view.table_view = k.plot ? 0 : 1;
+        if (k.ten) {
+            form->Command3_Click();
+        } else {
+            form->Command2_Click();
+        }
+        if (view == nullptr) view = &show();
+        const QImage image = shoot(*view->window(), k.shot);
+        ASSERT_FALSE(image.isNull()) << k.shot;
+        EXPECT_TRUE(shown_whole(*view, form->Picture1)) << k.shot;
+        EXPECT_EQ(visible(*view, form->MSFlexGrid3), !k.plot) << k.shot;
+        EXPECT_EQ(visible(*view, form->Text8), k.plot) << k.shot;
+        EXPECT_EQ(visible(*view, form->Command28), k.plot) << k.shot;
+        EXPECT_FALSE(visible(*view, form->Command31)) << k.shot;
+        if (k.plot) {
+            EXPECT_GT(count(image, *view, form->Picture1, kPlotBackground), 10000) << k.shot;
+            EXPECT_GT(count(image, *view, form->Picture1, kCurveLine), 100) << k.shot;
+            EXPECT_GT(count(image, *view, form->Picture1, kCursorLine), 100) << k.shot;
+            EXPECT_NE(form->Text8.Text(), "") << k.shot;
+        } else {
+            EXPECT_TRUE(shown_whole(*view, form->MSFlexGrid3)) << k.shot;
+            EXPECT_EQ(count(image, *view, form->MSFlexGrid3, kCurveLine), 0) << k.shot;
+            EXPECT_EQ(form->MSFlexGrid3.TextMatrix(0, 1), "M") << k.shot;
+            EXPECT_NE(form->MSFlexGrid3.TextMatrix(1, 1), "") << k.shot;
+        }
+    }
 }
 
-TEST_F(CurvePlotsOnScreen, PtExcitationPlot) {
+// The PT curve as a log-log plot, whole inside its frame and the page, then as the table.
+TEST_F(CurvePlotsOnScreen, PtExcitationPlotAndTable) {
     inject({0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 3}, {5, 20, 45, 70, 95, 105, 110, 112});
+    form->sec_rct = 2.5F;
     form->SSTab1.set_Tab(5);
     form->curve_view.table_view = 0;
     form->Command26_Click();
     gui::FormView& view = show();
-    gui_test::wait_until([] { return false; }, 100);
-    const std::filesystem::path shot = shot_path("c25_pt_excitation.png");
-    ASSERT_TRUE(gui_test::save_screenshot(*view.window(), shot));
-    const QImage image(QString::fromStdString(shot.string()));
-    ASSERT_FALSE(image.isNull());
-    EXPECT_GT(count(image, view, form->Picture2, QColor(0xC0, 0xFF, 0xFF)), 10000);
-    EXPECT_GT(count(image, view, form->Picture2, QColor(23, 0, 232)), 50);
-    EXPECT_GT(count(image, view, form->Picture2, QColor(94, 158, 217)), 10);
+    const QImage plot = shoot(*view.window(), "c25_pt_plot.png");
+    ASSERT_FALSE(plot.isNull());
+    EXPECT_TRUE(shown_whole(view, form->Picture2));
+    EXPECT_TRUE(shown_whole(view, form->Frame6));
+    EXPECT_GT(count(plot, view, form->Picture2, kPlotBackground), 10000);
+    EXPECT_GT(count(plot, view, form->Picture2, kCurveLine), 50);
+    EXPECT_GT(count(plot, view, form->Picture2, kPointDot), 10);
+
+    form->Command26_Click();
+    const QImage table = shoot(*view.window(), "c25_pt_table.png");
+    ASSERT_FALSE(table.isNull());
+    EXPECT_TRUE(visible(view, form->MSFlexGrid4));
+    EXPECT_TRUE(shown_whole(view, form->MSFlexGrid4));
+    // The table lies over the plot: nothing of the curve shows through.
+    EXPECT_EQ(count(table, view, form->MSFlexGrid4, kCurveLine), 0);
+    EXPECT_EQ(count(table, view, form->MSFlexGrid4, kPointDot), 0);
 }
 
-// A real mouse move over the excitation plot on the screen carries the cursor with it.
+// A real mouse move over the excitation plot on the screen carries the cursor with it, and the
+// readout boxes show the curve there.
 TEST_F(CurvePlotsOnScreen, CursorFollowsTheMouse) {
-    inject({0.01, 0.02, 0.05, 0.1, 0.2, 0.5}, {2, 4, 8, 11, 12.5, 13});
-    form->ct_params[app::ct::ct_temperature] = "75";
-    form->ct_params[app::ct::standard] = "60044-1";
-    form->ct_results.rct_measured = 0.5;
-    form->yjbm = 3;
-    form->Combo7.set_ListIndex(1);
-    form->SSTab1.set_Tab(1);
-    form->Command1.set_Enabled(true);
-    form->curve_view.table_view = 0;
-    form->Command1_Click();
+    show_excitation_plot();
     ASSERT_EQ(form->curve_view.plot_type, 1);
     gui::FormView& view = show();
     gui_test::wait_until([] { return false; }, 50);
@@ -117,6 +208,51 @@ TEST_F(CurvePlotsOnScreen, CursorFollowsTheMouse) {
     EXPECT_NE(form->curve_view.cursor_x, before);
     EXPECT_NEAR(form->curve_view.cursor_x, 600, 25);
     EXPECT_NE(form->Text9.Text(), "");
+    EXPECT_NE(form->Text8.Text(), "");
+    const QImage image = shoot(*view.window(), "c25_cursor_readout.png");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(visible(view, form->Text8));
+    EXPECT_TRUE(visible(view, form->Text9));
+    EXPECT_TRUE(visible(view, form->Command28));
+    EXPECT_TRUE(visible(view, form->Command31));
+    // The line stands where the mouse is, and nothing of it is left at its first place
+    // (x = 340), where the column's own colours were put back point by point.
+    EXPECT_GT(in_column(image, *picture, to.x(), kCursorLine), picture->height() / 2);
+    EXPECT_EQ(in_column(image, *picture, picture->width() * 340 / 1000, kCursorLine), 0);
+}
+
+// The quick-add window over the main window: stored currents converted and ticked, a current
+// beyond the curve and a malformed one marked, the controls of the main window off.
+TEST_F(CurvePlotsOnScreen, QuickAddWindow) {
+    show_excitation_plot();
+    store("VA_userdata", "user_1", "0.05");
+    store("VA_userdata", "user_2", "0.2");
+    gui::FormView& main_view = show();
+    form->Command31_Click();
+    curves::VA_userdata* window = curves::quick_add_window();
+    ASSERT_NE(window, nullptr);
+    window->Text5.set_Text("5");
+    window->Text7.set_Text("1.2.3");
+    gui::FormView* view = shell_->view(*window);
+    ASSERT_NE(view, nullptr);
+    const QImage image = shoot(*view->window(), "c25_user_points_window.png");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(window->Text2.Text(), "8.00000");
+    EXPECT_EQ(window->Text6.Text(), curves::VA_userdata::kOutOfRange);
+    EXPECT_EQ(window->Text8.Text(), curves::VA_userdata::kBadFormat);
+    for (forms::Control* c : {static_cast<forms::Control*>(&window->Text19),
+                              static_cast<forms::Control*>(&window->Text20),
+                              static_cast<forms::Control*>(&window->Command1),
+                              static_cast<forms::Control*>(&window->Command2)}) {
+        EXPECT_TRUE(shown_whole(*view, *c)) << c->Name();
+    }
+    EXPECT_TRUE(view->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const QImage behind = shoot(*main_view.window(), "c25_user_points_main_window.png");
+    EXPECT_FALSE(behind.isNull());
+    EXPECT_FALSE(form->Command28.Enabled());
+    window->Command2.set_Value(true);
+    EXPECT_EQ(curves::quick_add_window(), nullptr);
+    EXPECT_TRUE(form->Command28.Enabled());
 }
 
 }  // namespace

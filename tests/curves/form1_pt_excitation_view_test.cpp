@@ -53,6 +53,27 @@ TEST_F(PtExcitationView, PlotAxesAndCurve) {
     EXPECT_EQ(f.curve_view.plot_type, 0);  // the cursor stays with Picture1
 }
 
+// The plot sizes Picture2 itself: its frame holds it whole, inside the page and beside the PT
+// settings (no frame of the page over another).
+TEST_F(PtExcitationView, PlotFitsItsFrameBesideThePtSettings) {
+    inject({0.02, 0.05, 0.2, 1, 3}, {5, 20, 60, 100, 110});
+    app::Form1& f = window();
+    f.curve_view.table_view = 0;
+    f.Command26_Click();
+    const forms::Frame& frame = f.Frame6;
+    EXPECT_LE(f.Picture2.Left() + f.Picture2.Width(), frame.Width());
+    EXPECT_LE(f.Picture2.Top() + f.Picture2.Height(), frame.Height());
+    EXPECT_LE(f.MSFlexGrid4.Left() + f.MSFlexGrid4.Width(), frame.Width());
+    EXPECT_LE(frame.Left() + frame.Width(), f.SSTab1.Width());
+    for (int k = 0; k <= 1; ++k) {
+        const forms::Frame& settings = f.Frame9[k];
+        const bool apart = settings.Left() + settings.Width() <= frame.Left() ||
+                           settings.Top() >= frame.Top() + frame.Height() ||
+                           settings.Top() + settings.Height() <= frame.Top();
+        EXPECT_TRUE(apart) << k;
+    }
+}
+
 TEST_F(PtExcitationView, TableOf35PointsWithTheWindingResistance) {
     std::vector<double> amps, volts;
     for (int i = 0; i < 35; ++i) {

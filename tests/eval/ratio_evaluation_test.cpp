@@ -56,23 +56,13 @@ TEST(IpnGuess, TheSettingsGetTheGuessForTheSecondaryCurrentShown) {
     EXPECT_EQ(eval::rated_primary_for_shown_isn(300, 1, "?"), 0);
 }
 
-// The class table as the main window builds it.
-const eval::ClassLimitTable kClasses = {{
-    {t::limit_ratio_01, t::limit_phase_01, 1},
-    {t::limit_ratio_02s, t::limit_phase_02s, 5},
-    {t::limit_ratio_02, t::limit_phase_02, 2},
-    {t::limit_ratio_05s, t::limit_phase_05s, 6},
-    {t::limit_ratio_05, t::limit_phase_05, 3},
-    {t::limit_ratio_1, t::limit_phase_1, 4},
-}};
-
 struct Errors {
     std::array<float, 10> ratio{};
     std::array<float, 10> phase{};
 };
 
 std::optional<int> guess(const Errors& e, bool lower = false) {
-    return eval::guess_metering_class(e.ratio, e.phase, lower, kClasses);
+    return eval::guess_metering_class(e.ratio, e.phase, lower, t::metering_class_order);
 }
 
 TEST(ClassGuess, TheMostAccurateClassThatEveryPointMeetsStrictly) {

@@ -1,10 +1,11 @@
 // The simulated current board's ratio samples read back through the program's own formula:
 // the EMF the program computes from a sample is the EMF of the model CT.
 
+#include "sim/boards/ratio_sample.h"
+
 #include <gtest/gtest.h>
 
 #include "eval/ct_circuit.h"
-#include "sim/boards/ratio_sample.h"
 
 namespace {
 

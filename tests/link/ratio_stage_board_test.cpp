@@ -45,17 +45,6 @@ struct ModelCt {
 
 class RatioStageTest : public test_support::ProgramHarness {
   protected:
-    static void choose(forms::ComboBox& box, const std::string& item) {
-        for (int i = 0; i < box.ListCount(); ++i) {
-            if (box.List(i) == item) {
-                box.set_ListIndex(i);
-                return;
-            }
-        }
-        box.AddItem(item);
-        box.set_ListIndex(box.ListCount() - 1);
-    }
-
     // The window on the ratio page with the nameplate, after the ratio start and the excitation
     // curve: the ratio stage has just been started.
     app::Form1& started(const Nameplate& n, const ModelCt& ct = {}, int tab = 2) {

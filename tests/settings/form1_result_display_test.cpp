@@ -16,17 +16,6 @@ class ResultDisplayTest : public test_support::ProgramHarness {
     app::Form1& metering(const std::string& accuracy);
 };
 
-void choose(forms::ComboBox& box, const std::string& item) {
-    for (int i = 0; i < box.ListCount(); ++i) {
-        if (box.List(i) == item) {
-            box.set_ListIndex(i);
-            return;
-        }
-    }
-    box.AddItem(item);
-    box.set_ListIndex(box.ListCount() - 1);
-}
-
 app::Form1& ResultDisplayTest::metering(const std::string& accuracy) {
     app::Form1& f = page(2);
     choose(f.Combo10, "M");
