@@ -58,6 +58,9 @@ void Form1::run_key_command(KeyCommand command) {
         case KeyCommand::Command5:
             Command5_Click();
             break;
+        case KeyCommand::Command9:
+            Command9_Click();
+            break;
         case KeyCommand::Command12:
             Command12_Click();
             break;
@@ -70,16 +73,28 @@ void Form1::run_key_command(KeyCommand command) {
         case KeyCommand::Command16:
             Command16_Click();
             break;
+        case KeyCommand::Command17:
+            Command17_Click();
+            break;
         case KeyCommand::Command18:
             Command18_Click();
+            break;
+        case KeyCommand::Command19:
+            Command19_Click();
             break;
         case KeyCommand::Command20:
             Command20_Click();
             break;
+        case KeyCommand::Command21:
+            Command21_Click();
+            break;
+        case KeyCommand::Command23:
+            Command23_Click();
+            break;
         case KeyCommand::Command24:
             Command24_Click();
             break;
-        default:
+        default:  // the excitation-family starts come with the excitation run
             break;
     }
 }

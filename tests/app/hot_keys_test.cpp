@@ -206,6 +206,23 @@ TEST_F(HotKeysTest, F2StartsTheRatioTestOnItsPageOnceAndF3StopsIt) {
     EXPECT_EQ(f.SSTab1.Tab(), 2);
 }
 
+TEST_F(HotKeysTest, F2OnThePanelPageStartsTheSelectedPanelsTestOnly) {
+    app::Form1& f = page(3);
+    f.yjbm = 3;
+    const std::size_t before = words_sent(4).size();
+    release(kKeyF2);  // no panel selected yet
+    EXPECT_EQ(f.polarity_running + f.burden_start_pending, 0);
+    EXPECT_EQ(words_sent(4).size(), before);
+
+    ASSERT_TRUE(f.Frame18.user_mouse_move(0, 0, 100, 100));
+    release(kKeyF2);
+    EXPECT_EQ(f.burden_start_pending, 1);
+    EXPECT_EQ(f.polarity_running, 0);
+    const std::size_t words = words_sent(4).size();
+    release(kKeyF2);  // the start is pending: no second one
+    EXPECT_EQ(words_sent(4).size(), words);
+}
+
 TEST_F(HotKeysTest, DuringAPolarityTestF3IsAnIdleRelease) {
     app::Form1& f = page(3);
     f.yjbm = 3;
