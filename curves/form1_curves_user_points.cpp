@@ -22,9 +22,9 @@ namespace {
 
 // In the order in which the window's opening turns them off.
 std::vector<forms::Control*> quick_add_controls(app::Form1& f) {
-    return {&f.SSTab1,    &f.Command1,  &f.Command2, &f.Command3, &f.Command4,
-            &f.Command7,  &f.Command8,  &f.Text8,    &f.Text9,    &f.Label8[0],
-            &f.Label8[1], &f.Command28, &f.Command31};
+    return {&f.SSTab1,       &f.Command1,  &f.Command2,  &f.Command3, &f.Command4,
+            &f.Command29[3], &f.Command7,  &f.Command8,  &f.Text8,    &f.Text9,
+            &f.Label8[0],    &f.Label8[1], &f.Command28, &f.Command31};
 }
 
 }  // namespace

@@ -27,6 +27,28 @@ void view_workbook(const char* folder, const char* title) {
     platform::runtime().open_document(path);
 }
 
+reports::SaveDialogLinks save_dialog_links(Form1& f) {
+    return {f,
+            f.Text10,
+            f.Text13,
+            f.Text12,
+            f.Combo20[0],
+            f.Combo20[1],
+            f.Combo20[2],
+            f.Combo10,
+            f.Combo6,
+            f.Combo7,
+            f.Check6,
+            f.Check7,
+            f.Check10,
+            f.Check12,
+            f.Check8,
+            f.Check14,
+            f.yjbm,
+            [&f](forms::TextBox& box) { f.check_file_name(box); },
+            [&f] { f.Command22_Click(); }};
+}
+
 }  // namespace
 
 void Form1::CommandButton1_Click(int index) {
@@ -53,10 +75,11 @@ void Form1::CommandButton1_Click(int index) {
 }
 
 void Form1::Command29_Click(int /*index*/) {
-    reports::Form3& dialog = reports::load_save_dialog(*this);
-    dialog.Show();
+    reports::Form3& dialog = reports::load_save_dialog(save_dialog_links(*this));
+    // Placed before it is shown, so that the window manager takes the place as given.
     dialog.Move((platform::screen().width - dialog.Width()) / 2,
                 (platform::screen().height - dialog.Height()) / 2, dialog.Width(), dialog.Height());
+    dialog.Show();
     set_Enabled(false);
 }
 

@@ -6,9 +6,11 @@
 // while the operator types; an empty content set stops them too and disables the save.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "forms/check_box.h"
+#include "forms/combo_box.h"
 #include "forms/command_button.h"
 #include "forms/control_array.h"
 #include "forms/form.h"
@@ -18,15 +20,41 @@
 #include "forms/text_box.h"
 #include "forms/timer.h"
 
-namespace app {
-class Form1;
-}
-
 namespace reports {
+
+// What the dialog reads and writes in the main window, handed over by the window that opens
+// it; every control outlives the dialog.
+struct SaveDialogLinks {
+    forms::Form& main_window;  // disabled while the dialog is open, enabled when it closes
+    // Copied into the dialog at opening; the dialog's edits are written back at once.
+    forms::TextBox& report_name;
+    forms::TextBox& ct_serial;
+    forms::TextBox& ct_model;
+    // Shown, not edited.
+    forms::ComboBox& winding;
+    forms::ComboBox& first_terminal;
+    forms::ComboBox& second_terminal;
+    forms::ComboBox& ct_class;
+    forms::ComboBox& primary_current;
+    forms::ComboBox& secondary_current;
+    // The report-content boxes that the dialog's boxes mirror.
+    forms::CheckBox& excitation;
+    forms::CheckBox& ratio;
+    forms::CheckBox& burden;
+    forms::CheckBox& polarity;
+    forms::CheckBox& winding_resistance;
+    forms::CheckBox& fast_ratio;
+    // The instrument model as the main window last learnt it.
+    const std::int16_t& model;
+    // The main window's file-name filter, applied to the report name as it is typed.
+    std::function<void(forms::TextBox&)> filter_file_name;
+    // The CT save, run after the dialog has closed.
+    std::function<void()> save;
+};
 
 class Form3 : public forms::Form {
   public:
-    explicit Form3(app::Form1& main);
+    explicit Form3(const SaveDialogLinks& main);
     Form3(const Form3&) = delete;
     Form3& operator=(const Form3&) = delete;
 
@@ -102,7 +130,7 @@ class Form3 : public forms::Form {
     void start_keyboard();
     void end_keyboard();
 
-    app::Form1& main_;
+    SaveDialogLinks main_;
 };
 
 }  // namespace reports

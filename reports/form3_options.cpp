@@ -2,7 +2,6 @@
 // restarts the six-second countdown; the quick three-second countdown runs only from opening
 // until the first change.
 
-#include "app/form1.h"
 #include "reports/content_options.h"
 #include "reports/form3.h"
 
@@ -16,12 +15,16 @@ constexpr const char* kChooseCaption = "请选择保存内容";
 }  // namespace
 
 std::vector<Form3::Mirror> Form3::mirrors() {
-    return {{&Check1, &main_.Check6},  {&Check2, &main_.Check7}, {&Check3, &main_.Check10},
-            {&Check4, &main_.Check12}, {&Check5, &main_.Check8}, {&Check6, &main_.Check14}};
+    return {{&Check1, &main_.excitation},
+            {&Check2, &main_.ratio},
+            {&Check3, &main_.burden},
+            {&Check4, &main_.polarity},
+            {&Check5, &main_.winding_resistance},
+            {&Check6, &main_.fast_ratio}};
 }
 
 bool Form3::has_fast_ratio() const {
-    return content_set_has_fast_ratio(main_.yjbm);
+    return content_set_has_fast_ratio(main_.model);
 }
 
 void Form3::restart_countdown() {
@@ -72,22 +75,22 @@ void Form3::content_box_click(forms::CheckBox& box, forms::CheckBox& main_box) {
 }
 
 void Form3::Check1_Click() {
-    content_box_click(Check1, main_.Check6);
+    content_box_click(Check1, main_.excitation);
 }
 void Form3::Check2_Click() {
-    content_box_click(Check2, main_.Check7);
+    content_box_click(Check2, main_.ratio);
 }
 void Form3::Check3_Click() {
-    content_box_click(Check3, main_.Check10);
+    content_box_click(Check3, main_.burden);
 }
 void Form3::Check4_Click() {
-    content_box_click(Check4, main_.Check12);
+    content_box_click(Check4, main_.polarity);
 }
 void Form3::Check5_Click() {
-    content_box_click(Check5, main_.Check8);
+    content_box_click(Check5, main_.winding_resistance);
 }
 void Form3::Check6_Click() {
-    content_box_click(Check6, main_.Check14);
+    content_box_click(Check6, main_.fast_ratio);
 }
 
 void Form3::Check7_Click() {

@@ -17,7 +17,7 @@ Form3* save_dialog() {
     return current != nullptr && current->Loaded() ? current : nullptr;
 }
 
-Form3& load_save_dialog(app::Form1& main) {
+Form3& load_save_dialog(const SaveDialogLinks& main) {
     if (Form3* loaded = save_dialog()) return *loaded;
     delete retired;
     retired = current;

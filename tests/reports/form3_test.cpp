@@ -3,6 +3,10 @@
 
 #include "reports/form3.h"
 
+#include <utility>
+#include <vector>
+
+#include "platform/screen.h"
 #include "reports/form3_window.h"
 #include "tests/reports/report_form_fixture.h"
 
@@ -54,6 +58,34 @@ TEST_F(SaveDialogTest, OpensWithTheReportInformationOverADisabledMainWindow) {
         EXPECT_FALSE(box->Enabled()) << box->Name();
     }
     EXPECT_TRUE(d.Text1.Enabled());
+}
+
+// A window is placed by the window manager when it appears without a place of its own; the
+// dialog has its place, the middle of the screen, before it appears, at every opening.
+TEST_F(SaveDialogTest, IsInTheMiddleOfTheScreenWhenItAppears) {
+    app::Form1& f = ready({"Check6"});
+    std::vector<std::pair<double, double>> shown_at;
+    const forms::ConnectionId watching =
+        forms::forms_changed().connect([&shown_at](forms::Form& window, bool loaded) {
+            if (!loaded || window.Name() != "Form3") return;
+            window.control_changed.connect([&shown_at, &window](forms::Control& c, forms::Prop p) {
+                if (&c == &window && p == forms::Prop::Visible && window.Visible()) {
+                    shown_at.emplace_back(window.Left(), window.Top());
+                }
+            });
+        });
+    double width = 0;
+    double height = 0;
+    for (int opening = 0; opening < 2; ++opening) {
+        reports::Form3& d = open(f);
+        width = d.Width();
+        height = d.Height();
+        EXPECT_TRUE(d.user_close());
+    }
+    forms::forms_changed().disconnect(watching);
+    const std::pair<double, double> middle = {(platform::screen().width - width) / 2,
+                                              (platform::screen().height - height) / 2};
+    EXPECT_EQ(shown_at, (std::vector<std::pair<double, double>>{middle, middle}));
 }
 
 TEST_F(SaveDialogTest, AllSixTickedCountsFiveToZeroAndSavesAfterSixSeconds) {
