@@ -49,8 +49,8 @@ TEST_F(HotKeysTest, IdleF3TurnsThePageOnEverySecondRelease) {
         pages.push_back(f.SSTab1.Tab());
     }
     EXPECT_EQ(pages, (std::vector<int>{0, 1, 1, 2}));
-    // F2 releases do not count.
-    release(kKeyF2);
+    // Other keys do not count.
+    release(112);
     release(kKeyF3);
     EXPECT_EQ(f.SSTab1.Tab(), 2);
     release(kKeyF3);
