@@ -55,11 +55,17 @@ hot_keys::KeyFlags Form1::key_flags() const {
 
 void Form1::run_key_command(KeyCommand command) {
     switch (command) {
+        case KeyCommand::Command4:
+            Command4_Click();
+            break;
         case KeyCommand::Command5:
             Command5_Click();
             break;
         case KeyCommand::Command9:
             Command9_Click();
+            break;
+        case KeyCommand::Command10:
+            Command10_Click();
             break;
         case KeyCommand::Command12:
             Command12_Click();
@@ -69,6 +75,9 @@ void Form1::run_key_command(KeyCommand command) {
             break;
         case KeyCommand::Command14:
             Command14_Click();
+            break;
+        case KeyCommand::Command15:
+            Command15_Click();
             break;
         case KeyCommand::Command16:
             Command16_Click();
@@ -94,7 +103,7 @@ void Form1::run_key_command(KeyCommand command) {
         case KeyCommand::Command24:
             Command24_Click();
             break;
-        default:  // the excitation-family starts come with the excitation run
+        case KeyCommand::None:
             break;
     }
 }
