@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "eval/class_guess.h"
+
 namespace app::tables {
 
 inline constexpr double std_primary_currents[] = {1,  5,  10, 12, 12.5, 15, 16, 18, 20, 24, 25, 30,
@@ -36,5 +38,16 @@ inline constexpr double limit_phase_02s[] = {10, 10, 10, 15, 30};
 inline constexpr double limit_phase_05[] = {30, 30, 45, 90};
 inline constexpr double limit_phase_05s[] = {30, 30, 30, 45, 90};
 inline constexpr double limit_phase_1[] = {60, 60, 90, 180};
+
+// The metering classes in the order the class guess tries them (the most accurate first, an S
+// class before its plain class), with their index in the class box's list.
+inline constexpr eval::ClassLimitTable metering_class_order = {{
+    {limit_ratio_01, limit_phase_01, 1},
+    {limit_ratio_02s, limit_phase_02s, 5},
+    {limit_ratio_02, limit_phase_02, 2},
+    {limit_ratio_05s, limit_phase_05s, 6},
+    {limit_ratio_05, limit_phase_05, 3},
+    {limit_ratio_1, limit_phase_1, 4},
+}};
 
 }  // namespace app::tables

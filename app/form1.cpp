@@ -47,6 +47,7 @@ Form1::Form1() : Form("Form1") {
     bind_eval_events();
     bind_curves_events();
     bind_sync_events();
+    bind_app_events();
 }
 
 Form1::~Form1() {

@@ -32,6 +32,8 @@
 #include <vector>
 
 #include "app/ct_params.h"
+#include "app/hot_keys.h"
+#include "app/panel_selection.h"
 #include "app/single_instance.h"
 #include "curves/curve_view_state.h"
 #include "eval/ct_results.h"
@@ -51,6 +53,7 @@
 #include "forms/text_box.h"
 #include "forms/timer.h"
 #include "link/link_state.h"
+#include "link/polarity_rules.h"
 #include "link/stop_orders.h"
 #include "platform/output_path.h"
 #include "reports/form1_reports_types.h"
@@ -128,6 +131,22 @@ class Form1 : public forms::Form {
     // 1: polarity is measured on its own (fast polarity) and neither pulls in nor follows the
     // other test items.
     std::int16_t fast_polarity = 0;
+    // Amplitude word of the polarity pulse: the lowest for a polarity measured on its own, one
+    // derived from the measured ratio when the sequence measures it after the ratio stage.
+    float polarity_amplitude = 0;
+
+    // The test panel the mouse last moved over: one of the four CT flags (page 3) and one of
+    // the two PT flags (page 5) is 1 once a panel of that page has been selected.
+    std::int16_t panel_polarity = 0;
+    std::int16_t panel_rct = 0;
+    std::int16_t panel_demag = 0;
+    std::int16_t panel_burden = 0;
+    std::int16_t panel_pt_ratio = 0;
+    std::int16_t panel_pt_excitation = 0;
+    // 1 after F3 stopped a test: the next acting idle F3 keeps the page instead of turning it.
+    std::int16_t f3_stopped = 0;
+    // Inverted by every idle F3 release: only every second one acts.
+    bool f3_toggle = false;
 
     // The metering CT's lower-limit burden (VA) and its power factor, as entered.
     float lower_burden_va = 0;

@@ -70,7 +70,7 @@ float exciting_angle(float rct, float va, float in, float pf, float ie, float u,
 }  // namespace
 
 float ct_ratio_error(float rct, float va, float in, float is, float pf, float ie, float u, float t1,
-                     double a, float b, float t2, float f) {
+                     float a, float b, float t2, float f) {
     const double delta = radians(exciting_angle(rct, va, in, pf, ie, u, t1, t2, f));
     const double in_phase = ie * std::cos(delta) + is;
     const double quadrature = ie * std::sin(delta);

@@ -15,7 +15,7 @@ namespace eval {
 // the source amplitude u with the phase times t1, t2 at frequency f; a is the measured turns
 // ratio, b the rated ratio. Burdens below 5 VA count as purely resistive.
 float ct_ratio_error(float rct, float va, float in, float is, float pf, float ie, float u, float t1,
-                     double a, float b, float t2, float f);
+                     float a, float b, float t2, float f);
 
 // Phase displacement in minutes of arc (never negative) for the same quantities.
 float ct_phase_error(float rct, float va, float in, float is, float pf, float ie, float u, float t1,

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "eval/error_curve.h"
+#include "eval/ratio_results.h"
 
 namespace eval {
 
@@ -27,6 +28,9 @@ struct CtResults {
     // kept point (0 also for none).
     ErrorCurve curve10;
     ErrorCurve curve5;
+
+    // The last CT ratio evaluation.
+    RatioResults ratio;
 };
 
 }  // namespace eval

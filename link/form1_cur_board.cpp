@@ -34,26 +34,4 @@ void Form1::MSComm4_OnComm() {
     }
 }
 
-// ---- stages of the frame that the test sequences fill; until then they pass every word on ----
-
-bool Form1::cur_regulation_block() {
-    return false;
-}
-
-bool Form1::cur_pt_ready_block() {
-    return false;
-}
-
-bool Form1::cur_burden_ready_block() {
-    return false;
-}
-
-bool Form1::cur_burden_current_block() {
-    return false;
-}
-
-bool Form1::cur_polarity_block() {
-    return false;
-}
-
 }  // namespace app

@@ -94,10 +94,4 @@ bool Form1::cur_relay_to_volt_branch() {
     return true;
 }
 
-// ---- stages of the chain that the test sequences fill; until then they match nothing ----
-
-bool Form1::cur_ratio_step_branches() {
-    return false;
-}
-
 }  // namespace app

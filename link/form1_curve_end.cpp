@@ -31,7 +31,7 @@ void Form1::cur_curve_end(float count_word) {
                                         platform::MsgIcon::Critical, "异常提示");
         run_stop_order(zlink::StopOrder::CurveEnd);
     }
-    if (ratio_running == 1) begin_ratio_stage();
+    if (ratio_running == 1) ratio_stage_start();
 }
 
 void Form1::process_curve_points(int last) {

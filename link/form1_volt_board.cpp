@@ -78,7 +78,7 @@ bool Form1::volt_sense_block() {
     }
     VoltageReadings& readings = link_state.volt;
     if (link_state.ratio.stage == 2) {
-        readings.bbipndy = at_least_a_trace(volt.value);
+        link_state.ratio.data.bbipndy = at_least_a_trace(volt.value);
         gap();
         comsend(PORT_CUR, CUR_NEXT_SAMPLE);
         return false;
@@ -121,7 +121,7 @@ bool Form1::volt_load_block() {
     if (link_state.ratio.stage == 2) {
         std::int16_t& count = link_state.ratio.bbisndy_count;
         vb::check_index(count, 0, 9);
-        link_state.volt.bbisndy[static_cast<std::size_t>(count)] = volt.value;
+        link_state.ratio.data.bbisndy[static_cast<std::size_t>(count)] = volt.value;
         gap();
         comsend(PORT_VOLT, VOLT_MEASURE_SENSE);
         count = vb::CInt(count + 1.0);
@@ -137,7 +137,10 @@ bool Form1::volt_load_block() {
         return true;
     }
     if (link_state.fzzkdl == 0) {
+        // No current at all is the open load circuit: the same wiring fault as a current too
+        // low to measure, never a normal end; nothing is divided by it.
         Command18_Click();
+        volt_fault("请检查负载阻抗回路接线！");
         return true;
     }
     const BurdenTexts texts =

@@ -108,7 +108,7 @@ void Form1::volt_fast_ratio_reading() {
 }
 
 void Form1::volt_first_error_stage_level() {
-    std::array<float, 11>& bbdy = link_state.ratio.bbdy;
+    std::array<float, 11>& bbdy = link_state.ratio.data.bbdy;
     gap();
     comsend(PORT_WAVE, WAVE_SET_AMPLITUDE);
     const std::string& va = ct_params[ct::rated_va];

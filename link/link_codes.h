@@ -205,9 +205,10 @@ inline constexpr int LINK_VOLT_TRIGGER_MS = 300;     // before VOLT_TRIGGER on C
 inline constexpr int LINK_STAGE_CHANGE_MS = 1000;    // stage changes, PT polarity step
 
 // ---- parameter values with a fixed meaning on the link ----
-inline constexpr float AMPLITUDE_MAX = 120.0f;      // highest amplitude word to the waveform board
-inline constexpr float TEST_FREQUENCY_50 = 51.28f;  // ratio-error stage at a rated 50 Hz
-inline constexpr float TEST_FREQUENCY_60 = 62.5f;   // ratio-error stage at a rated 60 Hz
+inline constexpr float AMPLITUDE_MAX = 120.0f;  // highest amplitude word to the waveform board
+inline constexpr float POLARITY_MIN_AMPLITUDE = 12.0f;  // polarity pulse of a polarity on its own
+inline constexpr float TEST_FREQUENCY_50 = 51.28f;      // ratio-error stage at a rated 50 Hz
+inline constexpr float TEST_FREQUENCY_60 = 62.5f;       // ratio-error stage at a rated 60 Hz
 
 // ---- instrument model codes (the word after CUR_MODEL_REPLY) ----
 inline constexpr std::int16_t MODEL_FULL = 3;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "eval/ratio_stage_data.h"
+
 namespace zlink {
 
 // One port's last read: the bytes the read returned and the word in their first four bytes.
@@ -74,25 +76,44 @@ struct WindingResistanceStage {
 
 // Values the voltage board's readings leave for the ratio and PT steps.
 struct VoltageReadings {
-    float czbbdyerci = 0;             // ratio secondary voltage, as received
-    float primary_voltage = 0;        // ratio primary voltage (0 taken as 0.0001)
-    float zero_offset_voltage = 0;    // zero reading of the ratio-error stage
-    float coarse_ratio = 0;           // result of the fast ratio
-    float bbipndy = 0;                // primary voltage of a ratio-stage sample (0 -> 0.0001)
-    std::array<float, 10> bbisndy{};  // secondary voltage per ratio-stage sample
-    float pt_residual_voltage = 0;    // PT: residual voltage before the output
-    std::int16_t pt_read_phase = 0;   // PT: readings taken in this test
+    float czbbdyerci = 0;            // ratio secondary voltage, as received
+    float primary_voltage = 0;       // ratio primary voltage (0 taken as 0.0001)
+    float zero_offset_voltage = 0;   // zero reading of the ratio-error stage
+    float coarse_ratio = 0;          // result of the fast ratio
+    float pt_residual_voltage = 0;   // PT: residual voltage before the output
+    std::int16_t pt_read_phase = 0;  // PT: readings taken in this test
 };
 
-// The ratio stage as the stop commands see it.
+// One kind of sample the current board reports behind a marker code: the marker, and the next
+// free index of its array.
+struct SampleMarker {
+    std::int16_t marker = 0;
+    std::int16_t count = 0;
+};
+
+// The ratio stage: its progress, the samples with their markers and the regulation's samples.
 struct RatioStageState {
     std::int16_t stage = 0;            // 2 once the ratio stage runs
     std::int16_t step = 0;             // ratio step counter
     std::int16_t bbisndy_count = 0;    // secondary-voltage samples taken
     std::int16_t bbisndl_count = 0;    // step-current samples taken
     std::int16_t summary_pending = 0;  // 1 when the evaluation left a ratio for the summary
-    // Output levels of the ratio test (the voltage board writes elements 0, 6 and 7).
-    std::array<float, 11> bbdy{};
+
+    // The measured samples (levels, amplitudes sent, currents, phase times, voltages).
+    eval::RatioStageData data;
+    // Step samples: current (its count is bbisndl_count above), first and second phase time.
+    std::int16_t bbisndl_marker = 0;
+    SampleMarker step_time_1;  // into data.bbisnuixwtime
+    SampleMarker step_time_2;  // into data.bbisndlgltime
+
+    // Regulation samples, one per regulated step: current and the two phase times.
+    std::array<float, 10> bbisnccdl{};
+    std::array<float, 10> bbisnuixwcctime{};
+    std::array<float, 10> bbisndlglcctime{};
+    SampleMarker reg_current;  // into bbisnccdl
+    SampleMarker reg_time_1;   // into bbisnuixwcctime
+    SampleMarker reg_time_2;   // into bbisndlglcctime
+    float regulation_emf = 0;  // EMF of the last regulation sample [V]
 };
 
 struct LinkState {
@@ -115,6 +136,7 @@ struct LinkState {
     float pt_secondary_voltage = 0;  // PT secondary voltage (volts)
     float fzzkdy = 0;                // burden voltage (V)
     float fzzkdl = 0;                // burden current (A)
+    float coarse_ratio = 0;          // ratio of the last fast ratio test
     float excitation_freq = 0;       // frequency word of the excitation run
     // Winding resistance referred to 75 degC (ohm), set when the demagnetisation is set up.
     double rct_75 = 0;

@@ -56,6 +56,10 @@ std::string ct_workbook_file_name(std::string_view name, std::string_view counte
     return "CT_" + file_name_part(name) + "_" + std::string(counter) + ".xlsx";
 }
 
+std::string pt_workbook_file_name(std::string_view name, std::string_view counter) {
+    return "PT__" + file_name_part(name) + "_" + std::string(counter) + ".xlsx";
+}
+
 std::string pt_report_file_name(std::string_view name, std::string_view counter) {
     return "PT__" + file_name_part(name) + "_" + std::string(counter) + ".zem";
 }

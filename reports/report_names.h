@@ -36,6 +36,8 @@ std::string ct_report_file_name(std::string_view name, std::string_view counter)
 std::string pt_report_file_name(std::string_view name, std::string_view counter);
 // The CT workbook of a report: CT_<name>_<counter>.xlsx, the counter of the report file.
 std::string ct_workbook_file_name(std::string_view name, std::string_view counter);
+// The PT workbook: PT__<name>_<counter>.xlsx, the counter of the report file.
+std::string pt_workbook_file_name(std::string_view name, std::string_view counter);
 
 // The CT counter as stored: "" (never stored) counts 0; otherwise a whole number of at most
 // nine digits, blanks around it allowed. nullopt for anything else.

@@ -57,6 +57,8 @@ void Form1::bind_settings_events() {
     Check5.Click = on(&Form1::Check5_Click);
     Check11.Click = on(&Form1::Check11_Click);
     Check13.Click = on(&Form1::Check13_Click);
+    Check9.Click = on(&Form1::Check9_Click);
+    Check16.Click = on(&Form1::Check16_Click);
     CheckBox1.Click = on(&Form1::CheckBox1_Click);
 
     Combo2.Click = on(&Form1::Combo2_Click);

@@ -38,7 +38,7 @@ void Form1::clear_serial_input() {
 }
 
 void Form1::log_test_start(std::string_view section, std::string_view key) {
-    testctl::UsageLog(app_path).log_start(section, key, key, platform::runtime().local_now());
+    log_test_start(section, key, key);
 }
 
 void Form1::Command4_Click() {

@@ -188,6 +188,7 @@ void Form1::Command13_Click() {
     comsend(PORT_WAVE, WAVE_TEST_END);
     Command13.set_Enabled(false);
     Command12.set_Enabled(true);
+    Command29[2].set_Enabled(true);
 
     if (link_state.ratio.stage == 2) {
         link_state.ratio.stage = 0;
@@ -219,6 +220,7 @@ void Form1::Command13_Click() {
         auto_running = 0;
         Command19.set_Enabled(true);
         Command20.set_Enabled(false);
+        Command29[0].set_Enabled(true);
         auto_rct = auto_polarity = auto_ratio = auto_demag = auto_excitation = 0;
         if (link_state.ratio.summary_pending == 1) Text52.set_Text(Text32.Text());
         set_tabs_enabled(kAllTabs, true);
@@ -260,6 +262,7 @@ void Form1::Command16_Click() {
 void Form1::Command18_Click() {
     idle_look();
     Check13.set_Enabled(true);
+    Check16.set_Enabled(true);
     idle_output_after_gap();
     burden_start_pending = 0;
     alarm_stop = 0;
@@ -267,6 +270,7 @@ void Form1::Command18_Click() {
     set_tabs_enabled({0, 2, 1, 4, 5, 6, 7}, true);
     Command17.set_Enabled(true);
     Command18.set_Enabled(false);
+    Command29[1].set_Enabled(true);
     gap();
     comsend(PORT_WAVE, WAVE_STOP_BURDEN);
     comsend(PORT_CUR, CUR_STOP_BURDEN);
@@ -281,6 +285,7 @@ void Form1::Command18_Click() {
 void Form1::Command20_Click() {
     idle_look();
     StatusBar1.Panels(1).set_Text("就绪");
+    Check16.set_Enabled(true);
     Check13.set_Enabled(true);
     polarity_running = 0;
     if (fast_ratio_pending == 1) {
@@ -291,15 +296,21 @@ void Form1::Command20_Click() {
         comsend(PORT_WAVE, WAVE_OUTPUT_OFF);
         Command19.set_Enabled(true);
         Command20.set_Enabled(false);
+        Command29[0].set_Enabled(true);
         set_tabs_enabled({0, 2, 3, 1, 4, 5, 6, 7}, true);
         end_message("快速变比测试结束！");
     } else {
         // The fast ratio's hand-over to the sequence had cleared the pending fast ratio.
         if (Check13.Value() == 1) fast_ratio_pending = 1;
+        Text42.set_Text(ct_params[ct::ct_class]);
+        Text44.set_Text(ct_params[ct::rated_isn]);
+        Text45[0].set_Text(ct_params[ct::rated_ipn]);
+        Text45[1].set_Text(ct_params[ct::rated_va]);
         set_tabs_enabled({0, 2, 3, 1, 4, 5, 6, 7}, true);
         enable_automatic_items(true);
         Command19.set_Enabled(true);
         Command20.set_Enabled(false);
+        Command29[0].set_Enabled(true);
         gap();
         comsend(PORT_WAVE, WAVE_TEST_END);
         if (auto_ratio == 1) {
@@ -329,13 +340,20 @@ void Form1::Command24_Click() {
         link_state.pt_secondary_voltage = 0;
         Command21.set_Enabled(true);
         Command24.set_Enabled(false);
+        Command30.set_Enabled(true);
         gap();
         comsend(PORT_WAVE, WAVE_STOP_PT);
         comsend(PORT_CUR, CUR_STOP_PT);
+        // The output is released before the message waits for the operator: the set must not
+        // stay switched for the PT test while the box is open.
+        idle_output_after_gap();
         end_message("PT变比极性测试结束！");
-    } else if (pt_excitation_running == 1) {
+        return;
+    }
+    if (pt_excitation_running == 1) {
         Command23.set_Enabled(true);
         Command24.set_Enabled(false);
+        Command30.set_Enabled(true);
         pt_excitation_running = 0;
         Command5_Click();
     }

@@ -78,6 +78,11 @@ void data_sheet(sheets::Worksheet& sheet) {
     for (size_t i = 0; i < kSettingLabels.size(); ++i)
         a.put(8 + static_cast<int>(i), "B", kSettingLabels[i]);
 
+    // Labels the PT report's blocks show beside the values its build writes.
+    a.put(249, "B", "二次绕组电阻:");
+    a.put(250, "B", "电压(V)");
+    a.put(250, "C", "电流(A)");
+
     // X values of the measured error series.
     x_row(a, 55, "D");
     x_row(a, 61, "D");

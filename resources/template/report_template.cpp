@@ -14,6 +14,8 @@ void build(sheets::Workbook& book) {
     data_sheet(data);
     data.set_column_width(2, 2, 22);
     ct_report_blocks(library);
+    summary_blocks(library);
+    pt_blocks(library);
     data.activate();
 }
 

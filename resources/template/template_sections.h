@@ -9,6 +9,8 @@ namespace report_template {
 
 void data_sheet(sheets::Worksheet& sheet);
 void ct_report_blocks(sheets::Worksheet& library);
+void summary_blocks(sheets::Worksheet& library);
+void pt_blocks(sheets::Worksheet& library);
 
 // The two diagrams of the excitation block ("Group 34" and "Group 16").
 sheets::Picture knee_curve_picture();

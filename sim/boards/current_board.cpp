@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sim/boards/board_timing.h"
+#include "sim/boards/ratio_sample.h"
 
 namespace sim {
 
@@ -30,6 +31,14 @@ void CurrentBoard::on_command(float code, std::span<const float> /*params*/, std
         play_curve();
     } else if (code == CUR_START_POLARITY) {
         report_polarity();
+    } else if (code == CUR_SET_BURDEN_FREQUENCY) {
+        drive_burden();
+    } else if (code == CUR_SET_PT_FREQUENCY) {
+        pt_ratio_ready();
+    } else if (code == CUR_MEASURE_RATIO_STEP) {
+        report_ratio_sample(true);
+    } else if (code == CUR_NEXT_SAMPLE) {
+        report_ratio_sample(false);
     } else if (code == CUR_STOP_EXCITATION || code == CUR_STOP_RATIO_STAGE ||
                code == CUR_STOP_BURDEN || code == CUR_STOP_PT) {
         stop();
@@ -58,6 +67,37 @@ void CurrentBoard::report_polarity() {
         if (w == Wiring::Reversed) result = CUR_POLARITY_ADDITIVE;
     }
     emit(result, kPolarityMeasureMs);
+}
+
+void CurrentBoard::drive_burden() {
+    // The set drives its test current into the secondary circuit; an open circuit carries none.
+    const bool open = rig().dut.wiring() == Wiring::Open;
+    rig().burden_current = open ? 0.0 : rig().sequences.burden_test_amps;
+    std::int64_t at = emit_sequence(
+        {CUR_MARK_BURDEN_CURRENT, static_cast<float>(rig().burden_current)}, kBurdenSettleMs);
+    if (rig().sequences.burden_ready == ReadyFrom::Current)
+        emit(CUR_BURDEN_READY, at + kWordTimeMs);
+}
+
+void CurrentBoard::pt_ratio_ready() {
+    if (rig().sequences.pt_ready == ReadyFrom::Current) emit(CUR_PT_READY, kPtSettleMs);
+}
+
+void CurrentBoard::report_ratio_sample(bool regulation) {
+    // A new step level is regulated first; the sample at the corrected level ends the step.
+    const Rig& r = rig();
+    if (r.dut.type != DeviceUnderTest::Type::Ct) return;
+    const double amplitude = r.output_on ? r.amplitude : 0.0;
+    const RatioSample s = ratio_sample(r.dut.ct, amplitude, r.frequency);
+    if (regulation) {
+        emit_sequence({CUR_MARK_REG_CURRENT, s.current, CUR_MARK_REG_TIME_1, s.time_1,
+                       CUR_MARK_REG_TIME_2, s.time_2, CUR_REGULATION_STEP},
+                      kRatioSampleMs);
+    } else {
+        emit_sequence({CUR_MARK_STEP_CURRENT, s.current, CUR_MARK_STEP_TIME_1, s.time_1,
+                       CUR_MARK_STEP_TIME_2, s.time_2, CUR_RATIO_STEP_DONE},
+                      kRatioSampleMs);
+    }
 }
 
 void CurrentBoard::start_excitation_run() {
@@ -108,6 +148,7 @@ void CurrentBoard::play_curve() {
 
 void CurrentBoard::stop() {
     cancel_pending();
+    rig().burden_current = 0.0;
     start_1_at_.reset();
     dc_stage_ = false;
     rig().dc_current = 0.0;

@@ -41,6 +41,11 @@ class CurrentBoard : public BoardModel {
     void report_dc_check();
     void play_curve();
     void report_polarity();
+    void drive_burden();
+    void pt_ratio_ready();
+    // The ratio stage: a regulation sample (before a step's level is corrected) or a step
+    // sample with the step's done report, for the output level now driven.
+    void report_ratio_sample(bool regulation);
     void stop();
 
     CurrentBoardSettings settings_;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "sim/boards/device_under_test.h"
+#include "sim/boards/sequence_settings.h"
 
 namespace sim {
 
@@ -16,6 +17,9 @@ struct Rig {
     double frequency = 50.0;      // output frequency word
     double polarity_drive = 0.0;  // amplitude of the polarity pulse while a polarity test runs
 
+    SequenceSettings sequences{};
+    double burden_current = 0.0;    // current through the burden while the burden test runs [A]
+    double pt_primary_drive = 0.0;  // voltage on the PT primary during its ratio step [V]
     // The DC winding-resistance stage: the current the current board drives through the
     // winding (0: none) and the resistance of the leads in the loop besides the winding.
     double dc_current = 0.0;

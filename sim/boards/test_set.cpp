@@ -7,6 +7,7 @@ TestSet::TestSet(TestSetConfig config) : wave_(rig_), volt_(rig_), cur_(rig_, co
     wave_.set_faults(config.wave_faults);
     volt_.set_faults(config.volt_faults);
     cur_.set_faults(config.cur_faults);
+    rig_.sequences = config.sequences;
 }
 
 BoardModel& TestSet::board(zlink::Board which) {

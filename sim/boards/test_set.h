@@ -10,6 +10,7 @@ namespace sim {
 struct TestSetConfig {
     DeviceUnderTest dut{};
     CurrentBoardSettings current{};
+    SequenceSettings sequences{};
     FaultScript wave_faults{};
     FaultScript volt_faults{};
     FaultScript cur_faults{};

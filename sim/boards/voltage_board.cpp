@@ -1,5 +1,6 @@
 #include "sim/boards/voltage_board.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "sim/boards/board_timing.h"
@@ -16,9 +17,11 @@ void VoltageBoard::on_command(float code, std::span<const float>, std::int64_t) 
     } else if (code == VOLT_MEASURE_RATIO_PRIMARY) {
         answer(VOLT_MARK_RATIO_PRIMARY, primary_volts());
     } else if (code == VOLT_MEASURE_SENSE) {
-        answer(VOLT_MARK_SENSE_VOLTAGE, primary_volts());
+        answer(VOLT_MARK_SENSE_VOLTAGE,
+               rig().pt_primary_drive > 0.0 ? pt_secondary_volts() : primary_volts());
     } else if (code == VOLT_MEASURE_LOAD) {
-        answer(VOLT_MARK_LOAD_VOLTAGE, secondary_volts());
+        answer(VOLT_MARK_LOAD_VOLTAGE,
+               rig().burden_current > 0.0 ? burden_volts() : secondary_volts());
     } else if (code == VOLT_TRIGGER && rig().dc_current > 0.0) {
         // The DC stage: the voltage across the winding, then (on request) across the loop.
         answer(VOLT_MARK_RCT_VOLTAGE, static_cast<float>(rig().dc_current * winding_ohm()));
@@ -32,10 +35,24 @@ float VoltageBoard::secondary_volts() const {
     return rig().output_on ? static_cast<float>(rig().amplitude) : kNoSignalVolts;
 }
 
+float VoltageBoard::burden_volts() const {
+    const double v = rig().burden_current * rig().dut.ct.burden_ohm;
+    return v > kNoSignalVolts ? static_cast<float>(v) : kNoSignalVolts;
+}
+
+float VoltageBoard::pt_secondary_volts() const {
+    // The set drives the PT primary; the secondary reads it divided by the ratio (rms, no sign).
+    const double v = std::abs(rig().dut.pt.secondary_voltage(rig().pt_primary_drive));
+    return v > kNoSignalVolts ? static_cast<float>(v) : kNoSignalVolts;
+}
+
 float VoltageBoard::primary_volts() const {
     // The output drives the secondary winding; the primary sees it divided by the ratio. The
-    // board measures rms values: no sign.
-    if (!rig().output_on) return kNoSignalVolts;
+    // board measures rms values: no sign. With no output only what the primary carries itself
+    // (a live or induced voltage) is seen.
+    if (!rig().output_on) {
+        return std::max(kNoSignalVolts, static_cast<float>(rig().dut.primary_residual_volts));
+    }
     const DeviceUnderTest& dut = rig().dut;
     double v = 0.0;
     if (dut.type == DeviceUnderTest::Type::Ct) {

@@ -17,9 +17,11 @@ class VoltageBoard : public BoardModel {
     void on_command(float code, std::span<const float> params, std::int64_t now_ms) override;
 
   private:
-    float secondary_volts() const;  // on the driven (secondary) side
-    float primary_volts() const;    // on the sensed (primary) side
-    double winding_ohm() const;     // the winding the DC stage measures
+    float secondary_volts() const;     // on the driven (secondary) side
+    float primary_volts() const;       // on the sensed (primary) side
+    float burden_volts() const;        // across the burden while the burden test drives it
+    float pt_secondary_volts() const;  // PT secondary while the PT primary is driven
+    double winding_ohm() const;        // the winding the DC stage measures
     void answer(float marker, float value);
 };
 

@@ -15,6 +15,7 @@ class WaveformBoard : public BoardModel {
 
   private:
     void output_off();
+    void pt_ratio_ready();
 };
 
 }  // namespace sim

@@ -27,7 +27,7 @@ struct Point {
     float ie = 0.02F;
     float u = 6.0F;
     float t1 = 0.004F;
-    double a = 59.7;
+    float a = 59.7F;
     float b = 60.0F;
     float t2 = 0.01F;
     float f = 50.0F;

@@ -41,18 +41,6 @@ class EvaluationFormTest : public test_support::ProgramHarness {
         f.Command1_Click();
     }
 
-    // Selects `item` in a list box, adding it when the list does not hold it.
-    static void choose(forms::ComboBox& box, const std::string& item) {
-        for (int i = 0; i < box.ListCount(); ++i) {
-            if (box.List(i) == item) {
-                box.set_ListIndex(i);
-                return;
-            }
-        }
-        box.AddItem(item);
-        box.set_ListIndex(box.ListCount() - 1);
-    }
-
     void choose_class(const std::string& cls) {
         choose(window().Combo10, cls);
         window().ct_params[app::ct::ct_class] = cls;

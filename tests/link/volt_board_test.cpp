@@ -48,7 +48,8 @@ TEST_F(VoltBoardTest, BurdenResultAndItsWiringChecks) {
         {2.0f, 5.0f, "0.4000", "10.000", {"负载阻抗测试结束！"}},
         {0.005f, 5.0f, "", "", {"负载阻抗测试结束！", "请检查二次侧采集回路接线！"}},
         {2.0f, 0.005f, "400.0000", "10000.000", {"负载阻抗测试结束！", "请检查负载阻抗回路接线！"}},
-        {2.0f, 0.0f, "", "", {"负载阻抗测试结束！"}},
+        // No current at all: the same wiring fault, nothing computed.
+        {2.0f, 0.0f, "", "", {"负载阻抗测试结束！", "请检查负载阻抗回路接线！"}},
     };
     for (const Case& c : cases) {
         app::Form1& f = start_on();

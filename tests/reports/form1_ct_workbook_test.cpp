@@ -27,12 +27,6 @@ class CtWorkbookSaveTest : public ReportFormTest {
     fs::path workbooks(const std::string& day = "2024-05-06") const {
         return ct_root() / "Excel_Files" / day;
     }
-    static bool progress_window_loaded() {
-        for (const forms::Form* form : forms::Forms()) {
-            if (form->Name() == "Form2") return true;
-        }
-        return false;
-    }
 };
 
 TEST_F(CtWorkbookSaveTest, TheWorkbookTakesTheWindowsValuesAndIsOpenedForTheOperator) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/form.h"
 #include "tests/support/program/program_harness.h"
 #include "tests/support/temp_folder.h"
 
@@ -54,6 +55,14 @@ class ReportFormTest : public test_support::ProgramHarness {
         }
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // Whether the progress window Form2 is loaded.
+    static bool progress_window_loaded() {
+        for (const forms::Form* form : forms::Forms()) {
+            if (form->Name() == "Form2") return true;
+        }
+        return false;
     }
 
     // The message boxes shown so far, as their texts.

@@ -52,6 +52,9 @@ class ConversionTest : public TransientEntryTest {
         app::Form1& f = page(0);
         EXPECT_TRUE(f.Text30.user_set_text(temperature));
         f.SSTab1.set_Tab(3);
+        // The page change gives an emptied temperature its default again; the empty box of
+        // the cases below comes back after it.
+        f.Text30.set_Text(temperature);
         f.ct_results.rct_measured = rct;
         f.Text28.set_Text("0.2000");
         return f;

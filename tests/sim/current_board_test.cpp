@@ -4,6 +4,7 @@
 #include "link/link_word.h"
 #include "sim/boards/recording_sink.h"
 #include "sim/boards/test_set.h"
+#include "tests/sim/board_bench.h"
 
 namespace {
 
@@ -11,21 +12,7 @@ using namespace zlink;
 using sim::RecordingSink;
 using sim::TestSet;
 
-// A test set whose boards all send into one recording sink each.
-struct Bench {
-    explicit Bench(sim::TestSetConfig config = {}) : set(config) {
-        set.attach(Board::Wave, &wave);
-        set.attach(Board::Volt, &volt);
-        set.attach(Board::Cur, &cur);
-    }
-    void to(Board b, float word, std::int64_t now) {
-        RecordingSink& sink = b == Board::Wave ? wave : b == Board::Volt ? volt : cur;
-        sink.now_ms = now;
-        set.deliver(b, word, now);
-    }
-    TestSet set;
-    RecordingSink wave, volt, cur;
-};
+using sim_test::Bench;
 
 TEST(CurrentBoardIdentity, AnswersTheModelQueryWithReplyAndModelCode) {
     for (std::int16_t model : {MODEL_FULL, MODEL_P_ONLY, MODEL_M_ONLY, MODEL_UNSUPPORTED}) {

@@ -116,6 +116,17 @@ std::vector<WrittenWord> ProgramHarness::words_sent(int com) {
     return rt.port(com).written_words();
 }
 
+void ProgramHarness::choose(forms::ComboBox& box, const std::string& item) {
+    for (int i = 0; i < box.ListCount(); ++i) {
+        if (box.List(i) == item) {
+            box.set_ListIndex(i);
+            return;
+        }
+    }
+    box.AddItem(item);
+    box.set_ListIndex(box.ListCount() - 1);
+}
+
 void ProgramHarness::feed_words(int com, const std::vector<float>& words) {
     rt.port(com).arrive_words(words);
 }

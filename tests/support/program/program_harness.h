@@ -57,6 +57,9 @@ class ProgramHarness : public ::testing::Test {
     app::Form1& start();
     // The started program (started now if it is not yet) showing page `tab`.
     app::Form1& page(int tab);
+    // Selects `item` in a list box as the operator does (its handlers run), adding it to the
+    // list first when the list does not hold it.
+    static void choose(forms::ComboBox& box, const std::string& item);
     // The program ends as the operator ends it.
     void shut_down();
 

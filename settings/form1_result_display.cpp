@@ -1,0 +1,37 @@
+// Form1: the result display options. The rounding option rewrites both ratio result grids from
+// the last ratio test's errors (and keeps the choice for metering CTs); "Ipn/Isn" rewrites the
+// fast ratio's result box. Neither changes a mark or measures anything again.
+
+#include "app/form1.h"
+#include "settings/coarse_ratio_text.h"
+#include "settings/settings_keys.h"
+
+namespace app {
+
+void Form1::Check9_Click() {
+    const bool metering = Combo10.Text() == "M";
+    const bool ticked = Check9.Value() == 1;
+    const std::string& accuracy = ct_params[ct::accuracy_m];
+    if (metering && ticked) {
+        settings_file().write_flag(settings::flags::rounding, "1");
+    } else if (metering && !ticked && accuracy != "5" && accuracy != "3") {
+        settings_file().write_flag(settings::flags::rounding, "0");
+    }
+    if (ct_results.ratio.ratio_results_ready != 1) return;
+    for (forms::Grid* grid : {&MSFlexGrid2, &MSFlexGrid1}) {
+        grid->set_Cols(7);
+        grid->set_Rows(5);
+    }
+    write_result_grids(false);
+}
+
+void Form1::Check16_Click() {
+    const std::string shown = Text71.Text();
+    const std::string isn_shown = Combo7.Text();
+    const auto text = settings::coarse_ratio_text(
+        {shown, isn_shown, Check16.Value() == 1, link_state.volt.coarse_ratio,
+         ct_params[ct::rated_isn], ct_params[ct::rated_ipn]});
+    if (text) Text71.set_Text(*text);
+}
+
+}  // namespace app

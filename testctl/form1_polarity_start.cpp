@@ -1,0 +1,71 @@
+// Form1: the polarity start. It serves the CT polarity test on its own, the automatic
+// sequence (fast polarity at once, or normal polarity after the ratio test) and the polarity
+// step of the PT polarity-ratio test. The result comes from the current board and ends the
+// run there; a start during a running polarity only repaints the running look.
+
+#include "app/form1.h"
+#include "link/link_codes.h"
+#include "platform/runtime.h"
+#include "testctl/output_word.h"
+#include "testctl/usage_log.h"
+
+namespace app {
+
+namespace {
+
+using namespace zlink;
+
+void gap() {
+    platform::runtime().sleep(LINK_GAP_MS);
+}
+
+}  // namespace
+
+void Form1::Command9_Click() {
+    running_look();
+    Command9.set_Enabled(false);
+    clear_serial_input();
+    if (polarity_running != 0) return;
+    polarity_running = 1;
+    write_output_word(testctl::OUTPUT_WORD_TEST);
+    if (auto_running == 1) {
+        log_test_start(testctl::USAGE_SECTION_AUTO, "CTJX", "ZDCTJX");
+    } else {
+        log_test_start(testctl::USAGE_SECTION_MANUAL, "CTJX", "CTJX");
+    }
+    if (auto_running != 1 || auto_polarity == 2) {
+        send_polarity_start();
+    } else if (auto_polarity == 1) {
+        // Normal polarity is measured after the ratio stage, with an amplitude from the ratio.
+        gap();
+        Command12_Click();
+    }
+}
+
+void Form1::send_polarity_start() {
+    StatusBar1.Panels(1).set_Text("极性...");
+    polarity_amplitude = POLARITY_MIN_AMPLITUDE;
+    gap();
+    comsend(PORT_VOLT, VOLT_START_POLARITY);
+    gap();
+    comsend(PORT_WAVE, WAVE_START_POLARITY);
+    gap();
+    comsend(PORT_WAVE, polarity_amplitude);
+    comsend(PORT_CUR, CUR_START_POLARITY);
+    Text27.set_Text("");
+}
+
+void Form1::end_unanswered_polarity() {
+    // The board never answered: the pulse is ended and the output released, so that the test
+    // set is not left switched for a test nobody waits for any more.
+    if (polarity_running == 0) return;
+    polarity_running = 0;
+    idle_look();
+    StatusBar1.Panels(1).set_Text("就绪");
+    gap();
+    comsend(PORT_VOLT, VOLT_END_POLARITY);
+    idle_output_after_gap();
+    Command9.set_Enabled(true);
+}
+
+}  // namespace app

@@ -1,0 +1,138 @@
+// The PT report workbook: data-sheet cells, blocks by model, the chart, the name and failures.
+
+#include "reports/pages/pt_workbook.h"
+
+#include <filesystem>
+
+#include "reports/report_names.h"
+#include "sheets/error.h"
+#include "tests/report_pages/page_fixture.h"
+#include "vb/error.h"
+#include "vb/format.h"
+
+namespace {
+
+using namespace reports;
+
+// A current as the cell shows it: formatted with six decimals, stored as its number.
+std::string expected_current(float amps) {
+    return sheets::value_text(
+        sheets::value_from_text(vb::Format(static_cast<double>(amps), "#####0.000000")));
+}
+
+class PtWorkbook : public report_pages_test::TemplateBook {
+  protected:
+    PtReportValues v = report_samples::pt_values();
+};
+
+TEST_F(PtWorkbook, DataSheetCells) {
+    v.pt_serial = "";
+    v.ratio = "";
+    v.excitation.urms[0] = 10000.5f;
+    v.excitation.urms[1] = 10000;
+    v.excitation.urms[2] = 1000;
+    fill_pt_data_sheet(v, data);
+    const std::pair<const char*, const char*> cells[] = {
+        {"B230", "报告: "},    {"C230", "N"},
+        {"B231", "试验时间:"}, {"C231", "2026-12-12  11:00:00"},
+        {"B232", "PT 序号:"},  {"C232", " "},
+        {"B233", "PT 类型:"},  {"C233", "JDZX9-10"},
+        {"B236", "参数设置"},  {"B237", "额定一次电压(KV):"},
+        {"C237", "35"},        {"B238", "一次:"},
+        {"C238", "A-N"},       {"B239", "额定二次电压:"},
+        {"C239", "100/√3"},    {"B240", "二次:"},
+        {"C240", "a-n"},       {"B241", "频率 :"},
+        {"C241", "50Hz"},      {"B242", "二次绕组:"},
+        {"C242", "1"},         {"B245", "试验数据"},
+        {"B246", "变比:"},     {"C246", " "},
+        {"B247", "极性:"},     {"C247", "减极性"},
+        {"B248", "变比误差:"}, {"C248", "0.034"},
+        {"C249", "0.2188 Ω"},  {"B251", "10000.5"},  // two decimals above 10000, as a number
+        {"B252", "10000"},     {"B253", "1000"},
+    };
+    for (const auto& [cell, text] : cells) EXPECT_EQ(data.range(cell).text(), text) << cell;
+    EXPECT_EQ(data.range("B249").text(), "二次绕组电阻:") << "the template's label stays";
+    EXPECT_EQ(data.range("B229").text(), "") << "written only with the chart";
+    EXPECT_EQ(data.range("C251").text(), expected_current(v.excitation.irms[0]));
+    EXPECT_FALSE(data.range("B270").text().empty());
+    EXPECT_TRUE(data.range("B271").text().empty());
+}
+
+TEST_F(PtWorkbook, PeakCurrentsUnderTheOldStandard) {
+    v.excitation.peak_current = true;
+    fill_pt_data_sheet(v, data);
+    EXPECT_EQ(data.range("C251").text(), expected_current(v.excitation.ipeak[0]));
+}
+
+TEST_F(PtWorkbook, BlocksAndChartByModel) {
+    struct Case {
+        int yjbm;
+        const char* result_row;  // null: none
+        bool excitation;
+    };
+    const Case cases[] = {{3, "A268:x268", true}, {5, "A268:L268", false}, {6, nullptr, true}};
+    for (const Case& c : cases) {
+        auto fresh = sheets::open_xlsx(report_pages_test::template_path());
+        v.yjbm = c.yjbm;
+        fill_pt_data_sheet(v, fresh->sheet("Sheet1"));
+        build_pt_report_sheet(v, *fresh);
+        sheets::Worksheet& page = fresh->sheet("Report");
+        EXPECT_EQ(fresh->index_of(page), 0u);
+        EXPECT_TRUE(block_at(page, "A241:x249", 1));
+        EXPECT_TRUE(block_at(page, "A81:x82", 48));
+        if (c.result_row) {
+            EXPECT_TRUE(block_at(page, c.result_row, 10)) << c.yjbm;
+        } else {
+            EXPECT_EQ(page.rows().count(10), 0u);
+        }
+        if (c.yjbm == 5) {
+            EXPECT_EQ(page.find({10, 13}), nullptr) << "short row: A to L";
+        }
+        EXPECT_EQ(block_at(page, "A250:x262", 11), c.excitation);
+        ASSERT_EQ(page.charts().size(), c.excitation ? 1u : 0u);
+        for (const char* hidden : {"Sheet1", "Sheet2", "Sheet4"})
+            EXPECT_FALSE(fresh->sheet(hidden).visible());
+        EXPECT_EQ(page.selection(), sheets::range_or_fail("A5"));
+        EXPECT_EQ(fresh->format(page.find({5, 19})->format).number_format, "yyyy-m-d h:mm");
+        if (!c.excitation) continue;
+        const sheets::Chart& chart = page.charts()[0];
+        EXPECT_EQ(chart.anchor.from, (sheets::AnchorPoint{26, 2, 0, 0}));
+        EXPECT_LE(chart.anchor.to.row, 48);
+        EXPECT_EQ(range_of(chart.series.at(0).x_values), "C251:C270");
+        EXPECT_EQ(range_of(chart.series.at(0).values), "B251:B270");
+        EXPECT_EQ(chart.series[0].name, "励磁曲线");
+        EXPECT_EQ(chart.category_axis.scale, sheets::ScaleType::Logarithmic);
+    }
+}
+
+TEST(PtWorkbookName, TwoUnderscoresAfterPt) {
+    EXPECT_EQ(pt_workbook_file_name("N", "3"), "PT__N_3.xlsx");
+    EXPECT_EQ(pt_workbook_file_name("", "0"), "PT___0.xlsx");
+}
+
+TEST_F(PtWorkbook, WritesTheFileAndLeavesTheTemplateAsItWas) {
+    const auto before = std::filesystem::last_write_time(report_pages_test::template_path());
+    const std::string path = (folder / pt_workbook_file_name("N", "3")).string();
+    int opened = 0;
+    write_pt_workbook(v, report_pages_test::template_path(), path, [&] { ++opened; });
+    EXPECT_EQ(opened, 1);
+    auto file = sheets::open_xlsx(path);
+    EXPECT_EQ(file->sheet_at(0).name(), "Report");
+    EXPECT_EQ(file->sheet("Report").charts().size(), 1u);
+    EXPECT_EQ(std::filesystem::last_write_time(report_pages_test::template_path()), before);
+}
+
+TEST_F(PtWorkbook, AFailedBuildWritesNothing) {
+    const std::string path = (folder / "PT__N_3.xlsx").string();
+    EXPECT_THROW(write_pt_workbook(v, (folder / "missing.xlsx").string(), path), sheets::Error);
+    v.excitation.uin = 35;  // beyond the excitation arrays
+    try {
+        write_pt_workbook(v, report_pages_test::template_path(), path);
+        ADD_FAILURE() << "no error";
+    } catch (const vb::RuntimeError& e) {
+        EXPECT_EQ(e.number(), vb::kSubscriptOutOfRange);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+}  // namespace
