@@ -3,6 +3,7 @@
 
 #include "app/form1.h"
 #include "eval/single.h"
+#include "link/curve_points.h"
 #include "link/link_codes.h"
 #include "platform/runtime.h"
 #include "vb/vb.h"
@@ -41,12 +42,7 @@ void Form1::process_curve_points(int last) {
         exc_l[at] =
             eval::to_single(vb::checked_div(static_cast<double>(exc_urms[at]) * 1.4142,
                                             static_cast<double>(exc_ipeak[at]) * (f * 6.28318)));
-        // A crest factor outside 1.414 to 10 is no measurement of a sine-driven core: the rms
-        // current is taken from the peak.
-        const float crest = eval::to_single(vb::checked_div(exc_ipeak[at], exc_irms[at]));
-        if (crest < 1.414f || crest > 10) {
-            exc_irms[at] = static_cast<float>(exc_ipeak[at] / 1.414);
-        }
+        exc_irms[at] = zlink::crest_corrected_rms(exc_ipeak[at], exc_irms[at]);
     }
 }
 

@@ -240,6 +240,31 @@ TEST_F(ExcitationRun, DcCheckStopsALowInductanceOrAHighResistance) {
     }
 }
 
+TEST_F(ExcitationRun, NoDcCurrentBlanksTheResistancesOfTheRunBefore) {
+    struct Case {
+        const char* name;
+        void (app::Form1::*press)();
+        int tab;
+    };
+    const Case cases[] = {{"excitation test", &app::Form1::Command4_Click, 1},
+                          {"winding-resistance test", &app::Form1::Command10_Click, 3}};
+    for (const Case& c : cases) {
+        app::Form1& f = run(c.press, c.tab);
+        const std::vector<forms::TextBox*> resistance_boxes = {&f.Text24, &f.Text28, &f.Text36,
+                                                               &f.Text16, &f.Text70};
+        for (forms::TextBox* box : resistance_boxes) EXPECT_NE(box->Text(), "") << c.name;
+
+        // The next DC stage drives no current (an open winding) and then reports its check
+        // current: the run stops on the DC check and no box keeps the last run's resistance.
+        cur_says({CUR_MARK_DC_CURRENT, 0.0f, CUR_MARK_DC_CHECK_CURRENT, 0.05f});
+        rt.advance(1000);
+        for (forms::TextBox* box : resistance_boxes) EXPECT_EQ(box->Text(), "") << c.name;
+        EXPECT_EQ(f.ct_results.rct_measured, 0.5) << c.name;  // kept, but not shown
+        ASSERT_FALSE(new_boxes().empty()) << c.name;
+        EXPECT_EQ(new_boxes().back().text, "负荷电感过低！") << c.name;
+    }
+}
+
 TEST_F(ExcitationRun, CurveLengthsAndTheirEnds) {
     // The evaluation's verdict follows the end message's stem; only the stem is compared.
     struct Case {
