@@ -73,8 +73,10 @@ TEST_F(VoltBoardTest, PtReadingsResidualThenRatio) {
     f.Text25.set_Text("10");
     f.pt_ratio_running = 1;
     f.link_state.pt_primary_voltage = 120.0f;
+    // No residual voltage: the output goes on and the polarity start writes it once more.
     volt_says({VOLT_MARK_SENSE_VOLTAGE, 0.01f});
-    EXPECT_EQ(new_levels(), std::vector<std::uint32_t>{testctl::OUTPUT_WORD_TEST});
+    EXPECT_EQ(new_levels(),
+              (std::vector<std::uint32_t>{testctl::OUTPUT_WORD_TEST, testctl::OUTPUT_WORD_TEST}));
     EXPECT_EQ(f.link_state.volt.pt_read_phase, 1);
     volt_says({VOLT_MARK_SENSE_VOLTAGE, 1.2f});
     rt.advance(500);
@@ -85,7 +87,10 @@ TEST_F(VoltBoardTest, PtReadingsResidualThenRatio) {
     f.pt_ratio_running = 1;
     volt_says({VOLT_MARK_SENSE_VOLTAGE, 0.5f});
     rt.advance(500);
-    EXPECT_EQ(new_box_texts(), (std::vector<std::string>{"PT变比极性测试结束！", "请检查接线！"}));
+    // The simulated current board answers the polarity started above; this test set the PT flags
+    // by hand, so that answer ends as a polarity test of its own.
+    EXPECT_EQ(new_box_texts(),
+              (std::vector<std::string>{"PT变比极性测试结束！", "请检查接线！", "极性测试完毕！"}));
 }
 
 TEST_F(VoltBoardTest, FastRatioFromItsCheckToItsResult) {
