@@ -1,0 +1,94 @@
+// The automatic CT sequence against the simulated test set on the virtual clock: with normal
+// polarity, ratio and winding resistance ticked, the tests follow each other by themselves
+// (polarity start, ratio, excitation run, polarity measured last) and the sequence ends on its
+// own with the idle look.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/modules.h"
+#include "testctl/usage_log.h"
+#include "tests/link/board_words_fixture.h"
+
+namespace testctl_test {
+namespace {
+
+class AutomaticSequence : public link_test::BoardWordsTest {
+  protected:
+    // Lets the virtual clock run until the sequence has ended, at most `limit_ms`.
+    void run_until_idle(app::Form1& f, platform::Millis limit_ms) {
+        const platform::Millis until = rt.now_ms() + limit_ms;
+        while (f.auto_running != 0 && rt.now_ms() < until) rt.advance(100);
+    }
+    static std::vector<std::string> last_runs() {
+        const testctl::UsageLog log(app::app_path);
+        std::vector<std::string> runs;
+        for (int slot = 1; slot <= testctl::kLastRunSlots; ++slot) {
+            runs.push_back(
+                log.read(testctl::USAGE_SECTION_LAST, "last-run" + std::to_string(slot)));
+        }
+        return runs;
+    }
+};
+
+TEST_F(AutomaticSequence, NormalPolarityRatioAndWindingResistanceRunToTheirEnd) {
+    app::Form1& f = start_on();
+    f.SSTab1.set_Tab(4);
+    f.fast_polarity = 0;
+    f.fast_ratio_pending = 0;
+    f.Check2.set_Value(1);
+    f.Check3.set_Value(1);
+    f.Check1.set_Value(1);
+    forget_what_was_done();
+
+    f.Command19_Click();
+    EXPECT_EQ(f.auto_polarity, 1);
+    EXPECT_EQ(f.auto_ratio, 1);
+    EXPECT_EQ(f.auto_rct, 1);
+    run_until_idle(f, 180000);
+
+    // Each test of the sequence was started once, under the automatic section, in this order.
+    const testctl::UsageLog log(app::app_path);
+    for (const char* tag : {"CTJX", "CTBB", "CTLC"}) {
+        EXPECT_EQ(log.read(testctl::USAGE_SECTION_AUTO, tag), "1") << tag;
+        EXPECT_EQ(log.read(testctl::USAGE_SECTION_MANUAL, tag), "") << tag;
+    }
+    const std::vector<std::string> runs = last_runs();
+    const std::vector<std::string> tags = {"  ZDCTJX-1", "  ZDCTBB-1", "  ZDCTLC-1"};
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        EXPECT_NE(runs[i].find(tags[i]), std::string::npos) << i << ": " << runs[i];
+    }
+    EXPECT_EQ(runs[3], "");
+
+    // The sequence ended by itself: idle flags, the idle output word, the buttons and the end
+    // message, with no warning or failure shown on the way.
+    EXPECT_EQ(f.auto_running, 0);
+    EXPECT_EQ(f.auto_polarity, 0);
+    EXPECT_EQ(f.auto_ratio, 0);
+    EXPECT_EQ(f.auto_rct, 0);
+    EXPECT_EQ(f.polarity_running, 0);
+    EXPECT_EQ(f.ratio_running, 0);
+    EXPECT_TRUE(f.Command19.Enabled());
+    EXPECT_FALSE(f.Command20.Enabled());
+    ASSERT_FALSE(new_levels().empty());
+    EXPECT_EQ(new_levels().back(), 0xFFu);
+    const std::vector<std::string> boxes = new_box_texts();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "自动单元测试结束！");
+    for (int tab = 0; tab < 8; ++tab) EXPECT_TRUE(f.SSTab1.TabEnabled(tab)) << tab;
+    // Each test of the sequence left its result in the summary frame, the ratio too although
+    // the polarity came after it, and the nameplate is shown as entered.
+    EXPECT_EQ(f.Text50.Text(), "0.5000");  // winding resistance of the simulated CT
+    EXPECT_EQ(f.Text51.Text(), "减极性");
+    EXPECT_FALSE(f.Text32.Text().empty());
+    EXPECT_EQ(f.Text52.Text(), f.Text32.Text());
+    EXPECT_FALSE(f.Text53.Text().empty());
+    EXPECT_FALSE(f.Text54.Text().empty());
+    EXPECT_EQ(f.Text42.Text(), f.ct_params[app::ct::ct_class]);
+    EXPECT_EQ(f.Text45[1].Text(), f.ct_params[app::ct::rated_va]);
+}
+
+}  // namespace
+}  // namespace testctl_test
