@@ -30,6 +30,9 @@ void Form1::enable_automatic_items(bool enabled) {
          {&Check1, &Check2, &CheckBox1, &Check3, &Check4, &Check5, &Check11}) {
         box->set_Enabled(enabled);
     }
+    // Whatever ends the automatic sequence gives back the ratio-format choice its start locked;
+    // the fast ratio never locks it, so only giving back touches it.
+    if (enabled) Check16.set_Enabled(true);
 }
 
 void Form1::end_message(const std::string& text) {

@@ -77,6 +77,10 @@ TEST_F(AutomaticSequence, NormalPolarityRatioAndWindingResistanceRunToTheirEnd) 
     const std::vector<std::string> boxes = new_box_texts();
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "自动单元测试结束！");
+    // The items and the ratio-format choice the start locked are free again.
+    for (const forms::CheckBox* box : {&f.Check1, &f.Check2, &f.Check3, &f.Check13, &f.Check16}) {
+        EXPECT_TRUE(box->Enabled()) << box->Name();
+    }
     for (int tab = 0; tab < 8; ++tab) EXPECT_TRUE(f.SSTab1.TabEnabled(tab)) << tab;
     // Each test of the sequence left its result in the summary frame, the ratio too although
     // the polarity came after it, and the nameplate is shown as entered.
