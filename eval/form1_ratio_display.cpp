@@ -4,6 +4,7 @@
 
 #include "app/form1.h"
 #include "eval/ratio_display.h"
+#include "eval/ratio_evaluation.h"
 #include "eval/ratio_marks.h"
 #include "link/link_codes.h"
 #include "link/ratio_steps.h"
@@ -113,7 +114,7 @@ void Form1::ratio_verdict_step() {
         comsend(zlink::PORT_WAVE, amplitude);
         comsend(zlink::PORT_CUR, zlink::CUR_START_POLARITY);
         Text27.set_Text("");
-    } else if (turns_ratio > 50000) {
+    } else if (eval::turns_ratio_implausible(turns_ratio)) {
         platform::runtime().message_box("变比值过大，请检查一次侧接线！", platform::MsgButtons::OK,
                                         platform::MsgIcon::Critical, "停止输出");
     }

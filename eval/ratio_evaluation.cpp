@@ -40,14 +40,21 @@ std::optional<std::string> turns_ratio_limit(int model, double rated_isn_shown, 
     return std::nullopt;
 }
 
+bool turns_ratio_implausible(float turns_ratio) {
+    return turns_ratio > kImplausibleTurnsRatio;
+}
+
+int sample_of_rising_step(int k) {
+    return k <= 5 ? 6 - k : 16 - k;
+}
+
 void interpolate_step_currents(RatioStageData& data, RatioResults& results, bool lower_burden_mode,
                                float test_freq) {
     results.emf_table_count = lower_burden_mode ? 10 : 5;
     results.jcbbdy[0] = results.jcbbisndl[0] = 0;
     results.jcbbxxdy[0] = results.jcbbxxisndl[0] = 0;
     for (int k = 1; k <= results.emf_table_count; ++k) {
-        // Steps by rising current: 5, 4, 3, 2, 1 at the rated burden, 10 ... 6 at the lower.
-        const int sample = k <= 5 ? 6 - k : 16 - k;
+        const int sample = sample_of_rising_step(k);
         const int element = k <= 5 ? k : k - 5;
         auto& emf = k <= 5 ? results.jcbbdy : results.jcbbxxdy;
         auto& current = k <= 5 ? results.jcbbisndl : results.jcbbxxisndl;

@@ -26,6 +26,15 @@ float turns_ratio_of(double rct_measured, const RatioStageData& data, float test
 // secondary current shown: the message that stops the test, or nothing. The limits are strict.
 std::optional<std::string> turns_ratio_limit(int model, double rated_isn_shown, float turns_ratio);
 
+// A turns ratio above 50000 means a broken primary connection rather than a real CT; exactly
+// 50000 still counts as plausible.
+inline constexpr float kImplausibleTurnsRatio = 50000;
+bool turns_ratio_implausible(float turns_ratio);
+
+// The sample of the k-th step EMF (k from 1, by rising current): the rated burden's samples 5,
+// 4, 3, 2, 1 for k = 1..5, the lower-limit burden's 10, 9, 8, 7, 6 for k = 6..10.
+int sample_of_rising_step(int k);
+
 // The step EMF tables (the origin and the steps by rising current, rated burden and, with the
 // lower-limit burden, that burden too) and the exciting currents of the 20 %, 5 % and 1 % points
 // interpolated at their target EMFs into data.bbisndl (3..5, and 8..10).

@@ -4,6 +4,7 @@
 // means the primary was not connected: the operator is told after the end message.
 
 #include "app/form1.h"
+#include "eval/ratio_evaluation.h"
 #include "link/link_codes.h"
 #include "platform/runtime.h"
 #include "testctl/output_word.h"
@@ -13,8 +14,6 @@ namespace app {
 using zlink::AutomaticEnd;
 
 namespace {
-
-constexpr float kImplausibleTurnsRatio = 50000;
 
 void primary_wiring_message() {
     platform::runtime().message_box("变比值过大，请检查一次侧接线！", platform::MsgButtons::OK,
@@ -40,7 +39,7 @@ void Form1::end_automatic_sequence(AutomaticEnd end) {
             auto_rct = auto_polarity = auto_ratio = auto_demag = auto_excitation = 0;
             set_tabs_enabled({0, 1, 2, 3, 4, 5, 6, 7}, true);
             end_message("自动单元测试结束！");
-            if (ct_results.ratio.turns_ratio > kImplausibleTurnsRatio) {
+            if (eval::turns_ratio_implausible(ct_results.ratio.turns_ratio)) {
                 Text51.set_Text("");
                 Text27.set_Text("");
                 primary_wiring_message();
@@ -61,7 +60,7 @@ void Form1::end_automatic_sequence(AutomaticEnd end) {
             auto_rct = auto_polarity = auto_ratio = auto_demag = auto_excitation = 0;
             set_tabs_enabled({0, 1, 2, 3, 4, 5, 6, 7}, true);
             StatusBar1.Panels(1).set_Text("就绪");
-            if (fast_polarity == 0 && ct_results.ratio.turns_ratio > kImplausibleTurnsRatio) {
+            if (fast_polarity == 0 && eval::turns_ratio_implausible(ct_results.ratio.turns_ratio)) {
                 primary_wiring_message();
             }
             break;

@@ -32,14 +32,6 @@ std::string verdict_message(const std::string& stem, int ratio_verdict, int exci
 
 constexpr std::initializer_list<int> kAllTabs = {0, 1, 2, 3, 4, 5, 6, 7};
 
-// The CT nameplate as entered, in the automatic tab's summary frame.
-void show_ct_nameplate(Form1& f) {
-    f.Text42.set_Text(f.ct_params[ct::ct_class]);
-    f.Text44.set_Text(f.ct_params[ct::rated_isn]);
-    f.Text45[0].set_Text(f.ct_params[ct::rated_ipn]);
-    f.Text45[1].set_Text(f.ct_params[ct::rated_va]);
-}
-
 }  // namespace
 
 void Form1::show_winding_resistance() {
@@ -184,9 +176,17 @@ void Form1::stop_excitation_run(ExcitationRunEnd end) {
     alarm_stop = 0;
 }
 
+void Form1::fill_automatic_ratio_summary() {
+    Text42.set_Text(ct_params[ct::ct_class]);
+    Text44.set_Text(ct_params[ct::rated_isn]);
+    Text45[0].set_Text(ct_params[ct::rated_ipn]);
+    Text45[1].set_Text(ct_params[ct::rated_va]);
+}
+
 void Form1::Command13_Click() {
     idle_look();
     Check13.set_Enabled(true);
+    Check16.set_Enabled(true);
     link_state.zero_offset_pending = 0;
     StatusBar1.Panels(1).set_Text("就绪");
     ratio_start_pending = 0;
@@ -221,11 +221,10 @@ void Form1::Command13_Click() {
     if (ends_here) show_overall_result(rv, ev);
     if (auto_running == 1 && auto_polarity == 1) {
         // The sequence goes on with the polarity measurement; only an unacknowledged start ends.
-        // Otherwise the summary frame gets the nameplate and the ratio just measured.
         if (auto_start_pending == 1) {
             end_message("自动单元测试结束！");
         } else {
-            show_ct_nameplate(*this);
+            fill_automatic_ratio_summary();
             if (link_state.ratio.summary_pending == 1) Text52.set_Text(Text32.Text());
         }
     } else if (auto_running == 1) {
@@ -238,7 +237,7 @@ void Form1::Command13_Click() {
         auto_rct = auto_polarity = auto_ratio = auto_demag = auto_excitation = 0;
         if (link_state.ratio.summary_pending == 1) Text52.set_Text(Text32.Text());
         set_tabs_enabled(kAllTabs, true);
-        show_ct_nameplate(*this);
+        fill_automatic_ratio_summary();
         StatusBar1.Panels(1).set_Text("就绪");
         end_message(verdict_message("自动单元测试结束！", rv, ev));
     } else {
@@ -317,7 +316,7 @@ void Form1::Command20_Click() {
     } else {
         // The fast ratio's hand-over to the sequence had cleared the pending fast ratio.
         if (Check13.Value() == 1) fast_ratio_pending = 1;
-        show_ct_nameplate(*this);
+        fill_automatic_ratio_summary();
         set_tabs_enabled({0, 2, 3, 1, 4, 5, 6, 7}, true);
         enable_automatic_items(true);
         Command19.set_Enabled(true);

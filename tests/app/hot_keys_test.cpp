@@ -206,6 +206,36 @@ TEST_F(HotKeysTest, F2StartsTheRatioTestOnItsPageOnceAndF3StopsIt) {
     EXPECT_EQ(f.SSTab1.Tab(), 2);
 }
 
+TEST_F(HotKeysTest, F2StartsTheExcitationFamilyFromItsPageAndPanels) {
+    {
+        SCOPED_TRACE("excitation page");
+        app::Form1& f = page(1);
+        f.yjbm = 3;
+        release(kKeyF2);
+        EXPECT_EQ(f.excitation_started, 1);
+        form.reset();
+    }
+    struct Case {
+        const char* name;
+        forms::Frame app::Form1::*panel;
+        std::int16_t app::Form1::*running;
+    };
+    const Case cases[] = {
+        {"winding resistance", &app::Form1::Frame16, &app::Form1::rct_running},
+        {"demagnetisation", &app::Form1::Frame17, &app::Form1::demag_running},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app::Form1& f = page(3);
+        f.yjbm = 3;
+        ASSERT_TRUE((f.*c.panel).user_mouse_move(0, 0, 100, 100));
+        release(kKeyF2);
+        EXPECT_EQ(f.*c.running, 1);
+        EXPECT_EQ(f.excitation_started, 1);
+        form.reset();
+    }
+}
+
 TEST_F(HotKeysTest, F2OnThePanelPageStartsTheSelectedPanelsTestOnly) {
     app::Form1& f = page(3);
     f.yjbm = 3;

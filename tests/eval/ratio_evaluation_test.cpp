@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -174,6 +175,30 @@ TEST(RatioEvaluation, TheProtectiveSetStopsAboveFiveThousandStrictly) {
     EXPECT_EQ(eval::turns_ratio_limit(5, 5, 5050.5F), "变比值大于5000:5！");
     for (int model : {3, 6, 7}) {
         EXPECT_EQ(eval::turns_ratio_limit(model, 1, 9000.0F), std::nullopt) << model;
+    }
+}
+
+TEST(RatioEvaluation, StepsByRisingCurrentReadTheSamplesFromTheLowestLevelUp) {
+    const int expected[] = {5, 4, 3, 2, 1, 10, 9, 8, 7, 6};
+    for (int k = 1; k <= 10; ++k) {
+        EXPECT_EQ(eval::sample_of_rising_step(k), expected[k - 1]) << k;
+    }
+}
+
+TEST(RatioEvaluation, OnlyATurnsRatioAboveFiftyThousandIsImplausible) {
+    const float fifty_thousand = 50000.0F;
+    const struct {
+        float ratio;
+        bool implausible;
+    } cases[] = {
+        {49999.996F, false},
+        {fifty_thousand, false},
+        {std::nextafter(fifty_thousand, 1e9F), true},
+        {50000.5F, true},
+        {1e9F, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(eval::turns_ratio_implausible(c.ratio), c.implausible) << c.ratio;
     }
 }
 

@@ -17,6 +17,9 @@ class CtWorkbookSaveTest : public ReportFormTest {
 
     app::Form1& ready() {
         app::Form1& f = page(6);
+        // The report name is entered on the settings page; a page change copies it into the
+        // report tab's file-name box.
+        f.Text10.set_Text("一号");
         f.Text55.set_Text("一号");
         return f;
     }

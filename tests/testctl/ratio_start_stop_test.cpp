@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/ct_params.h"
 #include "link/link_codes.h"
 #include "tests/support/program/program_harness.h"
 
@@ -101,6 +102,50 @@ TEST_F(RatioStartStopTest, TheEndMessageAndTheOverallResultFollowBothVerdicts) {
         EXPECT_EQ(rt.message_boxes().back().text, c.message) << c.ratio << "/" << c.excitation;
         EXPECT_EQ(f.TextBox73[11].Text(), c.overall ? c.overall : "before")
             << c.ratio << "/" << c.excitation;
+    }
+}
+
+TEST_F(RatioStartStopTest, TheStopFillsTheAutomaticSummaryWhenTheSequenceGoesOnOrEndsHere) {
+    struct Case {
+        const char* name;
+        std::int16_t auto_running, auto_polarity, auto_start_pending, summary_pending;
+        bool summary_filled;
+        const char* measured_ratio;  // Text52 afterwards
+    };
+    const Case cases[] = {
+        {"polarity follows", 1, 1, 0, 1, true, "300:4.9900"},
+        {"polarity follows, no evaluation", 1, 1, 0, 0, true, "before"},
+        {"polarity follows, start unacknowledged", 1, 1, 1, 1, false, "before"},
+        {"ratio ends the sequence", 1, 0, 0, 1, true, "300:4.9900"},
+        {"manual ratio", 0, 0, 0, 1, false, "before"},
+    };
+    app::Form1& f = page(4);
+    f.ct_params[app::ct::ct_class] = "0.2S";
+    f.ct_params[app::ct::rated_isn] = "5";
+    f.ct_params[app::ct::rated_ipn] = "300";
+    f.ct_params[app::ct::rated_va] = "10";
+    for (const Case& c : cases) {
+        for (forms::TextBox* box : {&f.Text42, &f.Text44, &f.Text45[0], &f.Text45[1], &f.Text52}) {
+            box->set_Text("before");
+        }
+        f.Text32.set_Text("300:4.9900");
+        f.Check16.set_Enabled(false);
+        f.ratio_running = 1;
+        f.link_state.ratio.stage = 2;
+        f.auto_running = c.auto_running;
+        f.auto_polarity = c.auto_polarity;
+        f.auto_start_pending = c.auto_start_pending;
+        f.link_state.ratio.summary_pending = c.summary_pending;
+        f.Command13_Click();
+
+        const std::vector<std::string> summary = {f.Text42.Text(), f.Text44.Text(),
+                                                  f.Text45[0].Text(), f.Text45[1].Text()};
+        const std::vector<std::string> filled = {"0.2S", "5", "300", "10"};
+        EXPECT_EQ(summary, c.summary_filled ? filled : std::vector<std::string>(4, "before"))
+            << c.name;
+        EXPECT_EQ(f.Text52.Text(), c.measured_ratio) << c.name;
+        EXPECT_EQ(f.link_state.ratio.summary_pending, 0) << c.name;
+        EXPECT_TRUE(f.Check16.Enabled()) << c.name;
     }
 }
 
