@@ -24,7 +24,7 @@ set(program_entry gui/main.cpp gui/program.cpp)
 set(program_entry_folders sim/scenario)
 # Secondary windows that still reach the main window through app/ instead of being handed what
 # they need. The list only shrinks: a window leaves it when it is next changed.
-set(still_reaching_into_app curves/va_userdata.cpp reports/form3.cpp reports/form3_options.cpp)
+set(still_reaching_into_app curves/va_userdata.cpp)
 string(JOIN "|" upper_pattern ${upper_folders})
 
 file(GLOB_RECURSE files RELATIVE ${ROOT} LIST_DIRECTORIES false
