@@ -19,8 +19,8 @@ bool cell_empty(const sheets::Worksheet& data, const char* cell) {
     return const_cast<sheets::Worksheet&>(data).range(cell).text().empty();
 }
 
-ClassChartSpec ratio_chart_spec(const std::optional<ClassLimitRows>& limits) {
-    ClassChartSpec s{
+ClassChartPlan ratio_chart_plan(const std::optional<ClassLimitRows>& limits) {
+    ClassChartPlan s{
         {"比差图表", "额定电流%", "电流偏差[%]"},
         or_null(limits, &ClassLimitRows::ratio_x),
         or_null(limits, &ClassLimitRows::ratio_upper),
@@ -36,7 +36,7 @@ ClassChartSpec ratio_chart_spec(const std::optional<ClassLimitRows>& limits) {
     return s;
 }
 
-ClassChartSpec phase_chart_spec(const std::optional<ClassLimitRows>& limits, bool summary) {
+ClassChartPlan phase_chart_plan(const std::optional<ClassLimitRows>& limits, bool summary) {
     // The report plots the measured phase over the phase limits' X row; the summary over the
     // template's X row of the phase grid, naming the series through I340 and J340.
     const char* x = summary ? "D61:H61" : kPhaseLimitX;
@@ -57,15 +57,15 @@ ClassChartSpec phase_chart_spec(const std::optional<ClassLimitRows>& limits, boo
 }
 
 void build_class_error_chart(sheets::Chart& chart, sheets::Worksheet& data,
-                             const ClassChartSpec& spec) {
+                             const ClassChartPlan& plan) {
     std::vector<int> limit_series;
-    if (spec.has_limits) {
+    if (plan.has_limits) {
         const std::pair<const char*, std::pair<const char*, const std::string*>> limits[] = {
-            {spec.limit_upper, {spec.upper_name_cell, &spec.upper_name}},
-            {spec.limit_lower, {spec.lower_name_cell, &spec.lower_name}}};
+            {plan.limit_upper, {plan.upper_name_cell, &plan.upper_name}},
+            {plan.limit_lower, {plan.lower_name_cell, &plan.lower_name}}};
         for (const auto& [values, name] : limits) {
             sheets::Series& s = chart.new_series();
-            s.x_values = data_range(data, spec.limit_x);
+            s.x_values = data_range(data, plan.limit_x);
             s.values = data_range(data, values);
             write_text(data, name.first, *name.second);
             s.name = data.range(name.first).text();
@@ -73,7 +73,7 @@ void build_class_error_chart(sheets::Chart& chart, sheets::Worksheet& data,
         }
     }
     std::vector<std::pair<int, const MeasuredRow*>> measured;
-    for (const MeasuredRow* row : {&spec.rated, &spec.lower_burden}) {
+    for (const MeasuredRow* row : {&plan.rated, &plan.lower_burden}) {
         if (cell_empty(data, row->burden_cell)) continue;
         sheets::Series& s = chart.new_series();
         s.x_values = data_range(data, row->x);
@@ -87,7 +87,7 @@ void build_class_error_chart(sheets::Chart& chart, sheets::Worksheet& data,
         }
         measured.emplace_back(static_cast<int>(chart.series.size()), row);
     }
-    error_chart_look(chart, spec.titles);
+    error_chart_look(chart, plan.titles);
     for (int n : limit_series) limit_series_look(chart.series_at(n));
     for (const auto& [n, row] : measured) {
         if (!cell_empty(data, row->test_cell))

@@ -25,7 +25,7 @@ struct MeasuredRow {
     int color_index;
 };
 
-struct ClassChartSpec {
+struct ClassChartPlan {
     ErrorChartTitles titles;
     // The class's limit curves: X, upper and lower ranges, and the cells the names go into.
     const char* limit_x;
@@ -40,16 +40,16 @@ struct ClassChartSpec {
     MeasuredRow lower_burden;
 };
 
-// The ratio-error and the phase-displacement chart specs of a metering class (limits absent
+// The ratio-error and the phase-displacement chart plans of a metering class (limits absent
 // when the accuracy text names no class).
-ClassChartSpec ratio_chart_spec(const std::optional<ClassLimitRows>& limits);
-ClassChartSpec phase_chart_spec(const std::optional<ClassLimitRows>& limits, bool summary);
+ClassChartPlan ratio_chart_plan(const std::optional<ClassLimitRows>& limits);
+ClassChartPlan phase_chart_plan(const std::optional<ClassLimitRows>& limits, bool summary);
 
 // Fills a new chart: limit series, measured series, look. Only the series that were made are
 // formatted, so an unknown class or a second burden without a first one leaves no series
 // unformatted by mistake and addresses none that is missing.
 void build_class_error_chart(sheets::Chart& chart, sheets::Worksheet& data,
-                             const ClassChartSpec& spec);
+                             const ClassChartPlan& plan);
 
 // The single-point chart of a protective or transient class (`phase` for the phase chart).
 void build_single_point_chart(sheets::Chart& chart, sheets::Worksheet& data,

@@ -61,13 +61,13 @@ bool ct_error_page_class_m(CtWorkbookBuild& build, const CtWorkbookValues& in) {
     sheets::Chart& ratio = error_chart_at(report, build.report_row);
     const std::string accuracy = data.range("c17").text();
     const auto limits = class_limit_rows(accuracy);
-    build_class_error_chart(ratio, data, ratio_chart_spec(limits));
+    build_class_error_chart(ratio, data, ratio_chart_plan(limits));
     advance_report_row(build, 17);
     copy_block_at_row(build, "A90:x95", rows.phase_table);
     advance_report_row(build, 6);
     if (accuracy != "3" && accuracy != "5") {
         build_class_error_chart(error_chart_at(report, build.report_row), data,
-                                phase_chart_spec(limits, false));
+                                phase_chart_plan(limits, false));
     }
     footer_block(build, rows.footer);
     return true;

@@ -61,12 +61,12 @@ void error_chart_page(CtWorkbookBuild& build) {
         add_chart_at(summary, build.report_row, kColumnA, kWideChart, 14, kColumnA);
     const std::string accuracy = data.range("c17").text();
     const auto limits = class_limit_rows(accuracy);
-    build_class_error_chart(ratio, data, ratio_chart_spec(limits));
+    build_class_error_chart(ratio, data, ratio_chart_plan(limits));
     if (accuracy == "3" || accuracy == "5") return;
     set_report_row(build, 41);
     sheets::Chart& phase =
         add_chart_at(summary, build.report_row, kColumnA, kWideChart, 14, kColumnA);
-    build_class_error_chart(phase, data, phase_chart_spec(limits, true));
+    build_class_error_chart(phase, data, phase_chart_plan(limits, true));
 }
 
 }  // namespace
