@@ -60,9 +60,9 @@ class Draw {
     // Ids, indexes, units, zones, buses, modes: the valid ones and their neighbours.
     std::uint32_t id() {
         if (chance(8)) return any();
-        return pick<std::uint32_t>({0,    1,       2,       3,       4,       5,      6,
-                                    7,    8,       15,      16,      0x10,    0x11,   0x1F,
-                                    0x20, 0x28,    0x2F,    0x50,    0x74,    0x88,   0xFF,
+        return pick<std::uint32_t>({0,     1,       2,       3,       4,       5,      6,
+                                    7,     8,       15,      16,      0x10,    0x11,   0x1F,
+                                    0x20,  0x28,    0x2F,    0x50,    0x74,    0x88,   0xFF,
                                     0x100, 0x10000, 0x10001, 0x10002, 0x20000, 0x20001});
     }
 
@@ -70,10 +70,15 @@ class Draw {
     // area's 64, and now and then a 32-bit value far beyond any buffer.
     std::uint32_t count() {
         if (chance(16)) return any();
-        if (chance(3)) return std::uniform_int_distribution<std::uint32_t>(0, 300)(rng_);
-        return pick<std::uint32_t>({0,   1,   2,   3,   7,   8,   9,   16,  31,   32,    33,
-                                    40,  41,  42,  63,  64,  65,  127, 128, 255,  256,   257,
+        if (chance(3)) return static_cast<std::uint32_t>(below(chance(2) ? 43 : 301));
+        return pick<std::uint32_t>({0,   1,   2,   3,   7,   8,    9,    16,    31,    32,   33,
+                                    40,  41,  42,  63,  64,  65,   127,  128,   255,   256,  257,
                                     288, 289, 511, 512, 513, 1024, 4096, 65535, 65536, 65537});
+    }
+
+    // Offsets and counts of the 64-byte storage area, mostly within it.
+    std::uint32_t within_area() {
+        return chance(4) ? count() : static_cast<std::uint32_t>(below(65));
     }
 
     // Slave addresses: the simulated devices, their 10-bit forms and the rest.
@@ -117,8 +122,8 @@ class Draw {
         auto* memory = reinterpret_cast<std::uint32_t*>(bytes(n * sizeof(T)));
         if (memory == nullptr) return nullptr;
         for (std::size_t i = 0; i < n * sizeof(T) / sizeof(std::uint32_t); ++i) {
-            memory[i] = chance(2) ? std::uniform_int_distribution<std::uint32_t>(0, 130)(rng_)
-                                  : any();
+            memory[i] =
+                chance(2) ? std::uniform_int_distribution<std::uint32_t>(0, 130)(rng_) : any();
         }
         return reinterpret_cast<T*>(memory);
     }
@@ -189,7 +194,9 @@ std::vector<Export> every_export() {
         // Only the ports outside the controller's own protocol, which a stray byte would put
         // out of step for the rest of the run.
         {"EC_WriteIO", B,
-         [](Draw& d) { return EC_WriteIO(d.pick<uint32_t>({0x80, 0x378, 0xFFFF}), d.any()); }},
+         [](Draw& d) {
+             return EC_WriteIO(d.pick<uint32_t>({0x80, 0x378, 0xFFFF}), d.any());
+         }},
         {"EApiGPIOGetCount", S, [](Draw& d) { return EApiGPIOGetCount(d.one<uint32_t>()); }},
         {"EApiGPIOGetDirectionCaps", S,
          [](Draw& d) {
@@ -213,13 +220,17 @@ std::vector<Export> every_export() {
          [](Draw& d) { return EApiStorageCap(d.id(), d.one<uint32_t>(), d.one<uint32_t>()); }},
         {"EApiStorageAreaRead", S,
          [](Draw& d) {
-             const std::uint32_t length = d.count();
-             return EApiStorageAreaRead(d.id(), d.count(), d.bytes(length), length, d.count());
+             const std::uint32_t offset = d.within_area();
+             const std::uint32_t count = d.within_area();
+             const std::uint32_t length =
+                 d.chance(2) ? count + d.pick<uint32_t>({0, 1}) : d.count();
+             return EApiStorageAreaRead(d.id(), offset, d.bytes(length), length, count);
          }},
         {"EApiStorageAreaWrite", S,
          [](Draw& d) {
-             const std::uint32_t count = d.count();
-             return EApiStorageAreaWrite(d.id(), d.count(), d.bytes(count), count);
+             const std::uint32_t offset = d.within_area();
+             const std::uint32_t count = d.within_area();
+             return EApiStorageAreaWrite(d.id(), offset, d.bytes(count), count);
          }},
         {"TaviStorageAreaIsLocked", S,
          [](Draw& d) { return TaviStorageAreaIsLocked(d.any(), d.any()); }},
@@ -300,15 +311,11 @@ std::vector<Export> every_export() {
         {"TaviECSMBusSendByte", S,
          [](Draw& d) { return TaviECSMBusSendByte(d.address(), d.any()); }},
         {"TaviECSMBusReadByte", S,
-         [](Draw& d) {
-             return TaviECSMBusReadByte(d.address(), d.command(), d.one<uint8_t>());
-         }},
+         [](Draw& d) { return TaviECSMBusReadByte(d.address(), d.command(), d.one<uint8_t>()); }},
         {"TaviECSMBusWriteByte", S,
          [](Draw& d) { return TaviECSMBusWriteByte(d.address(), d.command(), d.any()); }},
         {"TaviECSMBusReadWord", S,
-         [](Draw& d) {
-             return TaviECSMBusReadWord(d.address(), d.command(), d.one<uint16_t>());
-         }},
+         [](Draw& d) { return TaviECSMBusReadWord(d.address(), d.command(), d.one<uint16_t>()); }},
         {"TaviECSMBusWriteWord", S,
          [](Draw& d) { return TaviECSMBusWriteWord(d.address(), d.command(), d.any()); }},
         {"TaviECSMBusReadBlock", S, block_read<TaviECSMBusReadBlock>},
@@ -328,23 +335,21 @@ std::vector<Export> every_export() {
         {"EApiI2CReadTransfer", S,
          [](Draw& d) {
              const std::uint32_t length = d.count();
-             return EApiI2CReadTransfer(d.id(), d.address(), d.command(), d.bytes(length),
-                                        length, d.count());
+             return EApiI2CReadTransfer(d.id(), d.address(), d.command(), d.bytes(length), length,
+                                        d.count());
          }},
         {"EApiI2CWriteTransfer", S,
          [](Draw& d) {
              const std::uint32_t count = d.count();
-             return EApiI2CWriteTransfer(d.id(), d.address(), d.command(), d.bytes(count),
-                                         count);
+             return EApiI2CWriteTransfer(d.id(), d.address(), d.command(), d.bytes(count), count);
          }},
-        {"EApiI2CProbeDevice", S,
-         [](Draw& d) { return EApiI2CProbeDevice(d.id(), d.address()); }},
+        {"EApiI2CProbeDevice", S, [](Draw& d) { return EApiI2CProbeDevice(d.id(), d.address()); }},
         {"EApiGetI2CSMBFrequency", S,
          [](Draw& d) { return EApiGetI2CSMBFrequency(d.id(), d.one<uint32_t>()); }},
         {"EApiSetI2CSMBFrequency", S,
          [](Draw& d) {
-             return EApiSetI2CSMBFrequency(d.id(), d.pick<uint32_t>({0, 50, 75, 100, 101, 400,
-                                                                      401, 0xFFFFFFFF}));
+             return EApiSetI2CSMBFrequency(
+                 d.id(), d.pick<uint32_t>({0, 50, 75, 100, 101, 400, 401, 0xFFFFFFFF}));
          }},
         {"TaviI2CRead", S, counted_at_address<uint8_t, TaviI2CRead>},
         {"TaviI2CWrite", S, counted_at_address<const uint8_t, TaviI2CWrite>},
@@ -368,14 +373,10 @@ std::vector<Export> every_export() {
         {"TaviSMBusWriteByteMulti", S, counted<const uint8_t, TaviSMBusWriteByteMulti>},
         {"TaviSMBusReset", S, [](Draw&) { return TaviSMBusReset(); }},
         {"VyrLibSMBusReadByte", S,
-         [](Draw& d) {
-             return VyrLibSMBusReadByte(d.address(), d.command(), d.one<uint8_t>());
-         }},
+         [](Draw& d) { return VyrLibSMBusReadByte(d.address(), d.command(), d.one<uint8_t>()); }},
         {"VyrLibSMBusReadByteMulti", S, counted<uint8_t, VyrLibSMBusReadByteMulti>},
         {"VyrLibSMBusReadWord", S,
-         [](Draw& d) {
-             return VyrLibSMBusReadWord(d.address(), d.command(), d.one<uint16_t>());
-         }},
+         [](Draw& d) { return VyrLibSMBusReadWord(d.address(), d.command(), d.one<uint16_t>()); }},
         {"VyrLibSMBusWriteByte", S,
          [](Draw& d) { return VyrLibSMBusWriteByte(d.address(), d.command(), d.any()); }},
         {"VyrLibSMBusWriteByteMulti", S, counted<const uint8_t, VyrLibSMBusWriteByteMulti>},
@@ -386,11 +387,10 @@ std::vector<Export> every_export() {
 
 bool known_answer(Answers answers, std::uint32_t value) {
     static const std::set<std::uint32_t> statuses{
-        EAPI_STATUS_SUCCESS,          EAPI_STATUS_NOT_INITIALIZED, EAPI_STATUS_INITIALIZED,
-        EAPI_STATUS_INVALID_PARAMETER, EAPI_STATUS_INVALID_BLOCK_LENGTH,
-        EAPI_STATUS_UNSUPPORTED,      EAPI_STATUS_NOT_FOUND,       EAPI_STATUS_READ_ERROR,
-        EAPI_STATUS_WRITE_ERROR,      EAPI_STATUS_MORE_DATA,       KELVRA_STATUS_SMBUS_SCAN_ERROR,
-        EAPI_STATUS_ERROR};
+        EAPI_STATUS_SUCCESS,           EAPI_STATUS_NOT_INITIALIZED,      EAPI_STATUS_INITIALIZED,
+        EAPI_STATUS_INVALID_PARAMETER, EAPI_STATUS_INVALID_BLOCK_LENGTH, EAPI_STATUS_UNSUPPORTED,
+        EAPI_STATUS_NOT_FOUND,         EAPI_STATUS_READ_ERROR,           EAPI_STATUS_WRITE_ERROR,
+        EAPI_STATUS_MORE_DATA,         KELVRA_STATUS_SMBUS_SCAN_ERROR,   EAPI_STATUS_ERROR};
     if (answers == Answers::OneOrZero) {
         return value == 0 || value == 1 || value == EAPI_STATUS_ERROR;
     }
@@ -437,12 +437,16 @@ TEST_P(ExportFuzzOnEveryGeneration, EveryExportSurvivesHostileArguments) {
     // One seed per generation, so that a failure can be replayed.
     Draw draw(static_cast<std::uint32_t>(std::hash<std::string>{}(GetParam().name) & 0xFFFFFFFF));
     std::map<std::string, int> calls;
+    std::set<std::string> succeeded;  // a success carried bytes through the transports as well
     const auto start = std::chrono::steady_clock::now();
     for (int n = 0; n < kCallsPerGeneration; ++n) {
         const auto& e = exports[draw.below(exports.size())];
         const std::uint32_t answer = e.call(draw);
         draw.release();
         ++calls[e.name];
+        const bool success =
+            e.answers == Answers::Status ? answer == EAPI_STATUS_SUCCESS : answer == 1;
+        if (success) succeeded.insert(e.name);
         EXPECT_TRUE(known_answer(e.answers, answer))
             << e.name << " answered 0x" << std::hex << answer << " at call " << std::dec << n;
         if (n % 256 == 0) ec.clear_trace();
@@ -451,7 +455,8 @@ TEST_P(ExportFuzzOnEveryGeneration, EveryExportSurvivesHostileArguments) {
                              std::chrono::steady_clock::now() - start)
                              .count();
     std::cout << "[ fuzz ] " << GetParam().name << ": " << kCallsPerGeneration << " calls of "
-              << calls.size() << " exports in " << elapsed << " ms\n";
+              << calls.size() << " exports (" << succeeded.size() << " of them succeeding) in "
+              << elapsed << " ms\n";
     RecordProperty("calls", kCallsPerGeneration);
     RecordProperty("exports", static_cast<int>(calls.size()));
     RecordProperty("milliseconds", static_cast<int>(elapsed));
