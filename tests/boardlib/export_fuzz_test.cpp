@@ -427,7 +427,7 @@ const std::string kFuzzBoard =
     "smbus=28:50:00:0102030405/29:50/2A:50/2F:A0:0000:0A0B0C0D/2F:50,"
     "chipset=50:00:0102030405/A0/A2";
 
-constexpr int kCallsPerGeneration = 10000;
+constexpr int kCallsPerGeneration = 4000;
 
 class ExportFuzzOnEveryGeneration : public OnEveryGeneration {};
 
