@@ -113,8 +113,4 @@ bool NamedMutex::unlock() {
     return true;
 }
 
-unsigned NamedMutex::depth_of_this_thread() const {
-    return owner_.load() == std::this_thread::get_id() ? depth_ : 0;
-}
-
 }  // namespace boardlib::core

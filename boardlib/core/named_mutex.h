@@ -30,8 +30,6 @@ class NamedMutex {
 
     const std::string& name() const { return name_; }
     const std::string& path() const { return path_; }
-    // How often the calling thread holds the mutex (0 when it does not).
-    unsigned depth_of_this_thread() const;
 
     NamedMutex(const NamedMutex&) = delete;
     NamedMutex& operator=(const NamedMutex&) = delete;

@@ -2,6 +2,7 @@
 // for mailbox transfers, and the multi-byte transfers on channel 0x28.
 
 #include <algorithm>
+#include <span>
 
 #include "boardlib/api/kelvra.h"
 #include "boardlib/core/export_frame.h"
@@ -114,10 +115,8 @@ extern "C" uint32_t TaviECSMBusReadBlock(uint32_t address, uint32_t command, uin
         if (count == nullptr || (buffer == nullptr && *count > 0)) {
             return EAPI_STATUS_INVALID_PARAMETER;
         }
-        const auto limit = block_limit();
-        if (limit && *count > std::min(*limit, REGISTER_BLOCK_BYTES)) {
-            return EAPI_STATUS_INVALID_PARAMETER;
-        }
+        const uint32_t fits = check_block(*count, BlockDirection::Read);
+        if (fits != EAPI_STATUS_SUCCESS) return fits;
         SmbusTransfer t = transfer_of(PROTOCOL_READ_BLOCK, address, command);
         t.count = *count;
         const uint32_t status = run_transfer(t);
@@ -133,11 +132,12 @@ extern "C" uint32_t TaviECSMBusWriteBlock(uint32_t address, uint32_t command, co
     return run_export([&]() -> uint32_t {
         const std::uint8_t bytes = low_byte(count);
         if (data == nullptr && bytes > 0) return EAPI_STATUS_INVALID_PARAMETER;
-        const auto limit = block_limit();
-        if (limit && bytes > *limit) return EAPI_STATUS_INVALID_PARAMETER;
+        const uint32_t fits = check_block(bytes, BlockDirection::Write);
+        if (fits != EAPI_STATUS_SUCCESS) return fits;
         SmbusTransfer t = transfer_of(PROTOCOL_WRITE_BLOCK, address, command);
-        t.count = bytes;
-        if (bytes > 0) std::copy_n(data, bytes, t.data.begin());
+        if (!take_block(t, std::span<const std::uint8_t>(data, bytes))) {
+            return EAPI_STATUS_INVALID_PARAMETER;
+        }
         return run_transfer(t);
     });
 }

@@ -1,7 +1,5 @@
 #include "boardlib/ec_smbus/multi_byte.h"
 
-#include <algorithm>
-
 #include "boardlib/ec_smbus/register_block.h"
 #include "boardlib/ec_smbus/smbus_transfer.h"
 
@@ -15,8 +13,8 @@ bool per_byte(std::uint8_t protocol, std::uint8_t address, std::uint8_t command,
               Each&& each) {
     const auto pin = channel_pin(MULTI_BYTE_CHANNEL);
     if (!pin) return false;
-    const unsigned bytes = std::max<unsigned>(count, 1);
-    for (unsigned i = 0; i < bytes; ++i) {
+    // The count is the length of the caller's buffer: 0 moves nothing.
+    for (unsigned i = 0; i < count; ++i) {
         SmbusTransfer t;
         t.protocol = protocol;
         t.address = address;

@@ -1,7 +1,7 @@
 #pragma once
 // The multi-byte transfers: several read-byte or write-byte transfers with one command, all on
 // channel 0x28 through the register block, whatever the controller's kind. The first selects
-// the channel; the others reuse the selection. A count of 0 or 1 moves one byte.
+// the channel; the others reuse the selection. A count of 0 moves nothing.
 
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "boardlib/core/bounded_copy.h"
 #include "boardlib/core/library_state.h"
 #include "boardlib/core/status.h"
 #include "boardlib/ec/mailbox_smbus.h"
@@ -92,15 +93,25 @@ bool has_command(std::uint8_t protocol) {
 
 }  // namespace
 
-std::optional<unsigned> block_limit() {
+std::uint32_t check_block(unsigned count, BlockDirection direction) {
+    unsigned limit = 0;
     switch (core::state().chip_type) {
         case core::CHIP_TYPE_INDEX_PORT:
-            return REGISTER_BLOCK_BYTES;
+            limit = REGISTER_BLOCK_BYTES;
+            break;
         case core::CHIP_TYPE_MAILBOX:
-            return kMailboxDataBytes;
+            limit = direction == BlockDirection::Write ? kMailboxDataBytes : REGISTER_BLOCK_BYTES;
+            break;
         default:
-            return std::nullopt;
+            return core::EAPI_STATUS_ERROR;
     }
+    return count > limit ? core::EAPI_STATUS_INVALID_PARAMETER : core::EAPI_STATUS_SUCCESS;
+}
+
+bool take_block(SmbusTransfer& t, std::span<const std::uint8_t> bytes) {
+    if (!core::copy_bounded(bytes, t.data)) return false;
+    t.count = static_cast<std::uint8_t>(bytes.size());
+    return true;
 }
 
 bool register_block_transfer(std::uint8_t pin, SmbusTransfer& t, bool select) {
@@ -134,7 +145,7 @@ bool mailbox_transfer(std::uint8_t channel, SmbusTransfer& t) {
             break;
         case PROTOCOL_WRITE_BLOCK:
             rq.sm_write_length = t.count;
-            std::copy_n(t.data.begin(), t.count, rq.sm_data.begin());
+            if (!core::copy_bounded(std::span(t.data).first(t.count), rq.sm_data)) return false;
             break;
         case PROTOCOL_READ_BLOCK:
             rq.sm_read_length = t.count;

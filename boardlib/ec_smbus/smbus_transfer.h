@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace boardlib::ec_smbus {
 
@@ -19,9 +20,17 @@ struct SmbusTransfer {
     std::uint8_t count = 0;
 };
 
-// The most block bytes the controller's transport carries: 32 in the register block, 41 in the
-// mailbox; nullopt when the controller has no SMBus of its own.
-std::optional<unsigned> block_limit();
+enum class BlockDirection { Write, Read };
+
+// Whether this controller's transport carries a block of `count` bytes, asked before a byte of
+// it is copied: status 0 when it does; EAPI_STATUS_ERROR on a controller without an SMBus of
+// its own, whatever the count; EAPI_STATUS_INVALID_PARAMETER beyond the transport (32 bytes in
+// the register block; 41 written or 32 read through the mailbox).
+std::uint32_t check_block(unsigned count, BlockDirection direction);
+
+// Puts the caller's bytes into a block write, whole; false, with nothing copied, when they are
+// more than the transfer's data bytes.
+bool take_block(SmbusTransfer& transfer, std::span<const std::uint8_t> bytes);
 
 // Through the register block on the channel at this hardware pin. `select` false: the channel
 // selected by the previous transfer stays (the repeated byte transfers).

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "boardlib/core/bounded_copy.h"
 #include "boardlib/core/library_state.h"
 #include "boardlib/ec/mailbox_smbus.h"
 #include "boardlib/ec/ram_spaces.h"
@@ -61,7 +62,6 @@ bool register_block_transfer(std::uint8_t protocol, std::uint8_t channel, std::u
 
 bool mailbox_transfer(std::uint8_t protocol, std::uint8_t channel, std::uint16_t address,
                       std::span<const std::uint8_t> write, std::span<std::uint8_t> read) {
-    if (write.size() > kMailboxDataBytes) return false;
     // A register read longer than the mailbox's data registers goes through the buffer RAM.
     const bool long_read = protocol == PROTOCOL_I2C_WRITE_READ && read.size() > kMailboxDataBytes;
     if (read.size() > (long_read ? kBufferRamBytes : kMailboxDataBytes)) return false;
@@ -72,7 +72,7 @@ bool mailbox_transfer(std::uint8_t protocol, std::uint8_t channel, std::uint16_t
     if (is_ten_bit(address)) rq.sm_command = high_byte(address);
     rq.sm_read_length = long_read ? 0 : static_cast<std::uint8_t>(read.size());
     rq.sm_write_length = static_cast<std::uint8_t>(write.size());
-    std::copy(write.begin(), write.end(), rq.sm_data.begin());
+    if (!core::copy_bounded(write, rq.sm_data)) return false;
     if (!ec::ECLib_mbox_smbus(rq)) return false;
     std::copy_n(rq.sm_block.begin(), read.size(), read.begin());
     return true;

@@ -24,13 +24,14 @@ std::uint16_t address16(uint32_t address) {
     return static_cast<std::uint16_t>(address & 0xFFFF);
 }
 
-// Lengths that the controller's transport cannot carry: a write too long for it is
-// 0xFFFFFEFD, a read too long 0xFFFFFEFF. A controller without I2C lets everything through to
-// fail as a transfer.
+// Lengths that the controller's transport cannot carry, refused before a byte of the caller's
+// buffers is read: a write too long for it is 0xFFFFFEFD, a read too long 0xFFFFFEFF. A
+// controller without I2C refuses every transfer with the export's failure status.
 std::optional<uint32_t> beyond_transport(std::size_t write_bytes, std::size_t read_bytes,
-                                         bool read_after_write) {
+                                         bool read_after_write,
+                                         uint32_t failure = EAPI_STATUS_ERROR) {
     const auto transport = i2c_transport();
-    if (!transport) return std::nullopt;
+    if (!transport) return failure;
     if (write_bytes > transport->write_bytes) return EAPI_STATUS_INVALID_BLOCK_LENGTH;
     const unsigned read_limit =
         read_after_write ? transport->read_after_write : transport->read_bytes;
@@ -147,7 +148,10 @@ extern "C" uint32_t TaviI2CRead(uint32_t address, uint8_t* buffer, uint32_t leng
     return run_export([&]() -> uint32_t {
         if (buffer == nullptr) return EAPI_STATUS_INVALID_PARAMETER;
         const std::size_t offset = i2c_state().i2c_mode;  // offset bytes written first
-        if (const auto refused = beyond_transport(offset, length, offset != 0)) return *refused;
+        if (const auto refused =
+                beyond_transport(offset, length, offset != 0, EAPI_STATUS_READ_ERROR)) {
+            return *refused;
+        }
         return done_or(EC_I2CRead(address16(address), std::span<std::uint8_t>(buffer, length)),
                        EAPI_STATUS_READ_ERROR);
     });
@@ -156,7 +160,9 @@ extern "C" uint32_t TaviI2CRead(uint32_t address, uint8_t* buffer, uint32_t leng
 extern "C" uint32_t TaviI2CWrite(uint32_t address, const uint8_t* data, uint32_t length) {
     return run_export([&]() -> uint32_t {
         if (data == nullptr) return EAPI_STATUS_INVALID_PARAMETER;
-        if (const auto refused = beyond_transport(length, 0, true)) return *refused;
+        if (const auto refused = beyond_transport(length, 0, true, EAPI_STATUS_WRITE_ERROR)) {
+            return *refused;
+        }
         return done_or(EC_I2CWrite(address16(address), std::span<const std::uint8_t>(data, length)),
                        EAPI_STATUS_WRITE_ERROR);
     });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "boardlib/core/bounded_copy.h"
 #include "boardlib/core/status.h"
 #include "boardlib/driver/driver_access.h"
 #include "boardlib/driver/driver_contract.h"
@@ -84,9 +85,8 @@ std::uint32_t SMBusScanDevice(std::uint8_t address) {
 
 bool SMBusWriteBlock(std::uint8_t address, std::uint8_t command,
                      std::span<const std::uint8_t> data) {
-    if (data.size() > SMBUS_BLOCK_BYTES) return false;
     prepare(address, true, command, kReadFill, static_cast<std::uint32_t>(data.size()));
-    std::copy(data.begin(), data.end(), smbus_record().buffer);
+    if (!core::copy_bounded(data, smbus_record().buffer)) return false;
     return smbus_request(IOCTL_SMBUS_WRITE_BLOCK,
                          std::max<std::uint32_t>(static_cast<std::uint32_t>(data.size()), 1));
 }

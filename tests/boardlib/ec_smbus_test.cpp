@@ -6,9 +6,11 @@
 
 #include <array>
 #include <thread>
+#include <vector>
 
 #include "boardlib/core/status.h"
 #include "sim/ec/sim_registry.h"
+#include "tests/boardlib/caller_buffer.h"
 #include "tests/boardlib/channel_board.h"
 
 namespace boardlib_test {
@@ -238,6 +240,18 @@ TEST_P(EcSmbusEveryController, MultiByteTransfersUseChannel28WithOneCommand) {
     EXPECT_EQ(TaviECSMBusReadByteMulti(0x50, 0x10, buffer.data(), 3), EAPI_STATUS_ERROR);
 }
 
+// A count of 0 declares an empty buffer: nothing is read from it or written into it, and no
+// transfer is made.
+TEST_P(EcSmbusEveryController, MultiByteCountOfZeroMovesNothing) {
+    auto& ec = board("smbus=28:50:10:AB");
+    const CallerBuffer empty(0);
+    ASSERT_NE(empty.data(), nullptr);
+    EXPECT_EQ(TaviECSMBusReadByteMulti(0x50, 0x10, empty.data(), 0), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(TaviECSMBusWriteByteMulti(0x50, 0x10, empty.data(), 0x100), EAPI_STATUS_SUCCESS);
+    EXPECT_TRUE(ec.operations().empty()) << describe(ec.operations());
+    EXPECT_EQ(ec.smbus_device_bytes(0x28, 0x50, 0x10, 1), std::vector<std::uint8_t>{0xAB});
+}
+
 TEST_P(EcSmbusEveryController, NullPointersAndTheUninitialisedLibrary) {
     std::uint8_t byte = 0;
     std::uint16_t word = 0;
@@ -290,6 +304,27 @@ TEST_F(EcSmbusCommandPort, HasNoControllerSmbusButTheMultiByteTransfers) {
     EXPECT_TRUE(ec.operations().empty());
     EXPECT_EQ(TaviECSMBusReadByteMulti(0x50, 0x10, &byte, 1), EAPI_STATUS_SUCCESS);
     EXPECT_EQ(byte, 0xAB);
+}
+
+// Without an SMBus of its own, a block is refused before a byte of it is copied, whatever its
+// count: each buffer is exactly as long as its count, so a copy beyond it would be caught.
+TEST_F(EcSmbusCommandPort, BlocksAreRefusedBeforeAnyByteIsCopied) {
+    auto& ec =
+        install_controller(std::string(kCommandPortBoard) + "," + kChannelItems + "," + kDevices);
+    ASSERT_EQ(EApiLibInitialize(), 0u);
+    ec.clear_trace();
+    for (const std::uint8_t count : {1, 32, 41, 42, 128, 255}) {
+        std::vector<std::uint8_t> data(count, 0x5A);
+        EXPECT_EQ(TaviECSMBusWriteBlock(0x50, 0x40, data.data(), count), EAPI_STATUS_ERROR)
+            << int{count};
+        std::vector<std::uint8_t> buffer(count, 0xEE);
+        std::uint8_t wanted = count;
+        EXPECT_EQ(TaviECSMBusReadBlock(0x50, 0x40, buffer.data(), &wanted), EAPI_STATUS_ERROR)
+            << int{count};
+        EXPECT_EQ(wanted, count);
+        EXPECT_EQ(buffer, std::vector<std::uint8_t>(count, 0xEE));
+    }
+    EXPECT_TRUE(ec.operations().empty()) << describe(ec.operations());
 }
 
 }  // namespace

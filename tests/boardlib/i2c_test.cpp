@@ -407,5 +407,31 @@ TEST_F(I2cCommandPort, HasNoI2c) {
     EXPECT_TRUE(ec.operations().empty());
 }
 
+// Without I2C every transfer is refused before the caller's bytes are read: a count larger
+// than the caller's buffer is never followed, as the other kinds refuse counts beyond their
+// transport.
+TEST_F(I2cCommandPort, RefusesBeforeReadingTheCallersBytes) {
+    auto& ec =
+        install_controller(std::string(kCommandPortBoard) + "," + kChannelItems + "," + kEeprom);
+    ASSERT_EQ(EApiLibInitialize(), 0u);
+    ec.clear_trace();
+    const std::vector<std::uint8_t> two{0x10, 0x11};
+    std::vector<std::uint8_t> room(300, 0xEE);
+    for (const std::uint32_t mode : {0u, 1u, 2u}) {
+        ASSERT_EQ(EApiSetI2CMode(mode), EAPI_STATUS_SUCCESS);
+        EXPECT_EQ(EApiI2CWriteReadRaw(0, 0xA0, two.data(), 300, room.data(), 300, 0),
+                  EAPI_STATUS_ERROR);
+        EXPECT_EQ(EApiI2CWriteReadRaw(3, 0xA0, two.data(), 300, room.data(), 300, 300),
+                  EAPI_STATUS_ERROR);
+        EXPECT_EQ(EApiI2CWriteTransfer(1, 0xA0, 0x10, two.data(), 300), EAPI_STATUS_ERROR);
+        EXPECT_EQ(EApiI2CWriteTransfer(2, 0xF0A0, 0x40000000, two.data(), 300), EAPI_STATUS_ERROR);
+        EXPECT_EQ(TaviI2CWrite(0xA0, two.data(), 300), EAPI_STATUS_WRITE_ERROR);
+        EXPECT_EQ(TaviI2CRead(0xA0, room.data(), 300), EAPI_STATUS_READ_ERROR);
+        EXPECT_EQ(EApiI2CReadTransfer(0, 0xA0, 0x10, room.data(), 300, 300), EAPI_STATUS_ERROR);
+    }
+    EXPECT_EQ(room, std::vector<std::uint8_t>(300, 0xEE));
+    EXPECT_TRUE(ec.operations().empty()) << describe(ec.operations());
+}
+
 }  // namespace
 }  // namespace boardlib_test

@@ -504,7 +504,7 @@ TEST_F(Lifecycle, RepeatedInitialisationKeepsOneHandleOfTheExportMutex) {
         ASSERT_EQ(EApiLibUnInitialize(), EAPI_STATUS_SUCCESS);
     }
     EXPECT_EQ(open_descriptors(), descriptors);
-    EXPECT_EQ(first->depth_of_this_thread(), 0u);
+    EXPECT_FALSE(first->unlock()) << "every initialisation released the mutex it took";
 }
 
 }  // namespace

@@ -59,7 +59,6 @@ TEST_F(NamedMutexTest, RecursiveForTheOwnerAndHeldAgainstOtherProcessesUntilTheL
     ASSERT_TRUE(free_for_another_process(mutex.path()));
     mutex.lock();
     mutex.lock();
-    EXPECT_EQ(mutex.depth_of_this_thread(), 2u);
     EXPECT_FALSE(free_for_another_process(mutex.path()));
     EXPECT_TRUE(mutex.unlock());
     EXPECT_FALSE(free_for_another_process(mutex.path()));

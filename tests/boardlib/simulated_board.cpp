@@ -130,6 +130,14 @@ sim::ec::Controller& OnEveryGeneration::board(const std::string& settings) {
     return ec;
 }
 
+std::vector<BoardGeneration> generations_with_mailbox_tables(bool mailbox_tables) {
+    std::vector<BoardGeneration> generations;
+    for (const auto& generation : kEveryGeneration) {
+        if (generation.mailbox_tables == mailbox_tables) generations.push_back(generation);
+    }
+    return generations;
+}
+
 std::string generation_name(const ::testing::TestParamInfo<BoardGeneration>& info) {
     return info.param.name;
 }

@@ -77,6 +77,10 @@ inline constexpr BoardGeneration kEveryGeneration[] = {
     {"CommandPort", "kind=28,fw=12.00.00.00", true},
 };
 
+// The generations whose RAM, item tables and board EEPROM go through the mailbox (true) or
+// through index commands (false).
+std::vector<BoardGeneration> generations_with_mailbox_tables(bool mailbox_tables);
+
 inline void PrintTo(const BoardGeneration& generation, std::ostream* out) {
     *out << generation.configuration;
 }

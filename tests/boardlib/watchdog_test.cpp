@@ -124,8 +124,11 @@ TEST_P(Watchdog, StagesGoToTheRegistersOfTheirTypeInWholeStepsOfTwoHundredMillis
     }
 }
 
-TEST_P(Watchdog, IndexPortWritesEachRegisterLowByteFirst) {
-    if (mailbox_tables()) GTEST_SKIP() << "the mailbox sends the whole configuration";
+// The generations whose watchdog goes through index commands (the mailbox ones send the whole
+// configuration in one request).
+class WatchdogIndexPort : public Watchdog {};
+
+TEST_P(WatchdogIndexPort, WritesEachRegisterLowByteFirst) {
     auto& ec = watchdog_board();
     ASSERT_EQ(EApiWDogSetEventType(TAVI_WDOG_EVENT_SCI), EAPI_STATUS_SUCCESS);
     ASSERT_EQ(EApiWDogStart(1000, 0, 0), EAPI_STATUS_SUCCESS);
@@ -200,6 +203,9 @@ TEST_P(Watchdog, SecondCallbackValueIsStoredAndNeverUsed) {
 }
 
 INSTANTIATE_ON_EVERY_GENERATION(Watchdog);
+INSTANTIATE_TEST_SUITE_P(Kelvra, WatchdogIndexPort,
+                         ::testing::ValuesIn(generations_with_mailbox_tables(false)),
+                         generation_name);
 
 TEST_F(SimulatedBoard, WatchdogExportsNeedAnInitialisedLibrary) {
     install_controller("");
