@@ -196,10 +196,17 @@ void FolderSyncEngine::sync_level_files(const std::string& source, const std::st
                 comparable.push_back(file);
         }
     }
+    std::optional<platform::files::FolderId> verified;  // the folder as the last check found it
     for (const CompareRow& row :
          compare_files(clashes ? comparable : from, dest.files, time_step_)) {
         if (should_copy(row.status)) {
-            if (!on_target(destination)) return;
+            // Before every file: the folder is still the one found on the target (a disk pulled
+            // out or a drive letter moved shows here), else the whole check decides.
+            const auto now = files_.folder_id(destination);
+            if (!verified || !now || *now != *verified) {
+                if (!on_target(destination)) return;
+                verified = now;
+            }
             const std::string file = from_prefix + row.name;
             if (const std::error_code ec = files_.copy_file(file, to_prefix + row.dest_name)) {
                 fail(file, ec);

@@ -69,15 +69,26 @@ TEST(MountTypes, FatAndExfatStepTwoSecondsWhateverTheDriver) {
         const char* type;
         int step;
     } cases[] = {
-        {"vfat", 2},           {"msdos", 2},          {"exfat", 2},
-        {"fuseblk.exfat", 2},  {"fuse.fusefat", 2},   {"fuse.exfat", 2},
-        {"fuseblk.vfat", 2},   {"fuse.exfat-fuse", 2}, {"sdfat", 2},
-        {"VFAT", 2},           {"ext4", 1},           {"ntfs3", 1},
-        {"fuseblk", 1},        {"fuseblk.ntfs-3g", 1}, {"fuse.sshfs", 1},
-        {"tmpfs", 1},          {"", 1},               {"fuse.", 1},
+        {"vfat", 2},
+        {"msdos", 2},
+        {"exfat", 2},
+        {"fuseblk.exfat", 2},
+        {"fuse.fusefat", 2},
+        {"fuse.exfat", 2},
+        {"fuseblk.vfat", 2},
+        {"fuse.exfat-fuse", 2},
+        {"sdfat", 2},
+        {"VFAT", 2},
+        {"ext4", 1},
+        {"ntfs3", 1},
+        {"fuseblk", 1},
+        {"fuseblk.ntfs-3g", 1},
+        {"fuse.sshfs", 1},
+        {"tmpfs", 1},
+        {"", 1},
+        {"fuse.", 1},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(files::time_step_of_mount_type(c.type), c.step) << c.type;
+    for (const auto& c : cases) EXPECT_EQ(files::time_step_of_mount_type(c.type), c.step) << c.type;
 }
 
 TEST(MountTypes, TheTypeOfADeviceComesFromItsMountTableLine) {

@@ -52,9 +52,11 @@ class SyncWindowOnScreen : public gui_test::MainWindowOnScreen {
                 auto* box = qobject_cast<QMessageBox*>(modal);
                 if (box == nullptr) return;
                 seen.text = box->text();
-                seen.owner = box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
-                seen.transient_parent =
-                    box->windowHandle() != nullptr ? box->windowHandle()->transientParent() : nullptr;
+                seen.owner =
+                    box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr;
+                seen.transient_parent = box->windowHandle() != nullptr
+                                            ? box->windowHandle()->transientParent()
+                                            : nullptr;
                 seen.stays_on_top = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
                 seen.enabled = box->isEnabled();
                 box->button(QMessageBox::Ok)->click();

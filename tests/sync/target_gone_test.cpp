@@ -18,9 +18,9 @@ class TargetGone : public SyncWindowTest {
   protected:
     // How the disk goes away after a number of copies.
     enum class Pull {
-        kLetterFallsBack,      // gone from the mount table: "E:" is the program's folder again
-        kMountPointLeft,       // still listed; an empty folder stays behind where it was
-        kFallbackHoldsACopy,   // as the first, and the program's folder has an old copy there
+        kLetterFallsBack,     // gone from the mount table: "E:" is the program's folder again
+        kMountPointLeft,      // still listed; an empty folder stays behind where it was
+        kFallbackHoldsACopy,  // as the first, and the program's folder has an old copy there
     };
 
     void pull_after(int copies, Pull how, zsync::SYNC_folder& w, const fs::path& disk) {
@@ -106,8 +106,9 @@ TEST_F(TargetGone, AQuickSyncStopsBetweenItsHalvesToo) {
     pull_after(1, Pull::kLetterFallsBack, w, disk);
     w.CommandButton3.user_click();
     rt.advance(200);
-    EXPECT_EQ(box_texts(), std::vector<std::string>{"同步未完成: 目标文件夹已不存在,请检查移动磁盘\r\n"
-                                                    "已复制 1 个文件, 3 个文件未能复制"});
+    EXPECT_EQ(box_texts(),
+              std::vector<std::string>{"同步未完成: 目标文件夹已不存在,请检查移动磁盘\r\n"
+                                       "已复制 1 个文件, 3 个文件未能复制"});
     EXPECT_FALSE(fs::exists(folder / "prog"));
     EXPECT_FALSE(fs::exists(disk));
     EXPECT_EQ(w.CommandButton3.Caption(), "快速同步当日CT报告");
@@ -124,8 +125,9 @@ TEST_F(TargetGone, ATargetGoneBeforeTheRunMakesNothing) {
     drives->disks.clear();
     w.device_change(DriveChange::kRemoval);
     rt.advance(400);
-    EXPECT_EQ(box_texts(), std::vector<std::string>{"同步未完成: 目标文件夹已不存在,请检查移动磁盘\r\n"
-                                                    "已复制 0 个文件, 1 个文件未能复制"});
+    EXPECT_EQ(box_texts(),
+              std::vector<std::string>{"同步未完成: 目标文件夹已不存在,请检查移动磁盘\r\n"
+                                       "已复制 0 个文件, 1 个文件未能复制"});
     EXPECT_FALSE(fs::exists(folder / "prog"));
     EXPECT_FALSE(fs::exists(disk));
 }
