@@ -91,7 +91,9 @@ zsync::SyncOutcome window_run(const std::string& source, const std::string& dest
     const auto dest_bytes = files.folder_size(destination);
     state.progress_by_count = dest_bytes && zsync::to_mb(*dest_bytes) >= source_mb;
     if (state.progress_by_count) engine.count_subfolders(source);
-    return engine.sync_folder_tree(source, destination);
+    const auto target = zsync::SyncTarget::pin(files, zsync::parent_folder(destination));
+    if (!target) return {};
+    return engine.sync_folder_tree(source, destination, *target);
 }
 
 }  // namespace

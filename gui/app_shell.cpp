@@ -11,11 +11,13 @@ AppShell::AppShell(QtRuntime& runtime) : runtime_(runtime), context_(std::make_u
         [this](forms::Form& form, bool loaded) { on_form_loaded(form, loaded); });
     previous_runner_ = forms::Form::modal_runner();
     forms::Form::modal_runner() = [this](forms::Form& form) { run_modal(form); };
+    runtime_.set_dialog_owner([this] { return active_window(); });
     // Forms loaded before the shell existed get their views now.
     for (forms::Form* form : forms::Forms()) on_form_loaded(*form, true);
 }
 
 AppShell::~AppShell() {
+    runtime_.set_dialog_owner(nullptr);
     forms::forms_changed().disconnect(forms_connection_);
     forms::Form::modal_runner() = previous_runner_;
     close_all();
@@ -24,6 +26,13 @@ AppShell::~AppShell() {
 FormView* AppShell::view(const forms::Form& form) const {
     auto it = views_.find(&form);
     return it == views_.end() ? nullptr : it->second.get();
+}
+
+QWidget* AppShell::active_window() const {
+    const forms::Form* active = forms::active_form();
+    const FormView* shown = active != nullptr ? view(*active) : nullptr;
+    if (shown == nullptr || shown->detached() || !shown->window()->isVisible()) return nullptr;
+    return shown->window();
 }
 
 void AppShell::close_all() {

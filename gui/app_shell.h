@@ -36,6 +36,9 @@ class AppShell {
     void close_all();
 
   private:
+    // The shown window of the form the operator works in (the last one shown), which owns the
+    // message boxes and dialogs; nullptr when it has no shown window.
+    QWidget* active_window() const;
     void on_form_loaded(forms::Form& form, bool loaded);
     void run_modal(forms::Form& form);
 

@@ -66,6 +66,9 @@ MsgAnswer run_message_box(QWidget* parent, const QString& text, MsgButtons butto
                           platform::MsgIcon icon, const QString& title) {
     const std::vector<ButtonChoice> choices = choices_for(buttons);
     QMessageBox box(qt_icon(icon), title, text, QMessageBox::NoButton, parent);
+    // Above its owner, also when that window stays on top of the others (the sync window).
+    if (parent != nullptr && parent->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     for (const ButtonChoice& choice : choices) {
         box.addButton(choice.button)->setText(QString::fromUtf8(choice.caption));
     }

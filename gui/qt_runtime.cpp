@@ -309,6 +309,9 @@ void QtRuntime::set_dialog_parent(QWidget* parent) {
 }
 
 QWidget* QtRuntime::dialog_parent() const {
+    if (dialog_owner_) {
+        if (QWidget* owner = dialog_owner_()) return owner;
+    }
     return dialog_parent_.data();
 }
 

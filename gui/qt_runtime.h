@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -111,6 +112,10 @@ class QtRuntime : public platform::Runtime {
 
     // The window that dialogs are modal to (the main window once it exists).
     void set_dialog_parent(QWidget* parent);
+    // Where boxes and dialogs open first: the window the operator works in (nullptr: none is
+    // shown, the dialog parent then). A box owned by a window opens above it, also above a
+    // topmost window while the main window is hidden.
+    void set_dialog_owner(std::function<QWidget*()> owner) { dialog_owner_ = std::move(owner); }
 
     std::size_t active_timers() const { return timers_.size(); }
     std::size_t running_processes() const { return processes_.size(); }
@@ -140,6 +145,7 @@ class QtRuntime : public platform::Runtime {
     QStringList power_off_command_{"systemctl", "poweroff"};
     QString default_title_ = QStringLiteral("zemtest");
     QPointer<QWidget> dialog_parent_;
+    std::function<QWidget*()> dialog_owner_;
     std::vector<LoopKind> loops_;
     std::vector<std::weak_ptr<QtSerialPort>> ports_;
     std::unique_ptr<SerialReader> reader_;  // started with the first serial line

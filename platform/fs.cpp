@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/drives.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "platform/write_all.h"
@@ -48,6 +50,12 @@ std::int64_t whole_seconds(const struct stat& st) {
 
 std::error_code last_error() {
     return std::error_code(errno, std::generic_category());
+}
+
+// The answers of a file system that cannot hold permissions (FAT, many in user space): no
+// failure of a copy.
+bool permissions_unsupported(int error) {
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
 }
 
 FileInfo info_from_stat(std::string name, const struct stat& st) {
@@ -131,6 +139,26 @@ std::error_code create_folder(std::string_view path) {
         return ec ? ec : std::make_error_code(std::errc::not_a_directory);
     }
     return {};
+}
+
+std::error_code make_folder(std::string_view path) {
+    const stdfs::path folder = host(path);
+    if (::mkdir(folder.c_str(), 0777) == 0) return {};
+    const int error = errno;
+    struct stat st {};
+    if (error != EEXIST) return std::error_code(error, std::generic_category());
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
+    return std::make_error_code(std::errc::not_a_directory);
+}
+
+std::optional<FolderId> folder_id(std::string_view path) {
+    FolderId id;
+    id.host = host(path);
+    struct stat st {};
+    if (::stat(id.host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.inode = static_cast<std::uint64_t>(st.st_ino);
+    return id;
 }
 
 std::optional<std::vector<std::string>> list_files(std::string_view folder) {
@@ -222,15 +250,19 @@ std::error_code copy_file(std::string_view from, std::string_view to) {
     if (out.get() < 0) return last_error();
 
     std::error_code ec = copy_bytes(in.get(), out.get(), st.st_size);
-    if (!ec && ::fchmod(out.get(), st.st_mode & 07777) != 0 && errno != EPERM) ec = last_error();
-    if (!ec) {
-        const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        if (::futimens(out.get(), times) != 0) ec = last_error();
-    }
+    if (!ec && ::fchmod(out.get(), st.st_mode & 07777) != 0 && !permissions_unsupported(errno))
+        ec = last_error();
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (!ec && ::futimens(out.get(), times) != 0) ec = last_error();
     if (const std::error_code closed = out.close(); !ec) ec = closed;
     if (!ec && ::rename(temp.c_str(), destination.c_str()) != 0) ec = last_error();
-    if (ec) ::unlink(temp.c_str());
-    return ec;
+    if (ec) {
+        ::unlink(temp.c_str());
+        return ec;
+    }
+    // Some file systems give a file the time of the rename; the name keeps the source's time.
+    if (::utimensat(AT_FDCWD, destination.c_str(), times, 0) != 0) return last_error();
+    return {};
 }
 
 std::error_code copy_folder(std::string_view from, std::string_view to) {
@@ -259,13 +291,49 @@ std::error_code delete_file(std::string_view path) {
     return ec;
 }
 
+int time_step_of_mount_type(std::string_view mount_type) {
+    const auto lower = [](std::string_view text) {
+        std::string out(text);
+        for (char& c : out) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return out;
+    };
+    const std::size_t dot = mount_type.find('.');
+    const std::string base = lower(mount_type.substr(0, dot));
+    // A user-space mount names its driver after the dot; without one its format is unknown.
+    const bool user_space = base == "fuse" || base == "fuseblk";
+    if (user_space && dot == std::string_view::npos) return 1;
+    const std::string name = user_space ? lower(mount_type.substr(dot + 1)) : base;
+    // vfat, msdos, fat, exfat, sdfat, texfat, fusefat, exfat-fuse, ...
+    const bool fat_family =
+        name.find("fat") != std::string::npos || name == "msdos" || name == "umsdos";
+    return fat_family ? 2 : 1;
+}
+
+std::optional<std::string> mount_type_of_device(std::string_view mountinfo, unsigned major,
+                                                unsigned minor) {
+    for (const drives::MountEntry& entry : drives::parse_mountinfo(mountinfo)) {
+        if (entry.major == major && entry.minor == minor) return entry.fs_type;
+    }
+    return std::nullopt;
+}
+
 int time_step_seconds(std::string_view path) {
     constexpr long kMsdosMagic = 0x4d44;
     constexpr long kExfatMagic = 0x2011BAB0;
+    const stdfs::path folder = host(path);
     struct statfs info {};
-    if (::statfs(host(path).c_str(), &info) != 0) return 1;
+    if (::statfs(folder.c_str(), &info) != 0) return 1;
     const long type = static_cast<long>(info.f_type);
-    return type == kMsdosMagic || type == kExfatMagic ? 2 : 1;
+    if (type == kMsdosMagic || type == kExfatMagic) return 2;
+    // Other drivers (FAT in user space) are known by the mount table's type of the device.
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return 1;
+    const FileRead table = read_regular_file("/proc/self/mountinfo", 16 << 20);
+    if (table.outcome != FileRead::Outcome::Read) return 1;
+    const auto mount_type = mount_type_of_device(table.bytes, major(st.st_dev), minor(st.st_dev));
+    return mount_type ? time_step_of_mount_type(*mount_type) : 1;
 }
 
 std::optional<std::uintmax_t> free_space(std::string_view path) {

@@ -4,6 +4,7 @@
 // values; no exception leaves these functions.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,20 @@ bool folder_exists(std::string_view path);  // a folder (or a link to one)
 // Creates the folder and any missing parents; an existing folder is no error.
 std::error_code create_folder(std::string_view path);
 
+// Makes one folder in a parent that exists (a missing parent is an error, never made); an
+// existing folder is no error, a file of that name is errc::not_a_directory.
+std::error_code make_folder(std::string_view path);
+
+// Where a folder is now: the host folder the drive map puts it at, and the device and inode it
+// has there. nullopt when no folder is there.
+struct FolderId {
+    std::filesystem::path host;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FolderId&) const = default;
+};
+std::optional<FolderId> folder_id(std::string_view path);
+
 // Names (not paths) directly in a folder, sorted by their bytes; nullopt when the folder
 // cannot be read.
 std::optional<std::vector<std::string>> list_files(std::string_view folder);
@@ -54,7 +69,10 @@ std::optional<std::uintmax_t> folder_size(std::string_view path);
 
 // Copies one file, replacing an existing destination, and gives the copy the source's
 // modification time. The copy is made under a temporary name in the destination folder and
-// then renamed, so a failed copy never leaves a partial destination file.
+// then renamed, so a failed copy never leaves a partial destination file. Permissions that the
+// destination cannot hold (FAT, file systems in user space) are no failure. The time is set
+// on the copy before the rename and again on its name after it, since some file systems reset
+// it when a file is renamed.
 std::error_code copy_file(std::string_view from, std::string_view to);
 
 // Copies a folder with everything below it (files as copy_file does), creating folders as
@@ -70,8 +88,19 @@ std::error_code delete_file(std::string_view path);
 std::error_code write_new_file(std::string_view path, std::string_view bytes);
 
 // The step of the modification times that the file system holding the path can store, in
-// seconds: 2 on FAT file systems (whose times are also local time), else 1.
+// seconds: 2 on FAT and exFAT (whose times are also local time), else 1. They are known by
+// the kernel's magic number or by their type in the mount table, whichever driver mounts them
+// (see time_step_of_mount_type).
 int time_step_seconds(std::string_view path);
+
+// The time step of a file system by its type as the mount table writes it ("vfat", "exfat",
+// "fuseblk.exfat", "fuse.fusefat", ...): 2 for the FAT family, kernel or user-space driver,
+// else 1. A user-space mount without a subtype ("fuseblk") says nothing of its format: 1.
+int time_step_of_mount_type(std::string_view mount_type);
+
+// The type of the mount of device major:minor in a mountinfo text; nullopt when none is listed.
+std::optional<std::string> mount_type_of_device(std::string_view mountinfo, unsigned major,
+                                                unsigned minor);
 
 // Bytes available to the program on the file system that holds the path.
 std::optional<std::uintmax_t> free_space(std::string_view path);

@@ -3,8 +3,11 @@
 // when the destination lacks it, when the source copy is newer, or when both carry the same
 // time but differ in size. A newer destination file is never replaced and nothing is ever
 // deleted. Each folder is read once per run on each side; a destination folder that is missing
-// is created and filled file by file. The engine moves the progress and yields after every
-// step, so the window and the disk watcher stay live.
+// is created and filled file by file. Names match without regard to letter case, files and
+// folders alike: a file that meets a folder of the same name (or a folder a file) is a failed
+// entry. The engine writes only where its target holds (see SyncTarget) and ends the run when
+// the target is gone. It moves the progress and yields after every step, so the window and the
+// disk watcher stay live.
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +18,7 @@
 #include "sync/compare_table.h"
 #include "sync/sync_files.h"
 #include "sync/sync_state.h"
+#include "sync/sync_target.h"
 
 namespace zsync {
 
@@ -29,12 +33,17 @@ class SyncProgress {
 // What a run did.
 struct SyncOutcome {
     std::int64_t files_copied = 0;
-    std::int64_t failures = 0;        // files not copied, folders that could not be read or made
-    bool out_of_space = false;        // at least one copy found the destination full
-    std::vector<std::string> failed;  // the source paths that failed, in order
+    std::int64_t files_up_to_date = 0;  // files the destination held as they are, or newer
+    std::int64_t failures = 0;          // files not copied, folders that could not be read or made
+    std::int64_t name_clashes = 0;      // of the failures: a file met a folder, or a folder a file
+    bool out_of_space = false;          // at least one copy found the destination full
+    bool target_gone = false;  // the target went in the middle of the run, which ended there
+    // When the target went: the source's files that were neither copied nor up to date.
+    std::int64_t files_not_copied = 0;
+    std::vector<std::string> failed;  // the paths that failed, in order
 
     SyncOutcome& operator+=(const SyncOutcome& other);
-    bool complete() const { return failures == 0; }
+    bool complete() const { return failures == 0 && !target_gone; }
 };
 
 class FolderSyncEngine {
@@ -42,10 +51,12 @@ class FolderSyncEngine {
     FolderSyncEngine(SyncState& state, SyncFiles& files, SyncProgress& progress)
         : state_(state), files_(files), progress_(progress) {}
 
-    // One run: brings the tree under `destination` up to date with the tree under `source`.
-    // Before it the caller sets dest_root_path, progress_by_count and source_size_mb, and for
-    // count progress subfolder_total. It changes dest_size_mb and subfolders_done.
-    SyncOutcome sync_folder_tree(const std::string& source, const std::string& destination);
+    // One run: brings the tree under `destination` (on `target`; a missing destination is made
+    // in a parent that exists) up to date with the tree under `source`. Before it the caller
+    // sets dest_root_path, progress_by_count and source_size_mb, and for count progress
+    // subfolder_total. It changes dest_size_mb and subfolders_done.
+    SyncOutcome sync_folder_tree(const std::string& source, const std::string& destination,
+                                 const SyncTarget& target);
 
     // The comparison of the two folders' files (one level); nullopt when either cannot be read.
     std::optional<std::vector<CompareRow>> compare_folder_files(const std::string& source,
@@ -54,22 +65,34 @@ class FolderSyncEngine {
     // Adds the number of subfolders at any depth below `path` to subfolder_total.
     void count_subfolders(const std::string& path);
 
+    // The number of files at any depth below `path` (0 when it cannot be read).
+    std::int64_t count_files(const std::string& path);
+
   private:
     // One level; `dest` is the destination's listing, or nullopt when the folder is missing.
     void sync_level(const std::string& source, const std::string& destination,
                     std::optional<platform::files::FolderListing> dest);
     void sync_level_files(const std::string& source, const std::string& destination,
-                          const std::vector<CompareRow>& rows);
+                          const std::vector<platform::files::FileInfo>& from,
+                          const platform::files::FolderListing& dest, const FolderNames& names);
+    // Whether the run may read and write `folder`; when not, the target's end stops the run and
+    // a folder that left it otherwise is a failure.
+    bool on_target(const std::string& folder);
     void show_count_progress();
     void show_size_progress();
     void fail(const std::string& path, std::error_code ec = {});
+    void clash(const std::string& path);
 
     SyncState& state_;
     SyncFiles& files_;
     SyncProgress& progress_;
+    const SyncTarget* target_ = nullptr;
     SyncOutcome outcome_;
     int time_step_ = 1;
 };
+
+// The folder that holds `path` (a Windows-style path): "E:\CT报告" for "E:\CT报告\a".
+std::string parent_folder(const std::string& path);
 
 // `path` with a trailing "\" (unchanged when it ends in one).
 std::string with_backslash(const std::string& path);

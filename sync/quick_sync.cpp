@@ -33,14 +33,15 @@ void SYNC_folder::CommandButton3_Click() {
         Text2.set_Text(scan.last_drive + "\\");
         Label4.set_Caption(drive_list_text);
     }
-    if (Text2.Text().empty()) {
+    // The target is fixed now: a disk that comes or goes during the run changes the window's
+    // lines, never where the rest of this run goes.
+    run_target_.reset();
+    if (!Text2.Text().empty()) run_target_ = SyncTarget::pin(files_, Text2.Text());
+    if (!run_target_) {
         critical("未发现移动磁盘,请检查");
         Label4.set_Caption("未发现移动磁盘,请检查");
         return;
     }
-    // The target is fixed now: a disk that comes or goes during the run changes the window's
-    // lines, never where the rest of this run goes.
-    quick_target_ = Text2.Text();
     CommandButton3.set_Caption("同步当日报告中... ...");
     lock_for_run();
     Timer3.set_Interval(200);
@@ -50,19 +51,31 @@ void SYNC_folder::CommandButton3_Click() {
 void SYNC_folder::Timer3_Timer() {
     Timer3.set_Enabled(false);
     sync_today();
+    run_target_.reset();
     restore_after_run();
     CommandButton3.set_Caption((pt_mode() ? kPtTexts : kCtTexts).caption_at_rest);
 }
 
-std::error_code SYNC_folder::create_folders(const std::vector<std::string>& parts, int count) {
-    if (parts.empty() || count < 1) return {};
-    std::string path = parts[0];
-    for (int i = 1; i < count && i < static_cast<int>(parts.size()); ++i) {
-        path += parts[static_cast<std::size_t>(i)] + "\\";
-        if (files_.folder_exists(path)) continue;
-        if (const std::error_code ec = files_.create_folder(path)) return ec;
+SYNC_folder::FolderEntry SYNC_folder::create_folders(const std::vector<std::string>& parts,
+                                                     int count) {
+    FolderEntry made;
+    if (!run_target_ || parts.empty()) {
+        made.result = SyncTarget::Entry::kGone;
+        return made;
     }
-    return {};
+    made.folder = parts[0];
+    for (int i = 1; i < count && i < static_cast<int>(parts.size()); ++i) {
+        std::string name = parts[static_cast<std::size_t>(i)];
+        while (!name.empty() && name.back() == '\\') name.pop_back();
+        if (name.empty()) continue;
+        const SyncTarget::Entered entered = run_target_->enter(made.folder, name);
+        if (entered.result != SyncTarget::Entry::kEntered) {
+            made.result = entered.result;
+            return made;
+        }
+        made.folder = with_backslash(made.folder) + entered.name;
+    }
+    return made;
 }
 
 void SYNC_folder::sync_today() {
@@ -71,7 +84,6 @@ void SYNC_folder::sync_today() {
     const std::string day = day_folder_name(platform::runtime().local_now());
     const std::string workbooks = root + "\\Excel_Files\\" + day;
     const std::string report_files = root + "\\Zem_Files\\" + day;
-    const std::string target = quick_target_;
     last_outcome_ = {};
 
     if (pt_mode()) Text1.set_Text(root);
@@ -86,6 +98,7 @@ void SYNC_folder::sync_today() {
     const double root_mb = to_mb(files_.folder_size(root).value_or(0));
     Label3.set_Caption(std::string(texts.size_prefix) + vb::Format(root_mb, "#0.0") + " M");
     state_.source_size_mb = root_mb;
+    const std::string target = run_target_ ? run_target_->root() : Text2.Text();
     state_.dest_root_path = target + "\\" + texts.root_name;
 
     const std::string first_part = std::string(texts.root_name) + "\\";
@@ -97,12 +110,22 @@ void SYNC_folder::sync_today() {
                   {has_report_files, report_files, "Zem_Files"}};
     for (const auto& half : halves) {
         if (!half.present) continue;
-        if (create_folders({target, first_part, std::string(half.kind) + "\\", day}, 4)) {
-            critical("目标文件夹无法创建,请检查磁盘是否写保护");
+        FolderEntry made;
+        if (!last_outcome_.target_gone)
+            made = create_folders({target, first_part, std::string(half.kind) + "\\", day}, 4);
+        if (last_outcome_.target_gone || made.result == SyncTarget::Entry::kGone) {
+            // The disk went: what this half holds is counted as not copied.
+            last_outcome_ += run_engine(half.source, {});
+            continue;
+        }
+        if (made.result != SyncTarget::Entry::kEntered) {
+            critical(made.result == SyncTarget::Entry::kClash ? kTargetClashText
+                                                              : kTargetUnwritableText);
             return;
         }
-        last_outcome_ += run_engine(
-            half.source, target + "\\" + texts.root_name + "\\" + half.kind + "\\" + day);
+        // The report root's folder as the disk names it (its letter case may differ).
+        state_.dest_root_path = parent_folder(parent_folder(made.folder));
+        last_outcome_ += run_engine(half.source, made.folder);
     }
     show_sync_result(last_outcome_, texts.done);
 }

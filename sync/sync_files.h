@@ -19,7 +19,10 @@ class SyncFiles {
     virtual bool folder_exists(const std::string& folder) = 0;
     // Total bytes of every file below the folder; nullopt when it cannot be read.
     virtual std::optional<std::uintmax_t> folder_size(const std::string& folder) = 0;
+    // Makes one folder in a parent that exists; never makes the parent.
     virtual std::error_code create_folder(const std::string& folder) = 0;
+    // Where the folder is now (host folder, device, inode); nullopt when it is no folder.
+    virtual std::optional<platform::files::FolderId> folder_id(const std::string& folder) = 0;
     // Copies one file keeping its modification time; a failed copy leaves no destination file
     // behind that could pass for a complete one.
     virtual std::error_code copy_file(const std::string& from, const std::string& to) = 0;
@@ -39,7 +42,10 @@ class PlatformSyncFiles : public SyncFiles {
         return platform::files::folder_size(folder);
     }
     std::error_code create_folder(const std::string& folder) override {
-        return platform::files::create_folder(folder);
+        return platform::files::make_folder(folder);
+    }
+    std::optional<platform::files::FolderId> folder_id(const std::string& folder) override {
+        return platform::files::folder_id(folder);
     }
     std::error_code copy_file(const std::string& from, const std::string& to) override {
         return platform::files::copy_file(from, to);

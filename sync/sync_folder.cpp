@@ -40,8 +40,17 @@ std::string day_folder_name(const platform::LocalDateTime& day) {
 }
 
 std::string incomplete_sync_text(const SyncOutcome& outcome) {
+    if (outcome.target_gone) {
+        return "同步未完成: 目标文件夹已不存在,请检查移动磁盘\r\n已复制 " +
+               std::to_string(outcome.files_copied) + " 个文件, " +
+               std::to_string(outcome.files_not_copied) + " 个文件未能复制";
+    }
     std::string text =
         "同步未完成: " + std::to_string(outcome.failures) + " 个文件或文件夹未能复制";
+    if (outcome.name_clashes > 0) {
+        text += "\r\n其中 " + std::to_string(outcome.name_clashes) +
+                " 个与目标中同名(不分大小写)的文件夹或文件冲突";
+    }
     if (outcome.out_of_space) text += "\r\n目标磁盘空间不足";
     return text;
 }

@@ -6,6 +6,7 @@
 // and returns to the main window, which is hidden while it is open.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "sync/folder_sync_engine.h"
 #include "sync/sync_button_rule.h"
 #include "sync/sync_state.h"
+#include "sync/sync_target.h"
 
 namespace zsync {
 
@@ -76,8 +78,13 @@ class SYNC_folder : public forms::Form {
 
     // --- quick sync ---
     void sync_today();
-    // Creates the nested folders parts[0] & parts[1] & "\" & ... & parts[count-1] & "\".
-    std::error_code create_folders(const std::vector<std::string>& parts, int count);
+    // Opens or makes the nested folders parts[1] to parts[count-1] (each may end in "\") below
+    // parts[0], the run's target, one level at a time; `folder` is the last one reached.
+    struct FolderEntry {
+        SyncTarget::Entry result = SyncTarget::Entry::kEntered;
+        std::string folder;
+    };
+    FolderEntry create_folders(const std::vector<std::string>& parts, int count);
 
     // --- removable-disk watcher ---
     void hook_window();
@@ -100,6 +107,8 @@ class SYNC_folder : public forms::Form {
     bool report_folder_exists() const;
     void show_sync_result(const SyncOutcome& outcome, const std::string& done_text);
     void critical(const std::string& text);
+    // One run of the engine into the run's target; an empty destination (the target went
+    // before its folder could be made) counts the source's files as not copied.
     SyncOutcome run_engine(const std::string& source, const std::string& destination);
 
     SyncState& state_;
@@ -107,7 +116,10 @@ class SYNC_folder : public forms::Form {
     SyncFiles& files_;
     std::unique_ptr<platform::drives::DrivePoller> watcher_;
     std::string run_destination_;  // the folder sync's destination folder
-    std::string quick_target_;     // the quick sync's disk, read once when it starts
+    // Where the running sync writes: the target folder (the disk, for the quick sync) pinned
+    // when the run is started; a disk that comes or goes meanwhile changes the window's lines,
+    // never where the run goes.
+    std::optional<SyncTarget> run_target_;
     SyncOutcome last_outcome_;
 };
 
@@ -117,8 +129,13 @@ inline constexpr const char* kSyncTitle = "同步文件";
 // The folder of a day's reports: the date as "yyyy-mm-dd".
 std::string day_folder_name(const platform::LocalDateTime& day);
 
-// The message after a run that did not copy everything.
+// The message after a run that did not copy everything (or whose target went in the middle).
 std::string incomplete_sync_text(const SyncOutcome& outcome);
+
+// The messages of a run whose target folder cannot be used.
+inline constexpr const char* kTargetMissingText = "目标文件夹不存在,请选择正确文件夹";
+inline constexpr const char* kTargetUnwritableText = "目标文件夹无法创建,请检查磁盘是否写保护";
+inline constexpr const char* kTargetClashText = "目标文件夹中已有同名的文件,无法创建文件夹";
 
 // Shuts the computer down: the one power-off command of the program (the command zemtest.conf
 // names; without one the operator is told and nothing happens).

@@ -38,7 +38,13 @@ std::string last_name(const std::string& path) {
 SyncOutcome SYNC_folder::run_engine(const std::string& source, const std::string& destination) {
     WindowProgress progress(ProgressBar1, Label5);
     FolderSyncEngine engine(state_, files_, progress);
-    return engine.sync_folder_tree(source, destination);
+    if (run_target_ && !destination.empty())
+        return engine.sync_folder_tree(source, destination, *run_target_);
+    // Nowhere to write: every file of the source stays behind.
+    SyncOutcome nowhere;
+    nowhere.target_gone = true;
+    nowhere.files_not_copied = engine.count_files(source);
+    return nowhere;
 }
 
 void SYNC_folder::lock_for_run() {
@@ -61,8 +67,10 @@ void SYNC_folder::show_sync_result(const SyncOutcome& outcome, const std::string
 }
 
 void SYNC_folder::CommandButton1_Click() {
-    if (Text2.Text().empty() || !files_.folder_exists(Text2.Text())) {
-        critical("目标文件夹不存在,请选择正确文件夹");
+    run_target_.reset();
+    if (!Text2.Text().empty()) run_target_ = SyncTarget::pin(files_, Text2.Text());
+    if (!run_target_) {
+        critical(kTargetMissingText);
         return;
     }
     if (!report_folder_exists()) {
@@ -72,10 +80,22 @@ void SYNC_folder::CommandButton1_Click() {
     picked_folder = Text2.Text();
     source_name = last_name(Text1.Text());
     run_destination_ = Text2.Text() + "\\" + source_name;
-    if (!files_.folder_exists(run_destination_)) {
-        if (files_.create_folder(run_destination_)) {
-            critical("目标文件夹无法创建,请检查磁盘是否写保护");
-            return;
+    if (!source_name.empty()) {
+        // The folder of the report folder's name, made on the target itself and nowhere else.
+        const SyncTarget::Entered entered = run_target_->enter(Text2.Text(), source_name);
+        switch (entered.result) {
+            case SyncTarget::Entry::kEntered:
+                run_destination_ = Text2.Text() + "\\" + entered.name;
+                break;
+            case SyncTarget::Entry::kGone:
+                critical(kTargetMissingText);
+                return;
+            case SyncTarget::Entry::kClash:
+                critical(kTargetClashText);
+                return;
+            case SyncTarget::Entry::kFailed:
+                critical(kTargetUnwritableText);
+                return;
         }
     }
     ProgressBar1.set_Visible(true);
@@ -113,6 +133,7 @@ void SYNC_folder::Timer2_Timer() {
         Label5.set_Caption("100.0%");
     }
     show_sync_result(last_outcome_, "   同步完成   ");
+    run_target_.reset();
     hide_progress();
     state_.progress_by_count = false;
     state_.subfolder_total = 0;

@@ -7,6 +7,7 @@
 
 #include "platform/config.h"
 #include "platform/paths.h"
+#include "sync/sync_folder.h"
 #include "tests/sync/sync_fixtures.h"
 
 namespace {
@@ -28,7 +29,7 @@ class Engine : public ::testing::Test {
     zsync::SyncOutcome run(const std::string& source = kSource,
                            const std::string& destination = kDest) {
         zsync::FolderSyncEngine engine(state, files, progress);
-        return engine.sync_folder_tree(source, destination);
+        return engine.sync_folder_tree(source, destination, pinned(files, "E:\\"));
     }
 
     static constexpr const char* kSource = "D:\\CT报告";
@@ -304,7 +305,7 @@ TEST_F(Engine, CountProgressReachesTheWholeAtTheLastLevelAndYieldsThroughout) {
     EXPECT_EQ(state.subfolder_total, 6);
     state.subfolder_total = 3;
     state.progress_by_count = true;
-    engine.sync_folder_tree(kSource, kDest);
+    engine.sync_folder_tree(kSource, kDest, pinned(files, "E:\\"));
     EXPECT_EQ(state.subfolders_done, 3);
     ASSERT_FALSE(progress.shown.empty());
     EXPECT_DOUBLE_EQ(progress.shown.back(), 100.0);
@@ -319,6 +320,55 @@ TEST_F(Engine, AFolderThatCannotBeMadeIsReportedAndTheRestGoesOn) {
     const zsync::SyncOutcome outcome = run();
     EXPECT_EQ(outcome.failures, 1);
     EXPECT_EQ(test_support::read_bytes(dst("b/2.zem")), "2");
+}
+
+}  // namespace
+
+namespace {
+
+class EngineClashes : public Engine {};
+
+TEST_F(EngineClashes, AFileThatMeetsAFolderOfItsNameIsAFailedEntry) {
+    // Names match without regard to letter case across kinds: neither is written beside the
+    // other, and each is reported.
+    const struct {
+        const char* source_file;    // a file of the source ...
+        const char* source_folder;  // ... or a folder holding "in.zem"
+        const char* dest_file;      // a file on the disk ...
+        const char* dest_folder;    // ... or a folder holding "keep.txt"
+    } cases[] = {
+        {"Report.zem", nullptr, nullptr, "report.ZEM"},
+        {"same.zem", nullptr, nullptr, "same.zem"},
+        {nullptr, "Day", "DAY", nullptr},
+        {nullptr, "night", "night", nullptr},
+    };
+    for (const auto& c : cases) {
+        if (c.source_file) put_file(src(c.source_file), "source");
+        if (c.source_folder) put_file(src(std::string(c.source_folder) + "/in.zem"), "source");
+        if (c.dest_file) put_file(dst(c.dest_file), "disk");
+        if (c.dest_folder) put_file(dst(std::string(c.dest_folder) + "/keep.txt"), "disk");
+    }
+    put_file(src("plain.zem"), "plain");
+    const auto disk_before = tree(folder / "e/CT报告");
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const zsync::SyncOutcome outcome = run();
+        EXPECT_EQ(outcome.failures, 4);
+        EXPECT_EQ(outcome.name_clashes, 4);
+        EXPECT_EQ(outcome.files_copied, pass == 0 ? 1 : 0);
+        EXPECT_EQ(outcome.failed,
+                  (std::vector<std::string>{"D:\\CT报告\\Report.zem", "D:\\CT报告\\same.zem",
+                                            "D:\\CT报告\\Day", "D:\\CT报告\\night"}));
+        EXPECT_EQ(zsync::incomplete_sync_text(outcome),
+                  "同步未完成: 4 个文件或文件夹未能复制\r\n"
+                  "其中 4 个与目标中同名(不分大小写)的文件夹或文件冲突");
+        auto expected = disk_before;
+        expected["plain.zem"] = "plain";
+        EXPECT_EQ(tree(folder / "e/CT报告"), expected);
+        EXPECT_FALSE(fs::exists(dst("Report.zem")));
+        EXPECT_FALSE(fs::exists(dst("Day")));
+    }
 }
 
 }  // namespace

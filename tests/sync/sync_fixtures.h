@@ -12,12 +12,14 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/drives.h"
 #include "sync/folder_sync_engine.h"
 #include "sync/sync_files.h"
+#include "sync/sync_target.h"
 #include "tests/support/temp_folder.h"
 
 namespace sync_test {
@@ -99,7 +101,8 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
     bool fail_creation = false;
     std::map<std::string, int> listings;  // list() calls per path
     std::function<void(const std::string& from)> before_copy;
-    std::vector<std::string> copies;  // destination paths, in order
+    std::function<void(const std::string& from)> after_copy;  // after a copy that succeeded
+    std::vector<std::string> copies;                          // destination paths, in order
 
     std::optional<platform::files::FolderListing> list(const std::string& folder) override {
         ++listings[folder];
@@ -115,9 +118,18 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
         if (const auto it = copy_failures.find(name); it != copy_failures.end())
             return std::make_error_code(it->second);
         copies.push_back(to);
-        return PlatformSyncFiles::copy_file(from, to);
+        const std::error_code ec = PlatformSyncFiles::copy_file(from, to);
+        if (!ec && after_copy) after_copy(from);
+        return ec;
     }
 };
+
+// The target of a run, pinned where `root` is now; the test fails when it is no folder.
+inline zsync::SyncTarget pinned(zsync::SyncFiles& files, const std::string& root) {
+    auto target = zsync::SyncTarget::pin(files, root);
+    if (!target) throw std::runtime_error("no target folder at " + root);
+    return *target;
+}
 
 // Progress recorded; yields counted.
 class RecordingProgress : public zsync::SyncProgress {

@@ -10,78 +10,14 @@
 #include "sync/sync_folder.h"
 #include "tests/support/test_runtime.h"
 #include "tests/sync/sync_fixtures.h"
+#include "tests/sync/sync_window_fixture.h"
 
 namespace {
 
 using namespace sync_test;
 using platform::MsgIcon;
 using platform::drives::DriveChange;
-
-constexpr std::uint64_t kMb = 1024 * 1024;
-
-class SyncWindow : public ::testing::Test {
-  protected:
-    SyncWindow() : scoped(rt) {
-        platform::Config config;
-        config.drive_folders['D'] = (folder / "d").string();
-        fs::create_directories(folder / "d");
-        platform::set_drive_map(platform::DriveMap(folder / "prog", config));
-        rt.set_local_now({2024, 5, 6, 10, 0, 0});
-        main.Show();
-    }
-    ~SyncWindow() override {
-        window.reset();
-        zsync::discard_sync_windows();
-    }
-
-    // A removable disk mounted at <test>/media/<name> with `free_bytes` free.
-    fs::path add_disk(const std::string& name, std::uint64_t free_bytes) {
-        const fs::path mount = folder / "media" / name;
-        fs::create_directories(mount);
-        drives->disks.push_back({mount, free_bytes});
-        return mount;
-    }
-    // A report under D:\<root>\<kind>\<day>.
-    void add_report(const std::string& root, const std::string& kind, const std::string& day,
-                    const std::string& name, const std::string& bytes) {
-        put_file(folder / "d" / root / kind / day / name, bytes);
-    }
-
-    zsync::SYNC_folder& open(const std::string& mode = zsync::kSyncCt) {
-        state.sync_mode = mode;
-        main.set_Visible(false);
-        window = std::make_unique<zsync::SYNC_folder>(state, main, files);
-        window->Show();
-        return *window;
-    }
-
-    // The texts of the boxes shown, from box `from` on.
-    std::vector<std::string> box_texts(std::size_t from = 0) const {
-        std::vector<std::string> texts;
-        for (std::size_t i = from; i < rt.message_boxes().size(); ++i)
-            texts.push_back(rt.message_boxes()[i].text);
-        return texts;
-    }
-
-    void expect_idle(const zsync::SYNC_folder& w) {
-        EXPECT_TRUE(w.Enabled());
-        for (const forms::CommandButton* b :
-             {&w.CommandButton2, &w.CommandButton3, &w.CommandButton4, &w.Command1, &w.Command2})
-            EXPECT_TRUE(b->Enabled()) << b->Name();
-        EXPECT_FALSE(w.Timer1.running());
-        EXPECT_FALSE(w.Timer2.running());
-        EXPECT_FALSE(w.Timer3.running());
-    }
-
-    test_support::TempFolder folder;
-    test_support::TestRuntime rt;
-    test_support::ScopedRuntime scoped;
-    ScopedFakeDrives drives;
-    ScriptedFiles files;
-    forms::Form main{"Main"};
-    zsync::SyncState state;
-    std::unique_ptr<zsync::SYNC_folder> window;
-};
+using SyncWindow = SyncWindowTest;
 
 TEST_F(SyncWindow, OpeningListsEveryDiskAndTakesTheLastAsTarget) {
     add_report("CT报告", "Zem_Files", "2024-05-06", "a.zem", std::string(3 * kMb / 2, 'a'));
@@ -328,6 +264,31 @@ TEST_F(SyncWindow, FoldersAreCheckedBeforeASyncStarts) {
         expect_idle(w);
         EXPECT_FALSE(w.ProgressBar1.Visible());
     }
+}
+
+TEST_F(SyncWindow, TheReportFolderOnTheDiskIsFoundWithoutRegardToLetterCase) {
+    add_report("CT报告", "Zem_Files", "2024-05-06", "r.zem", "z");
+    const fs::path disk = add_disk("a", 100 * kMb);
+    zsync::SYNC_folder& w = open();
+
+    // A file of that name is in the way: said so, nothing is made beside it.
+    test_support::write_bytes(disk / "ct报告", "a file");
+    w.CommandButton1.user_click();
+    EXPECT_EQ(box_texts(), std::vector<std::string>{"目标文件夹中已有同名的文件,无法创建文件夹"});
+    EXPECT_EQ(tree(disk), (std::map<std::string, std::string>{{"ct报告", "a file"}}));
+    expect_idle(w);
+
+    // A folder of that name is the destination, in both the folder sync and the quick sync.
+    fs::remove(disk / "ct报告");
+    fs::create_directories(disk / "ct报告/zem_files");
+    w.CommandButton1.user_click();
+    rt.advance(400);
+    w.CommandButton3.user_click();
+    rt.advance(200);
+    EXPECT_EQ(box_texts(1),
+              (std::vector<std::string>{"   同步完成   ", "   今日CT报告同步完成   "}));
+    EXPECT_EQ(tree(disk),
+              (std::map<std::string, std::string>{{"ct报告/zem_files/2024-05-06/r.zem", "z"}}));
 }
 
 TEST_F(SyncWindow, PickersAndTheirHints) {
