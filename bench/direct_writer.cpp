@@ -23,10 +23,11 @@ struct Line {
 };
 
 struct DirectCell {
-    lxw_row_t row;
-    lxw_col_t col;
-    int format;
-    enum class Kind { Number, Text, Boolean, Blank, FormulaNumber, FormulaText, Formula } kind;
+    lxw_row_t row = 0;
+    lxw_col_t col = 0;
+    int format = 0;
+    enum class Kind { Number, Text, Boolean, Blank, FormulaNumber, FormulaText, Formula };
+    Kind kind = Kind::Blank;
     double number = 0;
     std::string text;
     std::string formula;
@@ -209,7 +210,8 @@ DirectChart chart_of(const Workbook& book, const Worksheet& sheet, DirectPlan& p
     c.bold = chart.font.bold;
     c.x = axis_of(chart.category_axis);
     c.y = axis_of(chart.value_axis);
-    c.legend = chart.has_legend ? legends.at(chart.legend_position) : LXW_CHART_LEGEND_NONE;
+    c.legend = chart.has_legend ? legends.at(chart.legend_position)
+                                : static_cast<uint8_t>(LXW_CHART_LEGEND_NONE);
     c.fill = chart.plot_area_fill.has_value();
     c.fill_color = chart.plot_area_fill ? rgb(*chart.plot_area_fill) : 0;
     c.border = line_of(chart.plot_area_border);
@@ -222,8 +224,10 @@ DirectChart chart_of(const Workbook& book, const Worksheet& sheet, DirectPlan& p
 
 DirectCell cell_of(const Workbook& book, const Worksheet& sheet, int row, int col,
                    const Cell& cell) {
-    DirectCell d{static_cast<lxw_row_t>(row - 1), static_cast<lxw_col_t>(col - 1), cell.format,
-                 DirectCell::Kind::Blank};
+    DirectCell d;
+    d.row = static_cast<lxw_row_t>(row - 1);
+    d.col = static_cast<lxw_col_t>(col - 1);
+    d.format = cell.format;
     if (!cell.formula.empty()) {
         d.formula = cell.formula;
         const auto shown = evaluate_simple(book, sheet, cell.formula);
@@ -308,8 +312,8 @@ DirectSheet sheet_of(const Workbook& book, const Worksheet& sheet, DirectPlan& p
 // ---- the timed part: the writer library's calls only ----
 
 lxw_format* format_of(lxw_workbook* wb, const CellFormat& f) {
-    static constexpr uint8_t kAlign[] = {LXW_ALIGN_NONE,    LXW_ALIGN_LEFT,   LXW_ALIGN_CENTER,
-                                         LXW_ALIGN_RIGHT,   LXW_ALIGN_FILL,   LXW_ALIGN_JUSTIFY,
+    static constexpr uint8_t kAlign[] = {LXW_ALIGN_NONE,         LXW_ALIGN_LEFT, LXW_ALIGN_CENTER,
+                                         LXW_ALIGN_RIGHT,        LXW_ALIGN_FILL, LXW_ALIGN_JUSTIFY,
                                          LXW_ALIGN_CENTER_ACROSS};
     lxw_format* x = workbook_add_format(wb);
     if (f.number_format != "General") format_set_num_format(x, f.number_format.c_str());

@@ -143,10 +143,9 @@ TEST_F(PrintedPages, SummaryChartsSpanTheirFactorsAndLieOverNothing) {
         }
         for (size_t i = 0; i < boxes.size(); ++i) {
             for (size_t j = i + 1; j < boxes.size(); ++j) {
-                const bool apart = boxes[i].right <= boxes[j].left ||
-                                   boxes[j].right <= boxes[i].left ||
-                                   boxes[i].bottom <= boxes[j].top ||
-                                   boxes[j].bottom <= boxes[i].top;
+                const bool apart =
+                    boxes[i].right <= boxes[j].left || boxes[j].right <= boxes[i].left ||
+                    boxes[i].bottom <= boxes[j].top || boxes[j].bottom <= boxes[i].top;
                 EXPECT_TRUE(apart) << "charts " << i << " and " << j;
             }
         }
