@@ -1,6 +1,7 @@
 // Time of a whole CT report workbook: the template read, the data sheet filled, the pages
 // assembled with their charts, and the file saved; against the writer library writing the same
-// cells (values and formulas, no formats, merges or charts) on its own, in the same run.
+// workbook on its own, in the same run: like for like (every cell with its format, merged areas,
+// sizes, page setup, pictures and charts, laid out beforehand) and the cells' values alone.
 // The template is taken from ZEM_TEMPLATE or resources/tmp.xlsx of the source tree.
 
 #include <benchmark/benchmark.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 
 #include "bench/ct_workbook_sample.h"
+#include "bench/direct_writer.h"
 #include "sheets/workbook.h"
 #include "sheets/xlsx_reader.h"
 #include "sheets/xlsx_writer.h"
@@ -59,7 +61,20 @@ void SaveBuiltWorkbook(benchmark::State& state) {
 }
 BENCHMARK(SaveBuiltWorkbook)->Unit(benchmark::kMillisecond);
 
-// The same cells through the writer library alone.
+// The same workbook through the writer library alone, like for like with SaveBuiltWorkbook.
+void WriterLibraryLikeForLike(benchmark::State& state) {
+    const auto book = bench::build_ct_workbook(template_path());
+    const bench::DirectPlanPtr plan = bench::plan_direct_writing(*book);
+    const std::string path = output_path("zem_bench_direct.xlsx");
+    for (auto _ : state) {
+        if (!bench::write_direct(*plan, path)) state.SkipWithError("the writer library failed");
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(WriterLibraryLikeForLike)->Unit(benchmark::kMillisecond);
+
+// The same cells' values and formulas through the writer library alone (no formats, merges or
+// charts): what the library costs for the cells alone.
 void WriterLibrarySameCells(benchmark::State& state) {
     const auto book = bench::build_ct_workbook(template_path());
     const std::string path = output_path("zem_bench_raw.xlsx");

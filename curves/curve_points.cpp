@@ -1,5 +1,6 @@
 #include "curves/curve_points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -49,6 +50,18 @@ std::optional<double> curve_value_at(const CurvePoints& points, double t) {
     } catch (const vb::RuntimeError&) {
         return std::nullopt;
     }
+}
+
+std::optional<double> error_curve_multiple_at(const eval::ErrorCurve& curve, double zl) {
+    const CurvePoints points = error_curve_points(curve, false, false);
+    const std::optional<double> m = curve_value_at(points, zl);
+    if (!m) return std::nullopt;
+    // Within the range as the box shows M (three decimals): a ZL held at the curve's largest
+    // value, a single, reads the end point's M give or take its rounding.
+    constexpr double kHalfShownDigit = 0.0005;
+    const auto [lowest, highest] = std::minmax_element(points.y.begin(), points.y.end());
+    if (*m < *lowest - kHalfShownDigit || *m > *highest + kHalfShownDigit) return std::nullopt;
+    return m;
 }
 
 }  // namespace curves

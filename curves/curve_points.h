@@ -30,4 +30,11 @@ CurvePoints error_curve_points(const eval::ErrorCurve& curve, bool by_m, bool re
 // equal abscissae, a result that is not a finite number).
 std::optional<double> curve_value_at(const CurvePoints& points, double t);
 
+// The M of an error curve at ZL, read over its points 0 ... last as they stand (ZL ascending
+// after a plot); nothing when the table cannot be read there or when the value lies outside the
+// curve's own range of M as the readout shows it (three decimals): a reading beyond the ends of
+// the curve, or one that a table of hardly changing ZL (voltage proportional to current, or a
+// short curve) throws far off.
+std::optional<double> error_curve_multiple_at(const eval::ErrorCurve& curve, double zl);
+
 }  // namespace curves

@@ -84,8 +84,7 @@ void write_cursor_readout(app::Form1& f) {
         f.Text9.set_Text(vb::Format(amps, "####0.00000"));
     } else if (v.plot_type == 2 || v.plot_type == 3) {
         const double zl = linear_axis_zl(v.cursor_x, axis_end(shown_zl_max(f)));
-        const std::optional<double> m =
-            curve_value_at(error_curve_points(shown_error_curve(f), false, false), zl);
+        const std::optional<double> m = error_curve_multiple_at(shown_error_curve(f), zl);
         f.Text8.set_Text(m ? vb::Format(*m, "####0.000") : "");
         f.Text9.set_Text(vb::Format(zl, "####0.000"));
     }

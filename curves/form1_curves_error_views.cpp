@@ -159,7 +159,7 @@ void show_plot(Form1& f, const ViewMembers& m, const char* frame, const char* bu
     place_cursor(f, curves::kErrorCurveBase);
     curves::reverse_points(m.curve);
     const double zl = curves::linear_axis_zl(v.cursor_x, zl_end);
-    const auto at = curves::curve_value_at(curves::error_curve_points(m.curve, false, false), zl);
+    const auto at = curves::error_curve_multiple_at(m.curve, zl);
     f.Text8.set_Text(at ? vb::Format(*at, "###0.000") : "");
     f.Text9.set_Text(vb::Format(zl, "####0.000"));
     v.cursor_busy = 0;

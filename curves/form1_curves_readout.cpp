@@ -104,8 +104,7 @@ void convert_zl(Form1& f, double zl) {
         f.Text9.set_Text(vb::Format(zl_max, "#0.000"));
     }
     if (static_cast<float>(zl) >= zl_min) {
-        const auto m = curves::curve_value_at(
-            curves::error_curve_points(curves::form1::shown_error_curve(f), false, false), zl);
+        const auto m = curves::error_curve_multiple_at(curves::form1::shown_error_curve(f), zl);
         f.Text8.set_Text(m ? vb::Format(*m, "###0.000") : "");
     } else {
         zl = zl_min;

@@ -96,7 +96,8 @@ TransientFactor transient_factor(const TransientInput& in) {
         out.run_kssc = true;
         out.ktd = rated;
     }
-    out.eal_follows = true;
+    // Eal and the peak error belong to TPX and TPY: a TPZ with the rated Ktd gets neither.
+    out.eal_follows = cls != "TPZ";
     return out;
 }
 

@@ -18,6 +18,10 @@ class Writer {
     explicit Writer(sheets::Worksheet& sheet) : sheet_(sheet) {}
     void text(const char* cell, std::string_view value) { sheet_.range(cell).set_value(value); }
     void text(int row, int col, std::string_view value) { sheet_.cells(row, col).set_value(value); }
+    // Names and serial numbers stay as typed, also when they look like numbers ("0042").
+    void identifier(const char* cell, std::string_view value) {
+        sheet_.range(cell).set_text(value);
+    }
     void number(const char* cell, float value) {
         sheet_.range(cell).set_value(static_cast<double>(value));
     }
@@ -79,16 +83,16 @@ void fill_ct_data_sheet(const CtDataSheetValues& v, sheets::Worksheet& sheet,
     const bool iec_60044_6 = v.standard == "60044-6";
 
     w.text("B2", "   报    告: ");
-    w.text("C2", or_blank(v.report_name));
+    w.identifier("C2", or_blank(v.report_name));
     w.text("B3", "   试验时间: ");
     w.text("C3", v.test_date + "  " + "  " + v.test_time);
     w.text("B4", "   CT序  号: ");
-    w.text("C4", or_blank(v.serial));
+    w.identifier("C4", or_blank(v.serial));
     w.text("B5", "   CT型  号: ");
-    w.text("C5", or_blank(v.model));
-    if (!v.version_line.empty()) w.text("C6", v.version_line);
+    w.identifier("C5", or_blank(v.model));
+    if (!v.version_line.empty()) w.identifier("C6", v.version_line);
     sheet.range("E4").set_value(v.device);
-    w.text("E5", v.device_sn);
+    w.identifier("E5", v.device_sn);
 
     const std::pair<const char*, const std::string*> settings[] = {
         {"C8", &v.ct_class},

@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "sheets/page_fit.h"
 #include "sheets/range.h"
 #include "sheets/workbook.h"
 #include "sheets/xlsx_reader.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr int kLastStep = 20;
 constexpr int kFirstStep = 2;
 constexpr int kPageOneRows = 50;  // the page after report page 1 starts here
-constexpr double kFinishedColumnWidth = 3;
 constexpr const char* kDateFormat = "yyyy-m-d h:mm";
 constexpr const char* kNotBuilt = "\n报告文件已保存，报表未生成！";
 
@@ -47,12 +47,16 @@ void progress_step(CtWorkbookProgress& progress, int step) {
 void finish_sheets(CtWorkbookBuild& build, const CtWorkbookValues& values) {
     sheets::Worksheet& report = report_sheet(build);
     sheets::Worksheet& summary = summary_sheet(build);
-    report.set_all_column_widths(kFinishedColumnWidth);
-    summary.set_all_column_widths(kFinishedColumnWidth);
+    report.set_all_column_widths(kReportColumnWidth);
     report.range("s5").set_number_format(kDateFormat);
     data_sheet(build).set_visible(false);
     block_library(build).set_visible(false);
     if (is_transient_class(values.ct_class)) ct_transient_copy(build, values);
+    // Each report page on a printed page of its own, the summary on one.
+    for (std::string_view name : {kReportSheet, std::string_view("Report_extra")}) {
+        if (sheets::Worksheet* sheet = build.book.find_sheet(name)) sheets::fit_pages_to_a4(*sheet);
+    }
+    sheets::fit_sheet_to_one_a4_page(summary);
     summary.activate();
     summary.set_name("Report_simple");
     summary.range("a35").select();

@@ -44,6 +44,9 @@ void copy_block_at_row(CtWorkbookBuild& build, std::string_view block, int row) 
 
 void footer_block(CtWorkbookBuild& build, int row) {
     copy_block_at_row(build, kFooterBlock, row);
+    // A report page ends with its footer: the printed page ends there too.
+    const int footer_rows = sheets::range_or_fail(kFooterBlock).row_count();
+    report_sheet(build).add_page_break_after(row + footer_rows - 1);
 }
 
 void advance_report_row(CtWorkbookBuild& build, int rows) {

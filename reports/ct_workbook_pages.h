@@ -26,6 +26,9 @@ inline constexpr std::string_view kBlockLibrary = "Sheet2";
 inline constexpr std::string_view kReportSheet = "Sheet3";
 inline constexpr std::string_view kSummarySheet = "Sheet4";
 
+// The width of every column of the finished report and summary sheets.
+inline constexpr double kReportColumnWidth = 3;
+
 // What the pages read of the main window.
 struct CtWorkbookValues {
     // The settings record (ct_params).
@@ -85,7 +88,8 @@ void ct_excitation_page(CtWorkbookBuild& build, const CtWorkbookValues& values);
 // The 10 % and 5 % error-curve pages, when they belong in the report.
 void ct_error_curve_pages(CtWorkbookBuild& build, const CtWorkbookValues& values);
 
-// The summary sheet with its charts; leaves the summary sheet active.
+// The summary sheet with its charts, its columns at their final width before the charts are
+// sized by them; leaves the summary sheet active.
 void ct_summary_sheet(CtWorkbookBuild& build, const CtWorkbookValues& values);
 
 // The hidden full-length copy of the report sheet ("Report_extra") and, with excitation
@@ -102,7 +106,8 @@ void copy_block(CtWorkbookBuild& build, std::string_view block, std::string_view
 // The same at a row of the report sheet: to "a" & row, or "b" & row for a block that begins in
 // column B. The cursor does not move.
 void copy_block_at_row(CtWorkbookBuild& build, std::string_view block, int row);
-// The footer block "A81:x82" at a fixed row; the cursor does not move.
+// The footer block "A81:x82" at a fixed row, with a manual page break below it; the cursor
+// does not move.
 void footer_block(CtWorkbookBuild& build, int row);
 // Moves the cursor by `rows` in 16-bit arithmetic: a result beyond the 16-bit range raises
 // run-time error 6 (overflow) and leaves the cursor as it was.

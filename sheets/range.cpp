@@ -37,6 +37,14 @@ void Range::set_value(std::string_view text) {
     set_value(value_from_text(text));
 }
 
+void Range::set_text(std::string_view text) {
+    if (text.empty()) {
+        set_value(CellValue{});
+    } else {
+        set_value(CellValue(std::string(text)));
+    }
+}
+
 void Range::set_value(double number) {
     set_value(CellValue(number));
 }

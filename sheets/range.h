@@ -29,6 +29,9 @@ class Range {
     void set_value(const std::string& text) { set_value(std::string_view(text)); }
     void set_value(double number);
     void set_value(const CellValue& value);
+    // Writes every cell of the range with the text as it is, also when it looks like a number
+    // ("0042" stays "0042"): the way identifiers are written. "" empties.
+    void set_text(std::string_view text);
     // The value of the top-left cell (what its formula shows, for a formula of the simple
     // kind), and that value as text ("1" for the number 1).
     CellValue value() const;

@@ -226,6 +226,11 @@ void Worksheet::delete_shape(std::string_view name) {
     fail("no shape \"" + std::string(name) + "\" on sheet \"" + name_ + "\"");
 }
 
+void Worksheet::add_page_break_after(int row) {
+    if (row < 1 || row >= kMaxRows) fail("no page break can follow row " + std::to_string(row));
+    page_setup_.breaks_after.insert(row);
+}
+
 void Worksheet::delete_rows(int first, int last) {
     if (first < 1 || last < first || last > kMaxRows) fail("no such rows to delete");
     const int count = last - first + 1;
@@ -265,6 +270,13 @@ void Worksheet::delete_rows(int first, int last) {
             merges.push_back(kept);
     }
     merges_ = std::move(merges);
+
+    std::set<int> breaks;
+    for (int row : page_setup_.breaks_after) {
+        if (row < first) breaks.insert(row);
+        if (row > last) breaks.insert(row - count);
+    }
+    page_setup_.breaks_after = std::move(breaks);
 
     std::erase_if(charts_, [&](Chart& c) { return !shift_anchor(c.anchor, first, last); });
     std::erase_if(pictures_, [&](Picture& p) { return !shift_anchor(p.anchor, first, last); });

@@ -3,6 +3,7 @@
 // visibility, charts and pictures. Ranges (sheets/range.h) are the way the builders write it.
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +27,16 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-// How a sheet prints: on paper of the spreadsheet's paper code (9 is A4, 0 the default) and,
-// when asked, scaled so that all its columns fit one page wide.
+// How a sheet prints: on paper of the spreadsheet's paper code (9 is A4, 0 the default); when
+// asked, scaled so that all its columns fit one page wide and, with a page count, so that the
+// sheet fits that many pages tall (0: as many as it takes); with the top and bottom margins in
+// inches, and a new page after each of the rows given (manual page breaks).
 struct PageSetup {
     int paper = 0;
     bool fit_to_width = false;
+    int fit_to_height = 0;
+    double top_bottom_margin = 0.75;
+    std::set<int> breaks_after;  // rows, from 1
     bool operator==(const PageSetup&) const = default;
 };
 
@@ -96,6 +102,8 @@ class Worksheet {
 
     const PageSetup& page_setup() const { return page_setup_; }
     void set_page_setup(const PageSetup& setup) { page_setup_ = setup; }
+    // A manual page break below the row (from 1; the last row cannot have one).
+    void add_page_break_after(int row);
 
     const RangeAddress& selection() const { return selection_; }
     void set_selection(const RangeAddress& area) { selection_ = area; }
@@ -114,8 +122,9 @@ class Worksheet {
     // sheets::Error when there is none.
     void delete_shape(std::string_view name);
 
-    // Deletes whole rows: the rows below move up with their cells, heights and merged areas;
-    // charts and pictures that lie wholly in the deleted rows go, the others move up or shrink.
+    // Deletes whole rows: the rows below move up with their cells, heights, merged areas and
+    // page breaks (a break below a deleted row goes); charts and pictures that lie wholly in the
+    // deleted rows go, the others move up or shrink.
     void delete_rows(int first_row, int last_row);
 
     // Copies cells, merged areas, charts and pictures that start inside the source area to

@@ -74,6 +74,16 @@ class SheetReader {
             const XmlNode* fit = properties ? properties->child("pageSetUpPr") : nullptr;
             setup.fit_to_width =
                 fit && fit->attr("fitToPage") == "1" && page->attr("fitToWidth") != "0";
+            if (setup.fit_to_width)
+                setup.fit_to_height = static_cast<int>(number_attr(page->attr("fitToHeight"), 1));
+        }
+        if (const XmlNode* margins = root->child("pageMargins"))
+            setup.top_bottom_margin = number_attr(margins->attr("top"), setup.top_bottom_margin);
+        if (const XmlNode* breaks = root->child("rowBreaks")) {
+            for (const XmlNode* brk : breaks->children_named("brk")) {
+                const int row = static_cast<int>(number_attr(brk->attr("id"), 0));
+                if (row > 0 && row < kMaxRows) setup.breaks_after.insert(row);
+            }
         }
         sheet.set_page_setup(setup);
         if (const XmlNode* drawing = root->child("drawing")) {

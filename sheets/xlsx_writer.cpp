@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <system_error>
 #include <vector>
@@ -16,6 +17,8 @@
 
 namespace sheets {
 namespace {
+
+constexpr size_t kMaxPageBreaks = 1023;  // the spreadsheet's limit per sheet
 
 lxw_color_t color(Rgb rgb) {
     return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK)
@@ -114,6 +117,16 @@ uint8_t marker_kind(MarkerStyle m) {
             return LXW_CHART_MARKER_PLUS;
     }
     return LXW_CHART_MARKER_AUTOMATIC;
+}
+
+// The symbols the spreadsheet gives the series of a chart in turn when their marker is left
+// automatic.
+uint8_t automatic_marker(size_t series_index) {
+    static constexpr uint8_t kInTurn[] = {LXW_CHART_MARKER_DIAMOND,  LXW_CHART_MARKER_SQUARE,
+                                          LXW_CHART_MARKER_TRIANGLE, LXW_CHART_MARKER_X,
+                                          LXW_CHART_MARKER_STAR,     LXW_CHART_MARKER_CIRCLE,
+                                          LXW_CHART_MARKER_PLUS};
+    return kInTurn[series_index % std::size(kInTurn)];
 }
 
 uint8_t legend_position(LegendPosition p) {
@@ -270,13 +283,28 @@ class Writer {
                                     static_cast<lxw_row_t>(s.last_row - 1),
                                     static_cast<lxw_col_t>(s.last_col - 1));
         }
-        if (sheet.page_setup().paper > 0) {
-            worksheet_set_paper(ws,
-                                static_cast<uint8_t>(std::clamp(sheet.page_setup().paper, 0, 255)));
-        }
-        if (sheet.page_setup().fit_to_width) worksheet_fit_to_pages(ws, 1, 0);
+        write_page_setup(sheet.page_setup(), ws);
         if (!sheet.visible()) worksheet_hide(ws);
         if (&book_.active_sheet() == &sheet) worksheet_activate(ws);
+    }
+
+    static void write_page_setup(const PageSetup& page, lxw_worksheet* ws) {
+        if (page.paper > 0)
+            worksheet_set_paper(ws, static_cast<uint8_t>(std::clamp(page.paper, 0, 255)));
+        if (page.fit_to_width)
+            worksheet_fit_to_pages(ws, 1, static_cast<uint16_t>(std::max(0, page.fit_to_height)));
+        // A negative margin leaves the writer library's default.
+        if (page.top_bottom_margin != PageSetup{}.top_bottom_margin)
+            worksheet_set_margins(ws, -1, -1, page.top_bottom_margin, page.top_bottom_margin);
+        if (page.breaks_after.empty()) return;
+        // The writer library takes the rows after which a page ends, closed by a 0.
+        std::vector<lxw_row_t> breaks;
+        for (int row : page.breaks_after) {
+            if (breaks.size() == kMaxPageBreaks) break;
+            breaks.push_back(static_cast<lxw_row_t>(row));
+        }
+        breaks.push_back(0);
+        check(worksheet_set_h_pagebreaks(ws, breaks.data()), "the page breaks cannot be written");
     }
 
     void write_sizes(const Worksheet& sheet, lxw_worksheet* ws) {
@@ -413,7 +441,8 @@ class Writer {
     void write_chart(const Worksheet& sheet, lxw_worksheet* ws, const Chart& chart) {
         lxw_chart* c = workbook_add_chart(wb_, chart_kind(chart.type));
         if (!c) fail("a chart cannot be written");
-        for (const auto& s : chart.series) {
+        for (size_t index = 0; index < chart.series.size(); ++index) {
+            const Series& s = chart.series[index];
             std::string x = s.x_values.empty() ? std::string() : reference(s.x_values);
             std::string y = reference(s.values);
             lxw_chart_series* series =
@@ -421,8 +450,13 @@ class Writer {
             if (!series) fail("a chart series cannot be written");
             std::string name = series_name_text(s.name);
             if (!name.empty()) chart_series_set_name(series, name.c_str());
-            if (s.marker_style != MarkerStyle::Automatic)
+            if (s.marker_style != MarkerStyle::Automatic) {
                 chart_series_set_marker_type(series, marker_kind(s.marker_style));
+            } else if (s.marker_size) {
+                // The writer library leaves out the marker of an automatic symbol, and its size
+                // with it: the symbol the spreadsheet gives the series by its place carries it.
+                chart_series_set_marker_type(series, automatic_marker(index));
+            }
             if (s.marker_size) {
                 chart_series_set_marker_size(
                     series, static_cast<uint8_t>(std::clamp(*s.marker_size, 2, 72)));

@@ -50,8 +50,7 @@ sheets::SeriesData numbers(double value) {
 }
 
 void write_text(sheets::Worksheet& sheet, std::string_view cell, const std::string& text) {
-    sheets::Range r = sheet.range(cell);
-    r.set_value(sheets::CellValue(text));
+    sheet.range(cell).set_text(text);
 }
 
 bool knee_point_present(const sheets::Worksheet& data) {

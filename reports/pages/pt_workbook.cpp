@@ -5,6 +5,7 @@
 
 #include "reports/ct_data_sheet.h"
 #include "reports/pages/chart_frame.h"
+#include "sheets/page_fit.h"
 #include "sheets/range.h"
 #include "sheets/workbook.h"
 #include "sheets/xlsx_reader.h"
@@ -50,13 +51,10 @@ void fill_pt_data_sheet(const PtReportValues& v, sheets::Worksheet& data) {
     }
     const std::pair<const char*, std::string> cells[] = {
         {"B230", "报告: "},
-        {"C230", or_blank(v.report_name)},
         {"B231", "试验时间:"},
         {"C231", v.test_date + "  " + v.test_time},
         {"B232", "PT 序号:"},
-        {"C232", or_blank(v.pt_serial)},
         {"B233", "PT 类型:"},
-        {"C233", or_blank(v.pt_model)},
         {"B236", "参数设置"},
         {"B237", "额定一次电压(KV):"},
         {"C237", v.upn_kv},
@@ -69,7 +67,6 @@ void fill_pt_data_sheet(const PtReportValues& v, sheets::Worksheet& data) {
         {"B241", "频率 :"},
         {"C241", v.frequency},
         {"B242", "二次绕组:"},
-        {"C242", v.winding},
         {"B245", "试验数据"},
         {"B246", "变比:"},
         {"C246", or_blank(v.ratio)},
@@ -80,6 +77,14 @@ void fill_pt_data_sheet(const PtReportValues& v, sheets::Worksheet& data) {
         {"C249", vb::Format(static_cast<double>(v.sec_rct), "###0.0000") + " Ω"},
     };
     for (const auto& [cell, value] : cells) data.range(cell).set_value(value);
+    // Names, serial numbers and the winding stay as typed, also when they look like numbers.
+    const std::pair<const char*, std::string> identifiers[] = {
+        {"C230", or_blank(v.report_name)},
+        {"C232", or_blank(v.pt_serial)},
+        {"C233", or_blank(v.pt_model)},
+        {"C242", v.winding},
+    };
+    for (const auto& [cell, text] : identifiers) data.range(cell).set_text(text);
     for (int i = 0; i <= uin; ++i) {
         const auto at = static_cast<size_t>(i);
         const float volts = v.excitation.urms[at];
@@ -105,6 +110,7 @@ void build_pt_report_sheet(const PtReportValues& v, sheets::Workbook& book) {
     }
     copy_library_block(book, "A81:x82", report, "a48");
     report.range("s5").set_number_format("yyyy-m-d h:mm");
+    sheets::fit_sheet_to_one_a4_page(report);
     for (std::string_view name : {kDataSheet, kBlockLibrary, kSummarySheet}) {
         book.sheet(name).set_visible(false);
     }

@@ -115,6 +115,9 @@ int summary_excitation_row(const CtWorkbookValues& in) {
 
 void ct_summary_sheet(CtWorkbookBuild& build, const CtWorkbookValues& in) {
     sheets::Worksheet& summary = summary_sheet(build);
+    // The charts take their sizes from column A and from B36 and N36: the columns get their
+    // final width first, so that each chart spans the columns its factor says.
+    summary.set_all_column_widths(kReportColumnWidth);
     summary.activate();
     set_report_row(build, 1);
     const SummaryClassBlock cls = summary_class_block(in);

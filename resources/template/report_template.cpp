@@ -8,7 +8,7 @@ void build(sheets::Workbook& book) {
     sheets::Worksheet& data = book.add_sheet("Sheet1");
     sheets::Worksheet& library = book.add_sheet("Sheet2");
     // The report and summary sheets print on A4, every column on the page.
-    const sheets::PageSetup a4_one_page_wide{9, true};
+    const sheets::PageSetup a4_one_page_wide{9, true, 0, 0.75, {}};
     book.add_sheet("Sheet3").set_page_setup(a4_one_page_wide);
     book.add_sheet("Sheet4").set_page_setup(a4_one_page_wide);
     data_sheet(data);

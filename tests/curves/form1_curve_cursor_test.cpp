@@ -181,6 +181,23 @@ TEST_F(CurveCursor, TypedValuesOnAnErrorCurve) {
     EXPECT_EQ(f.curve_view.cursor_x, 90 + 889);
 }
 
+// A curve whose ZL hardly changes (voltage proportional to current) throws the interpolation
+// far off wherever the cursor stands: M stays empty, at the start, after a move and for a typed
+// ZL, while ZL shows where the cursor is.
+TEST_F(CurveCursor, ReadoutOfACurveOfHardlyChangingZlStaysEmpty) {
+    const std::vector<double> amps{0.07, 0.13, 0.29, 0.61, 1.3, 2.7};
+    std::vector<double> volts;
+    for (double a : amps) volts.push_back(static_cast<double>(47.3F * static_cast<float>(a)));
+    inject(amps, volts, 0.37);
+    show_error_curve(true, true);
+    EXPECT_EQ(form->Text8.Text(), "");
+    EXPECT_FALSE(form->Text9.Text().empty());
+    hold(form->Command8, 500);
+    EXPECT_EQ(form->Text8.Text(), "");
+    type(form->Text9, "2");
+    EXPECT_EQ(form->Text8.Text(), "");
+}
+
 // With the test data cleared the buttons and the conversions do nothing.
 TEST_F(CurveCursor, WithoutCurveNothingMoves) {
     inject_hand_curve();

@@ -187,29 +187,39 @@ TEST_F(EvaluationFormTest, QuestionMarkNameplateCompleted) {
     }
 }
 
-// "按Ktd": the rated Ktd serves Eal and Kssc, Text7 keeps its text, and mark 9 judges it.
+// "按Ktd": the rated Ktd serves Eal and Kssc, Text7 keeps its text, and mark 9 judges it. Eal
+// and the peak error belong to the other transient classes: a TPZ gets the Kssc alone, and its
+// Eal and peak-error boxes stay empty.
 TEST_F(EvaluationFormTest, RatedKtdServesEalKsscAndItsMark) {
-    inject(ModelCt{900, 80, 30, 0.05, 50}.curve(), 5.0);
-    app::Form1& f = window();
-    set_standard("61869-2");
-    choose_class("TPY");
-    choose(f.Combo2, "按Ktd");
-    f.Text68.set_Text("10");
-    f.Combo12.set_Text("2");
-    f.ct_params[app::ct::rated_kssc] = "2";
-    f.Combo1.set_Text("10");
-    f.ct_params[app::ct::rated_va] = "10";
-    choose(f.Combo7, "1");
-    f.ct_params[app::ct::rated_isn] = "1";
-    f.ct_params[app::ct::ct_temperature] = "75";
-    evaluate_after_run();
-    // Eal = In (S / In^2 + Rct75) Ktd Kssc = 1 * (10 + 5) * 10 * 2.
-    EXPECT_EQ(f.Text65.Text(), "300.000");
-    EXPECT_EQ(f.Text7.Text(), " ");
-    EXPECT_FALSE(f.Text56.Text().empty());
-    EXPECT_NE(f.Text56.Text(), " ");
-    EXPECT_FALSE(mark(9).empty());
-    EXPECT_NE(mark(9), "n/a");
+    const struct {
+        const char* cls;
+        const char* eal;
+        bool peak_error;
+    } cases[] = {{"TPY", "300.000", true}, {"TPZ", "", false}};
+    for (const auto& k : cases) {
+        inject(ModelCt{900, 80, 30, 0.05, 50}.curve(), 5.0);
+        app::Form1& f = window();
+        set_standard("61869-2");
+        choose_class(k.cls);
+        choose(f.Combo2, "按Ktd");
+        f.Text68.set_Text("10");
+        f.Combo12.set_Text("2");
+        f.ct_params[app::ct::rated_kssc] = "2";
+        f.Combo1.set_Text("10");
+        f.ct_params[app::ct::rated_va] = "10";
+        choose(f.Combo7, "1");
+        f.ct_params[app::ct::rated_isn] = "1";
+        f.ct_params[app::ct::ct_temperature] = "75";
+        evaluate_after_run();
+        // Eal = In (S / In^2 + Rct75) Ktd Kssc = 1 * (10 + 5) * 10 * 2.
+        EXPECT_EQ(f.Text65.Text(), k.eal) << k.cls;
+        EXPECT_EQ(f.Text22.Text() != " ", k.peak_error) << k.cls << " " << f.Text22.Text();
+        EXPECT_EQ(f.Text7.Text(), " ") << k.cls;
+        EXPECT_FALSE(f.Text56.Text().empty()) << k.cls;
+        EXPECT_NE(f.Text56.Text(), " ") << k.cls;
+        EXPECT_FALSE(mark(9).empty()) << k.cls;
+        EXPECT_NE(mark(9), "n/a") << k.cls;
+    }
 }
 
 TEST_F(EvaluationFormTest, ClearingAllTestData) {

@@ -84,6 +84,8 @@ TEST(TransientFactor, WhichStepsRunByClassAndMethod) {
     const double peak = 1 + w * tp * std::pow(tp / ts, tp / (ts - tp));
     const Case cases[] = {
         {"按Ktd with 10", transient("TPY", "61869-2", "按Ktd", "C-O", "40"), true, true, false, 10},
+        {"TPZ 按Ktd with 10", transient("TPZ", "61869-2", "按Ktd", "C-O", "40"), true, false, false,
+         10},
         {"TPZ under 60044-6", transient("TPZ", "60044-6", "", "", "40"), true, false, true, peak},
         {"TPZ under 61869-2, C-O", transient("TPZ", "61869-2", "按循环", "C-O", "40"), true, false,
          true, peak},

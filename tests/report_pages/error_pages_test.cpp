@@ -211,6 +211,20 @@ TEST_F(ErrorPages, SinglePointChartsOfProtectiveAndTransientClasses) {
     }
 }
 
+// The measured point's marker size reaches the file, carried by the symbol the spreadsheet
+// gives the third series of a chart.
+TEST_F(ErrorPages, MeasuredPointKeepsItsMarkerSizeInTheFile) {
+    build_page(sample("P", "5P"));
+    auto file = written();
+    const auto& charts = file->sheet("Sheet3").charts();
+    ASSERT_EQ(charts.size(), 2u);
+    for (const sheets::Chart& c : charts) {
+        ASSERT_EQ(c.series.size(), 3u);
+        EXPECT_EQ(c.series[2].marker_size, 8) << c.title;
+        EXPECT_EQ(c.series[2].marker_style, sheets::MarkerStyle::Triangle) << c.title;
+    }
+}
+
 TEST_F(ErrorPages, WithoutChartsTablesStandWhereTheChartsWould) {
     build_page(sample("PX", "5P"));
     EXPECT_TRUE(report.charts().empty());

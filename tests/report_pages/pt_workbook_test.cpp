@@ -110,6 +110,25 @@ TEST(PtWorkbookName, TwoUnderscoresAfterPt) {
     EXPECT_EQ(pt_workbook_file_name("", "0"), "PT___0.xlsx");
 }
 
+// Names, serial numbers and the winding stay text as typed, in the written file too.
+TEST_F(PtWorkbook, IdentifiersStayTextAsTyped) {
+    v.report_name = "007";
+    v.pt_serial = "0042";
+    v.pt_model = "1.50";
+    v.winding = "01";
+    const std::string path = (folder / pt_workbook_file_name("007", "3")).string();
+    write_pt_workbook(v, report_pages_test::template_path(), path);
+    auto file = sheets::open_xlsx(path);
+    const sheets::Worksheet& written_data = file->sheet("Sheet1");
+    const std::pair<const char*, const char*> identifiers[] = {
+        {"C230", "007"}, {"C232", "0042"}, {"C233", "1.50"}, {"C242", "01"}};
+    for (const auto& [cell, typed] : identifiers) {
+        const sheets::Cell* c = written_data.find(sheets::range_or_fail(cell).top_left());
+        ASSERT_NE(c, nullptr) << cell;
+        EXPECT_EQ(c->value, sheets::CellValue(std::string(typed))) << cell;
+    }
+}
+
 TEST_F(PtWorkbook, WritesTheFileAndLeavesTheTemplateAsItWas) {
     const auto before = std::filesystem::last_write_time(report_pages_test::template_path());
     const std::string path = (folder / pt_workbook_file_name("N", "3")).string();

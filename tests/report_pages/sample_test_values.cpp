@@ -92,6 +92,19 @@ reports::CtWorkbookValues ct_inputs(const std::string& ct_class, const std::stri
     return in;
 }
 
+reports::CtWorkbookJob ct_job(const std::string& template_path, const std::string& file_path,
+                              const std::string& ct_class, const std::string& accuracy,
+                              const std::string& duty_cycle) {
+    reports::CtWorkbookJob job;
+    job.template_path = template_path;
+    job.file_path = file_path;
+    job.data = ct_values(ct_class, accuracy);
+    job.data.duty_cycle = duty_cycle;
+    job.pages = ct_inputs(ct_class, accuracy);
+    job.pages.duty_cycle = duty_cycle;
+    return job;
+}
+
 reports::PtReportValues pt_values() {
     reports::PtReportValues v;
     v.report_name = "N";

@@ -67,18 +67,10 @@ TEST_F(TransientCopy, TpsWithoutRatioCutsFromRow100) {
 
 // The whole build of a TPX save with excitation and ratio, read back from the written file.
 TEST_F(TransientCopy, TpxSaveWritesTheCutReportAndTheHiddenWholeCopy) {
-    struct NoWindow : CtWorkbookProgress {
-        void open() override {}
-        void bring_to_front() override {}
-        void set_bar(int) override {}
-        void set_label(const std::string&) override {}
-        void close() override {}
-    } window;
-    CtWorkbookJob job;
-    job.template_path = report_pages_test::template_path();
-    job.file_path = (folder / "CT_TPX_1.xlsx").string();
-    job.data = report_samples::ct_values("TPX", "TPX");
-    job.pages = report_samples::ct_inputs("TPX", "TPX");
+    report_samples::NoWindow window;
+    const CtWorkbookJob job =
+        report_samples::ct_job(report_pages_test::template_path(),
+                               (folder / "CT_TPX_1.xlsx").string(), "TPX", "TPX", "C-O");
     build_ct_workbook(job, window);
 
     auto file = sheets::open_xlsx(job.file_path);

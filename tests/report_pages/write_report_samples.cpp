@@ -1,5 +1,6 @@
 // Writes sample workbooks built from the committed template by the workbook builds, for looking
-// at them in a spreadsheet application: a P, an M (0.2S) and a TPY CT and a PT.
+// at them in a spreadsheet application or printing them: a P, an M (0.2S), a TPY (C-O-C-O, every
+// content option), a TPX with only the excitation and ratio content, and a PT.
 // Usage: write_report_samples <template.xlsx> <folder>
 
 #include <cstdio>
@@ -13,24 +14,17 @@
 
 namespace {
 
-struct NoWindow : reports::CtWorkbookProgress {
-    void open() override {}
-    void bring_to_front() override {}
-    void set_bar(int) override {}
-    void set_label(const std::string&) override {}
-    void close() override {}
-};
-
 void ct_sample(const std::string& tmpl, const std::string& folder, const std::string& ct_class,
-               const std::string& accuracy, const std::string& duty_cycle) {
-    reports::CtWorkbookJob job;
-    job.template_path = tmpl;
-    job.file_path = folder + "/" + reports::ct_workbook_file_name(ct_class, "1");
-    job.data = report_samples::ct_values(ct_class, accuracy);
-    job.data.duty_cycle = duty_cycle;
-    job.pages = report_samples::ct_inputs(ct_class, accuracy);
-    job.pages.duty_cycle = duty_cycle;
-    NoWindow window;
+               const std::string& accuracy, const std::string& duty_cycle,
+               bool excitation_and_ratio_only = false) {
+    reports::CtWorkbookJob job =
+        report_samples::ct_job(tmpl, folder + "/" + reports::ct_workbook_file_name(ct_class, "1"),
+                               ct_class, accuracy, duty_cycle);
+    if (excitation_and_ratio_only) {
+        job.pages.winding_resistance = job.pages.burden = job.pages.polarity =
+            job.pages.fast_ratio = false;
+    }
+    report_samples::NoWindow window;
     reports::build_ct_workbook(job, window);
 }
 
@@ -46,6 +40,7 @@ int main(int argc, char** argv) {
         ct_sample(tmpl, folder, "P", "5P", "C-O");
         ct_sample(tmpl, folder, "M", "0.2S", "C-O");
         ct_sample(tmpl, folder, "TPY", "TPY", "C-O-C-O");
+        ct_sample(tmpl, folder, "TPX", "TPX", "C-O", true);
         reports::write_pt_workbook(report_samples::pt_values(), tmpl,
                                    folder + "/" + reports::pt_workbook_file_name("N", "3"));
     } catch (const std::exception& e) {

@@ -75,6 +75,27 @@ TEST_F(CtDataSheet, HeaderWithEmptyNamesGivesABlank) {
     EXPECT_EQ(text("C17"), "5P");
 }
 
+// Names and serial numbers stay text as typed, also when they look like numbers; the settings
+// and results beside them still become numbers where they are numbers.
+TEST_F(CtDataSheet, IdentifiersStayTextAsTyped) {
+    auto v = sample();
+    v.report_name = "007";
+    v.serial = "0042";
+    v.model = "1.50";
+    v.version_line = "2.10";
+    v.device_sn = "1E5";
+    v.primary_current = "600";
+    fill(v);
+    const std::pair<const char*, const char*> identifiers[] = {
+        {"C2", "007"}, {"C4", "0042"}, {"C5", "1.50"}, {"C6", "2.10"}, {"E5", "1E5"}};
+    for (const auto& [cell, typed] : identifiers) {
+        const CellValue value = sheet.range(cell).value();
+        ASSERT_TRUE(std::holds_alternative<std::string>(value)) << cell;
+        EXPECT_EQ(std::get<std::string>(value), typed) << cell;
+    }
+    EXPECT_EQ(sheet.range("C10").value(), CellValue(600.0));
+}
+
 TEST_F(CtDataSheet, KneeCellsWithAndWithoutAKnee) {
     struct Case {
         const char* voltage;

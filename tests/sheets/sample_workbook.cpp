@@ -51,7 +51,8 @@ void build_sample(sheets::Workbook& book) {
     report.range("G6").set_interior_color_index(14);
     report.set_all_column_widths(3);
     report.set_row_height(3, 30);
-    report.set_page_setup({9, true});
+    report.set_page_setup({9, true, 0, 0.45, {48, 97}});
+    data.set_page_setup({9, true, 1, 0.75, {}});
 
     Chart& excitation =
         report.add_chart(report.range("B10").left(), report.range("B10").top(), 400, 250);
