@@ -100,28 +100,34 @@ TEST_F(EditableComboKeys, TypingGoesOnFromWhereTheCaretWasLeft) {
 TEST_F(EditableComboKeys, AFilteredCharacterLeavesTheCaretWhereItWasTyped) {
     app::Form1& f = *form;
     struct Typing {
+        int page;
         forms::Control* box;
         const char* keys;
         const char* expected;
         int caret;  // after the last key
     };
     const Typing typings[] = {
-        {&f.Combo6, "1a00", "100", 3}, {&f.Combo6, "6x0y0", "600", 3}, {&f.Text30, "2x5", "25", 2},
-        {&f.Combo13, "2x5", "25", 2},  {&f.Combo13, "-1a5", "-15", 3},
+        {0, &f.Combo6, "1a00", "100", 3},  {0, &f.Combo6, "6x0y0", "600", 3},
+        {0, &f.Text30, "2x5", "25", 2},    {3, &f.Combo13, "2x5", "25", 2},
+        {3, &f.Combo13, "-1a5", "-15", 3},
     };
     for (const Typing& t : typings) {
         QLineEdit* edit = edit_of(*t.box);
         ASSERT_NE(edit, nullptr) << t.box->Name();
+        f.SSTab1.set_Tab(t.page);
+        if (auto* combo = dynamic_cast<forms::ComboBox*>(t.box))
+            combo->set_Text("");
+        else
+            dynamic_cast<forms::TextBox&>(*t.box).set_Text("");
         edit->setFocus();
-        edit->selectAll();
-        QTest::keyClick(edit, Qt::Key_Delete);
         ASSERT_EQ(edit->text().toStdString(), "") << t.box->Name();
         QTest::keyClicks(edit, t.keys);
         EXPECT_EQ(edit->text().toStdString(), t.expected) << t.box->Name() << " " << t.keys;
         EXPECT_EQ(edit->cursorPosition(), t.caret) << t.box->Name() << " " << t.keys;
     }
-    EXPECT_EQ(f.ct_params[app::ct::rated_ipn], "100");
+    EXPECT_EQ(f.ct_params[app::ct::rated_ipn], "600");
     EXPECT_EQ(f.Combo13.Text(), "-15");
+    f.SSTab1.set_Tab(0);
     // In the middle of a text: "6x" typed after the "1" of "100" leaves "16" with the caret
     // behind the 6 (the filter cuts before the rejected character).
     f.Combo6.set_Text("100");

@@ -49,8 +49,8 @@ TEST_P(ModelSwitchOff, EveryControlOfTheTableEndsAsTheTableSays) {
     ASSERT_EQ(f.yjbm, GetParam());
     std::map<std::string, std::string> dumped;
     for (const zlink::SwitchOffStep& step : zlink::switch_off_steps(GetParam())) {
-        const bool indexed = step.action != SwitchOff::HeaderEmpty &&
-                             step.action != SwitchOff::TabHidden;
+        const bool indexed =
+            step.action != SwitchOff::HeaderEmpty && step.action != SwitchOff::TabHidden;
         const forms::Control* c = f.find(step.control, indexed ? step.index : -1);
         const std::string where = std::string(step.control) + "(" + std::to_string(step.index) +
                                   ") action " + std::to_string(static_cast<int>(step.action));

@@ -91,8 +91,12 @@ TEST_F(WindowLayout, EveryVisibleControlLiesInsideItsFrameOrTabPage) {
         EXPECT_LE(b.right, parent.Width()) << where;
         EXPECT_LE(b.bottom, parent.Height()) << where;
         // Below a frame's caption band, and on a tab page below the tab row.
-        if (dynamic_cast<const forms::Frame*>(&parent) != nullptr) EXPECT_GE(b.top, 200) << where;
-        if (dynamic_cast<const forms::TabStrip*>(&parent) != nullptr) EXPECT_GE(b.top, 400) << where;
+        if (dynamic_cast<const forms::Frame*>(&parent) != nullptr) {
+            EXPECT_GE(b.top, 200) << where;
+        }
+        if (dynamic_cast<const forms::TabStrip*>(&parent) != nullptr) {
+            EXPECT_GE(b.top, 400) << where;
+        }
     }
     EXPECT_GT(looked_at, 200);
 }
@@ -195,8 +199,8 @@ TEST_F(WindowLayout, EveryResultBoxHasItsCaption) {
         const Box b = box_of(p.box);
         const Box c = box_of(*caption);
         const bool same_row_left = c.right <= b.left && c.top < b.bottom && b.top < c.bottom;
-        const bool row_above = c.bottom <= b.top && b.top - c.bottom < 200 && c.left < b.right &&
-                               b.left < c.right;
+        const bool row_above =
+            c.bottom <= b.top && b.top - c.bottom < 200 && c.left < b.right && b.left < c.right;
         EXPECT_TRUE(same_row_left || row_above) << where;
     }
 }
