@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -310,6 +311,32 @@ TEST_F(FormViewTest, ProgramWritesShowAtOnceWithoutComingBackAsEvents) {
     EXPECT_EQ(widget_of<QTableWidget>(form_.Grid1)->item(1, 1)->text(), "0.0123");
     form_.Grid1.set_Rows(5);
     EXPECT_EQ(widget_of<QTableWidget>(form_.Grid1)->rowCount(), 5);
+}
+
+// A caption shows its text as written: an "&" is an "&", never a shortcut mark that hides it
+// and underlines the next character.
+TEST_F(FormViewTest, AnAmpersandInACaptionIsShownAsWritten) {
+    const std::string caption = "PT试验(变比&极性)";
+    const QString shown = QString::fromUtf8("PT试验(变比&极性)");
+    form_.Command1.set_Caption(caption);
+    form_.Check1.set_Caption(caption);
+    form_.Frame1.set_Caption(caption);
+    form_.Label1.set_Caption(caption);
+    form_.SSTab1.set_TabCaption(0, caption);
+    auto* button = widget_of<QPushButton>(form_.Command1);
+    auto* check = widget_of<QCheckBox>(form_.Check1);
+    auto* frame = widget_of<QGroupBox>(form_.Frame1);
+    auto* label = widget_of<QLabel>(form_.Label1);
+    auto* tabs = view_->window()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    // What the widgets draw: their text with every "&&" drawn as one "&" and no shortcut.
+    for (const QString& text : {button->text(), check->text(), frame->title(), tabs->tabText(0)}) {
+        EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty()) << text.toStdString();
+        EXPECT_EQ(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")), shown)
+            << text.toStdString();
+    }
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), shown);
 }
 
 TEST_F(FormViewTest, FunctionKeysReachTheFormWhereverTheFocusIs) {
