@@ -45,7 +45,11 @@ reports::SaveDialogLinks save_dialog_links(Form1& f) {
             f.Check14,
             f.yjbm,
             [&f](forms::TextBox& box) { f.check_file_name(box); },
-            [&f] { f.Command22_Click(); }};
+            // The name the operator confirmed in the dialog names the files as well.
+            [&f] {
+                f.Text55.set_Text(f.Text10.Text());
+                f.Command22_Click();
+            }};
 }
 
 }  // namespace
