@@ -1,5 +1,6 @@
 #include "gui/bindings/progress_bar_binding.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace gui {
@@ -19,6 +20,11 @@ void ProgressBarBinding::show_specific(forms::Prop p) {
     if (!std::isfinite(share)) share = 0.0;
     share = std::clamp(share, 0.0, 1.0);
     widget_->setValue(static_cast<int>(std::lround(share * kSteps)));
+    // A progress bar moves while the program works without returning to the loop (the report
+    // workbook is built in one handler): its window is drawn now, not after the work. Only
+    // drawing and window-system events run here; the program's deliveries wait for the
+    // handler, and no operator input is taken.
+    if (widget_->isVisible()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace gui

@@ -1,0 +1,70 @@
+// The progress window of the report workbook is drawn, its text and its bar, while the
+// workbook is built inside one handler, before the program returns to the loop.
+
+#include <gtest/gtest.h>
+
+#include <QEvent>
+#include <QLabel>
+#include <QObject>
+#include <QProgressBar>
+#include <memory>
+
+#include "gui/app_shell.h"
+#include "gui/qt_runtime.h"
+#include "platform/runtime.h"
+#include "reports/form2.h"
+#include "tests/gui/gui_test_support.h"
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST(ProgressWindow, IsDrawnWhileTheWorkRunsWithoutTheLoop) {
+    gui_test::ensure_application();
+    gui::QtRuntime runtime;
+    platform::Runtime* saved = platform::has_runtime() ? &platform::runtime() : nullptr;
+    platform::set_runtime(&runtime);
+    {
+        gui::AppShell shell(runtime);
+        reports::Form2Progress progress;
+        progress.open();
+        const forms::Form* window = nullptr;
+        for (const forms::Form* form : forms::Forms()) {
+            if (form->Name() == "Form2") window = form;
+        }
+        ASSERT_NE(window, nullptr);
+        gui::FormView* view = shell.view(*window);
+        ASSERT_NE(view, nullptr);
+        auto* label = view->window()->findChild<QLabel*>();
+        auto* bar = view->window()->findChild<QProgressBar*>();
+        ASSERT_NE(label, nullptr);
+        ASSERT_NE(bar, nullptr);
+        PaintCounter label_paints, bar_paints;
+        label->installEventFilter(&label_paints);
+        bar->installEventFilter(&bar_paints);
+        // The work: steps of the bar, no return to the loop in between.
+        progress.set_label("报告生成中...");
+        for (int step = 1; step <= 3; ++step) progress.set_bar(step);
+        EXPECT_GT(label_paints.paints, 0);
+        EXPECT_GT(bar_paints.paints, 0);
+        EXPECT_EQ(label->text().toStdString(), "报告生成中...");
+        EXPECT_EQ(view->window()->windowTitle().toStdString(), "报告生成中,请稍后");
+        label->removeEventFilter(&label_paints);
+        bar->removeEventFilter(&bar_paints);
+        progress.close();
+        shell.close_all();
+    }
+    platform::set_runtime(saved);
+}
+
+}  // namespace
