@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -311,6 +312,28 @@ TEST_F(FormViewTest, ProgramWritesShowAtOnceWithoutComingBackAsEvents) {
     EXPECT_EQ(widget_of<QTableWidget>(form_.Grid1)->item(1, 1)->text(), "0.0123");
     form_.Grid1.set_Rows(5);
     EXPECT_EQ(widget_of<QTableWidget>(form_.Grid1)->rowCount(), 5);
+}
+
+// The program writes a grid cell by cell through its current cell (the ratio test clears the
+// result grids so, ending at row 4, column 1 here): the cell it wrote last is the current one
+// but is not left highlighted, neither after the program's writes nor after a click.
+TEST_F(FormViewTest, TheCurrentCellOfAGridIsNotLeftHighlighted) {
+    auto* table = widget_of<QTableWidget>(form_.Grid1);
+    form_.Grid1.set_Rows(5);
+    for (int r = 1; r < 5; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            form_.Grid1.set_Row(r);
+            form_.Grid1.set_Col(c);
+            form_.Grid1.set_Text("");
+        }
+    }
+    EXPECT_EQ(table->currentRow(), 4);
+    EXPECT_EQ(table->currentColumn(), 1);
+    EXPECT_TRUE(table->selectedItems().isEmpty());
+    EXPECT_FALSE(table->item(4, 1) != nullptr && table->item(4, 1)->isSelected());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(2, 0)).center());
+    EXPECT_TRUE(table->selectedItems().isEmpty());
 }
 
 // A caption shows its text as written: an "&" is an "&", never a shortcut mark that hides it
