@@ -83,12 +83,6 @@ class CurveViewTest : public test_support::ProgramHarness {
         }
         return out;
     }
-    static bool printed_at(const forms::PictureBox& p, double x, double y, const std::string& t) {
-        for (const Printed& e : printed(p)) {
-            if (e.x == x && e.y == y && e.text == t) return true;
-        }
-        return false;
-    }
     // A label with this text whose top-left corner lies within `reach` units of (x, y): a
     // plot moves its labels just inside the picture and off each other.
     static bool printed_near(const forms::PictureBox& p, double x, double y, const std::string& t,

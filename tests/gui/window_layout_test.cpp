@@ -17,49 +17,16 @@
 #include "forms/tab_strip.h"
 #include "link/identity.h"
 #include "link/link_codes.h"
+#include "tests/gui/layout_checks.h"
 #include "tests/support/program/program_harness.h"
 
 namespace {
 
-struct Box {
-    double left, top, right, bottom;
-};
+using gui_test::Area;
+using gui_test::area_of;
+using gui_test::name_of;
 
-Box box_of(const forms::Control& c) {
-    return {c.Left(), c.Top(), c.Left() + c.Width(), c.Top() + c.Height()};
-}
-
-bool overlap(const Box& a, const Box& b) {
-    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-}
-
-std::string name_of(const forms::Control& c) {
-    return c.Index() >= 0 ? c.Name() + "(" + std::to_string(c.Index()) + ")" : c.Name();
-}
-
-// Containers that hold their children one over the other by design: a curve picture and the
-// table that the operator switches to in its place.
-bool placed_over_each_other(const forms::Control& a, const forms::Control& b) {
-    const std::set<std::pair<std::string, std::string>> pairs = {
-        {"Picture1", "MSFlexGrid3"},
-        {"Picture2", "MSFlexGrid4"},
-    };
-    return pairs.contains({name_of(a), name_of(b)}) || pairs.contains({name_of(b), name_of(a)});
-}
-
-class WindowLayout : public test_support::ProgramHarness {
-  protected:
-    // Visible controls that lie in a container of the form (a frame, a picture or a tab page).
-    std::vector<const forms::Control*> placed(const app::Form1& f) const {
-        std::vector<const forms::Control*> all;
-        for (const forms::Control* c : f.controls()) {
-            if (c->Container() == nullptr || c->Container() == &f || !c->Visible()) continue;
-            if (c->Width() <= 0 || c->Height() <= 0) continue;  // timers, ports
-            all.push_back(c);
-        }
-        return all;
-    }
-};
+class WindowLayout : public test_support::ProgramHarness {};
 
 TEST_F(WindowLayout, EveryControlThatTheSwitchOffTablesNameIsOnTheWindow) {
     app::Form1& f = start();
@@ -79,42 +46,17 @@ TEST_F(WindowLayout, EveryControlThatTheSwitchOffTablesNameIsOnTheWindow) {
 
 TEST_F(WindowLayout, EveryVisibleControlLiesInsideItsFrameOrTabPage) {
     app::Form1& f = start();
-    int looked_at = 0;
-    for (const forms::Control* c : placed(f)) {
-        const forms::Control& parent = *c->Container();
-        if (!parent.Visible()) continue;
-        ++looked_at;
-        const Box b = box_of(*c);
-        const std::string where = name_of(*c) + " in " + name_of(parent);
-        EXPECT_GE(b.left, 0) << where;
-        EXPECT_GE(b.top, 0) << where;
-        EXPECT_LE(b.right, parent.Width()) << where;
-        EXPECT_LE(b.bottom, parent.Height()) << where;
-        // Below a frame's caption band, and on a tab page below the tab row.
-        if (dynamic_cast<const forms::Frame*>(&parent) != nullptr) {
-            EXPECT_GE(b.top, 200) << where;
-        }
-        if (dynamic_cast<const forms::TabStrip*>(&parent) != nullptr) {
-            EXPECT_GE(b.top, 400) << where;
-        }
-    }
-    EXPECT_GT(looked_at, 200);
+    EXPECT_EQ(gui_test::outside_their_containers(f), std::vector<std::string>{});
+    EXPECT_GT(gui_test::placed_controls(f).size(), 200U);
 }
 
+// A curve picture and the table that the operator switches to in its place lie one over the
+// other by design.
 TEST_F(WindowLayout, NoTwoVisibleControlsOfOneFrameOrPageCoverEachOther) {
     app::Form1& f = start();
-    const std::vector<const forms::Control*> all = placed(f);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        for (std::size_t j = i + 1; j < all.size(); ++j) {
-            const forms::Control& a = *all[i];
-            const forms::Control& b = *all[j];
-            if (a.Container() != b.Container() || a.ContainerPage() != b.ContainerPage()) continue;
-            if (placed_over_each_other(a, b)) continue;
-            EXPECT_FALSE(overlap(box_of(a), box_of(b)))
-                << name_of(a) << " and " << name_of(b) << " in " << name_of(*a.Container())
-                << " page " << a.ContainerPage();
-        }
-    }
+    EXPECT_EQ(gui_test::covering_each_other(
+                  f, {{"Picture1", "MSFlexGrid3"}, {"Picture2", "MSFlexGrid4"}}),
+              std::vector<std::string>{});
 }
 
 // Each result box and the caption that says what it shows: in the same container, on the same
@@ -196,8 +138,8 @@ TEST_F(WindowLayout, EveryResultBoxHasItsCaption) {
         EXPECT_TRUE(caption->Visible()) << where;
         EXPECT_EQ(p.box.Container(), caption->Container()) << where;
         EXPECT_EQ(p.box.ContainerPage(), caption->ContainerPage()) << where;
-        const Box b = box_of(p.box);
-        const Box c = box_of(*caption);
+        const Area b = area_of(p.box);
+        const Area c = area_of(*caption);
         const bool same_row_left = c.right <= b.left && c.top < b.bottom && b.top < c.bottom;
         const bool row_above =
             c.bottom <= b.top && b.top - c.bottom < 200 && c.left < b.right && b.left < c.right;
