@@ -54,8 +54,8 @@ inline std::vector<const forms::Control*> placed_controls(const forms::Form& for
 
 // What lies outside its container, one line each, except the controls named in `by_design`.
 // The form itself counts by its outer size.
-inline std::vector<std::string> outside_their_containers(const forms::Form& form,
-                                                        const std::set<std::string>& by_design = {}) {
+inline std::vector<std::string> outside_their_containers(
+    const forms::Form& form, const std::set<std::string>& by_design = {}) {
     std::vector<std::string> wrong;
     for (const forms::Control* c : placed_controls(form)) {
         if (by_design.contains(name_of(*c))) continue;

@@ -7,8 +7,12 @@
 #include <QLabel>
 #include <QObject>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
 #include <memory>
 
+#include "forms/command_button.h"
+#include "forms/layout_loader.h"
 #include "gui/app_shell.h"
 #include "gui/qt_runtime.h"
 #include "platform/runtime.h"
@@ -62,6 +66,57 @@ TEST(ProgressWindow, IsDrawnWhileTheWorkRunsWithoutTheLoop) {
         label->removeEventFilter(&label_paints);
         bar->removeEventFilter(&bar_paints);
         progress.close();
+        shell.close_all();
+    }
+    platform::set_runtime(saved);
+}
+
+// A dialog whose button closes it and then saves with the progress window, as the report-save
+// dialog does: the dialog's view, retired while its own click still runs, outlives the click.
+class SavingDialog : public forms::Form {
+  public:
+    SavingDialog() : Form("SavingDialog") {
+        forms::load_layout(*this, R"(form SavingDialog
+Width = 3000
+Height = 2000
+control CommandButton Command1
+Caption = "保存"
+Left = 300
+Top = 300
+Width = 1200
+Height = 450
+)");
+        Command1.Click = [this] {
+            UnloadForm(forms::kUnloadFromCode);
+            progress.open();
+            for (int step = 1; step <= 3; ++step) progress.set_bar(step);
+            progress.close();
+            saved = true;
+        };
+    }
+    forms::CommandButton Command1{*this, "Command1"};
+    reports::Form2Progress progress;
+    bool saved = false;
+};
+
+TEST(ProgressWindow, ADialogClosedBeforeTheWorkSurvivesItsOwnClick) {
+    gui_test::ensure_application();
+    gui::QtRuntime runtime;
+    platform::Runtime* saved = platform::has_runtime() ? &platform::runtime() : nullptr;
+    platform::set_runtime(&runtime);
+    {
+        gui::AppShell shell(runtime);
+        SavingDialog dialog;
+        dialog.LoadForm();
+        dialog.Show();
+        gui::FormView* view = shell.view(dialog);
+        ASSERT_NE(view, nullptr);
+        auto* button = qobject_cast<QPushButton*>(view->widget(dialog.Command1));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(dialog.saved);
+        EXPECT_FALSE(dialog.Loaded());
+        gui_test::wait_until([] { return false; }, 100);  // the retired view goes now
         shell.close_all();
     }
     platform::set_runtime(saved);

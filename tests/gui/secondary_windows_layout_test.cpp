@@ -29,9 +29,9 @@ class SecondaryWindowsLayout : public test_support::ProgramHarness {
   protected:
     // The wiring chooser's border frame reaches 30 twips above the window's top by design.
     static void expect_laid_out(const forms::Form& window) {
-        const std::set<std::string> outside_by_design =
-            window.Name() == "select_help" ? std::set<std::string>{"Frame1"}
-                                           : std::set<std::string>{};
+        const std::set<std::string> outside_by_design = window.Name() == "select_help"
+                                                            ? std::set<std::string>{"Frame1"}
+                                                            : std::set<std::string>{};
         EXPECT_EQ(gui_test::outside_their_containers(window, outside_by_design), Wrong{})
             << window.Name();
         EXPECT_EQ(gui_test::covering_each_other(window), Wrong{}) << window.Name();
