@@ -33,13 +33,29 @@ class PaintCounter : public QObject {
     }
 };
 
-TEST(ProgressWindow, IsDrawnWhileTheWorkRunsWithoutTheLoop) {
-    gui_test::ensure_application();
-    gui::QtRuntime runtime;
-    platform::Runtime* saved = platform::has_runtime() ? &platform::runtime() : nullptr;
-    platform::set_runtime(&runtime);
+// The Qt runtime and the views of every loaded window, for one test.
+class ProgressWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gui_test::ensure_application();
+        saved_ = platform::has_runtime() ? &platform::runtime() : nullptr;
+        platform::set_runtime(&runtime_);
+        shell_ = std::make_unique<gui::AppShell>(runtime_);
+    }
+    void TearDown() override {
+        shell_->close_all();
+        shell_.reset();
+        platform::set_runtime(saved_);
+    }
+
+    gui::QtRuntime runtime_;
+    std::unique_ptr<gui::AppShell> shell_;
+    platform::Runtime* saved_ = nullptr;
+};
+
+TEST_F(ProgressWindow, IsDrawnWhileTheWorkRunsWithoutTheLoop) {
     {
-        gui::AppShell shell(runtime);
+        gui::AppShell& shell = *shell_;
         reports::Form2Progress progress;
         progress.open();
         const forms::Form* window = nullptr;
@@ -66,9 +82,7 @@ TEST(ProgressWindow, IsDrawnWhileTheWorkRunsWithoutTheLoop) {
         label->removeEventFilter(&label_paints);
         bar->removeEventFilter(&bar_paints);
         progress.close();
-        shell.close_all();
     }
-    platform::set_runtime(saved);
 }
 
 // A dialog whose button closes it and then saves with the progress window, as the report-save
@@ -99,13 +113,9 @@ Height = 450
     bool saved = false;
 };
 
-TEST(ProgressWindow, ADialogClosedBeforeTheWorkSurvivesItsOwnClick) {
-    gui_test::ensure_application();
-    gui::QtRuntime runtime;
-    platform::Runtime* saved = platform::has_runtime() ? &platform::runtime() : nullptr;
-    platform::set_runtime(&runtime);
+TEST_F(ProgressWindow, ADialogClosedBeforeTheWorkSurvivesItsOwnClick) {
     {
-        gui::AppShell shell(runtime);
+        gui::AppShell& shell = *shell_;
         SavingDialog dialog;
         dialog.LoadForm();
         dialog.Show();
@@ -117,9 +127,7 @@ TEST(ProgressWindow, ADialogClosedBeforeTheWorkSurvivesItsOwnClick) {
         EXPECT_TRUE(dialog.saved);
         EXPECT_FALSE(dialog.Loaded());
         gui_test::wait_until([] { return false; }, 100);  // the retired view goes now
-        shell.close_all();
     }
-    platform::set_runtime(saved);
 }
 
 }  // namespace
