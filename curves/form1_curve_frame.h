@@ -2,6 +2,9 @@
 // The frame shared by every curve plot: the picture cleared, sized and scaled (x 0 ... 1000 from
 // left to right, y 0 ... 712 from bottom to top), and the dashed lines of its grids.
 
+#include <string>
+#include <vector>
+
 #include "forms/picture_box.h"
 #include "vb/vb.h"
 
@@ -23,5 +26,28 @@ void dashed_horizontal(forms::PictureBox& p, double y, int x_from, int x_last, v
 
 // Text with its top-left corner at (x, y).
 void print_at(forms::PictureBox& p, double x, double y, const std::string& text);
+
+// The labels of one plot (tick labels and axis titles), each printed whole inside the picture
+// and on no label printed before it. A label goes to its top-left corner (x, y) as the plot
+// gives it, moved just inside the picture's edges, then, where it would cover a label already
+// printed, away from it: up (labels of the vertical axis) or to the right (labels of the
+// horizontal axis). The front end draws them in a font whose lines are up to 4/3 of the em
+// that the picture's text metrics count, and whose digits are a little wider: the room taken
+// per label allows for that.
+class PlotLabels {
+  public:
+    enum class Away { up, right };
+    explicit PlotLabels(forms::PictureBox& picture) : picture_(picture) {}
+    void print(double x, double y, const std::string& text, Away away);
+
+  private:
+    struct Room {
+        double left, top, right, bottom;  // plot units, y upwards: top > bottom
+    };
+    Room inside(double x, double y, double width, double height) const;
+
+    forms::PictureBox& picture_;
+    std::vector<Room> printed_;
+};
 
 }  // namespace curves::form1

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "curves/form1_curve_frame.h"
 
 namespace curves::form1 {
@@ -22,6 +24,44 @@ void print_at(forms::PictureBox& p, double x, double y, const std::string& text)
     p.set_CurrentX(x);
     p.set_CurrentY(y);
     p.Print(text);
+}
+
+namespace {
+
+// The plot scale of prepare_plot, and the gap kept to the picture's edges and between labels.
+constexpr double kScaleWidth = 1000;
+constexpr double kScaleHeight = 712;
+constexpr double kGap = 2;
+// Room per label beyond the picture's text metrics (see PlotLabels).
+constexpr double kLineRoom = 1.4;
+constexpr double kWidthRoom = 1.15;
+
+}  // namespace
+
+PlotLabels::Room PlotLabels::inside(double x, double y, double width, double height) const {
+    const double left = std::clamp(x, kGap, std::max(kGap, kScaleWidth - width - kGap));
+    const double top = std::clamp(y, height + kGap, std::max(height + kGap, kScaleHeight - kGap));
+    return {left, top, left + width, top - height};
+}
+
+void PlotLabels::print(double x, double y, const std::string& text, Away away) {
+    const double width = picture_.TextWidth(text) * kWidthRoom;
+    const double height = picture_.TextHeight(text) * kLineRoom;
+    Room room = inside(x, y, width, height);
+    // Each move clears one label printed before; a label pushed against the picture's edge
+    // stays there.
+    for (std::size_t moves = 0; moves <= printed_.size(); ++moves) {
+        const auto covered = std::find_if(printed_.begin(), printed_.end(), [&](const Room& r) {
+            return room.left < r.right + kGap && r.left < room.right + kGap &&
+                   room.bottom < r.top + kGap && r.bottom < room.top + kGap;
+        });
+        if (covered == printed_.end()) break;
+        room = away == Away::up
+                   ? inside(room.left, covered->top + kGap + height + kGap, width, height)
+                   : inside(covered->right + kGap + kGap, room.top, width, height);
+    }
+    printed_.push_back(room);
+    print_at(picture_, room.left, room.top, text);
 }
 
 }  // namespace curves::form1

@@ -52,18 +52,20 @@ struct Axes {
     eval::DecadeRange amps, volts;
 };
 
-void draw_grid(forms::PictureBox& p, const Axes& a) {
+// The grid and its decade labels; the voltage labels go first, so that a current label that
+// would cover the lowest of them moves to the right, along its own axis.
+void draw_grid(forms::PictureBox& p, const Axes& a, PlotLabels& labels) {
     const int step_x = eval::decade_step(a.amps, eval::kCurrentSpan);
-    double decade = a.amps.min;
-    for (int x = 90; x <= 1000; x += step_x, decade *= 10) {
-        dashed_vertical(p, x, 36, 684, kGridLine);
-        print_at(p, x - 38, 28, vb::Format(decade, "##0.0#####"));
-    }
+    for (int x = 90; x <= 1000; x += step_x) dashed_vertical(p, x, 36, 684, kGridLine);
     const int step_y = eval::decade_step(a.volts, eval::kGridVoltageSpan);
-    decade = a.volts.min;
+    double decade = a.volts.min;
     for (int y = 36; y <= 712; y += step_y, decade *= 10) {
         dashed_horizontal(p, y, 90, 986, kGridLine);
-        print_at(p, 12, y + 15, vb::Format(decade, "#####0.0##"));
+        labels.print(12, y + 15, vb::Format(decade, "#####0.0##"), PlotLabels::Away::up);
+    }
+    decade = a.amps.min;
+    for (int x = 90; x <= 1000; x += step_x, decade *= 10) {
+        labels.print(x - 38, 28, vb::Format(decade, "##0.0#####"), PlotLabels::Away::right);
     }
 }
 
@@ -100,7 +102,8 @@ void show_plot(Form1& f) {
     v.axis_i_min = amps->min;
     v.axis_i_max = amps->max;
     const Axes a{*amps, *volts};
-    draw_grid(p, a);
+    PlotLabels labels(p);
+    draw_grid(p, a, labels);
 
     p.set_DrawWidth(3);
     for (std::size_t k = 1; k <= last; ++k) {
@@ -113,8 +116,8 @@ void show_plot(Form1& f) {
         p.set_DrawWidth(3);
     }
     p.set_DrawWidth(1);
-    print_at(p, 900, 70, " (A)");
-    print_at(p, 120, 680, "(V) ");
+    labels.print(900, 70, " (A)", PlotLabels::Away::up);
+    labels.print(120, 680, "(V) ", PlotLabels::Away::right);
 }
 
 }  // namespace

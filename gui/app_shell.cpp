@@ -6,6 +6,10 @@
 
 namespace gui {
 
+namespace {
+constexpr int kRetiredRetryMs = 50;
+}  // namespace
+
 AppShell::AppShell(QtRuntime& runtime) : runtime_(runtime), context_(std::make_unique<QObject>()) {
     forms_connection_ = forms::forms_changed().connect(
         [this](forms::Form& form, bool loaded) { on_form_loaded(form, loaded); });
@@ -65,7 +69,16 @@ void AppShell::on_form_loaded(forms::Form& form, bool loaded) {
 void AppShell::retire(std::unique_ptr<FormView> view) {
     retired_.push_back(std::move(view));
     if (retired_.size() > 1) return;  // a clean-up is already queued
-    QTimer::singleShot(0, context_.get(), [this] { retired_.clear(); });
+    QTimer::singleShot(0, context_.get(), [this] { delete_retired(); });
+}
+
+// A loop nested inside one of a retired view's own events (a message box, a modal form, a
+// window drawn while the program works) comes here before that event has returned: such a
+// view is kept until a later turn.
+void AppShell::delete_retired() {
+    std::erase_if(retired_, [](const std::unique_ptr<FormView>& v) { return !v->forwarding(); });
+    if (retired_.empty()) return;
+    QTimer::singleShot(kRetiredRetryMs, context_.get(), [this] { delete_retired(); });
 }
 
 void AppShell::run_modal(forms::Form& form) {

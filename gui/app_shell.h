@@ -44,6 +44,7 @@ class AppShell {
 
     QtRuntime& runtime_;
     void retire(std::unique_ptr<FormView> view);
+    void delete_retired();
 
     std::map<const forms::Form*, std::unique_ptr<FormView>> views_;
     std::vector<std::unique_ptr<FormView>> retired_;  // detached, deleted from the loop

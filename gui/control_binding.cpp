@@ -101,21 +101,10 @@ void ControlBinding::show_colors() {
     widget_->setPalette(palette);
 }
 
-QString plain_caption(const std::string& caption) {
-    const QString text = from_utf8(caption);
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (i + 1 < text.size() && text[i + 1] == '&') {
-                out += '&';
-                ++i;
-            }
-            continue;
-        }
-        out += text[i];
-    }
-    return out;
+QString shown_caption(const std::string& caption) {
+    QString text = from_utf8(caption);
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return text;
 }
 
 }  // namespace gui

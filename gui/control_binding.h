@@ -68,7 +68,8 @@ class ControlBinding {
     std::vector<QWidget*> parts_;
 };
 
-// Caption with the original's "&" access-key marks: "&&" is one "&", a single "&" disappears.
-QString plain_caption(const std::string& caption);
+// A caption as written, for the widgets that take "&" as a shortcut mark (buttons, check and
+// option boxes, frame titles, tabs): every "&" is shown as an "&" ("PT试验(变比&极性)").
+QString shown_caption(const std::string& caption);
 
 }  // namespace gui

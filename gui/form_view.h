@@ -71,6 +71,9 @@ class FormView : public QObject {
     // Stops observing the model (its form is being unloaded or destroyed); the window hides.
     void detach();
     bool detached() const { return detached_; }
+    // An operator's event is being handed to one of its widgets (the program's handlers may be
+    // running inside it, with nested loops): the view must not be deleted now.
+    bool forwarding() const { return forwarding_ > 0; }
 
     // --- used by the bindings ---
     void watch_part(QWidget* part, ControlBinding* owner);

@@ -1,8 +1,12 @@
 #include "gui/message_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <utility>
 #include <vector>
 
@@ -62,6 +66,17 @@ QMessageBox::Icon qt_icon(platform::MsgIcon icon) {
 
 }  // namespace
 
+void fit_title(QMessageBox& box) {
+    // The title bar is drawn by the window manager in about the application's font; a spacer
+    // across the box's grid is the width that the box's own layout then keeps.
+    const QFontMetrics metrics(QApplication::font());
+    const int needed = metrics.horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(needed, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
 MsgAnswer run_message_box(QWidget* parent, const QString& text, MsgButtons buttons,
                           platform::MsgIcon icon, const QString& title) {
     const std::vector<ButtonChoice> choices = choices_for(buttons);
@@ -73,6 +88,7 @@ MsgAnswer run_message_box(QWidget* parent, const QString& text, MsgButtons butto
         box.addButton(choice.button)->setText(QString::fromUtf8(choice.caption));
     }
     box.setDefaultButton(choices.front().button);
+    fit_title(box);
     box.exec();
 
     const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());

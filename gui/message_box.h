@@ -5,6 +5,7 @@
 
 #include "platform/runtime.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace gui {
@@ -14,5 +15,13 @@ namespace gui {
 platform::MsgAnswer run_message_box(QWidget* parent, const QString& text,
                                     platform::MsgButtons buttons, platform::MsgIcon icon,
                                     const QString& title);
+
+// Room that the window manager's title bar takes besides the title text: the window icon and
+// the minimise, maximise and close buttons, with their margins (pixels).
+inline constexpr int kTitleBarRoom = 140;
+
+// Widens the box, whatever its text, so that the title bar shows the whole title: a box with a
+// short text would otherwise be narrower than its title ("停止输出" cut to "停…").
+void fit_title(QMessageBox& box);
 
 }  // namespace gui

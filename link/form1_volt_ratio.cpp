@@ -8,6 +8,7 @@
 #include "link/marker.h"
 #include "link/voltage_readings.h"
 #include "platform/runtime.h"
+#include "settings/coarse_ratio_text.h"
 #include "vb/vb.h"
 
 namespace app {
@@ -88,7 +89,7 @@ void Form1::volt_fast_ratio_reading() {
         volt_fault("请检查二次侧接线！");
     } else {
         readings.coarse_ratio = readings.czbbdyerci / readings.primary_voltage;
-        Text71.set_Text(coarse_ratio_text(
+        Text71.set_Text(settings::coarse_ratio_text(
             readings.coarse_ratio, {Combo7.Text(), Check16.Value() == 1, ct_params[ct::rated_isn],
                                     ct_params[ct::rated_ipn]}));
         if (readings.czbbdyerci / readings.primary_voltage > kCoarseRatioMax) {

@@ -1,22 +1,8 @@
 #include "link/voltage_readings.h"
 
-#include "eval/number_text.h"
 #include "vb/vb.h"
 
 namespace zlink {
-
-std::string coarse_ratio_text(float ratio, const CoarseRatioRatings& ratings) {
-    const std::string plain = vb::Format(ratio, "#0.000") + " : " + vb::Format(1, "#0");
-    if (ratings.secondary_box == "?") return plain;
-    if (ratings.as_ipn_isn) {
-        const std::optional<double> isn = eval::whole_number(ratings.rated_isn);
-        if (!isn) return plain;
-        return vb::Format(*isn * ratio, "#0.000") + " : " + vb::Format(ratings.rated_isn, "#0");
-    }
-    const std::optional<double> ipn = eval::whole_number(ratings.rated_ipn);
-    if (!ipn) return plain;
-    return vb::Format(ratings.rated_ipn, "#0") + " : " + vb::Format(*ipn / ratio, "#0.0000");
-}
 
 float first_regulation_level(double knee_volts, double knee_amps, float fallback) {
     double share = 0.6;

@@ -1,23 +1,10 @@
 #pragma once
-// What the voltage board's readings turn into: the fast ratio's display, the first output
-// level of the ratio-error stage, the PT ratio and its error, and the burden results.
+// What the voltage board's readings turn into: the first output level of the ratio-error
+// stage, the PT ratio and its error, and the burden results.
 
-#include <optional>
 #include <string>
 
 namespace zlink {
-
-// The fast ratio (secondary / primary voltage) as the operator reads it, by the rated values:
-// "12.345 : 1" while the rated secondary current is "?", "500.000 : 5" when the ratio is shown
-// as Ipn/Isn, else "500 : 5.0000". A rated primary current that is not a number falls back to
-// the first form.
-struct CoarseRatioRatings {
-    std::string secondary_box;  // the rated secondary current as its box shows it
-    bool as_ipn_isn = false;    // "ratio shown as Ipn/Isn" ticked
-    std::string rated_isn;      // settings record: rated secondary current
-    std::string rated_ipn;      // settings record: rated primary current
-};
-std::string coarse_ratio_text(float ratio, const CoarseRatioRatings& ratings);
 
 // Above this ratio of secondary to primary voltage the wiring is taken to be wrong.
 inline constexpr float kCoarseRatioMax = 50000.0f;

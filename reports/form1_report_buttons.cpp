@@ -27,25 +27,14 @@ void view_workbook(const char* folder, const char* title) {
 }
 
 reports::SaveDialogLinks save_dialog_links(Form1& f) {
-    return {f,
-            f.Text10,
-            f.Text13,
-            f.Text12,
-            f.Combo20[0],
-            f.Combo20[1],
-            f.Combo20[2],
-            f.Combo10,
-            f.Combo6,
-            f.Combo7,
-            f.Check6,
-            f.Check7,
-            f.Check10,
-            f.Check12,
-            f.Check8,
-            f.Check14,
-            f.yjbm,
-            [&f](forms::TextBox& box) { f.check_file_name(box); },
-            [&f] { f.Command22_Click(); }};
+    return {f, f.Text10, f.Text13, f.Text12, f.Combo20[0], f.Combo20[1], f.Combo20[2], f.Combo10,
+            f.Combo6, f.Combo7, f.Check6, f.Check7, f.Check10, f.Check12, f.Check8, f.Check14,
+            f.yjbm, [&f](forms::TextBox& box) { f.check_file_name(box); },
+            // The name the operator confirmed in the dialog names the files as well.
+            [&f] {
+                f.Text55.set_Text(f.Text10.Text());
+                f.Command22_Click();
+            }};
 }
 
 }  // namespace

@@ -42,10 +42,13 @@ std::optional<LowerBurdenPairs> lower_burden_pairs(std::string_view rated_isn) {
 
 std::optional<std::string> converted_resistance(const ResistanceConversion& in) {
     if (in.rct_measured == 0 || !in.measurement_shown) return std::nullopt;
-    const std::optional<double> target = whole_number(in.target);
+    // The target is what the operator is typing: its leading number counts, so a lone "-" on
+    // the way to a negative temperature converts to 0 degC. An empty box shows nothing.
+    if (in.target.empty()) return std::nullopt;
+    const double target = vb::Val(in.target);
     const std::optional<double> test = whole_number(in.test_temperature);
-    if (!target || !test || *target <= -kCopperZero || *test <= -kCopperZero) return std::nullopt;
-    const double r = (*target + kCopperZero) * in.rct_measured / (*test + kCopperZero);
+    if (!test || target <= -kCopperZero || *test <= -kCopperZero) return std::nullopt;
+    const double r = (target + kCopperZero) * in.rct_measured / (*test + kCopperZero);
     return vb::Format(r, "#0.0000");
 }
 

@@ -37,9 +37,10 @@ struct ResistanceConversion {
     std::string_view target;            // the temperature to convert to (degC)
 };
 
-// R(T) = (T + 234.5) * Rct / (Tct + 234.5), formatted "#0.0000"; nothing when there is no
-// measurement, when either temperature is not a number, or when a temperature lies at or
-// below -234.5 degC (where copper's resistance would vanish or turn negative).
+// R(T) = (T + 234.5) * Rct / (Tct + 234.5), formatted "#0.0000", with T the leading number of
+// the target text ("-" gives 0); nothing when there is no measurement, when the target is
+// empty, when the test temperature is not a number, or when a temperature lies at or below
+// -234.5 degC (where copper's resistance would vanish or turn negative).
 std::optional<std::string> converted_resistance(const ResistanceConversion& in);
 
 }  // namespace settings

@@ -1,25 +1,23 @@
 #pragma once
-// The fast (coarse) ratio as the result box shows it: against 1 when the rated secondary
-// current is "?"; otherwise as the primary current belonging to the rated secondary current
-// ("1000.250 : 5", option "Ipn/Isn" ticked) or as the secondary current belonging to the rated
-// primary current ("1000 : 4.9988"). A rating that is not a number shows the ratio against 1.
+// The fast (coarse) ratio as the result box shows it, written by the sequencer at the end of
+// the fast ratio test and rewritten when the operator switches the "Ipn/Isn" option: against 1
+// when the rated secondary current is "?"; otherwise as the primary current belonging to the
+// rated secondary current ("1000.250 : 5", option ticked) or as the secondary current belonging
+// to the rated primary current ("1000 : 4.9988"). A rating that is not a number shows the ratio
+// against 1. Each number is computed from the single-precision ratio in double precision and
+// rounded once, by its format, so both writers show the same digits for the same ratio.
 
-#include <optional>
 #include <string>
-#include <string_view>
 
 namespace settings {
 
-struct CoarseRatioInputs {
-    std::string_view shown;      // the result box's text now
-    std::string_view isn_shown;  // the rated secondary current box's text
-    bool primary_over_secondary = false;
-    float coarse_ratio = 0;
-    std::string_view rated_isn;  // settings record texts
-    std::string_view rated_ipn;
+struct CoarseRatioRatings {
+    std::string secondary_box;  // the rated secondary current as its box shows it
+    bool as_ipn_isn = false;    // "Ipn/Isn" ticked
+    std::string rated_isn;      // settings record: rated secondary current
+    std::string rated_ipn;      // settings record: rated primary current
 };
 
-// The new text, or nothing when the box shows no result (its leading number is 0).
-std::optional<std::string> coarse_ratio_text(const CoarseRatioInputs& in);
+std::string coarse_ratio_text(float ratio, const CoarseRatioRatings& ratings);
 
 }  // namespace settings

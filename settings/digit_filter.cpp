@@ -1,8 +1,10 @@
 #include "settings/digit_filter.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "forms/utf8.h"
 #include "vb/convert.h"
 
 namespace settings {
@@ -151,6 +153,30 @@ void run_digit_filter(const DigitFilterRule& rule, std::string_view text, const 
     } else {
         set_text(text_of(*last));
     }
+}
+
+int caret_after_filter(std::string_view before, std::string_view after, int caret) {
+    const std::u32string old_text = forms::utf8::decode(before);
+    const std::u32string new_text = forms::utf8::decode(after);
+    const std::size_t shorter = std::min(old_text.size(), new_text.size());
+    std::size_t prefix = 0;
+    while (prefix < shorter && old_text[prefix] == new_text[prefix]) ++prefix;
+    std::size_t suffix = 0;
+    while (prefix + suffix < shorter &&
+           old_text[old_text.size() - 1 - suffix] == new_text[new_text.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    const auto old_length = static_cast<int>(old_text.size());
+    const auto new_length = static_cast<int>(new_text.size());
+    const auto replaced_from = static_cast<int>(prefix);
+    const int replaced_to = old_length - static_cast<int>(suffix);
+    int moved = caret;
+    if (caret >= replaced_to) {
+        moved = caret + new_length - old_length;
+    } else if (caret > replaced_from) {
+        moved = new_length - static_cast<int>(suffix);
+    }
+    return std::clamp(moved, 0, new_length);
 }
 
 }  // namespace settings

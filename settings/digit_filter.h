@@ -53,6 +53,12 @@ using SetText = std::function<void(const std::string&)>;
 // text without nesting as deep as the text is long.
 void run_digit_filter(const DigitFilterRule& rule, std::string_view text, const SetText& set_text);
 
+// Where the caret goes when a filter has replaced `before` (caret at `caret`, in characters) by
+// `after`: a caret before the replaced part stays, one behind it moves with the text that
+// follows, and one inside it goes to the end of what replaced it. So the caret stays where a
+// removed character was: typing "1a00" leaves "100", not "001".
+int caret_after_filter(std::string_view before, std::string_view after, int caret);
+
 // The boxes' rules.
 namespace filters {
 // CT temperature: at most 5 characters, "." anywhere, "-" first only.

@@ -5,6 +5,7 @@
 #include "app/form1.h"
 #include "settings/coarse_ratio_text.h"
 #include "settings/settings_keys.h"
+#include "vb/vb.h"
 
 namespace app {
 
@@ -26,12 +27,11 @@ void Form1::Check9_Click() {
 }
 
 void Form1::Check16_Click() {
-    const std::string shown = Text71.Text();
-    const std::string isn_shown = Combo7.Text();
-    const auto text = settings::coarse_ratio_text(
-        {shown, isn_shown, Check16.Value() == 1, link_state.volt.coarse_ratio,
-         ct_params[ct::rated_isn], ct_params[ct::rated_ipn]});
-    if (text) Text71.set_Text(*text);
+    // A box without a result (its leading number 0) stays as it is.
+    if (vb::Val(Text71.Text()) == 0) return;
+    Text71.set_Text(settings::coarse_ratio_text(
+        link_state.volt.coarse_ratio,
+        {Combo7.Text(), Check16.Value() == 1, ct_params[ct::rated_isn], ct_params[ct::rated_ipn]}));
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "sync/select_help.h"
 
+#include "platform/screen.h"
 #include "sync/embedded_resources.h"
 #include "sync/help_slideshow.h"
 #include "sync/window_slot.h"
@@ -38,14 +39,18 @@ select_help::select_help(forms::Form& main_window, const forms::TabStrip& pages)
 
 void select_help::Form_Load() {
     set_TopMost(true);
-    if (pages_.Tab() != kPagePt) return;
-    set_Height(kPtWindowHeight);
-    CommandButton2.set_Top(kPtButton2Top);
-    CommandButton3.set_Top(kPtButton3Top);
-    Line1.set_Y1(kPtLineY);
-    Line1.set_Y2(kPtLineY);
-    Command1.set_Top(kPtExitTop);
-    Frame1.set_Height(kPtFrameHeight);
+    if (pages_.Tab() == kPagePt) {
+        set_Height(kPtWindowHeight);
+        CommandButton2.set_Top(kPtButton2Top);
+        CommandButton3.set_Top(kPtButton3Top);
+        Line1.set_Y1(kPtLineY);
+        Line1.set_Y2(kPtLineY);
+        Command1.set_Top(kPtExitTop);
+        Frame1.set_Height(kPtFrameHeight);
+    }
+    // Centred on the screen in the height of its layout.
+    set_Left((platform::screen().width - Width()) / 2);
+    set_Top((platform::screen().height - Height()) / 2);
 }
 
 void select_help::Form_Unload(int& /*cancel*/) {

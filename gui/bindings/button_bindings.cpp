@@ -13,7 +13,7 @@ CommandButtonBinding::CommandButtonBinding(FormView& view, forms::CommandButton&
 
 void CommandButtonBinding::show_specific(forms::Prop p) {
     // The button keeps "&" as its access-key mark, as the original did.
-    if (p == forms::Prop::Caption) widget_->setText(QString::fromStdString(button_.Caption()));
+    if (p == forms::Prop::Caption) widget_->setText(shown_caption(button_.Caption()));
 }
 
 CheckBoxBinding::CheckBoxBinding(FormView& view, forms::CheckBox& check, QWidget* parent)
@@ -30,7 +30,7 @@ CheckBoxBinding::CheckBoxBinding(FormView& view, forms::CheckBox& check, QWidget
 void CheckBoxBinding::show_specific(forms::Prop p) {
     switch (p) {
         case forms::Prop::Caption:
-            widget_->setText(QString::fromStdString(check_.Caption()));
+            widget_->setText(shown_caption(check_.Caption()));
             break;
         case forms::Prop::Value: {
             const int value = check_.Value();
@@ -63,7 +63,7 @@ OptionButtonBinding::OptionButtonBinding(FormView& view, forms::OptionButton& op
 void OptionButtonBinding::show_specific(forms::Prop p) {
     switch (p) {
         case forms::Prop::Caption:
-            widget_->setText(QString::fromStdString(option_.Caption()));
+            widget_->setText(shown_caption(option_.Caption()));
             break;
         case forms::Prop::Value:
             widget_->setChecked(option_.Value());

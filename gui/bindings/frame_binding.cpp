@@ -10,7 +10,7 @@ FrameBinding::FrameBinding(FormView& view, forms::Frame& frame, QWidget* parent)
 }
 
 void FrameBinding::show_specific(forms::Prop p) {
-    if (p == forms::Prop::Caption) widget_->setTitle(plain_caption(frame_.Caption()));
+    if (p == forms::Prop::Caption) widget_->setTitle(shown_caption(frame_.Caption()));
 }
 
 }  // namespace gui

@@ -33,7 +33,9 @@ GridBinding::GridBinding(FormView& view, forms::Grid& grid, QWidget* parent)
     table_->horizontalHeader()->hide();
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The current cell is marked only by the focus frame while the grid has the focus, as in
+    // the original's grids: a cell that the program wrote last is not left highlighted.
+    table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setSelectionBehavior(QAbstractItemView::SelectItems);
     table_->setFocusPolicy(Qt::StrongFocus);
     table_->setWordWrap(false);
@@ -88,7 +90,7 @@ void GridBinding::show_current() {
     const int r = grid_.Row();
     const int c = grid_.Col();
     if (r >= grid_.FixedRows() && c >= grid_.FixedCols() && r < grid_.Rows() && c < grid_.Cols()) {
-        table_->setCurrentCell(r, c);
+        table_->setCurrentCell(r, c, QItemSelectionModel::NoUpdate);
     } else {
         table_->clearSelection();
     }

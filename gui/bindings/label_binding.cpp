@@ -1,5 +1,7 @@
 #include "gui/bindings/label_binding.h"
 
+#include "gui/qt_text.h"
+
 namespace gui {
 
 LabelBinding::LabelBinding(FormView& view, forms::Label& label, QWidget* parent)
@@ -13,7 +15,7 @@ LabelBinding::LabelBinding(FormView& view, forms::Label& label, QWidget* parent)
 void LabelBinding::show_specific(forms::Prop p) {
     switch (p) {
         case forms::Prop::Caption:
-            widget_->setText(plain_caption(label_.Caption()));
+            widget_->setText(from_utf8(label_.Caption()));
             break;
         case forms::Prop::Alignment: {
             Qt::Alignment horizontal = Qt::AlignLeft;

@@ -64,7 +64,7 @@ void TabStripBinding::show_tabs() {
         view().watch_page(page, this);
     }
     for (int i = 0; i < count; ++i) {
-        bar_->setTabText(i, plain_caption(strip_.TabCaption(i)));
+        bar_->setTabText(i, shown_caption(strip_.TabCaption(i)));
         bar_->setTabEnabled(i, strip_.TabEnabled(i));
         bar_->setTabVisible(i, strip_.TabVisible(i));
     }

@@ -2,6 +2,7 @@
 // The main window started on the virtual-clock runtime with an excitation curve in its curve
 // members, for the curve views' suites.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,9 +83,13 @@ class CurveViewTest : public test_support::ProgramHarness {
         }
         return out;
     }
-    static bool printed_at(const forms::PictureBox& p, double x, double y, const std::string& t) {
+    // A label with this text whose top-left corner lies within `reach` units of (x, y): a
+    // plot moves its labels just inside the picture and off each other.
+    static bool printed_near(const forms::PictureBox& p, double x, double y, const std::string& t,
+                             double reach = 60) {
         for (const Printed& e : printed(p)) {
-            if (e.x == x && e.y == y && e.text == t) return true;
+            if (e.text == t && std::abs(e.x - x) <= reach && std::abs(e.y - y) <= reach)
+                return true;
         }
         return false;
     }

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
+#include <QRectF>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,6 +17,7 @@
 #include "app/form1.h"
 #include "curves/quick_add_window.h"
 #include "curves/va_userdata.h"
+#include "gui/qt_style.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/main_window_on_screen.h"
 
@@ -187,6 +190,87 @@ TEST_F(CurvePlotsOnScreen, PtExcitationPlotAndTable) {
     // The table lies over the plot: nothing of the curve shows through.
     EXPECT_EQ(count(table, view, form->MSFlexGrid4, kCurveLine), 0);
     EXPECT_EQ(count(table, view, form->MSFlexGrid4, kPointDot), 0);
+}
+
+// Every label of a plot as the front end draws it, in its real font: whole inside the picture,
+// apart from every other label and off the curve. Returns what is wrong, one line each.
+std::vector<std::string> misplaced_labels(const forms::PictureBox& p) {
+    std::vector<std::string> wrong;
+    const QRectF picture(0, 0, p.Width() / forms::kTwipsPerPixel,
+                         p.Height() / forms::kTwipsPerPixel);
+    const auto px = [](const forms::ScaleFrame& s, double x, double y) {
+        return QPointF(s.x_to_twips(x) / forms::kTwipsPerPixel,
+                       s.y_to_twips(y) / forms::kTwipsPerPixel);
+    };
+    std::vector<std::pair<QRectF, std::string>> labels;
+    std::vector<std::pair<QPointF, QPointF>> curve;
+    for (const forms::Primitive& e : p.display_list()) {
+        if (e.kind == forms::PrimitiveKind::Text) {
+            const QFontMetrics metrics(gui::to_qfont(e.font));
+            const QString text = QString::fromUtf8(e.text.c_str());
+            labels.push_back({QRectF(px(e.scale, e.x1, e.y1),
+                                     QSizeF(metrics.horizontalAdvance(text), metrics.height())),
+                              e.text});
+        } else if (e.kind == forms::PrimitiveKind::Line && e.color == vb::RGB(23, 0, 232)) {
+            curve.push_back({px(e.scale, e.x1, e.y1), px(e.scale, e.x2, e.y2)});
+        }
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const auto& [room, text] = labels[i];
+        if (!picture.contains(room)) wrong.push_back("\"" + text + "\" cut by the picture's edge");
+        for (std::size_t j = i + 1; j < labels.size(); ++j) {
+            if (room.intersects(labels[j].first)) {
+                wrong.push_back("\"" + text + "\" on \"" + labels[j].second + "\"");
+            }
+        }
+        const QRectF inner = room.adjusted(1, 1, -1, -1);
+        for (const auto& [a, b] : curve) {
+            bool crosses = false;
+            for (int k = 0; k <= 100 && !crosses; ++k) {
+                crosses = inner.contains(a + (b - a) * (k / 100.0));
+            }
+            if (crosses) {
+                wrong.push_back("\"" + text + "\" on the curve");
+                break;
+            }
+        }
+    }
+    if (labels.size() < 10) wrong.push_back("only " + std::to_string(labels.size()) + " labels");
+    return wrong;
+}
+
+TEST_F(CurvePlotsOnScreen, EveryPlotLabelIsWholeInsideThePictureAndOnNothingElse) {
+    using Wrong = std::vector<std::string>;
+    // Error curves with axis ends of one and of two digits (ZL up to 9 and up to 48).
+    for (double scale : {1.0, 6.0}) {
+        inject({0.25, 0.5, 1, 2, 4, 8, 16}, {20 * scale, 30 * scale, 40 * scale, 50 * scale,
+                                             60 * scale, 70 * scale, 80 * scale});
+        form->ct_params[app::ct::ct_temperature] = "75";
+        form->ct_params[app::ct::standard] = "60044-1";
+        form->ct_results.rct_measured = 0.2;
+        form->Combo7.set_ListIndex(2);
+        form->SSTab1.set_Tab(1);
+        for (bool ten : {true, false}) {
+            form->curve_view.table_view = 0;
+            if (ten) {
+                form->Command3_Click();
+            } else {
+                form->Command2_Click();
+            }
+            EXPECT_EQ(misplaced_labels(form->Picture1), Wrong{}) << "scale " << scale << " " << ten;
+        }
+    }
+    // PT curves whose lowest voltage decade is 1.0 and 0.1, and whose currents start at 0.01.
+    for (double volts : {1.0, 0.2}) {
+        inject({0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 3},
+               {5 * volts, 20 * volts, 45, 70, 95, 105, 110, 112});
+        form->SSTab1.set_Tab(5);
+        form->curve_view.table_view = 0;
+        form->Command26_Click();
+        EXPECT_EQ(misplaced_labels(form->Picture2), Wrong{}) << volts;
+    }
+    gui::FormView& view = show();
+    shoot(*view.window(), "c25_pt_plot_labels.png");
 }
 
 // A real mouse move over the excitation plot on the screen carries the cursor with it, and the

@@ -43,7 +43,7 @@ TEST_F(ErrorCurveViews, HandComputedCurveTableAndPlot) {
     // reading ZL = 9 * 250 / 900 = 2.5.
     show_error_curve(true, true);
     EXPECT_EQ(f.curve_view.curve10_zl_max, static_cast<float>(80.0 / 9));
-    EXPECT_TRUE(printed_at(f.Picture1, 90 + 900 - 20, 25, "9.0"));
+    EXPECT_TRUE(printed_near(f.Picture1, 90 + 900 - 20, 25, "9.0"));
     ASSERT_GE(c.last, 2);
     EXPECT_GT(c.entries[0].m, c.entries[std::size_t(c.last)].m);
     EXPECT_DOUBLE_EQ(c.entries[std::size_t(c.last)].m, 0.5);
@@ -91,11 +91,11 @@ TEST_F(ErrorCurveViews, AxisEndsFromTheLargestValues) {
     inject(amps, volts, 0, "5");
     show_error_curve(true, true);
     EXPECT_NEAR(form->curve_view.curve10_zl_max, 12.7, 1e-4);
-    EXPECT_TRUE(printed_at(form->Picture1, 970, 25, "13.0"));
-    EXPECT_TRUE(printed_at(form->Picture1, 520, 25, "6.5"));
+    EXPECT_TRUE(printed_near(form->Picture1, 970, 25, "13.0"));
+    EXPECT_TRUE(printed_near(form->Picture1, 520, 25, "6.5"));
     // M up to 39 (19.5 A at In = 5 A): axis 0 ... 40.
-    EXPECT_TRUE(printed_at(form->Picture1, 35, 40 + 650 + 15, "40.0"));
-    EXPECT_TRUE(printed_at(form->Picture1, 35, 40 + 15, "0.0"));
+    EXPECT_TRUE(printed_near(form->Picture1, 35, 40 + 650 + 15, "40.0"));
+    EXPECT_TRUE(printed_near(form->Picture1, 35, 40 + 15, "0.0"));
 }
 
 TEST_F(ErrorCurveViews, AddButtonCaptionAndCapacity) {

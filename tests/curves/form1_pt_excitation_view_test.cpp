@@ -24,7 +24,7 @@ TEST_F(PtExcitationView, PlotAxesAndCurve) {
         const char* label;
     } lines[] = {{90, "0.01"}, {390, "0.1"}, {690, "1.0"}, {990, "10.0"}};
     for (const auto& l : lines) {
-        EXPECT_TRUE(printed_at(f.Picture2, l.x - 38, 28, l.label)) << l.label;
+        EXPECT_TRUE(printed_near(f.Picture2, l.x - 38, 28, l.label)) << l.label;
         bool dashed = false;
         for (const forms::Primitive& p : f.Picture2.display_list()) {
             dashed = dashed || (p.kind == forms::PrimitiveKind::Line && p.x1 == l.x &&
@@ -33,10 +33,10 @@ TEST_F(PtExcitationView, PlotAxesAndCurve) {
         EXPECT_TRUE(dashed) << l.x;
     }
     // Voltages 5 ... 110 V: 1 ... 1000 V, lines 217 units apart (650 / 3 = 216.7).
-    EXPECT_TRUE(printed_at(f.Picture2, 12, 36 + 15, "1.0"));
-    EXPECT_TRUE(printed_at(f.Picture2, 12, 36 + 217 + 15, "10.0"));
-    EXPECT_TRUE(printed_at(f.Picture2, 900, 70, " (A)"));
-    EXPECT_TRUE(printed_at(f.Picture2, 120, 680, "(V) "));
+    EXPECT_TRUE(printed_near(f.Picture2, 12, 36 + 15, "1.0"));
+    EXPECT_TRUE(printed_near(f.Picture2, 12, 36 + 217 + 15, "10.0"));
+    EXPECT_TRUE(printed_near(f.Picture2, 900, 70, " (A)"));
+    EXPECT_TRUE(printed_near(f.Picture2, 120, 680, "(V) "));
     // Four lines between five points, a dot on every point but the lowest.
     int curve_lines = 0, dots = 0;
     for (const forms::Primitive& p : f.Picture2.display_list()) {

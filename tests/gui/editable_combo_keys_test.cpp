@@ -94,4 +94,49 @@ TEST_F(EditableComboKeys, TypingGoesOnFromWhereTheCaretWasLeft) {
     EXPECT_EQ(edit->cursorPosition(), 3);
 }
 
+// A character the box's digit filter removes leaves the caret where it was typed, so the
+// operator types on in place: the rated primary current, the CT temperature and the
+// conversion temperature, each typed key by key into an empty box.
+TEST_F(EditableComboKeys, AFilteredCharacterLeavesTheCaretWhereItWasTyped) {
+    app::Form1& f = *form;
+    struct Typing {
+        int page;
+        forms::Control* box;
+        const char* keys;
+        const char* expected;
+        int caret;  // after the last key
+    };
+    const Typing typings[] = {
+        {0, &f.Combo6, "1a00", "100", 3},  {0, &f.Combo6, "6x0y0", "600", 3},
+        {0, &f.Text30, "2x5", "25", 2},    {3, &f.Combo13, "2x5", "25", 2},
+        {3, &f.Combo13, "-1a5", "-15", 3},
+    };
+    for (const Typing& t : typings) {
+        QLineEdit* edit = edit_of(*t.box);
+        ASSERT_NE(edit, nullptr) << t.box->Name();
+        f.SSTab1.set_Tab(t.page);
+        if (auto* combo = dynamic_cast<forms::ComboBox*>(t.box))
+            combo->set_Text("");
+        else
+            dynamic_cast<forms::TextBox&>(*t.box).set_Text("");
+        edit->setFocus();
+        ASSERT_EQ(edit->text().toStdString(), "") << t.box->Name();
+        QTest::keyClicks(edit, t.keys);
+        EXPECT_EQ(edit->text().toStdString(), t.expected) << t.box->Name() << " " << t.keys;
+        EXPECT_EQ(edit->cursorPosition(), t.caret) << t.box->Name() << " " << t.keys;
+    }
+    EXPECT_EQ(f.ct_params[app::ct::rated_ipn], "600");
+    EXPECT_EQ(f.Combo13.Text(), "-15");
+    f.SSTab1.set_Tab(0);
+    // In the middle of a text: "6x" typed after the "1" of "100" leaves "16" with the caret
+    // behind the 6 (the filter cuts before the rejected character).
+    f.Combo6.set_Text("100");
+    QLineEdit* edit = edit_of(f.Combo6);
+    edit->setFocus();
+    edit->setCursorPosition(1);
+    QTest::keyClicks(edit, "6x");
+    EXPECT_EQ(f.Combo6.Text(), "16");
+    EXPECT_EQ(edit->cursorPosition(), 2);
+}
+
 }  // namespace

@@ -11,12 +11,14 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -310,6 +312,54 @@ TEST_F(FormViewTest, ProgramWritesShowAtOnceWithoutComingBackAsEvents) {
     EXPECT_EQ(widget_of<QTableWidget>(form_.Grid1)->item(1, 1)->text(), "0.0123");
     form_.Grid1.set_Rows(5);
     EXPECT_EQ(widget_of<QTableWidget>(form_.Grid1)->rowCount(), 5);
+}
+
+// The program writes a grid cell by cell through its current cell (the ratio test clears the
+// result grids so, ending at row 4, column 1 here): the cell it wrote last is the current one
+// but is not left highlighted, neither after the program's writes nor after a click.
+TEST_F(FormViewTest, TheCurrentCellOfAGridIsNotLeftHighlighted) {
+    auto* table = widget_of<QTableWidget>(form_.Grid1);
+    form_.Grid1.set_Rows(5);
+    for (int r = 1; r < 5; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            form_.Grid1.set_Row(r);
+            form_.Grid1.set_Col(c);
+            form_.Grid1.set_Text("");
+        }
+    }
+    EXPECT_EQ(table->currentRow(), 4);
+    EXPECT_EQ(table->currentColumn(), 1);
+    EXPECT_TRUE(table->selectedItems().isEmpty());
+    EXPECT_FALSE(table->item(4, 1) != nullptr && table->item(4, 1)->isSelected());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(2, 0)).center());
+    EXPECT_TRUE(table->selectedItems().isEmpty());
+}
+
+// A caption shows its text as written: an "&" is an "&", never a shortcut mark that hides it
+// and underlines the next character.
+TEST_F(FormViewTest, AnAmpersandInACaptionIsShownAsWritten) {
+    const std::string caption = "PT试验(变比&极性)";
+    const QString shown = QString::fromUtf8("PT试验(变比&极性)");
+    form_.Command1.set_Caption(caption);
+    form_.Check1.set_Caption(caption);
+    form_.Frame1.set_Caption(caption);
+    form_.Label1.set_Caption(caption);
+    form_.SSTab1.set_TabCaption(0, caption);
+    auto* button = widget_of<QPushButton>(form_.Command1);
+    auto* check = widget_of<QCheckBox>(form_.Check1);
+    auto* frame = widget_of<QGroupBox>(form_.Frame1);
+    auto* label = widget_of<QLabel>(form_.Label1);
+    auto* tabs = view_->window()->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    // What the widgets draw: their text with every "&&" drawn as one "&" and no shortcut.
+    for (const QString& text : {button->text(), check->text(), frame->title(), tabs->tabText(0)}) {
+        EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty()) << text.toStdString();
+        EXPECT_EQ(QString(text).replace(QStringLiteral("&&"), QStringLiteral("&")), shown)
+            << text.toStdString();
+    }
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), shown);
 }
 
 TEST_F(FormViewTest, FunctionKeysReachTheFormWhereverTheFocusIs) {

@@ -7,12 +7,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <filesystem>
 
+#include "gui/message_box.h"
 #include "gui_test_support.h"
 #include "tests/support/temp_folder.h"
 
@@ -145,6 +147,25 @@ TEST_F(QtRuntimeTest, MessageBoxHoldsEventsUntilItClosesAndShowsItsTexts) {
     EXPECT_EQ(icon, QMessageBox::Question);
     EXPECT_EQ(yes_caption, QString::fromUtf8("是"));
     ASSERT_TRUE(gui_test::wait_until([&] { return arrived_event_ran; }));
+}
+
+// A box with a short text is still as wide as its whole title needs in the title bar.
+TEST_F(QtRuntimeTest, MessageBoxWithAShortTextShowsItsWholeTitle) {
+    const struct {
+        const char* text;
+        const char* title;
+    } boxes[] = {{"退磁结束！", "停止输出"}, {"完成", "Abnormal tips"}, {"1", "异常提示"}};
+    for (const auto& b : boxes) {
+        int width = 0;
+        gui_test::when_modal_opens([&](QWidget* modal) {
+            width = modal->width();
+            qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+        });
+        runtime_->message_box(b.text, MsgButtons::OK, MsgIcon::Critical, b.title);
+        const QFontMetrics metrics(QApplication::font());
+        EXPECT_GE(width, metrics.horizontalAdvance(QString::fromUtf8(b.title)) + gui::kTitleBarRoom)
+            << b.title;
+    }
 }
 
 TEST_F(QtRuntimeTest, MessageBoxAnswersByTheButtonPressed) {

@@ -114,6 +114,8 @@ TEST_F(CurBoardTest, ModelSevenEndsTheProgram) {
     EXPECT_EQ(f.io_mode, 0);
     EXPECT_EQ(f.ports_open, 0);
     for (int com : {2, 3, 4}) EXPECT_FALSE(rt.port(com).is_open());
+    // MSComm1 (COM3), MSComm2 (COM2), MSComm4 (COM4), in this order.
+    EXPECT_EQ(rt.closed_ports(), (std::vector<int>{3, 2, 4}));
     EXPECT_EQ(zsync::help_window(), nullptr);
 }
 

@@ -1,5 +1,5 @@
-// What the voltage board's readings turn into: the fast ratio's display, the first level of the
-// ratio-error stage, the PT ratio and its error, the burden results.
+// What the voltage board's readings turn into: the first level of the ratio-error stage, the PT
+// ratio and its error, the burden results.
 
 #include <gtest/gtest.h>
 
@@ -9,25 +9,6 @@ namespace link_test {
 namespace {
 
 using namespace zlink;
-
-TEST(VoltageReadingRules, CoarseRatioDisplayByTheRatings) {
-    struct Case {
-        const char* name;
-        CoarseRatioRatings ratings;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"secondary current unknown", {"?", false, "?", "500"}, "12.345 : 1"},
-        {"as Ipn/Isn", {"5", true, "5", "500"}, "61.725 : 5"},
-        {"as rated primary", {"5", false, "5", "500"}, "500 : 40.5022"},
-        // A rated primary current of "?" has no such form: the plain ratio stands.
-        {"rated primary unknown", {"5", false, "5", "?"}, "12.345 : 1"},
-        {"as Ipn/Isn, secondary not a number", {"5A", true, "5A", "500"}, "12.345 : 1"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(coarse_ratio_text(12.345f, c.ratings), c.text) << c.name;
-    }
-}
 
 TEST(VoltageReadingRules, FirstRegulationLevelFromTheKneePoint) {
     struct Case {

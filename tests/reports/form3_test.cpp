@@ -216,6 +216,19 @@ TEST_F(SaveDialogTest, ReportNameIsFilteredAndCarriedIntoTheMainWindow) {
     EXPECT_EQ(f.Text12.Text(), "X");
 }
 
+// A name corrected in the dialog names the saved files, not the name shown before.
+TEST_F(SaveDialogTest, TheNameConfirmedInTheDialogNamesTheFiles) {
+    app::Form1& f = ready({"Check6"});
+    reports::Form3& d = open(f);
+    d.Text1.set_Text("新名");
+    EXPECT_TRUE(d.Command1.user_click());
+    const std::vector<std::string> names = names_in(ct_day());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_NE(names[0].find("新名"), std::string::npos) << names[0];
+    EXPECT_EQ(names[0].find("一号"), std::string::npos) << names[0];
+    EXPECT_EQ(f.Text55.Text(), "新名");
+}
+
 TEST_F(SaveDialogTest, TheKeyboardRunsWhileABoxHasTheFocus) {
     configure("spreadsheet = no\nkeyboard = onboard\n");
     app::Form1& f = ready({"Check6"});

@@ -68,11 +68,13 @@ TEST(BurdenRules, ResistanceConvertedToAnotherTemperature) {
         // No measurement: nothing measured yet, or the results cleared.
         {0.1, false, "25", "75", {}},
         {0.0, true, "25", "75", {}},
-        // Temperatures that are no number, or at or below the point where copper's
-        // resistance vanishes.
+        // Test temperatures that are no number, an empty target, or temperatures at or below
+        // the point where copper's resistance vanishes.
         {0.2, true, "", "75", {}},
         {0.2, true, "-", "75", {}},
-        {0.2, true, "25", "-", {}},
+        // The target's leading number: a lone "-" (a negative temperature being typed) is 0.
+        {0.2, true, "25", "-", "0.1807"},
+        {0.2, true, "25", "-5.", "0.1769"},
         {0.2, true, "25", "", {}},
         {0.2, true, "-234.5", "75", {}},
         {0.2, true, "25", "-234.5", {}},

@@ -8,30 +8,30 @@ using settings::coarse_ratio_text;
 
 TEST(CoarseRatioText, TheThreeFormsOfTheFastRatio) {
     struct Case {
-        const char* shown;
-        const char* isn_box;
-        bool ipn_over_isn;
         float ratio;
-        const char* isn;
-        const char* ipn;
-        std::optional<std::string> expected;
+        settings::CoarseRatioRatings ratings;
+        const char* expected;
     };
     const Case cases[] = {
-        {"200 : 1", "5", true, 200.05F, "5", "1000", "1000.250 : 5"},
-        {"200 : 1", "5", false, 200.05F, "5", "1000", "1000 : 4.9988"},
-        {"200 : 1", "?", true, 12.345F, "?", "1000", "12.345 : 1"},
-        {"200 : 1", "?", false, 12.345F, "?", "?", "12.345 : 1"},
-        {"", "5", true, 200.05F, "5", "1000", std::nullopt},  // no result shown
-        {"0.000 : 1", "5", true, 200.05F, "5", "1000", std::nullopt},
+        {200.05F, {"5", true, "5", "1000"}, "1000.250 : 5"},
+        {200.05F, {"5", false, "5", "1000"}, "1000 : 4.9988"},
+        {12.345F, {"?", true, "?", "1000"}, "12.345 : 1"},
+        {12.345F, {"?", false, "?", "?"}, "12.345 : 1"},
+        {12.345F, {"5", true, "5", "500"}, "61.725 : 5"},
+        {12.345F, {"5", false, "5", "500"}, "500 : 40.5022"},
         // A rating that is not a number never raises: the ratio against 1.
-        {"200 : 1", "5", false, 200.05F, "5", "?", "200.050 : 1"},
-        {"200 : 1", "5", true, 200.05F, "5A", "1000", "200.050 : 1"},
-        {"200 : 1", "5", false, 0.0F, "5", "1000", "0.000 : 1"},
+        {200.05F, {"5", false, "5", "?"}, "200.050 : 1"},
+        {200.05F, {"5", true, "5A", "1000"}, "200.050 : 1"},
+        {12.345F, {"5A", true, "5A", "500"}, "12.345 : 1"},
+        {0.0F, {"5", false, "5", "1000"}, "0.000 : 1"},
+        // One rounding, by the format, of the value computed from the single ratio: 5 x
+        // 57.6666985 is 288.3334923, never first rounded to a single (288.3335).
+        {57.6666985F, {"5", true, "5", "1000"}, "288.333 : 5"},
+        {43.9584999F, {"?", true, "5", "1000"}, "43.958 : 1"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(coarse_ratio_text({c.shown, c.isn_box, c.ipn_over_isn, c.ratio, c.isn, c.ipn}),
-                  c.expected)
-            << c.shown << " " << c.ipn_over_isn << " " << c.ratio;
+        EXPECT_EQ(coarse_ratio_text(c.ratio, c.ratings), c.expected)
+            << c.ratio << " " << c.ratings.secondary_box << " " << c.ratings.as_ipn_isn;
     }
 }
 

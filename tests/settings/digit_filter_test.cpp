@@ -284,4 +284,27 @@ TEST(DigitFilter, LeavesBlanksAroundAnAcceptedText) {
     EXPECT_EQ(box.enter(" 12 "), " 12 ");
 }
 
+TEST(DigitFilter, TheCaretStaysWhereTheRemovedCharacterWas) {
+    struct CaretCase {
+        const char* before;
+        int caret;
+        const char* after;
+        int expected;
+    };
+    const CaretCase cases[] = {
+        {"1a", 2, "1", 1},    // a letter typed at the end
+        {"1a00", 2, "1", 1},  // typed in the middle: the cut keeps what stood before it
+        {"2x", 2, "2", 1},    {"123456", 6, "12345", 5},  // beyond the length
+        {".", 1, "0.", 2},                                // the lone point becomes "0.": behind it
+        {"1.5", 3, "1", 1},                               // above 1 becomes 1
+        {"12.5.1", 6, "", 0},                             // emptied
+        {"5-", 2, "", 0},     {"15a0", 1, "15", 1},       // a caret before the replaced part stays
+        {"6°0", 2, "6", 1},                               // characters, not bytes
+    };
+    for (const CaretCase& c : cases) {
+        EXPECT_EQ(settings::caret_after_filter(c.before, c.after, c.caret), c.expected)
+            << c.before << " -> " << c.after;
+    }
+}
+
 }  // namespace

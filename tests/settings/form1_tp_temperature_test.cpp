@@ -70,7 +70,7 @@ TEST_F(ConversionTest, TemperatureTypedIsFilteredConvertedAndStored) {
     } cases[] = {
         {"75", "75", "0.2385"}, {"25", "25", "0.2000"},   {"-5", "-5", "0.1769"},
         {"5-", "", ""},         {"--", "", ""},           {"12.5.1", "", ""},
-        {"-", "-", ""},         {"-234.5", "-234.5", ""}, {"1234567", "123456", "95.3299"}};
+        {"-", "-", "0.1807"},   {"-234.5", "-234.5", ""}, {"1234567", "123456", "95.3299"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         ASSERT_TRUE(f.Combo13.user_set_text(c.typed));

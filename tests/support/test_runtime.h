@@ -87,6 +87,9 @@ class TestRuntime : public platform::Runtime {
     std::unique_ptr<platform::SerialDevice> open_serial(
         int com_port, const platform::SerialSettings& settings) override;
     VirtualSerialPort& port(int com);
+    // The COM numbers of the lines the program closed, in the order it closed them.
+    const std::vector<int>& closed_ports() const { return closed_ports_; }
+    void note_port_closed(int com) { closed_ports_.push_back(com); }
     void fail_open(int com, bool fail = true);
     // Called by ports: hands the bytes over at that time.
     void schedule_arrival(platform::Millis time, int com, std::vector<std::uint8_t> bytes);
@@ -161,6 +164,7 @@ class TestRuntime : public platform::Runtime {
     std::multimap<std::pair<platform::Millis, std::uint64_t>, Arrival> arrivals_;
 
     std::map<int, std::unique_ptr<VirtualSerialPort>> ports_;
+    std::vector<int> closed_ports_;
     std::map<int, bool> failing_ports_;
 
     std::deque<Scripted<platform::MsgAnswer>> box_script_;

@@ -47,6 +47,7 @@ std::unique_ptr<platform::SerialDevice> VirtualSerialPort::open(
 }
 
 void VirtualSerialPort::device_closed() {
+    if (open_ && runtime_ != nullptr) runtime_->note_port_closed(com_);
     open_ = false;
     receiver_ = nullptr;
     if (link_) *link_ = nullptr;

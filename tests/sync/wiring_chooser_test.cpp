@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/modules.h"
+#include "platform/screen.h"
 #include "sync/help_window.h"
 #include "sync/picture_resources.h"
 #include "sync/select_help.h"
@@ -232,6 +233,10 @@ TEST_F(WiringChooser, LayoutOfTheChooserForCtAndPt) {
     EXPECT_TRUE(ct.TopMost());
     EXPECT_EQ(ct.CommandButton2.Top(), 1550);
     EXPECT_EQ(ct.Command1.Caption(), "退 出");
+    // Centred on the screen, in the height of its own layout.
+    EXPECT_EQ(ct.Left(), (platform::screen().width - ct.Width()) / 2);
+    EXPECT_EQ(ct.Top(), (platform::screen().height - ct.Height()) / 2);
+    EXPECT_GT(ct.Left(), 0);
     ct.Command1.user_click();
 
     f.SSTab1.set_Tab(5);
@@ -246,6 +251,8 @@ TEST_F(WiringChooser, LayoutOfTheChooserForCtAndPt) {
     EXPECT_EQ(pt.Frame1.Height(), 3650);
     EXPECT_FALSE(pt.CommandButton1.Visible());
     EXPECT_FALSE(pt.CommandButton4.Visible());
+    EXPECT_EQ(pt.Left(), (platform::screen().width - pt.Width()) / 2);
+    EXPECT_EQ(pt.Top(), (platform::screen().height - 4000) / 2);
 }
 
 TEST_F(WiringChooser, TheReportPageHandsOverToTheSyncWindow) {

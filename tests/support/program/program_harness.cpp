@@ -45,7 +45,8 @@ platform::KelvraLibrary& ProgramHarness::second_binding() {
 
 std::unique_ptr<app::Form1> ProgramHarness::make_form() {
     auto window = std::make_unique<app::Form1>();
-    EXPECT_TRUE(window->layout_problems.empty());
+    EXPECT_TRUE(window->layout_problems.empty())
+        << forms::describe(window->layout_problems, "Form1");
     window->output_providers = {&board, &port};
     return window;
 }
