@@ -27,7 +27,7 @@ void ct_sample(const std::string& tmpl, const std::string& folder, const std::st
     job.template_path = tmpl;
     job.file_path = folder + "/" + reports::ct_workbook_file_name(ct_class, "1");
     job.data = report_samples::ct_values(ct_class, accuracy);
-    job.data.duty_cycle = duty_cycle;
+    job.data.settings.duty_cycle = duty_cycle;
     job.pages = report_samples::ct_inputs(ct_class, accuracy);
     job.pages.duty_cycle = duty_cycle;
     NoWindow window;
