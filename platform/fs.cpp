@@ -249,16 +249,6 @@ std::error_code copy_folder(std::string_view from, std::string_view to) {
     return {};
 }
 
-std::error_code delete_file(std::string_view path) {
-    const stdfs::path file = host(path);
-    std::error_code ec;
-    if (stdfs::is_directory(file, ec)) return std::make_error_code(std::errc::is_a_directory);
-    if (!stdfs::remove(file, ec) && !ec) {
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    }
-    return ec;
-}
-
 int time_step_seconds(std::string_view path) {
     constexpr long kMsdosMagic = 0x4d44;
     constexpr long kExfatMagic = 0x2011BAB0;
@@ -266,13 +256,6 @@ int time_step_seconds(std::string_view path) {
     if (::statfs(host(path).c_str(), &info) != 0) return 1;
     const long type = static_cast<long>(info.f_type);
     return type == kMsdosMagic || type == kExfatMagic ? 2 : 1;
-}
-
-std::optional<std::uintmax_t> free_space(std::string_view path) {
-    std::error_code ec;
-    const stdfs::space_info info = stdfs::space(host(path), ec);
-    if (ec) return std::nullopt;
-    return info.available;
 }
 
 }  // namespace platform::files

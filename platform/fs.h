@@ -61,8 +61,6 @@ std::error_code copy_file(std::string_view from, std::string_view to);
 // needed and replacing existing files; stops at the first error.
 std::error_code copy_folder(std::string_view from, std::string_view to);
 
-std::error_code delete_file(std::string_view path);
-
 // Creates a new file holding `bytes`, never replacing one: the bytes go to a temporary file in
 // the same folder, are flushed to disk, and the file then appears under its name in one step
 // (or not at all). An existing file of that name gives errc::file_exists and stays as it is; a
@@ -72,8 +70,5 @@ std::error_code write_new_file(std::string_view path, std::string_view bytes);
 // The step of the modification times that the file system holding the path can store, in
 // seconds: 2 on FAT file systems (whose times are also local time), else 1.
 int time_step_seconds(std::string_view path);
-
-// Bytes available to the program on the file system that holds the path.
-std::optional<std::uintmax_t> free_space(std::string_view path);
 
 }  // namespace platform::files
