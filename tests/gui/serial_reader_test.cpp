@@ -4,14 +4,18 @@
 #include "gui/serial_reader.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +41,11 @@ class Line {
     bool ok() const { return device_ != nullptr; }
     int fd() const { return device_->fd(); }
     void send(const Bytes& bytes) const { ASSERT_TRUE(master.write(bytes)); }
+    // Sends, and waits until the reader has read it (the program still takes nothing).
+    void send_and_wait_until_read(const Bytes& bytes) const {
+        send(bytes);
+        ASSERT_TRUE(master.wait_until_taken());
+    }
 
     test_support::PtyMaster master;
 
@@ -58,6 +67,10 @@ class Wakes {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, 3s, [&] { return count_ >= count; });
     }
+    int count() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return count_;
+    }
 
   private:
     std::mutex mutex_;
@@ -72,29 +85,52 @@ Bytes numbered_bytes(std::size_t n) {
     return bytes;
 }
 
-// CPU time the whole test program has used so far.
-std::chrono::microseconds cpu_used() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto total = [](const timeval& t) {
-        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
-    };
-    return total(usage.ru_utime) + total(usage.ru_stime);
-}
-
-// Takes pieces until `bytes` bytes came in all (or a few seconds passed).
-std::vector<gui::SerialReader::Piece> take_bytes(gui::SerialReader& reader, std::size_t bytes) {
+// Takes pieces until `bytes` bytes came in all, waiting for the reader's wake between takes
+// (a take makes the next piece wake again); stops when no wake comes for a few seconds.
+std::vector<gui::SerialReader::Piece> take_bytes(gui::SerialReader& reader, Wakes& wakes,
+                                                 std::size_t bytes) {
     std::vector<gui::SerialReader::Piece> all;
     std::size_t total = 0;
-    for (auto deadline = std::chrono::steady_clock::now() + 3s;
-         total < bytes && std::chrono::steady_clock::now() < deadline;) {
+    for (;;) {
+        const int woken = wakes.count();
         for (auto& piece : reader.take()) {
             total += piece.bytes.size();
             all.push_back(std::move(piece));
         }
-        std::this_thread::sleep_for(5ms);
+        if (total >= bytes || !wakes.wait_for(woken + 1)) return all;
     }
-    return all;
+}
+
+// The state letter of a thread of this process ('R' running, 'S' asleep ...), from
+// /proc/self/task/<id>/stat; '?' when it cannot be read.
+char thread_state(const std::string& id) {
+    std::ifstream stat("/proc/self/task/" + id + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t after_name = line.rfind(") ");
+    return after_name == std::string::npos || after_name + 2 >= line.size() ? '?'
+                                                                            : line[after_name + 2];
+}
+
+// The ids of this process's threads.
+std::set<std::string> thread_ids() {
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ids.insert(entry.path().filename().string());
+    }
+    return ids;
+}
+
+// Waits until every thread of `ids` is asleep (blocked in a call), within a few seconds.
+bool asleep(const std::set<std::string>& ids) {
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    for (;;) {
+        const bool all = std::all_of(ids.begin(), ids.end(),
+                                     [](const std::string& id) { return thread_state(id) == 'S'; });
+        if (all) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
 }
 
 TEST(SerialReader, PiecesOfSeveralLinesComeOutInTheOrderTheyCame) {
@@ -106,13 +142,11 @@ TEST(SerialReader, PiecesOfSeveralLinesComeOutInTheOrderTheyCame) {
     const int line_b = reader.add(b.fd());
 
     // The program is busy: nothing is taken while the words come.
-    b.send({1, 1, 1, 1});
-    std::this_thread::sleep_for(30ms);
-    a.send({2, 2, 2, 2});
-    std::this_thread::sleep_for(30ms);
+    b.send_and_wait_until_read({1, 1, 1, 1});
+    a.send_and_wait_until_read({2, 2, 2, 2});
     b.send({3, 3, 3, 3});
     ASSERT_TRUE(wakes.wait_for(1));
-    const auto pieces = take_bytes(reader, 12);
+    const auto pieces = take_bytes(reader, wakes, 12);
     std::vector<std::pair<int, Bytes>> seen;
     for (const auto& piece : pieces) seen.emplace_back(piece.line, piece.bytes);
     EXPECT_EQ(seen, (std::vector<std::pair<int, Bytes>>{
@@ -128,24 +162,21 @@ TEST(SerialReader, DiscardAndRemoveDropWhatWasNotTaken) {
     const int line_a = reader.add(a.fd());
     const int line_b = reader.add(b.fd());
 
-    a.send({1, 1, 1, 1});
-    b.send({2, 2, 2, 2});
-    ASSERT_TRUE(wakes.wait_for(1));
-    std::this_thread::sleep_for(30ms);
-    reader.discard(line_a);  // line a's word came before: gone
+    a.send_and_wait_until_read({1, 1, 1, 1});
+    b.send_and_wait_until_read({2, 2, 2, 2});
+    reader.discard(line_a);  // line a's word was read before: gone
     a.send({3, 3, 3, 3});    // this one comes after: kept
-    const auto pieces = take_bytes(reader, 8);
+    const auto pieces = take_bytes(reader, wakes, 8);
     std::vector<std::pair<int, Bytes>> seen;
     for (const auto& piece : pieces) seen.emplace_back(piece.line, piece.bytes);
     EXPECT_EQ(seen,
               (std::vector<std::pair<int, Bytes>>{{line_b, {2, 2, 2, 2}}, {line_a, {3, 3, 3, 3}}}));
 
-    b.send({4, 4, 4, 4});
-    std::this_thread::sleep_for(30ms);
+    b.send_and_wait_until_read({4, 4, 4, 4});
     reader.remove(line_b);  // not read any more, and what was read of it is dropped
     b.send({5, 5, 5, 5});
     a.send({6, 6, 6, 6});
-    const auto after = take_bytes(reader, 4);
+    const auto after = take_bytes(reader, wakes, 4);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].line, line_a);
     EXPECT_EQ(after[0].bytes, (Bytes{6, 6, 6, 6}));
@@ -155,17 +186,21 @@ TEST(SerialReader, ALineWhoseOtherEndIsGoneLeavesTheOthersWorking) {
     Line a, b;
     ASSERT_TRUE(a.ok() && b.ok());
     Wakes wakes;
+    const std::set<std::string> before = thread_ids();
     gui::SerialReader reader(wakes.callback());
-    reader.add(a.fd());
+    const std::set<std::string> after = thread_ids();
+    std::set<std::string> reader_thread;
+    std::ranges::set_difference(after, before, std::inserter(reader_thread, reader_thread.end()));
+    ASSERT_EQ(reader_thread.size(), 1u);
+    const int line_a = reader.add(a.fd());
     const int line_b = reader.add(b.fd());
     a.master.close();  // the slave now reports a hang-up for good
-    std::this_thread::sleep_for(30ms);
-    // The reader does not spin on the dead line: it waits like a quiet one.
-    const auto cpu_before = cpu_used();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_LT(cpu_used() - cpu_before, 150ms);
+    ASSERT_TRUE(wakes.wait_for(1));
+    EXPECT_EQ(reader.take_gone(), std::vector<int>{line_a});
+    // The reader does not spin on the dead line: it waits in its poll like a quiet one.
+    EXPECT_TRUE(asleep(reader_thread));
     b.send({7, 7, 7, 7});
-    const auto pieces = take_bytes(reader, 4);
+    const auto pieces = take_bytes(reader, wakes, 4);
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].line, line_b);
     EXPECT_EQ(pieces[0].bytes, (Bytes{7, 7, 7, 7}));
@@ -182,7 +217,7 @@ TEST(SerialReader, AFloodWhileNothingIsTakenKeepsWhatCameFirstUpToTheLimit) {
 
     const Bytes flood = numbered_bytes(4 * gui::SerialReader::kMaxWaitingBytes);
     ASSERT_TRUE(a.master.write_all(flood));
-    std::this_thread::sleep_for(100ms);  // the last of it has been read by now
+    ASSERT_TRUE(a.master.wait_until_taken());
     Bytes kept;
     for (const auto& piece : reader.take()) {
         EXPECT_EQ(piece.line, line_a);
@@ -192,7 +227,7 @@ TEST(SerialReader, AFloodWhileNothingIsTakenKeepsWhatCameFirstUpToTheLimit) {
     EXPECT_TRUE(std::equal(kept.begin(), kept.end(), flood.begin()));
 
     a.send({9, 9, 9, 9});
-    const auto after = take_bytes(reader, 4);
+    const auto after = take_bytes(reader, wakes, 4);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].bytes, (Bytes{9, 9, 9, 9}));
 }
@@ -225,9 +260,14 @@ TEST(SerialReader, StoppingWhileALineFloodsEndsAndWakesNobodyAfterwards) {
     reader.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, 1s);
     reader_gone = true;
-    std::this_thread::sleep_for(30ms);
     flooding = false;
     writer.join();
+    // The line fills up: nobody reads it any more, and nobody was woken for it.
+    const Bytes chunk = numbered_bytes(4096);
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (a.master.write(chunk) && std::chrono::steady_clock::now() < deadline) {
+    }
+    EXPECT_FALSE(a.master.write(chunk));
     EXPECT_EQ(late_wakes, 0);
 }
 
