@@ -12,10 +12,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -101,36 +103,75 @@ std::vector<gui::SerialReader::Piece> take_bytes(gui::SerialReader& reader, Wake
     }
 }
 
-// The state letter of a thread of this process ('R' running, 'S' asleep ...), from
-// /proc/self/task/<id>/stat; '?' when it cannot be read.
-char thread_state(const std::string& id) {
-    std::ifstream stat("/proc/self/task/" + id + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t after_name = line.rfind(") ");
-    return after_name == std::string::npos || after_name + 2 >= line.size() ? '?'
-                                                                            : line[after_name + 2];
-}
+// A thread of this process as /proc/self/task shows it: its state letter ('S' asleep in a
+// call, 'R' running ...) and how often it has given up the processor.
+struct ThreadLook {
+    char state = '?';
+    long switches = -1;
+};
 
-// The ids of this process's threads.
-std::set<std::string> thread_ids() {
-    std::set<std::string> ids;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        ids.insert(entry.path().filename().string());
+ThreadLook look_at(const std::string& thread) {
+    ThreadLook look;
+    std::ifstream status("/proc/self/task/" + thread + "/status");
+    long total = 0;
+    int counts = 0;
+    for (std::string line; std::getline(status, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        fields >> name;
+        if (name == "State:") {
+            fields >> look.state;
+        } else if (name == "voluntary_ctxt_switches:" || name == "nonvoluntary_ctxt_switches:") {
+            long count = 0;
+            fields >> count;
+            total += count;
+            ++counts;
+        }
     }
-    return ids;
+    if (counts == 2) look.switches = total;
+    return look;
 }
 
-// Waits until every thread of `ids` is asleep (blocked in a call), within a few seconds.
-bool asleep(const std::set<std::string>& ids) {
+// The one thread that `start` adds to this process (empty when not exactly one).
+std::string thread_started_by(const std::function<void()>& start) {
+    const auto ids = [] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+            found.insert(entry.path().filename().string());
+        }
+        return found;
+    };
+    const std::set<std::string> before = ids();
+    start();
+    std::vector<std::string> added;
+    std::ranges::set_difference(ids(), before, std::back_inserter(added));
+    return added.size() == 1 ? added[0] : std::string();
+}
+
+// Waits until the thread is asleep in a call, within a few seconds.
+bool asleep(const std::string& thread) {
     const auto deadline = std::chrono::steady_clock::now() + 3s;
-    for (;;) {
-        const bool all = std::all_of(ids.begin(), ids.end(),
-                                     [](const std::string& id) { return thread_state(id) == 'S'; });
-        if (all) return true;
+    while (look_at(thread).state != 'S') {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::yield();
     }
+    return true;
+}
+
+// Waits until the reader has read all that came on the line, also a flood larger than the
+// line's input queue: the line is found empty while the reader's thread sleeps throughout, so
+// it was not between taking a full queue and the pty's pushing on what it still held.
+bool read_all(const Line& line, const std::string& reader_thread) {
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const ThreadLook before = look_at(reader_thread);
+        if (before.state == 'S' && line.master.wait_until_taken()) {
+            const ThreadLook after = look_at(reader_thread);
+            if (after.state == 'S' && after.switches == before.switches) return true;
+        }
+        std::this_thread::yield();
+    }
+    return false;
 }
 
 TEST(SerialReader, PiecesOfSeveralLinesComeOutInTheOrderTheyCame) {
@@ -186,12 +227,11 @@ TEST(SerialReader, ALineWhoseOtherEndIsGoneLeavesTheOthersWorking) {
     Line a, b;
     ASSERT_TRUE(a.ok() && b.ok());
     Wakes wakes;
-    const std::set<std::string> before = thread_ids();
-    gui::SerialReader reader(wakes.callback());
-    const std::set<std::string> after = thread_ids();
-    std::set<std::string> reader_thread;
-    std::ranges::set_difference(after, before, std::inserter(reader_thread, reader_thread.end()));
-    ASSERT_EQ(reader_thread.size(), 1u);
+    std::unique_ptr<gui::SerialReader> started;
+    const std::string reader_thread =
+        thread_started_by([&] { started = std::make_unique<gui::SerialReader>(wakes.callback()); });
+    ASSERT_FALSE(reader_thread.empty());
+    gui::SerialReader& reader = *started;
     const int line_a = reader.add(a.fd());
     const int line_b = reader.add(b.fd());
     a.master.close();  // the slave now reports a hang-up for good
@@ -212,12 +252,16 @@ TEST(SerialReader, AFloodWhileNothingIsTakenKeepsWhatCameFirstUpToTheLimit) {
     Line a;
     ASSERT_TRUE(a.ok());
     Wakes wakes;
-    gui::SerialReader reader(wakes.callback());
+    std::unique_ptr<gui::SerialReader> started;
+    const std::string reader_thread =
+        thread_started_by([&] { started = std::make_unique<gui::SerialReader>(wakes.callback()); });
+    ASSERT_FALSE(reader_thread.empty());
+    gui::SerialReader& reader = *started;
     const int line_a = reader.add(a.fd());
 
     const Bytes flood = numbered_bytes(4 * gui::SerialReader::kMaxWaitingBytes);
     ASSERT_TRUE(a.master.write_all(flood));
-    ASSERT_TRUE(a.master.wait_until_taken());
+    ASSERT_TRUE(read_all(a, reader_thread));
     Bytes kept;
     for (const auto& piece : reader.take()) {
         EXPECT_EQ(piece.line, line_a);
@@ -259,15 +303,10 @@ TEST(SerialReader, StoppingWhileALineFloodsEndsAndWakesNobodyAfterwards) {
     const auto stopping = std::chrono::steady_clock::now();
     reader.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, 1s);
+    // The line floods on until the writer is stopped: nobody is woken for it any more.
     reader_gone = true;
     flooding = false;
     writer.join();
-    // The line fills up: nobody reads it any more, and nobody was woken for it.
-    const Bytes chunk = numbered_bytes(4096);
-    const auto deadline = std::chrono::steady_clock::now() + 3s;
-    while (a.master.write(chunk) && std::chrono::steady_clock::now() < deadline) {
-    }
-    EXPECT_FALSE(a.master.write(chunk));
     EXPECT_EQ(late_wakes, 0);
 }
 

@@ -76,7 +76,7 @@ bool PtyMaster::wait_until_taken(int timeout_ms) const {
     for (;;) {
         // What the master wrote reaches the slave's input queue through a work queue; a poll
         // that finds the queue empty first lets that work finish, so an empty queue after it
-        // means the reader has read everything.
+        // means the reader has read what the work had to push.
         pollfd p{look, POLLIN, 0};
         const bool readable = ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
         int waiting = 0;
