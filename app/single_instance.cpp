@@ -81,7 +81,6 @@ SingleInstanceLock::Outcome SingleInstanceLock::try_lock(const stdfs::path& file
         return taken ? Outcome::Taken : Outcome::Unusable;
     }
     fd_ = fd;
-    file_ = file;
     return Outcome::Held;
 }
 
@@ -109,7 +108,6 @@ void SingleInstanceLock::release() {
     ::flock(fd_, LOCK_UN);
     ::close(fd_);
     fd_ = -1;
-    file_.clear();
 }
 
 }  // namespace app

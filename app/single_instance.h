@@ -29,8 +29,6 @@ class SingleInstanceLock {
 
     void release();
     bool held() const { return fd_ >= 0; }
-    // The file whose lock this object holds (empty when none).
-    const std::filesystem::path& lock_file() const { return file_; }
 
     // The lock file in the user's runtime folder for the program folder `folder`; empty when
     // no such folder can be had.
@@ -41,7 +39,6 @@ class SingleInstanceLock {
     Outcome try_lock(const std::filesystem::path& file);
 
     int fd_ = -1;
-    std::filesystem::path file_;
 };
 
 }  // namespace app

@@ -12,63 +12,62 @@ namespace {
 
 using namespace sheets;
 
-reports::CtDataSheetValues test_values() {
-    reports::CtDataSheetValues v;
-    v.report_name = "CT-2024-001";
-    v.test_date = "2024-05-01";
-    v.test_time = "10:20:30";
-    v.serial = "A123456";
-    v.model = "LZZBJ9-10";
-    v.version_line = "V2.3.1";
-    v.device = std::string("ZT-3000");
-    v.device_sn = "SN0001";
-    v.ct_class = "P";
-    v.frequency = "50";
-    v.primary_current = "600";
-    v.secondary_current = "5";
-    v.rated_burden = "15";
-    v.power_factor = "0.8";
-    v.accuracy = "5P";
-    v.alf_or_fs = "20";
-    v.temperature = "25";
-    v.terminal_marks = {"1", "1", "2"};
-    v.standard_box = "IEC 61869-2";
-    v.standard = "IEC 61869-2";
-    v.knee_voltage = "312.5";
-    v.knee_current = "0.0412";
-    v.polarity = "减极性";
-    v.rct_75 = "0.2412";
-    v.rct_measured = "0.2105";
-    v.burden_impedance = "0.6";
-    v.limiting_emf = "412.2";
-    v.burden_va = "15";
-    v.alf = "24.3";
-    v.composite_error = "2.1";
-    v.ratio = "600/5";
-    v.ratio_error = "0.05";
-    v.phase = "3.2";
-    v.turns_ratio = "120.02";
-    v.turns_error = "0.02";
+reports::CtReportValues test_values() {
+    reports::CtReportValues v;
+    v.info.report_name = "CT-2024-001";
+    v.info.test_date = "2024-05-01";
+    v.info.test_time = "10:20:30";
+    v.info.ct_serial = "A123456";
+    v.info.ct_model = "LZZBJ9-10";
+    v.info.version = "V2.3.1";
+    v.info.device = "ZT-3000";
+    v.info.device_sn = "SN0001";
+    v.flags.ct_class = "P";
+    v.settings.frequency = "50";
+    v.settings.primary = "600";
+    v.settings.secondary = "5";
+    v.settings.burden_va = "15";
+    v.settings.power_factor = "0.8";
+    v.settings.accuracy = "5P";
+    v.settings.alf_fs = "20";
+    v.settings.temperature = "25";
+    v.settings.winding = {"1", "1", "2"};
+    v.settings.standard = "IEC 61869-2";
+    v.results.knee_volts = "312.5";
+    v.results.knee_amps = "0.0412";
+    v.results.polarity = "减极性";
+    v.results.rct75 = "0.2412";
+    v.results.rct = "0.2105";
+    v.results.burden = "0.6";
+    v.results.eal = "412.2";
+    v.results.burden_va = "15";
+    v.results.alf = "24.3";
+    v.results.composite = "2.1";
+    v.results.ratio = "600/5";
+    v.results.ratio_error = "0.05";
+    v.results.phase = "3.2";
+    v.results.turns_ratio = "120.02";
+    v.results.turns_error = "0.02";
     v.ratio_grid[0] = {"VA", "COSΦ", "1%", "5%", "20%", "100%", "120%"};
     v.ratio_grid[1] = {"15", "0.8", "", "0.21", "0.12", "0.05", "0.04"};
     v.phase_grid[0] = v.ratio_grid[0];
     v.phase_grid[1] = {"15", "0.8", "", "12.1", "6.3", "3.2", "3.0"};
-    v.uin = 34;
-    for (int i = 0; i <= v.uin; ++i) {
+    v.excitation.uin = 34;
+    for (int i = 0; i <= v.excitation.uin; ++i) {
         const double u = 600.0 * std::pow(5.0 / 600.0, i / 34.0);
         const double irms = 1e-4 * u + 0.01 * std::pow(u / 300.0, 12);
-        v.exc_urms.push_back(static_cast<float>(u));
-        v.exc_irms.push_back(static_cast<float>(irms));
-        v.exc_ipeak.push_back(static_cast<float>(irms * 1.9));
+        v.excitation.urms.push_back(static_cast<float>(u));
+        v.excitation.irms.push_back(static_cast<float>(irms));
+        v.excitation.ipeak.push_back(static_cast<float>(irms * 1.9));
         v.exc_remanence.push_back(0.1f);
         v.exc_inductance.push_back(static_cast<float>(u / (irms * 314.159)));
     }
-    v.ww2 = v.ww5 = 105;
+    v.curves.last10 = v.curves.last5 = 105;
     for (int i = 0; i <= 105; ++i) {
-        v.curve10_m.push_back(static_cast<float>(40 - i * 0.35));
-        v.curve10_zl.push_back(static_cast<float>(0.1 + i * 0.05));
-        v.curve5_m.push_back(static_cast<float>(30 - i * 0.27));
-        v.curve5_zl.push_back(static_cast<float>(0.1 + i * 0.04));
+        v.curves.m10.push_back(static_cast<float>(40 - i * 0.35));
+        v.curves.zl10.push_back(static_cast<float>(0.1 + i * 0.05));
+        v.curves.m5.push_back(static_cast<float>(30 - i * 0.27));
+        v.curves.zl5.push_back(static_cast<float>(0.1 + i * 0.04));
     }
     return v;
 }
@@ -159,11 +158,11 @@ reports::CtWorkbookJob ct_workbook_job(const std::string& template_path,
     job.pages.ct_class = job.pages.class_box = "P";
     job.pages.accuracy_box = "5P";
     job.pages.duty_cycle = "C-O";
-    job.pages.standard = job.data.standard;
+    job.pages.standard = "IEC 61869-2";
     job.pages.yjbm = 3;
-    job.pages.uin = static_cast<std::int16_t>(job.data.uin);
-    job.pages.knee_voltage = job.data.knee_voltage;
-    job.pages.knee_current = job.data.knee_current;
+    job.pages.uin = static_cast<std::int16_t>(job.data.excitation.uin);
+    job.pages.knee_voltage = job.data.results.knee_volts;
+    job.pages.knee_current = job.data.results.knee_amps;
     job.pages.excitation = job.pages.ratio = job.pages.winding_resistance = true;
     job.pages.burden = job.pages.polarity = job.pages.fast_ratio = true;
     job.pages.assessment = true;

@@ -137,7 +137,9 @@ void Form1::Command31_Click() {
     h.va_ct_params = ct_params[ct::standard];
     std::copy_n(curve_view.plot_amps.begin(), h.va_plot_amps.size(), h.va_plot_amps.begin());
     std::copy_n(curve_view.plot_volts.begin(), h.va_plot_volts.size(), h.va_plot_volts.begin());
-    curves::VA_userdata& window = curves::open_quick_add_window();
+    curves::VA_userdata& window = curves::open_quick_add_window(
+        {*this, Frame2, Command32, [] { set_app_path(); }, [this] { return settings_file(); },
+         [this] { curves::enable_quick_add_controls(*this); }});
     window.Show();
     curves::disable_quick_add_controls(*this);
 }

@@ -24,8 +24,8 @@ VA_userdata* quick_add_window() {
     return slot().loaded();
 }
 
-VA_userdata& open_quick_add_window() {
-    VA_userdata& window = slot().create();
+VA_userdata& open_quick_add_window(const QuickAddLinks& main) {
+    VA_userdata& window = slot().create(main);
     window.LoadForm();
     return window;
 }

@@ -4,12 +4,13 @@
 namespace curves {
 
 class VA_userdata;
+struct QuickAddLinks;
 
 // The loaded window, or nullptr.
 VA_userdata* quick_add_window();
 
 // A new window, loaded (its load steps run); one still open is closed first.
-VA_userdata& open_quick_add_window();
+VA_userdata& open_quick_add_window(const QuickAddLinks& main);
 
 // Unloads the window and lets it go; freed at the next opening when it closes from inside its
 // own handler.

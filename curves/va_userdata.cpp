@@ -7,15 +7,12 @@
 #include <string>
 #include <utility>
 
-#include "app/form1.h"
-#include "app/modules.h"
 #include "curves/curve_points.h"
 #include "curves/embedded_layout.h"
 #include "curves/number_entry.h"
-#include "curves/quick_add_controls.h"
 #include "curves/quick_add_hand_over.h"
 #include "curves/quick_add_window.h"
-#include "settings/settings_file.h"
+#include "forms/handler_guard.h"
 #include "vb/vb.h"
 
 namespace curves {
@@ -26,17 +23,6 @@ constexpr const char* kSection = "VA_userdata";
 
 std::string key_of(int n) {
     return "user_" + std::to_string(n);
-}
-
-bool program_running() {
-    const app::Form1* main = app::main_form();
-    return main == nullptr || !main->program_ended();
-}
-
-std::function<void()> guarded(std::function<void()> run) {
-    return [run = std::move(run)] {
-        if (program_running()) run();
-    };
 }
 
 // The voltage of the snapshot curve at a current; nothing outside its measured currents.
@@ -52,21 +38,21 @@ std::optional<double> snapshot_volts(double amps, bool& in_range) {
 
 }  // namespace
 
-VA_userdata::VA_userdata() : Form("VA_userdata") {
+VA_userdata::VA_userdata(QuickAddLinks main) : Form("VA_userdata"), main_(std::move(main)) {
     layout_problems = forms::load_layout(*this, va_userdata_layout_text());
-    Load = guarded([this] { Form_Load(); });
-    QueryUnload = [this](int& cancel, int mode) {
-        if (program_running()) Form_QueryUnload(cancel, mode);
-    };
-    Command1.Click = guarded([this] { Command1_Click(); });
-    Command2.Click = guarded([this] { Command2_Click(); });
+    Load = on(&VA_userdata::Form_Load);
+    QueryUnload = on(&VA_userdata::Form_QueryUnload);
+    Command1.Click = on(&VA_userdata::Command1_Click);
+    Command2.Click = on(&VA_userdata::Command2_Click);
+    const auto check_row = on(&VA_userdata::CheckBox_Click);
     for (int n = 1; n <= kRows; ++n) {
         Row r = row(n);
-        r.amps.Change = guarded([this, n] {
+        r.amps.Change = [this, n] {
+            if (!forms::handlers_may_run(*this)) return;
             const Row rr = row(n);
-            a_change(app::main_form(), rr.amps, rr.volts, rr.tick);
-        });
-        r.tick.Click = guarded([this, n] { CheckBox_Click(n); });
+            a_change(rr.amps, rr.volts, rr.tick);
+        };
+        r.tick.Click = [check_row, n] { check_row(n); };
     }
 }
 
@@ -82,12 +68,10 @@ VA_userdata::Row VA_userdata::row(int number) {
 
 void VA_userdata::Form_Load() {
     set_TopMost(true);
-    if (app::Form1* main = app::main_form()) {
-        set_Top(main->Top() + main->Frame2.Top() + 340);
-        set_Left(main->Left() + main->Frame2.Left());
-    }
-    app::set_app_path();
-    const settings::SettingsFile file = settings::settings_file_in(app::app_path);
+    set_Top(main_.main_window.Top() + main_.curve_frame.Top() + 340);
+    set_Left(main_.main_window.Left() + main_.curve_frame.Left());
+    main_.find_program_folder();
+    const settings::SettingsFile file = main_.settings_file();
     int next = 1;
     for (int k = 1; k <= kRows; ++k) {
         const std::string stored = file.read(kSection, key_of(k));
@@ -97,8 +81,7 @@ void VA_userdata::Form_Load() {
     }
 }
 
-void VA_userdata::a_change(app::Form1* /*fr*/, forms::TextBox& a_text, forms::TextBox& v_text,
-                           forms::CheckBox& chk) {
+void VA_userdata::a_change(forms::TextBox& a_text, forms::TextBox& v_text, forms::CheckBox& chk) {
     const NumberEntry s = check_number_entry(a_text.Text());
     if (s.bad_at) {
         if (*s.bad_at == 0) {
@@ -136,8 +119,7 @@ void VA_userdata::CheckBox_Click(int number) {
 }
 
 void VA_userdata::Command1_Click() {
-    const settings::SettingsFile file =
-        settings::settings_file_in(app::with_trailing_backslash(app::app_path));
+    const settings::SettingsFile file = main_.settings_file();
     QuickAddHandOver& h = quick_add_hand_over();
     int i = 1;
     for (int j = 1; j <= kRows; ++j) {
@@ -150,20 +132,18 @@ void VA_userdata::Command1_Click() {
     }
     h.va_user_count = static_cast<std::int16_t>(i - 1);
     for (int k = i; k <= kRows; ++k) file.write(kSection, key_of(k), "");
-    if (app::Form1* main = app::main_form()) {
-        main->Command32.set_Value(true);
-        enable_quick_add_controls(*main);
-    }
+    main_.take_points.set_Value(true);
+    main_.enable_main_controls();
     destroy_quick_add_window(*this);
 }
 
 void VA_userdata::Command2_Click() {
-    if (app::Form1* main = app::main_form()) enable_quick_add_controls(*main);
+    main_.enable_main_controls();
     destroy_quick_add_window(*this);
 }
 
 void VA_userdata::Form_QueryUnload(int& /*cancel*/, int /*unload_mode*/) {
-    if (app::Form1* main = app::main_form()) enable_quick_add_controls(*main);
+    main_.enable_main_controls();
 }
 
 }  // namespace curves

@@ -4,20 +4,34 @@
 // pairs back to the main window, where they replace its excitation points.
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "forms/check_box.h"
 #include "forms/command_button.h"
 #include "forms/form.h"
+#include "forms/frame.h"
 #include "forms/label.h"
 #include "forms/layout_loader.h"
 #include "forms/text_box.h"
-
-namespace app {
-class Form1;
-}
+#include "settings/settings_file.h"
 
 namespace curves {
+
+// What the quick-add window takes from the main window, handed over by the window that opens
+// it; every control outlives the quick-add window.
+struct QuickAddLinks {
+    // The window opens over the main window's curve frame.
+    forms::Form& main_window;
+    forms::Frame& curve_frame;
+    // Pressed by OK: the main window takes the points handed back.
+    forms::CommandButton& take_points;
+    // The program folder found again (as every start of a window does), and its settings file.
+    std::function<void()> find_program_folder;
+    std::function<settings::SettingsFile()> settings_file;
+    // Turns the main window's controls that the opening turned off on again.
+    std::function<void()> enable_main_controls;
+};
 
 class VA_userdata : public forms::Form {
   public:
@@ -25,7 +39,7 @@ class VA_userdata : public forms::Form {
     inline static const char* const kOutOfRange = "超出范围";
     inline static const char* const kBadFormat = "格式不对";
 
-    VA_userdata();
+    explicit VA_userdata(QuickAddLinks main);
     VA_userdata(const VA_userdata&) = delete;
     VA_userdata& operator=(const VA_userdata&) = delete;
 
@@ -59,13 +73,15 @@ class VA_userdata : public forms::Form {
     // --- events ---
     void Form_Load();
     // Checks the current in a_text, writes its voltage or an error text into v_text and ticks
-    // or unticks chk; fr is the main window and is not used.
-    void a_change(app::Form1* fr, forms::TextBox& a_text, forms::TextBox& v_text,
-                  forms::CheckBox& chk);
+    // or unticks chk.
+    void a_change(forms::TextBox& a_text, forms::TextBox& v_text, forms::CheckBox& chk);
     void CheckBox_Click(int number);
     void Command1_Click();  // OK
     void Command2_Click();  // Cancel
     void Form_QueryUnload(int& cancel, int unload_mode);
+
+  private:
+    QuickAddLinks main_;
 };
 
 }  // namespace curves

@@ -110,12 +110,6 @@ QWidget* FormView::widget(const forms::Control& control) const {
     return b != nullptr ? b->widget() : nullptr;
 }
 
-forms::Control* FormView::control_at(QObject* widget) const {
-    auto it = owners_.find(widget);
-    if (it == owners_.end()) return nullptr;
-    return it->second != nullptr ? &it->second->control() : form_;
-}
-
 void FormView::build() {
     building_ = true;
     const std::vector<forms::Control*> controls = form_->controls();

@@ -65,8 +65,6 @@ class FormView : public QObject {
     FormWindow* window() const { return window_.get(); }
     ControlBinding* binding(const forms::Control& control) const;
     QWidget* widget(const forms::Control& control) const;
-    // The control a widget of this window stands for (nullptr: none; the window: the form).
-    forms::Control* control_at(QObject* widget) const;
 
     // Stops observing the model (its form is being unloaded or destroyed); the window hides.
     void detach();

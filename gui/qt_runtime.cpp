@@ -296,12 +296,8 @@ void QtRuntime::beep() {
 }
 
 void QtRuntime::power_off() {
-    ++power_off_requests_;
     if (qEnvironmentVariable("ZEMTEST_ALLOW_POWEROFF") != QStringLiteral("1")) return;
-    if (power_off_command_.isEmpty()) return;
-    QStringList args = power_off_command_;
-    const QString program = args.takeFirst();
-    QProcess::startDetached(program, args);
+    QProcess::startDetached(QStringLiteral("systemctl"), {QStringLiteral("poweroff")});
 }
 
 void QtRuntime::set_dialog_parent(QWidget* parent) {

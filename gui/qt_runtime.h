@@ -27,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,6 +75,8 @@ class QtRuntime : public platform::Runtime {
     void end_process(platform::ProcessId id) override;
     void open_document(const std::string& windows_path) override;
     void exit_program(int code) override;
+    // Shuts the computer down with "systemctl poweroff", only when the environment variable
+    // ZEMTEST_ALLOW_POWEROFF is "1"; otherwise power_off() does nothing.
     void power_off() override;
     void beep() override;
 
@@ -102,11 +103,6 @@ class QtRuntime : public platform::Runtime {
     bool exit_requested() const { return exit_requested_; }
     int exit_code() const { return exit_code_; }
 
-    // The command that shuts the computer down. It runs only when the environment variable
-    // ZEMTEST_ALLOW_POWEROFF is "1"; otherwise power_off() only ends the program.
-    void set_power_off_command(QStringList command) { power_off_command_ = std::move(command); }
-    int power_off_requests() const { return power_off_requests_; }
-
     // The title a message box gets when the caller gives none.
     void set_default_title(QString title) { default_title_ = std::move(title); }
 
@@ -116,9 +112,6 @@ class QtRuntime : public platform::Runtime {
     // shown, the dialog parent then). A box owned by a window opens above it, also above a
     // topmost window while the main window is hidden.
     void set_dialog_owner(std::function<QWidget*()> owner) { dialog_owner_ = std::move(owner); }
-
-    std::size_t active_timers() const { return timers_.size(); }
-    std::size_t running_processes() const { return processes_.size(); }
 
   protected:
     void pump() override;
@@ -141,8 +134,6 @@ class QtRuntime : public platform::Runtime {
     bool delivery_queued_ = false;
     bool exit_requested_ = false;
     int exit_code_ = 0;
-    int power_off_requests_ = 0;
-    QStringList power_off_command_{"systemctl", "poweroff"};
     QString default_title_ = QStringLiteral("zemtest");
     QPointer<QWidget> dialog_parent_;
     std::function<QWidget*()> dialog_owner_;

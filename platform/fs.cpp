@@ -281,16 +281,6 @@ std::error_code copy_folder(std::string_view from, std::string_view to) {
     return {};
 }
 
-std::error_code delete_file(std::string_view path) {
-    const stdfs::path file = host(path);
-    std::error_code ec;
-    if (stdfs::is_directory(file, ec)) return std::make_error_code(std::errc::is_a_directory);
-    if (!stdfs::remove(file, ec) && !ec) {
-        return std::make_error_code(std::errc::no_such_file_or_directory);
-    }
-    return ec;
-}
-
 int time_step_of_mount_type(std::string_view mount_type) {
     const auto lower = [](std::string_view text) {
         std::string out(text);
@@ -334,13 +324,6 @@ int time_step_seconds(std::string_view path) {
     if (table.outcome != FileRead::Outcome::Read) return 1;
     const auto mount_type = mount_type_of_device(table.bytes, major(st.st_dev), minor(st.st_dev));
     return mount_type ? time_step_of_mount_type(*mount_type) : 1;
-}
-
-std::optional<std::uintmax_t> free_space(std::string_view path) {
-    std::error_code ec;
-    const stdfs::space_info info = stdfs::space(host(path), ec);
-    if (ec) return std::nullopt;
-    return info.available;
 }
 
 }  // namespace platform::files

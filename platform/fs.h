@@ -79,8 +79,6 @@ std::error_code copy_file(std::string_view from, std::string_view to);
 // needed and replacing existing files; stops at the first error.
 std::error_code copy_folder(std::string_view from, std::string_view to);
 
-std::error_code delete_file(std::string_view path);
-
 // Creates a new file holding `bytes`, never replacing one: the bytes go to a temporary file in
 // the same folder, are flushed to disk, and the file then appears under its name in one step
 // (or not at all). An existing file of that name gives errc::file_exists and stays as it is; a
@@ -101,8 +99,5 @@ int time_step_of_mount_type(std::string_view mount_type);
 // The type of the mount of device major:minor in a mountinfo text; nullopt when none is listed.
 std::optional<std::string> mount_type_of_device(std::string_view mountinfo, unsigned major,
                                                 unsigned minor);
-
-// Bytes available to the program on the file system that holds the path.
-std::optional<std::uintmax_t> free_space(std::string_view path);
 
 }  // namespace platform::files

@@ -67,10 +67,7 @@ void KelvraLibrary::load() {
         std::optional<std::string> problem = by_path ? elf_load_problem(candidate) : std::nullopt;
         if (!problem) {
             handle_ = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
-            if (handle_ != nullptr) {
-                loaded_file_ = candidate;
-                return;
-            }
+            if (handle_ != nullptr) return;
             const char* error = ::dlerror();
             if (!by_path) {
                 searched += (searched.empty() ? "" : ", ") + candidate;

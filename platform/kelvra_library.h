@@ -34,8 +34,6 @@ class KelvraLibrary : public BoardLibrary {
     EApiStatus lib_uninitialize() override;
 
     bool loaded() const { return handle_ != nullptr; }
-    // The file the library was loaded from (empty until then).
-    const std::string& loaded_file() const { return loaded_file_; }
 
     // The program folder's copy (platform/paths.h), then the one beside the executable.
     static std::vector<std::string> default_candidates();
@@ -46,7 +44,6 @@ class KelvraLibrary : public BoardLibrary {
 
     std::vector<std::string> candidates_;  // empty: the default ones
     void* handle_ = nullptr;
-    std::string loaded_file_;
     void* initialize_ = nullptr;
     void* set_direction_ = nullptr;
     void* set_level_ = nullptr;

@@ -109,8 +109,10 @@ void write_results(ReportIni& ini, const CtReportValues& v) {
     ini.write(s, "uin: ", std::to_string(v.excitation.uin));
 }
 
+// Rows 0 to 3: the header row and the three burden rows.
 void write_grid(ReportIni& ini, const char* section, const GridTexts& grid) {
-    for (std::size_t row = 0; row < grid.size(); ++row) {
+    constexpr std::size_t kRows = 4;
+    for (std::size_t row = 0; row < kRows; ++row) {
         for (std::size_t col = 0; col < grid[row].size(); ++col) {
             const std::string key = " " + std::to_string(row) + "_ " + std::to_string(col);
             ini.write(section, key, platform::trim(grid[row][col], " "));

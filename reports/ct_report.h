@@ -1,7 +1,8 @@
 #pragma once
-// The CT report file: every value of a CT test as the main window shows it, built into the
-// INI text of the ".zem" file and its stored, line-shifted bytes. Pure: the caller reads the
-// controls into CtReportValues.
+// The values of a CT report: every value of a CT test as the main window shows it, read once
+// at the save into CtReportValues. The report file (the INI text of the ".zem" file and its
+// stored, line-shifted bytes, built here) and the workbook's data sheet (ct_data_sheet.h) are
+// both written from them. Pure: the caller reads the controls.
 
 #include <array>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "reports/excitation_points.h"
+#include "sheets/cell_value.h"
 
 namespace reports {
 
@@ -95,8 +97,9 @@ struct CtResultTexts {
     std::string coarse_ratio;   // Text71
 };
 
-// Rows 0 to 3, columns 0 to 6 of a result grid.
-using GridTexts = std::array<std::array<std::string, 7>, 4>;
+// Rows 0 to 4, columns 0 to 6 of a result grid: the report file takes rows 0 to 3, the data
+// sheet all five.
+using GridTexts = std::array<std::array<std::string, 7>, 5>;
 
 struct UserPoints {
     std::array<double, 10> amps{};
@@ -115,6 +118,15 @@ struct ErrorCurves {
     std::vector<double> m10, zl10, m5, zl5;
 };
 
+// The raw values of the ratio, winding-resistance and burden tests, as the link kept them.
+struct CtRawData {
+    float rctdy = 0, lici_rct = 0, total_rctdy = 0, fzzkdy = 0, fzzkdl = 0;
+    float bbipndy = 0, bbisndy0 = 0, czbbdyerci = 0;
+    std::array<float, 11> bbdy{}, bbdyjsz{}, bbisndl{}, bbisnuixwtime{}, bbisndlgltime{};
+    std::array<float, 10> bbisnccdl{}, bbisnuixwcctime{}, bbisndlglcctime{};
+    std::array<sheets::CellValue, 7> jcbbdy, jcbbxxdy, jcbbisndl, jcbbxxisndl;
+};
+
 struct CtReportValues {
     CtReportFlags flags;
     CtReportInfo info;
@@ -127,6 +139,11 @@ struct CtReportValues {
     ErrorCurves curves;
     int assess = 0;              // Check17
     std::string assess_text_en;  // the English assessment of the save
+
+    // Shown only by the workbook's data sheet.
+    std::vector<float> exc_remanence;   // per excitation point
+    std::vector<float> exc_inductance;  // per excitation point, from the evaluation
+    CtRawData raw;
 };
 
 // The INI text (GBK bytes, CR LF lines) before the line shift.

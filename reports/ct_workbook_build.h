@@ -31,7 +31,7 @@ class CtWorkbookProgress {
 struct CtWorkbookJob {
     std::string template_path;  // host path of the template
     std::string file_path;      // host path of the copy to write
-    CtDataSheetValues data;
+    CtReportValues data;        // the values of the report, for the data sheet
     CtWorkbookValues pages;
 };
 

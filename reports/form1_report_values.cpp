@@ -1,4 +1,6 @@
-// Form1: what the report files take from the window, read at the moment of the save.
+// Form1: what the reports take from the window, read once at the moment of the save. The CT
+// report file and the CT workbook are both written from ct_report_values(), the PT report file
+// and the PT workbook from pt_report_values().
 
 #include <algorithm>
 
@@ -14,9 +16,10 @@ namespace app {
 
 namespace {
 
+// Rows 0 to 4 and columns 0 to 6 as the grid shows them; cells the grid lacks are empty.
 reports::GridTexts grid_texts(forms::Grid& grid) {
     reports::GridTexts texts;
-    for (int row = 0; row < 4; ++row) {
+    for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
         for (int col = 0; col < 7; ++col) {
             texts[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] =
                 row < grid.Rows() && col < grid.Cols() ? grid.TextMatrix(row, col) : "";
@@ -25,12 +28,55 @@ reports::GridTexts grid_texts(forms::Grid& grid) {
     return texts;
 }
 
+template <class Source>
+std::vector<float> floats(const Source& source) {
+    return std::vector<float>(source.begin(), source.end());
+}
+
+reports::CtSettingsTexts settings_texts(Form1& f) {
+    return {f.Combo8.Text(),  f.Combo6.Text(),
+            f.Combo7.Text(),  f.Combo4.Text(),
+            f.Combo1.Text(),  f.Combo3.Text(),
+            f.Combo5.Text(),  f.Combo2.Text(),
+            f.Text68.Text(),  f.Combo11.Text(),
+            f.Text69.Text(),  f.Combo12.Text(),
+            f.Combo15.Text(), f.Text19.Text(),
+            f.Text58.Text(),  f.Text59.Text(),
+            f.Text60.Text(),  f.Text61.Text(),
+            f.Text30.Text(),  {f.Combo20[0].Text(), f.Combo20[1].Text(), f.Combo20[2].Text()},
+            f.Combo9.Text()};
+}
+
+reports::CtResultTexts result_texts(Form1& f) {
+    return {f.Text1.Text(),   f.Text2.Text(),  f.Text27.Text(), f.Text16.Text(), f.Text24.Text(),
+            f.Combo13.Text(), f.Text70.Text(), f.Text40.Text(), f.Text41.Text(), f.Text65.Text(),
+            f.Text67.Text(),  f.Text3.Text(),  f.Text15.Text(), f.Text18.Text(), f.Text6.Text(),
+            f.Text7.Text(),   f.Text22.Text(), f.Text5.Text(),  f.Text4.Text(),  f.Text56.Text(),
+            f.Text32.Text(),  f.Text33.Text(), f.Text34.Text(), f.Text23.Text(), f.Text35.Text(),
+            f.Text66.Text(),  f.Text71.Text()};
+}
+
+reports::ExcitationPoints excitation_points(const Form1& f) {
+    return {f.ct_params[ct::standard] == "60044-6", floats(f.exc_urms), floats(f.exc_irms),
+            floats(f.exc_ipeak), f.uin};
+}
+
+// The burden test's raw values; the ratio and winding-resistance stages keep none yet, so
+// their cells hold 0.
+reports::CtRawData raw_data(const Form1& f) {
+    reports::CtRawData raw;
+    raw.fzzkdy = f.link_state.fzzkdy;
+    raw.fzzkdl = f.link_state.fzzkdl;
+    return raw;
+}
+
 }  // namespace
 
 reports::CtReportValues Form1::ct_report_values() {
     reports::CtReportValues v;
+    v.settings = settings_texts(*this);
     v.flags = {Combo10.Text(),
-               Combo15.Text(),
+               v.settings.duty_cycle,
                Check6.Value(),
                Check7.Value(),
                Check8.Value(),
@@ -38,7 +84,7 @@ reports::CtReportValues Form1::ct_report_values() {
                Check10.Value(),
                Check12.Value(),
                Check9.Value(),
-               Combo3.Text(),
+               v.settings.accuracy,
                yjbm};
     const std::string version = reports::read_version_line(platform::drive_map().program_folder());
     set_app_path();
@@ -50,33 +96,16 @@ reports::CtReportValues Form1::ct_report_values() {
               reports::read_device_value(settings_file().path(), "device"),
               reports::read_device_value(settings_file().path(), "sn"),
               version};
-    v.settings = {Combo8.Text(),  Combo6.Text(),
-                  Combo7.Text(),  Combo4.Text(),
-                  Combo1.Text(),  Combo3.Text(),
-                  Combo5.Text(),  Combo2.Text(),
-                  Text68.Text(),  Combo11.Text(),
-                  Text69.Text(),  Combo12.Text(),
-                  Combo15.Text(), Text19.Text(),
-                  Text58.Text(),  Text59.Text(),
-                  Text60.Text(),  Text61.Text(),
-                  Text30.Text(),  {Combo20[0].Text(), Combo20[1].Text(), Combo20[2].Text()},
-                  Combo9.Text()};
-    v.results = {Text1.Text(),   Text2.Text(),  Text27.Text(), Text16.Text(), Text24.Text(),
-                 Combo13.Text(), Text70.Text(), Text40.Text(), Text41.Text(), Text65.Text(),
-                 Text67.Text(),  Text3.Text(),  Text15.Text(), Text18.Text(), Text6.Text(),
-                 Text7.Text(),   Text22.Text(), Text5.Text(),  Text4.Text(),  Text56.Text(),
-                 Text32.Text(),  Text33.Text(), Text34.Text(), Text23.Text(), Text35.Text(),
-                 Text66.Text(),  Text71.Text()};
+    v.results = result_texts(*this);
     v.ratio_grid = grid_texts(MSFlexGrid2);
     v.phase_grid = grid_texts(MSFlexGrid1);
-    v.excitation = {ct_params[ct::standard] == "60044-6",
-                    {exc_urms.begin(), exc_urms.end()},
-                    {exc_irms.begin(), exc_irms.end()},
-                    {exc_ipeak.begin(), exc_ipeak.end()},
-                    uin};
+    v.excitation = excitation_points(*this);
     read_kept_curves(v);
     v.assess = Check17.Value();
     v.assess_text_en = report_state.assess_text_en;
+    v.exc_remanence = floats(exc_remanence);
+    v.exc_inductance = floats(ct_results.exc_inductance);
+    v.raw = raw_data(*this);
     return v;
 }
 
@@ -123,11 +152,7 @@ reports::PtReportValues Form1::pt_report_values() {
     v.ratio_error = Text72.Text();
     // The PT winding resistance is kept by the PT test once it exists; until then it is 0.
     v.sec_rct = 0;
-    v.excitation = {ct_params[ct::standard] == "60044-6",
-                    {exc_urms.begin(), exc_urms.end()},
-                    {exc_irms.begin(), exc_irms.end()},
-                    {exc_ipeak.begin(), exc_ipeak.end()},
-                    uin};
+    v.excitation = excitation_points(*this);
     return v;
 }
 

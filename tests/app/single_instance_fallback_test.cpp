@@ -99,7 +99,10 @@ TEST_F(SingleInstanceFallback, ALoneStartTakesTheRuntimeFolderLockAndGoesOn) {
     EXPECT_FALSE(f.program_ended());
     EXPECT_TRUE(rt.message_boxes().empty());
     ASSERT_TRUE(f.instance_lock.held());
-    EXPECT_EQ(f.instance_lock.lock_file().parent_path(), runtime_folder.path());
+    // The lock it holds is the runtime folder's: another start meets it there.
+    EXPECT_TRUE(stdfs::is_regular_file(app::SingleInstanceLock::runtime_lock_file(folder.path())));
+    app::SingleInstanceLock another;
+    EXPECT_TRUE(another.other_instance_running(folder.path()));
     for (int com : {2, 3, 4}) EXPECT_TRUE(rt.port(com).is_open()) << com;
 }
 

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
 #include <span>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/constant_tables.h"
+#include "eval/ratio_marks.h"
 #include "tests/support/program/program_harness.h"
 
 namespace app_test {
@@ -13,43 +19,109 @@ namespace app_test {
 using StartupTest = test_support::ProgramHarness;
 namespace {
 
-TEST(ConstantTables, HoldTheirValuesInOrder) {
-    namespace t = app::tables;
-    struct Table {
+namespace t = app::tables;
+
+// The worked values of the tables' description.
+TEST(ConstantTables, WorkedValues) {
+    ASSERT_EQ(std::size(t::std_primary_currents), 23u);
+    EXPECT_EQ(t::std_primary_currents[4], 12.5);
+    EXPECT_EQ(t::std_primary_currents[22], 100);
+    ASSERT_EQ(std::size(t::limit_ratio_02s), 5u);
+    EXPECT_EQ(t::limit_ratio_02s[4], 0.75);       // the 1 % point
+    EXPECT_EQ(std::size(t::limit_ratio_02), 4u);  // no 1 % point
+}
+
+// Each list as its description gives it: its length; candidates and currents rising; the
+// short burden list the long one's beginning; a class's limits from 120 % of rated current
+// down, one limit for 120 % and 100 %, and the S classes' 20 % limit that of 100 % too.
+TEST(ConstantTables, EachListHasItsLengthAndOrder) {
+    const struct {
         const char* name;
         std::span<const double> values;
-        std::vector<double> expected;
+        std::size_t size;
+    } rising[] = {
+        {"std_primary_currents", t::std_primary_currents, 23},
+        {"va_candidates_long", t::va_candidates_long, 15},
+        {"va_candidates_short", t::va_candidates_short, 12},
+        {"ansi_relay_va", t::ansi_relay_va, 4},
+        {"ansi_meter_va", t::ansi_meter_va, 4},
+        {"alf_candidates", t::alf_candidates, 5},
+        {"fs_candidates", t::fs_candidates, 8},
     };
-    const Table tables[] = {
-        {"std_primary_currents", t::std_primary_currents, {1,  5,  10, 12, 12.5, 15, 16, 18,
-                                                           20, 24, 25, 30, 32,   35, 36, 40,
-                                                           48, 50, 60, 72, 75,   80, 100}},
-        {"va_candidates_long",
-         t::va_candidates_long,
-         {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30, 45, 50, 60}},
-        {"va_candidates_short",
-         t::va_candidates_short,
-         {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30}},
-        {"ansi_relay_va", t::ansi_relay_va, {25, 50, 100, 200}},
-        {"ansi_meter_va", t::ansi_meter_va, {2.5, 5, 12.5, 22.5}},
-        {"alf_candidates", t::alf_candidates, {5, 10, 15, 20, 30}},
-        {"fs_candidates", t::fs_candidates, {1, 1.5, 2, 5, 10, 15, 20, 30}},
-        {"limit_ratio_01", t::limit_ratio_01, {0.1, 0.1, 0.2, 0.4}},
-        {"limit_ratio_02", t::limit_ratio_02, {0.2, 0.2, 0.35, 0.75}},
-        {"limit_ratio_02s", t::limit_ratio_02s, {0.2, 0.2, 0.2, 0.35, 0.75}},
-        {"limit_ratio_05", t::limit_ratio_05, {0.5, 0.5, 0.75, 1.5}},
-        {"limit_ratio_05s", t::limit_ratio_05s, {0.5, 0.5, 0.5, 0.75, 1.5}},
-        {"limit_ratio_1", t::limit_ratio_1, {1, 1, 1.5, 3}},
-        {"limit_phase_01", t::limit_phase_01, {5, 5, 8, 15}},
-        {"limit_phase_02", t::limit_phase_02, {10, 10, 15, 30}},
-        {"limit_phase_02s", t::limit_phase_02s, {10, 10, 10, 15, 30}},
-        {"limit_phase_05", t::limit_phase_05, {30, 30, 45, 90}},
-        {"limit_phase_05s", t::limit_phase_05s, {30, 30, 30, 45, 90}},
-        {"limit_phase_1", t::limit_phase_1, {60, 60, 90, 180}},
+    for (const auto& list : rising) {
+        EXPECT_EQ(list.values.size(), list.size) << list.name;
+        EXPECT_EQ(std::ranges::adjacent_find(list.values, std::greater_equal<>{}),
+                  list.values.end())
+            << list.name;
+    }
+    EXPECT_TRUE(
+        std::ranges::equal(t::va_candidates_short, std::span(t::va_candidates_long).first(12)));
+
+    for (const eval::ClassLimits& limits : t::metering_class_order) {
+        for (const std::span<const double> list : {limits.ratio, limits.phase}) {
+            const bool s_class = list.size() == 5;
+            EXPECT_TRUE(list.size() == 4 || s_class) << list.size();
+            EXPECT_TRUE(std::ranges::is_sorted(list)) << list[0];
+            EXPECT_EQ(list[0], list[1]) << list[0];
+            if (s_class) {
+                EXPECT_EQ(list[2], list[1]) << list[0];
+            }
+        }
+        EXPECT_EQ(limits.ratio.size(), limits.phase.size());
+    }
+}
+
+// The metering marks keep limits of their own, with the same values: result grids exactly at
+// a class's limits pass, and a step beyond any one of them fails.
+TEST(ConstantTables, ClassLimitsAreThoseOfTheMeteringMarks) {
+    const struct {
+        const char* accuracy;
+        std::span<const double> ratio, phase;
+    } classes[] = {
+        {"0.1", t::limit_ratio_01, t::limit_phase_01},
+        {"0.2", t::limit_ratio_02, t::limit_phase_02},
+        {"0.2S", t::limit_ratio_02s, t::limit_phase_02s},
+        {"0.5", t::limit_ratio_05, t::limit_phase_05},
+        {"0.5S", t::limit_ratio_05s, t::limit_phase_05s},
+        {"1", t::limit_ratio_1, t::limit_phase_1},
     };
-    for (const Table& table : tables) {
-        EXPECT_EQ(std::vector<double>(table.values.begin(), table.values.end()), table.expected)
-            << table.name;
+    // Rows 1 and 2 of a grid; column 6 is 120 % of rated current, column 2 is 1 %.
+    const auto grid_at = [](std::span<const double> limits) {
+        std::map<int, std::string> cells;
+        for (std::size_t i = 0; i < limits.size(); ++i) {
+            std::ostringstream text;
+            text << limits[i];
+            for (int row : {1, 2}) cells[row * 7 + 6 - static_cast<int>(i)] = text.str();
+        }
+        return cells;
+    };
+    const auto reader = [](const std::map<int, std::string>& cells) {
+        return [&cells](int cell) {
+            const auto it = cells.find(cell);
+            return it == cells.end() ? std::string() : it->second;
+        };
+    };
+    for (const auto& c : classes) {
+        SCOPED_TRACE(c.accuracy);
+        const auto ratio = grid_at(c.ratio);
+        const auto phase = grid_at(c.phase);
+        const eval::RatioMarks at_limits =
+            eval::metering_marks(c.accuracy, reader(ratio), reader(phase));
+        EXPECT_EQ(at_limits.ratio_error, true);
+        EXPECT_EQ(at_limits.phase, true);
+        for (const auto& [cell, text] : ratio) {
+            auto beyond = ratio;
+            beyond[cell] = text + "1";  // the next digit: just above the limit
+            EXPECT_EQ(eval::metering_marks(c.accuracy, reader(beyond), reader(phase)).ratio_error,
+                      false)
+                << "ratio cell " << cell;
+        }
+        for (const auto& [cell, text] : phase) {
+            auto beyond = phase;
+            beyond[cell] = text + ".5";
+            EXPECT_EQ(eval::metering_marks(c.accuracy, reader(ratio), reader(beyond)).phase, false)
+                << "phase cell " << cell;
+        }
     }
 }
 

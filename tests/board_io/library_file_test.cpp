@@ -11,6 +11,7 @@
 
 #include "app/form1.h"
 #include "platform/kelvra_library.h"
+#include "tests/support/loaded_library.h"
 #include "tests/support/program/program_harness.h"
 #include "tests/support/temp_folder.h"
 
@@ -34,13 +35,14 @@ class LibraryFile : public test_support::ProgramHarness {
 TEST_F(LibraryFile, TheProgramFolderCopyComesBeforeTheOneBesideTheExecutable) {
     const stdfs::path copy = put_copy();
     platform::KelvraLibrary binding;
+    ASSERT_FALSE(test_support::library_file_loaded(copy.string()));
     (void)binding.lib_initialize();  // no board: an error status, but loaded
-    EXPECT_EQ(binding.loaded_file(), copy.string());
+    EXPECT_TRUE(test_support::library_file_loaded(copy.string()));
 
     stdfs::remove(copy);
     platform::KelvraLibrary beside;
     (void)beside.lib_initialize();
-    EXPECT_EQ(stdfs::path(beside.loaded_file()), stdfs::path(ZEM_KELVRA_FILE));
+    EXPECT_TRUE(test_support::library_file_loaded(ZEM_KELVRA_FILE));
 }
 
 TEST_F(LibraryFile, ACopyCutShortCannotBeLoadedAndSaysWhy) {

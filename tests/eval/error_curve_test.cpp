@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -284,9 +285,15 @@ TEST(ErrorCurve, PointsWithoutAPositiveReadingAreSkipped) {
         ASSERT_EQ(curve.last, expected.last);
         EXPECT_NEAR(curve.entries[0].zl, expected.entries[0].zl, 1e-9);
     }
-    // A zero current inside the three steps of the growth factor no longer divides by zero.
-    EXPECT_FALSE(
-        error_curve(ErrorLimit::ten_percent, spoil(3, 0, 25).error_input(1, 75, 1)).empty());
+    // A zero current inside the three steps of the growth factor no longer divides by zero:
+    // the other points still lie on the line, and so does the curve read from them.
+    const ErrorCurve gap =
+        error_curve(ErrorLimit::ten_percent, spoil(3, 0, 25).error_input(1, 75, 1));
+    ASSERT_EQ(gap.last, expected.last);
+    for (int i = 0; i <= gap.last; ++i) {
+        EXPECT_NEAR(gap.entries[i].m, expected.entries[i].m, 1e-12) << "point " << i;
+        EXPECT_NEAR(gap.entries[i].zl, 49.0 / 9 - 1, 1e-5) << "point " << i;
+    }
     // With one positive point left there is no curve.
     TestCurve single = whole;
     for (int i = 1; i <= single.uin; ++i) single.irms[std::size_t(i)] = 0;
@@ -296,7 +303,16 @@ TEST(ErrorCurve, PointsWithoutAPositiveReadingAreSkipped) {
 TEST(ErrorCurve, CurvesAbove20AmpereNeedNoGrowth) {
     // Falling growth at the top does not matter when the highest current is already past 20 A.
     const TestCurve c = TestCurve::ascending({10, 20, 40, 80, 100, 110}, {0.5, 1, 2, 30, 25, 22});
-    EXPECT_FALSE(error_curve(ErrorLimit::ten_percent, c.error_input(0.1, 75, 1)).empty());
+    const ErrorCurve curve = error_curve(ErrorLimit::ten_percent, c.error_input(0.1, 75, 1));
+    // From 0.5 to 1 A the curve is the line U = 20 I, and R75 = 0.1 ohm at 75 degC:
+    // ZL = (20 - 0.1) / 9 - 0.1 at the grid currents 0.6, 0.8 and 1 A (M = 6, 8, 10).
+    for (const double m : {6.0, 8.0, 10.0}) {
+        const auto point =
+            std::find_if(curve.entries.begin(), curve.entries.begin() + curve.last + 1,
+                         [&](const eval::ErrorCurvePoint& p) { return std::abs(p.m - m) < 1e-9; });
+        ASSERT_NE(point, curve.entries.begin() + curve.last + 1) << "M = " << m;
+        EXPECT_NEAR(point->zl, 19.9 / 9 - 0.1, 1e-5) << "M = " << m;
+    }
 }
 
 // The curve step by step as the evaluation computes it into its arrays: 32-bit work tables of

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -140,18 +141,43 @@ TEST(LayoutLoader, AWrongFormOrAMissingFileAppliesNothing) {
     EXPECT_EQ(problems[0].line, 0);
 }
 
+// The number of lines of a text (a last line without its end counts).
+int lines_of(const std::string& text) {
+    const auto ends = std::count(text.begin(), text.end(), '\n');
+    return static_cast<int>(ends) + (text.empty() || text.back() == '\n' ? 0 : 1);
+}
+
 TEST(LayoutLoader, EveryTruncationAndByteDamageOfAGoodFileLoadsWithoutHarm) {
     const std::string good = read(fixture("LayoutForm.layout"));
     ASSERT_FALSE(good.empty());
+    const std::string header = "form LayoutForm";
+    const std::size_t header_end = good.find(header) + header.size();
     for (std::size_t cut = 0; cut < good.size(); cut += 7) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        // A file cut short: a whole file refused while its header is incomplete; else only
+        // the line cut in two may be reported, and nothing when the cut falls on a line end.
+        const std::string prefix = good.substr(0, cut);
         LayoutForm form;
-        forms::load_layout(form, good.substr(0, cut));
+        const auto problems = forms::load_layout(form, prefix);
+        const std::string listed = forms::describe(problems, "cut");
+        if (cut < header_end) {
+            EXPECT_EQ(problems.size(), 1u) << listed;
+        } else if (prefix.back() == '\n') {
+            EXPECT_TRUE(problems.empty()) << listed;
+        } else {
+            EXPECT_LE(problems.size(), 1u) << listed;
+            for (const auto& p : problems) EXPECT_EQ(p.line, lines_of(prefix)) << listed;
+        }
+        // One byte damaged: whatever is reported names a line of the file and what is wrong.
         std::string damaged = good;
         damaged[cut] = static_cast<char>(cut * 37 % 256);
         LayoutForm other;
-        forms::load_layout(other, damaged);
+        for (const auto& p : forms::load_layout(other, damaged)) {
+            EXPECT_GE(p.line, 0);
+            EXPECT_LE(p.line, lines_of(damaged));
+            EXPECT_FALSE(p.message.empty());
+        }
     }
-    SUCCEED();
 }
 
 }  // namespace

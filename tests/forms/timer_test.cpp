@@ -75,16 +75,23 @@ TEST(Timer, TicksWaitWhileAHandlerRuns) {
 
 TEST(Timer, DestroyedWithATickPendingIsHarmless) {
     test_support::ScopedRuntime rt;
+    int ticks_after_the_form = 0;
     {
         TimerForm form;
         form.LoadForm();
         form.Timer1.set_Interval(10);
+        form.Timer1.Timer = [&] { ++ticks_after_the_form; };
         platform::EventGate::Scope handler(rt->gate());
         rt->advance(10);
+        EXPECT_EQ(rt->gate().pending(), 1u);  // the tick waits for the handler
         form.UnloadForm();
     }
+    EXPECT_EQ(rt->running_timers(), 0u);
     rt->gate().deliver_if_idle();
-    SUCCEED();
+    EXPECT_EQ(ticks_after_the_form, 0);
+    EXPECT_EQ(rt->gate().pending(), 0u);
+    rt->advance(100);
+    EXPECT_EQ(ticks_after_the_form, 0);
 }
 
 }  // namespace

@@ -30,11 +30,11 @@ class PageCaptions : public gui_test::MainWindowOnScreen {
 
 TEST_F(PageCaptions, NoLabelOfAnyPageIsCutByItsBox) {
     int looked_at = 0;
-    for (const QLabel* label : view_->window()->findChildren<QLabel*>()) {
+    for (const forms::Control* control : form->controls()) {
+        const auto* label = qobject_cast<const QLabel*>(view_->widget(*control));
+        if (label == nullptr) continue;
         const QString text = label->text();
         if (text.isEmpty()) continue;
-        const forms::Control* control = view_->control_at(const_cast<QLabel*>(label));
-        if (control == nullptr) continue;
         ++looked_at;
         // What the text needs, wrapped as the label wraps it, against what its box offers.
         const QFontMetrics metrics(label->font());

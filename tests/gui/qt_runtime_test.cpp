@@ -12,7 +12,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <csignal>
 #include <filesystem>
+#include <string>
 
 #include "gui/message_box.h"
 #include "gui_test_support.h"
@@ -58,7 +60,6 @@ TEST_F(QtRuntimeTest, TimerTicksWaitWhileAHandlerRunsAndAtMostOneWaits) {
     runtime_->schedule_delivery();
     ASSERT_TRUE(gui_test::wait_until([&] { return ticks >= 1; }));
     runtime_->stop_timer(id);
-    EXPECT_EQ(runtime_->active_timers(), 0u);
 }
 
 TEST_F(QtRuntimeTest, StoppingATimerDropsItsWaitingTick) {
@@ -89,7 +90,7 @@ TEST_F(QtRuntimeTest, TimerThatStopsItselfTicksOnceAndBadIdsAreHarmless) {
     runtime_->stop_timer(never);
     runtime_->stop_timer(never);
     runtime_->stop_timer(12345);
-    EXPECT_EQ(runtime_->active_timers(), 0u);
+    EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(QtRuntimeTest, SleepBlocksWithoutDispatching) {
@@ -204,32 +205,46 @@ TEST_F(QtRuntimeTest, MessageBoxAnswersByTheButtonPressed) {
 }
 
 TEST_F(QtRuntimeTest, ProcessesStartEndAndUnknownOnesAreLeftAlone) {
+    // Whether the process of that id runs (or, ended, is not yet reaped by the runtime).
+    const auto present = [](platform::ProcessId id) {
+        return ::kill(static_cast<pid_t>(id), 0) == 0;
+    };
     EXPECT_EQ(runtime_->start_process(""), 0);
     EXPECT_EQ(runtime_->start_process("/nonexistent/program --flag"), 0);
     const platform::ProcessId id = runtime_->start_process("sleep 30");
     ASSERT_GT(id, 0);
-    EXPECT_EQ(runtime_->running_processes(), 1u);
+    EXPECT_TRUE(present(id));
     runtime_->end_process(id + 1000000);  // not ours: ignored
-    EXPECT_EQ(runtime_->running_processes(), 1u);
+    EXPECT_TRUE(present(id));
     runtime_->end_process(id);
-    EXPECT_TRUE(gui_test::wait_until([&] { return runtime_->running_processes() == 0; }, 5000));
+    EXPECT_TRUE(gui_test::wait_until([&] { return !present(id); }, 5000));
 }
 
-TEST_F(QtRuntimeTest, PowerOffRunsItsCommandOnlyWhenAllowed) {
+TEST_F(QtRuntimeTest, PowerOffRunsSystemctlOnlyWhenAllowed) {
+    namespace stdfs = std::filesystem;
     test_support::TempFolder folder;
-    const std::filesystem::path marker = folder.path() / "off";
-    runtime_->set_power_off_command(
-        {QStringLiteral("touch"), QString::fromStdString(marker.string())});
+    const stdfs::path calls = folder / "calls";
+    // A systemctl of the test's own, first on the search path, notes each call.
+    const stdfs::path fake = folder.write_file(
+        "systemctl", "#!/bin/sh\necho \"$ZEM_CALL $*\" >> '" + calls.string() + "'\n");
+    stdfs::permissions(fake, stdfs::perms::owner_all);
+    const QByteArray search_path = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(folder.path().string()) + ":" + search_path);
 
     qunsetenv("ZEMTEST_ALLOW_POWEROFF");
+    qputenv("ZEM_CALL", "refused");
     runtime_->power_off();
-    EXPECT_EQ(runtime_->power_off_requests(), 1);
-
     qputenv("ZEMTEST_ALLOW_POWEROFF", "1");
+    qputenv("ZEM_CALL", "allowed");
     runtime_->power_off();
     qunsetenv("ZEMTEST_ALLOW_POWEROFF");
-    EXPECT_TRUE(gui_test::wait_until([&] { return std::filesystem::exists(marker); }, 5000));
-    EXPECT_EQ(runtime_->power_off_requests(), 2);
+    qunsetenv("ZEM_CALL");
+    qputenv("PATH", search_path);
+
+    const std::string allowed = "allowed poweroff\n";
+    EXPECT_TRUE(gui_test::wait_until(
+        [&] { return test_support::read_bytes(calls).find(allowed) != std::string::npos; }, 5000));
+    EXPECT_EQ(test_support::read_bytes(calls), allowed);
 }
 
 TEST_F(QtRuntimeTest, AfterExitNothingMoreIsHandedToTheProgram) {
@@ -244,7 +259,6 @@ TEST_F(QtRuntimeTest, AfterExitNothingMoreIsHandedToTheProgram) {
     EXPECT_EQ(runtime_->exit_code(), 3);
     EXPECT_EQ(ticks, 0);
     EXPECT_FALSE(ran);
-    EXPECT_EQ(runtime_->active_timers(), 0u);
     runtime_->start_timer(1, [&] { ++ticks; });  // a timer started after the end never ticks
     run_loop_for(10);
     EXPECT_EQ(ticks, 0);

@@ -14,11 +14,9 @@
 #include <QProcess>
 #include <QStringList>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "forms/form.h"
@@ -238,8 +236,8 @@ TEST_F(SerialLinkPty, EmptyingTheBufferDropsWhatCameAndWasNotHandedOverYet) {
     // No Qt loop runs between these steps, as inside a handler.
     const std::uint8_t stale[] = {1, 1, 1, 1, 2, 2};
     ASSERT_TRUE(line.write(stale));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // they have come by now
-    EXPECT_EQ(form.Comm.InBufferCount(), 0);                      // but are not handed over
+    ASSERT_TRUE(line.wait_until_taken());     // they have come by now
+    EXPECT_EQ(form.Comm.InBufferCount(), 0);  // but are not handed over
     form.Comm.set_InBufferCount(0);
 
     const zlink::WordBytes fresh = zlink::encode_word(zlink::CUR_MODEL_REPLY);

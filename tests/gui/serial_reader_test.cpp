@@ -4,14 +4,20 @@
 #include "gui/serial_reader.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +43,11 @@ class Line {
     bool ok() const { return device_ != nullptr; }
     int fd() const { return device_->fd(); }
     void send(const Bytes& bytes) const { ASSERT_TRUE(master.write(bytes)); }
+    // Sends, and waits until the reader has read it (the program still takes nothing).
+    void send_and_wait_until_read(const Bytes& bytes) const {
+        send(bytes);
+        ASSERT_TRUE(master.wait_until_taken());
+    }
 
     test_support::PtyMaster master;
 
@@ -58,6 +69,10 @@ class Wakes {
         std::unique_lock<std::mutex> lock(mutex_);
         return changed_.wait_for(lock, 3s, [&] { return count_ >= count; });
     }
+    int count() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return count_;
+    }
 
   private:
     std::mutex mutex_;
@@ -72,29 +87,91 @@ Bytes numbered_bytes(std::size_t n) {
     return bytes;
 }
 
-// CPU time the whole test program has used so far.
-std::chrono::microseconds cpu_used() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto total = [](const timeval& t) {
-        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
-    };
-    return total(usage.ru_utime) + total(usage.ru_stime);
-}
-
-// Takes pieces until `bytes` bytes came in all (or a few seconds passed).
-std::vector<gui::SerialReader::Piece> take_bytes(gui::SerialReader& reader, std::size_t bytes) {
+// Takes pieces until `bytes` bytes came in all, waiting for the reader's wake between takes
+// (a take makes the next piece wake again); stops when no wake comes for a few seconds.
+std::vector<gui::SerialReader::Piece> take_bytes(gui::SerialReader& reader, Wakes& wakes,
+                                                 std::size_t bytes) {
     std::vector<gui::SerialReader::Piece> all;
     std::size_t total = 0;
-    for (auto deadline = std::chrono::steady_clock::now() + 3s;
-         total < bytes && std::chrono::steady_clock::now() < deadline;) {
+    for (;;) {
+        const int woken = wakes.count();
         for (auto& piece : reader.take()) {
             total += piece.bytes.size();
             all.push_back(std::move(piece));
         }
-        std::this_thread::sleep_for(5ms);
+        if (total >= bytes || !wakes.wait_for(woken + 1)) return all;
     }
-    return all;
+}
+
+// A thread of this process as /proc/self/task shows it: its state letter ('S' asleep in a
+// call, 'R' running ...) and how often it has given up the processor.
+struct ThreadLook {
+    char state = '?';
+    long switches = -1;
+};
+
+ThreadLook look_at(const std::string& thread) {
+    ThreadLook look;
+    std::ifstream status("/proc/self/task/" + thread + "/status");
+    long total = 0;
+    int counts = 0;
+    for (std::string line; std::getline(status, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        fields >> name;
+        if (name == "State:") {
+            fields >> look.state;
+        } else if (name == "voluntary_ctxt_switches:" || name == "nonvoluntary_ctxt_switches:") {
+            long count = 0;
+            fields >> count;
+            total += count;
+            ++counts;
+        }
+    }
+    if (counts == 2) look.switches = total;
+    return look;
+}
+
+// The one thread that `start` adds to this process (empty when not exactly one).
+std::string thread_started_by(const std::function<void()>& start) {
+    const auto ids = [] {
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+            found.insert(entry.path().filename().string());
+        }
+        return found;
+    };
+    const std::set<std::string> before = ids();
+    start();
+    std::vector<std::string> added;
+    std::ranges::set_difference(ids(), before, std::back_inserter(added));
+    return added.size() == 1 ? added[0] : std::string();
+}
+
+// Waits until the thread is asleep in a call, within a few seconds.
+bool asleep(const std::string& thread) {
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (look_at(thread).state != 'S') {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// Waits until the reader has read all that came on the line, also a flood larger than the
+// line's input queue: the line is found empty while the reader's thread sleeps throughout, so
+// it was not between taking a full queue and the pty's pushing on what it still held.
+bool read_all(const Line& line, const std::string& reader_thread) {
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const ThreadLook before = look_at(reader_thread);
+        if (before.state == 'S' && line.master.wait_until_taken()) {
+            const ThreadLook after = look_at(reader_thread);
+            if (after.state == 'S' && after.switches == before.switches) return true;
+        }
+        std::this_thread::yield();
+    }
+    return false;
 }
 
 TEST(SerialReader, PiecesOfSeveralLinesComeOutInTheOrderTheyCame) {
@@ -106,13 +183,11 @@ TEST(SerialReader, PiecesOfSeveralLinesComeOutInTheOrderTheyCame) {
     const int line_b = reader.add(b.fd());
 
     // The program is busy: nothing is taken while the words come.
-    b.send({1, 1, 1, 1});
-    std::this_thread::sleep_for(30ms);
-    a.send({2, 2, 2, 2});
-    std::this_thread::sleep_for(30ms);
+    b.send_and_wait_until_read({1, 1, 1, 1});
+    a.send_and_wait_until_read({2, 2, 2, 2});
     b.send({3, 3, 3, 3});
     ASSERT_TRUE(wakes.wait_for(1));
-    const auto pieces = take_bytes(reader, 12);
+    const auto pieces = take_bytes(reader, wakes, 12);
     std::vector<std::pair<int, Bytes>> seen;
     for (const auto& piece : pieces) seen.emplace_back(piece.line, piece.bytes);
     EXPECT_EQ(seen, (std::vector<std::pair<int, Bytes>>{
@@ -128,24 +203,21 @@ TEST(SerialReader, DiscardAndRemoveDropWhatWasNotTaken) {
     const int line_a = reader.add(a.fd());
     const int line_b = reader.add(b.fd());
 
-    a.send({1, 1, 1, 1});
-    b.send({2, 2, 2, 2});
-    ASSERT_TRUE(wakes.wait_for(1));
-    std::this_thread::sleep_for(30ms);
-    reader.discard(line_a);  // line a's word came before: gone
+    a.send_and_wait_until_read({1, 1, 1, 1});
+    b.send_and_wait_until_read({2, 2, 2, 2});
+    reader.discard(line_a);  // line a's word was read before: gone
     a.send({3, 3, 3, 3});    // this one comes after: kept
-    const auto pieces = take_bytes(reader, 8);
+    const auto pieces = take_bytes(reader, wakes, 8);
     std::vector<std::pair<int, Bytes>> seen;
     for (const auto& piece : pieces) seen.emplace_back(piece.line, piece.bytes);
     EXPECT_EQ(seen,
               (std::vector<std::pair<int, Bytes>>{{line_b, {2, 2, 2, 2}}, {line_a, {3, 3, 3, 3}}}));
 
-    b.send({4, 4, 4, 4});
-    std::this_thread::sleep_for(30ms);
+    b.send_and_wait_until_read({4, 4, 4, 4});
     reader.remove(line_b);  // not read any more, and what was read of it is dropped
     b.send({5, 5, 5, 5});
     a.send({6, 6, 6, 6});
-    const auto after = take_bytes(reader, 4);
+    const auto after = take_bytes(reader, wakes, 4);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].line, line_a);
     EXPECT_EQ(after[0].bytes, (Bytes{6, 6, 6, 6}));
@@ -155,17 +227,20 @@ TEST(SerialReader, ALineWhoseOtherEndIsGoneLeavesTheOthersWorking) {
     Line a, b;
     ASSERT_TRUE(a.ok() && b.ok());
     Wakes wakes;
-    gui::SerialReader reader(wakes.callback());
-    reader.add(a.fd());
+    std::unique_ptr<gui::SerialReader> started;
+    const std::string reader_thread =
+        thread_started_by([&] { started = std::make_unique<gui::SerialReader>(wakes.callback()); });
+    ASSERT_FALSE(reader_thread.empty());
+    gui::SerialReader& reader = *started;
+    const int line_a = reader.add(a.fd());
     const int line_b = reader.add(b.fd());
     a.master.close();  // the slave now reports a hang-up for good
-    std::this_thread::sleep_for(30ms);
-    // The reader does not spin on the dead line: it waits like a quiet one.
-    const auto cpu_before = cpu_used();
-    std::this_thread::sleep_for(300ms);
-    EXPECT_LT(cpu_used() - cpu_before, 150ms);
+    ASSERT_TRUE(wakes.wait_for(1));
+    EXPECT_EQ(reader.take_gone(), std::vector<int>{line_a});
+    // The reader does not spin on the dead line: it waits in its poll like a quiet one.
+    EXPECT_TRUE(asleep(reader_thread));
     b.send({7, 7, 7, 7});
-    const auto pieces = take_bytes(reader, 4);
+    const auto pieces = take_bytes(reader, wakes, 4);
     ASSERT_EQ(pieces.size(), 1u);
     EXPECT_EQ(pieces[0].line, line_b);
     EXPECT_EQ(pieces[0].bytes, (Bytes{7, 7, 7, 7}));
@@ -177,12 +252,16 @@ TEST(SerialReader, AFloodWhileNothingIsTakenKeepsWhatCameFirstUpToTheLimit) {
     Line a;
     ASSERT_TRUE(a.ok());
     Wakes wakes;
-    gui::SerialReader reader(wakes.callback());
+    std::unique_ptr<gui::SerialReader> started;
+    const std::string reader_thread =
+        thread_started_by([&] { started = std::make_unique<gui::SerialReader>(wakes.callback()); });
+    ASSERT_FALSE(reader_thread.empty());
+    gui::SerialReader& reader = *started;
     const int line_a = reader.add(a.fd());
 
     const Bytes flood = numbered_bytes(4 * gui::SerialReader::kMaxWaitingBytes);
     ASSERT_TRUE(a.master.write_all(flood));
-    std::this_thread::sleep_for(100ms);  // the last of it has been read by now
+    ASSERT_TRUE(read_all(a, reader_thread));
     Bytes kept;
     for (const auto& piece : reader.take()) {
         EXPECT_EQ(piece.line, line_a);
@@ -192,7 +271,7 @@ TEST(SerialReader, AFloodWhileNothingIsTakenKeepsWhatCameFirstUpToTheLimit) {
     EXPECT_TRUE(std::equal(kept.begin(), kept.end(), flood.begin()));
 
     a.send({9, 9, 9, 9});
-    const auto after = take_bytes(reader, 4);
+    const auto after = take_bytes(reader, wakes, 4);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0].bytes, (Bytes{9, 9, 9, 9}));
 }
@@ -224,8 +303,8 @@ TEST(SerialReader, StoppingWhileALineFloodsEndsAndWakesNobodyAfterwards) {
     const auto stopping = std::chrono::steady_clock::now();
     reader.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - stopping, 1s);
+    // The line floods on until the writer is stopped: nobody is woken for it any more.
     reader_gone = true;
-    std::this_thread::sleep_for(30ms);
     flooding = false;
     writer.join();
     EXPECT_EQ(late_wakes, 0);

@@ -22,9 +22,6 @@ set(bottom_layers vb platform forms eval sheets)
 set(upper_folders app link testctl settings curves reports sync gui sim boardlib)
 set(program_entry gui/main.cpp gui/program.cpp)
 set(program_entry_folders sim/scenario)
-# Secondary windows that still reach the main window through app/ instead of being handed what
-# they need. The list only shrinks: a window leaves it when it is next changed.
-set(still_reaching_into_app curves/va_userdata.cpp)
 string(JOIN "|" upper_pattern ${upper_folders})
 
 file(GLOB_RECURSE files RELATIVE ${ROOT} LIST_DIRECTORIES false
@@ -51,8 +48,7 @@ foreach(file IN LISTS files)
       set(reason "${folder}/ reaches up")
     elseif(target MATCHES "^app/" AND NOT folder STREQUAL "app" AND NOT folder STREQUAL "tests"
            AND NOT name MATCHES "^form1_" AND NOT file IN_LIST program_entry
-           AND NOT file_folder IN_LIST program_entry_folders
-           AND NOT file IN_LIST still_reaching_into_app)
+           AND NOT file_folder IN_LIST program_entry_folders)
       set(reason "app/ outside the main window's files")
     elseif(folder STREQUAL "boardlib" AND line MATCHES "\"" AND NOT target MATCHES "^boardlib/")
       set(reason "the board library includes the program")

@@ -120,20 +120,4 @@ TEST_F(Files, CopiesAFolderTree) {
     EXPECT_TRUE(files::copy_folder("D:\\missing", "E:\\x"));
 }
 
-TEST_F(Files, DeletesFiles) {
-    write_bytes(d_ / "pic.jpg", "x");
-    EXPECT_FALSE(files::delete_file("D:\\pic.jpg"));
-    EXPECT_FALSE(files::file_exists("D:\\pic.jpg"));
-    EXPECT_TRUE(files::delete_file("D:\\pic.jpg"));  // already gone
-    EXPECT_TRUE(files::delete_file("D:\\"));         // folders are not deleted here
-    EXPECT_TRUE(std::filesystem::is_directory(d_));
-}
-
-TEST_F(Files, FreeSpaceOfAnExistingPath) {
-    const auto space = files::free_space("D:\\");
-    ASSERT_TRUE(space);
-    EXPECT_GT(*space, 0u);
-    EXPECT_FALSE(files::free_space("D:\\missing\\deeper"));
-}
-
 }  // namespace

@@ -2,16 +2,16 @@
 // size, temporaries that a cut-off write left behind, and a file made read-only.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "platform/config.h"
 #include "platform/file_io.h"
@@ -27,17 +27,15 @@ namespace stdfs = std::filesystem;
 int exit_code_within(const std::function<int()>& body, int limit_ms = 3000) {
     const pid_t pid = ::fork();
     if (pid == 0) ::_exit(body());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limit_ms);
+    // A descriptor of the child becomes readable when it ends.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    pollfd wait_for_end{ended, POLLIN, 0};
+    const bool in_time = ended >= 0 && ::poll(&wait_for_end, 1, limit_ms) == 1;
+    if (ended >= 0) ::close(ended);
+    if (!in_time) ::kill(pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ::waitpid(pid, &status, 0);
+    return in_time && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 struct NotAConfig {

@@ -156,8 +156,8 @@ TEST_F(CurvePages, KneePointOnlyWhenVoltageAndCurrentAreNumbers) {
     for (const Case& c : cases) {
         auto fresh = sheets::open_xlsx(report_pages_test::template_path());
         auto v = report_samples::ct_values("M", "0.2");
-        v.knee_voltage = c.volts;
-        v.knee_current = c.amps;
+        v.results.knee_volts = c.volts;
+        v.results.knee_amps = c.amps;
         reports::fill_ct_data_sheet(v, fresh->sheet("Sheet1"));
         CtWorkbookValues in = report_samples::ct_inputs("M", "0.2");
         in.ratio = false;

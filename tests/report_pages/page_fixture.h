@@ -32,7 +32,7 @@ class TemplateBook : public ::testing::Test {
     reports::CtWorkbookBuild build{*book};
     test_support::TempFolder folder;
 
-    void fill(const reports::CtDataSheetValues& v) { reports::fill_ct_data_sheet(v, data); }
+    void fill(const reports::CtReportValues& v) { reports::fill_ct_data_sheet(v, data); }
     reports::CtWorkbookValues sample(const std::string& ct_class, const std::string& accuracy) {
         fill(report_samples::ct_values(ct_class, accuracy));
         return report_samples::ct_inputs(ct_class, accuracy);

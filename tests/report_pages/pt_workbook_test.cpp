@@ -8,17 +8,10 @@
 #include "sheets/error.h"
 #include "tests/report_pages/page_fixture.h"
 #include "vb/error.h"
-#include "vb/format.h"
 
 namespace {
 
 using namespace reports;
-
-// A current as the cell shows it: formatted with six decimals, stored as its number.
-std::string expected_current(float amps) {
-    return sheets::value_text(
-        sheets::value_from_text(vb::Format(static_cast<double>(amps), "#####0.000000")));
-}
 
 class PtWorkbook : public report_pages_test::TemplateBook {
   protected:
@@ -53,7 +46,8 @@ TEST_F(PtWorkbook, DataSheetCells) {
     for (const auto& [cell, text] : cells) EXPECT_EQ(data.range(cell).text(), text) << cell;
     EXPECT_EQ(data.range("B249").text(), "二次绕组电阻:") << "the template's label stays";
     EXPECT_EQ(data.range("B229").text(), "") << "written only with the chart";
-    EXPECT_EQ(data.range("C251").text(), expected_current(v.excitation.irms[0]));
+    // The highest point's rms current, 0.2994619... A, with six decimals and kept as a number.
+    EXPECT_EQ(data.range("C251").value(), sheets::CellValue(0.299462));
     EXPECT_FALSE(data.range("B270").text().empty());
     EXPECT_TRUE(data.range("B271").text().empty());
 }
@@ -61,7 +55,7 @@ TEST_F(PtWorkbook, DataSheetCells) {
 TEST_F(PtWorkbook, PeakCurrentsUnderTheOldStandard) {
     v.excitation.peak_current = true;
     fill_pt_data_sheet(v, data);
-    EXPECT_EQ(data.range("C251").text(), expected_current(v.excitation.ipeak[0]));
+    EXPECT_EQ(data.range("C251").text(), "0.479139");  // 1.6 times the rms current
 }
 
 TEST_F(PtWorkbook, BlocksAndChartByModel) {

@@ -18,51 +18,50 @@ float amps_at(int i) {
 
 }  // namespace
 
-reports::CtDataSheetValues ct_values(const std::string& ct_class, const std::string& accuracy) {
-    reports::CtDataSheetValues v;
-    v.report_name = "样品" + ct_class;
-    v.test_date = "2026-12-12";
-    v.test_time = "10:20:30";
-    v.serial = "CT-0815";
-    v.model = "LZZBJ9-10";
-    v.ct_class = ct_class;
-    v.frequency = "50";
-    v.primary_current = "600";
-    v.secondary_current = "5";
-    v.rated_burden = "15";
-    v.power_factor = "0.8";
-    v.accuracy = accuracy;
-    v.alf_or_fs = ct_class == "M" ? "10" : "20";
-    v.duty_cycle = "C-O";
-    v.temperature = "25";
-    v.terminal_marks = {"1", "1", "2"};
-    v.standard_box = "IEC 61869-2";
-    v.standard = "61869-2";
-    v.knee_voltage = "385.2";
-    v.knee_current = "0.0315";
-    v.polarity = "减极性";
-    v.rct_75 = "0.3125";
-    v.ratio = "600/5";
-    v.ratio_error = "0.052";
-    v.phase = "3.1";
-    v.uin = kPoints - 1;
+reports::CtReportValues ct_values(const std::string& ct_class, const std::string& accuracy) {
+    reports::CtReportValues v;
+    v.info.report_name = "样品" + ct_class;
+    v.info.test_date = "2026-12-12";
+    v.info.test_time = "10:20:30";
+    v.info.ct_serial = "CT-0815";
+    v.info.ct_model = "LZZBJ9-10";
+    v.flags.ct_class = ct_class;
+    v.settings.frequency = "50";
+    v.settings.primary = "600";
+    v.settings.secondary = "5";
+    v.settings.burden_va = "15";
+    v.settings.power_factor = "0.8";
+    v.settings.accuracy = accuracy;
+    v.settings.alf_fs = ct_class == "M" ? "10" : "20";
+    v.settings.duty_cycle = "C-O";
+    v.settings.temperature = "25";
+    v.settings.winding = {"1", "1", "2"};
+    v.settings.standard = "IEC 61869-2";
+    v.results.knee_volts = "385.2";
+    v.results.knee_amps = "0.0315";
+    v.results.polarity = "减极性";
+    v.results.rct75 = "0.3125";
+    v.results.ratio = "600/5";
+    v.results.ratio_error = "0.052";
+    v.results.phase = "3.1";
+    v.excitation.uin = kPoints - 1;
     for (int i = 0; i < kPoints; ++i) {
         // Highest point first, as the board streams them.
         const int k = kPoints - 1 - i;
-        v.exc_urms.push_back(volts_at(k));
-        v.exc_irms.push_back(amps_at(k));
-        v.exc_ipeak.push_back(amps_at(k) * 1.6f);
+        v.excitation.urms.push_back(volts_at(k));
+        v.excitation.irms.push_back(amps_at(k));
+        v.excitation.ipeak.push_back(amps_at(k) * 1.6f);
         v.exc_remanence.push_back(0);
         v.exc_inductance.push_back(volts_at(k) / amps_at(k) / 314.f);
     }
-    v.ww2 = 29;
-    v.ww5 = 29;
+    v.curves.last10 = 29;
+    v.curves.last5 = 29;
     for (int i = 0; i < 30; ++i) {
         const float m = 5.0f + 1.5f * static_cast<float>(i);
-        v.curve10_m.push_back(m);
-        v.curve10_zl.push_back(60.0f / m);
-        v.curve5_m.push_back(m);
-        v.curve5_zl.push_back(40.0f / m);
+        v.curves.m10.push_back(m);
+        v.curves.zl10.push_back(60.0f / m);
+        v.curves.m5.push_back(m);
+        v.curves.zl5.push_back(40.0f / m);
     }
     v.ratio_grid[0] = {"VA", "COSΦ", "1%", "5%", "20%", "100%", "120%"};
     v.ratio_grid[1] = {"15", "0.8", "-0.15", "-0.09", "-0.05", "-0.02", "-0.01"};
@@ -99,7 +98,7 @@ reports::CtWorkbookJob ct_job(const std::string& template_path, const std::strin
     job.template_path = template_path;
     job.file_path = file_path;
     job.data = ct_values(ct_class, accuracy);
-    job.data.duty_cycle = duty_cycle;
+    job.data.settings.duty_cycle = duty_cycle;
     job.pages = ct_inputs(ct_class, accuracy);
     job.pages.duty_cycle = duty_cycle;
     return job;

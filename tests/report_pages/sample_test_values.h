@@ -12,7 +12,7 @@ namespace report_samples {
 
 // A CT of the class (and accuracy) with a knee point, two burdens in the ratio grids, 20
 // excitation points and 30-point error curves.
-reports::CtDataSheetValues ct_values(const std::string& ct_class, const std::string& accuracy);
+reports::CtReportValues ct_values(const std::string& ct_class, const std::string& accuracy);
 
 // The page inputs of the same CT: model 3, every content option ticked.
 reports::CtWorkbookValues ct_inputs(const std::string& ct_class, const std::string& accuracy);

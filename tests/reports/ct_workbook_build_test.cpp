@@ -36,9 +36,9 @@ class CtWorkbookBuild : public ::testing::Test {
     CtWorkbookBuild() {
         job.template_path = std::getenv("ZEM_TEMPLATE");
         job.file_path = (folder / "CT_一号_.xlsx").string();
-        job.data.report_name = "一号";
-        job.data.uin = 0;
-        job.data.exc_urms = job.data.exc_irms = job.data.exc_ipeak = {1.5f};
+        job.data.info.report_name = "一号";
+        job.data.excitation.uin = 0;
+        job.data.excitation.urms = job.data.excitation.irms = job.data.excitation.ipeak = {1.5f};
         job.data.exc_remanence = job.data.exc_inductance = {0.5f};
         job.pages.ct_class = "P";
     }
@@ -142,7 +142,7 @@ TEST_F(CtWorkbookBuild, AFailureAtAnyStageLeavesNoFileAndTheWindowToTheCaller) {
         reports::CtWorkbookJob failing = job;
         failing.template_path = c.template_path;
         failing.file_path = c.file_path;
-        failing.data.uin = static_cast<std::int16_t>(c.uin);
+        failing.data.excitation.uin = static_cast<std::int16_t>(c.uin);
         RecordedProgress shown;
         try {
             reports::build_ct_workbook(failing, shown);

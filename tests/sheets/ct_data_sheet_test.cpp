@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "sheets/range.h"
 #include "sheets/workbook.h"
 #include "vb/error.h"
@@ -12,42 +14,41 @@ namespace {
 
 using namespace sheets;
 
-reports::CtDataSheetValues sample() {
-    reports::CtDataSheetValues v;
-    v.report_name = "R1";
-    v.test_date = "2024-05-01";
-    v.test_time = "10:20:30";
-    v.serial = "S-7";
-    v.model = "LMZ";
-    v.ct_class = "P";
-    v.accuracy = "5P";
-    v.alf_or_fs = "10";
-    v.temperature = "25";
-    v.terminal_marks = {"1", "1", "2"};
-    v.standard = "IEC 61869-2";
-    v.knee_voltage = "850.3";
-    v.knee_current = "0.125";
-    v.rct_ref_temperature = "";
-    v.uin = 2;
-    v.exc_urms = {1.5f, 1500.0625f, 15000.0625f};
-    v.exc_irms = {0.001f, 0.01f, 0.1f};
-    v.exc_ipeak = {0.0015f, 0.015f, 0.15f};
+reports::CtReportValues sample() {
+    reports::CtReportValues v;
+    v.info.report_name = "R1";
+    v.info.test_date = "2024-05-01";
+    v.info.test_time = "10:20:30";
+    v.info.ct_serial = "S-7";
+    v.info.ct_model = "LMZ";
+    v.flags.ct_class = "P";
+    v.settings.accuracy = "5P";
+    v.settings.alf_fs = "10";
+    v.settings.temperature = "25";
+    v.settings.winding = {"1", "1", "2"};
+    v.results.knee_volts = "850.3";
+    v.results.knee_amps = "0.125";
+    v.results.rct_reference = "";
+    v.excitation.uin = 2;
+    v.excitation.urms = {1.5f, 1500.0625f, 15000.0625f};
+    v.excitation.irms = {0.001f, 0.01f, 0.1f};
+    v.excitation.ipeak = {0.0015f, 0.015f, 0.15f};
     v.exc_remanence = {0.5f, 0.25f, 0.125f};
     v.exc_inductance = {10, 20, 30};
-    v.user_volts[0] = 1500.0625f;
-    v.user_volts[1] = 15000.0625f;
-    v.user_volts[2] = 500.0625f;
-    v.ww2 = 1;
-    v.curve10_m = {20, 10};
-    v.curve10_zl = {0.5f, 1.25f};
-    v.ww5 = 0;
-    v.curve5_m = {30};
-    v.curve5_zl = {0.25f};
+    v.user.volts[0] = 1500.0625f;
+    v.user.volts[1] = 15000.0625f;
+    v.user.volts[2] = 500.0625f;
+    v.curves.last10 = 1;
+    v.curves.m10 = {20, 10};
+    v.curves.zl10 = {0.5f, 1.25f};
+    v.curves.last5 = 0;
+    v.curves.m5 = {30};
+    v.curves.zl5 = {0.25f};
     v.ratio_grid[0] = {" VA ", "COSΦ", "1%", "5%", "20%", "100%", "120%"};
     v.ratio_grid[1] = {"10", "0.8", "", " -0.12 ", "", "0.05", ""};
-    v.bbdy = {1.5f, 0.1f};
-    v.jcbbdy[0] = std::string("text");
-    v.jcbbdy[1] = 2.0;
+    v.raw.bbdy = {1.5f, 0.1f};
+    v.raw.jcbbdy[0] = std::string("text");
+    v.raw.jcbbdy[1] = 2.0;
     return v;
 }
 
@@ -56,12 +57,12 @@ class CtDataSheet : public ::testing::Test {
     Workbook book;
     Worksheet& sheet = book.add_sheet("Sheet1");
     std::string text(const char* cell) { return sheet.range(cell).text(); }
-    void fill(const reports::CtDataSheetValues& v) { reports::fill_ct_data_sheet(v, sheet); }
+    void fill(const reports::CtReportValues& v) { reports::fill_ct_data_sheet(v, sheet); }
 };
 
 TEST_F(CtDataSheet, HeaderWithEmptyNamesGivesABlank) {
     auto v = sample();
-    v.report_name = v.serial = v.model = "";
+    v.info.report_name = v.info.ct_serial = v.info.ct_model = "";
     sheet.range("C6").set_value("template's version");
     sheet.range("E4").set_value("old");
     fill(v);
@@ -113,9 +114,9 @@ TEST_F(CtDataSheet, KneeCellsWithAndWithoutAKnee) {
     };
     for (const auto& c : cases) {
         auto v = sample();
-        v.knee_voltage = c.voltage;
-        v.knee_current = c.current;
-        v.standard = c.standard;
+        v.results.knee_volts = c.voltage;
+        v.results.knee_amps = c.current;
+        v.excitation.peak_current = std::string_view(c.standard) == "60044-6";
         fill(v);
         EXPECT_EQ(text("C36"), c.c36) << c.voltage;
         EXPECT_EQ(text("D36"), c.d36) << c.voltage;
@@ -125,13 +126,13 @@ TEST_F(CtDataSheet, KneeCellsWithAndWithoutAKnee) {
 
 TEST_F(CtDataSheet, StandardSixtyFourSwapsTheCurrentColumns) {
     auto v = sample();
-    v.standard = "60044-6";
+    v.excitation.peak_current = true;
     fill(v);
     EXPECT_EQ(text("B68"), "IpeakA)");
     EXPECT_EQ(text("D68"), "Irms(A)");
     EXPECT_EQ(text("B70"), "0.015");  // peak current, "#####0.000000" read back as a number
     EXPECT_EQ(text("D70"), "0.01");
-    v.standard = "IEC 61869-2";
+    v.excitation.peak_current = false;
     fill(v);
     EXPECT_EQ(text("B68"), "Irms(A)");
     EXPECT_EQ(text("D68"), "Ipeak(A)");
@@ -156,7 +157,7 @@ TEST_F(CtDataSheet, VoltagesTakeTheirDecimalsByMagnitude) {
 
 TEST_F(CtDataSheet, CurveRowsFollowTheLastIndex) {
     auto v = sample();
-    v.uin = 0;
+    v.excitation.uin = 0;
     fill(v);
     EXPECT_EQ(text("C69"), "1.5");
     EXPECT_EQ(text("C70"), "");
@@ -196,10 +197,11 @@ TEST_F(CtDataSheet, ProgressStepComesAfterTheRawDataAndRow61) {
 }
 
 TEST_F(CtDataSheet, AnIndexBeyondItsArrayWritesNothing) {
-    for (auto breaks : {+[](reports::CtDataSheetValues& v) { v.uin = 35; },
-                        +[](reports::CtDataSheetValues& v) { v.uin = 3; },  // past the values given
-                        +[](reports::CtDataSheetValues& v) { v.ww2 = 106; },
-                        +[](reports::CtDataSheetValues& v) { v.ww5 = 1; }}) {
+    for (auto breaks :
+         {+[](reports::CtReportValues& v) { v.excitation.uin = 35; },
+          +[](reports::CtReportValues& v) { v.excitation.uin = 3; },  // past the values given
+          +[](reports::CtReportValues& v) { v.curves.last10 = 106; },
+          +[](reports::CtReportValues& v) { v.curves.last5 = 1; }}) {
         auto v = sample();
         breaks(v);
         try {

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 namespace test_support {
 
@@ -63,6 +66,29 @@ PtyMaster::Bytes PtyMaster::read_until(std::size_t count, int timeout_ms) const 
         out.insert(out.end(), buffer.begin(), buffer.begin() + n);
     }
     return out;
+}
+
+bool PtyMaster::wait_until_taken(int timeout_ms) const {
+    const int look = ::open(slave_path_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (look < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    bool taken = false;
+    for (;;) {
+        // What the master wrote reaches the slave's input queue through a work queue; a poll
+        // that finds the queue empty first lets that work finish, so an empty queue after it
+        // means the reader has read what the work had to push.
+        pollfd p{look, POLLIN, 0};
+        const bool readable = ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+        int waiting = 0;
+        if (!readable && ::ioctl(look, FIONREAD, &waiting) == 0 && waiting == 0) {
+            taken = true;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > deadline) break;
+        std::this_thread::yield();
+    }
+    ::close(look);
+    return taken;
 }
 
 bool PtyMaster::wait_for(short events, int timeout_ms) const {

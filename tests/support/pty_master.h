@@ -41,6 +41,12 @@ class PtyMaster {
     // Reads until `count` bytes came or nothing comes for `timeout_ms`.
     Bytes read_until(std::size_t count, int timeout_ms = 2000) const;
 
+    // Waits until the slave's reader has read everything sent so far, within `timeout_ms`.
+    // Looks through a descriptor of its own on the slave, which reads nothing. Sure for what
+    // fits the slave's input queue (4 KiB); of a larger flood the pty may still hold a rest
+    // while the reader is between emptying the queue and the push of that rest.
+    bool wait_until_taken(int timeout_ms = 3000) const;
+
     // Closes the master side: the slave then reports a hang-up.
     void close();
 

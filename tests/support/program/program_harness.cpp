@@ -7,6 +7,7 @@
 #include "settings/settings_keys.h"
 #include "sync/help_state.h"
 #include "sync/help_window.h"
+#include "tests/support/loaded_library.h"
 
 namespace test_support {
 
@@ -32,11 +33,14 @@ void ProgramHarness::use_config(const platform::Config& config) {
 
 platform::KelvraLibrary& ProgramHarness::second_binding() {
     if (!second_binding_) {
-        // The very file the window's binding loaded (the process then shares one copy of the
-        // library), else where the program looks for it.
+        // The very file the window's binding loaded, as the loader knows it (the process then
+        // shares one copy of the library), else where the program looks for it.
         std::vector<std::string> files = platform::KelvraLibrary::default_candidates();
-        if (real_board != nullptr && !real_board->loaded_file().empty()) {
-            files = {real_board->loaded_file()};
+        for (const std::string& file : files) {
+            if (test_support::library_file_loaded(file)) {
+                files = {file};
+                break;
+            }
         }
         second_binding_ = std::make_unique<platform::KelvraLibrary>(std::move(files));
     }
