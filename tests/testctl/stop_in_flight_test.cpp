@@ -42,9 +42,9 @@ void PrintTo(const TestCase& test, std::ostream* out) {
 
 // The only words a stop may send: the boards' stop orders and the end of the polarity pulse.
 const std::set<float> kStopWords = {
-    WAVE_TEST_END,     WAVE_STOP_EXCITATION, CUR_STOP_EXCITATION, WAVE_OUTPUT_OFF,
-    CUR_STOP_RATIO_STAGE, WAVE_STOP_BURDEN,  CUR_STOP_BURDEN,     WAVE_STOP_PT,
-    CUR_STOP_PT,       VOLT_END_POLARITY,
+    WAVE_TEST_END,        WAVE_STOP_EXCITATION, CUR_STOP_EXCITATION, WAVE_OUTPUT_OFF,
+    CUR_STOP_RATIO_STAGE, WAVE_STOP_BURDEN,     CUR_STOP_BURDEN,     WAVE_STOP_PT,
+    CUR_STOP_PT,          VOLT_END_POLARITY,
 };
 
 constexpr vb::Color kIdleTeal = vb::RGB(0, 125, 141);
@@ -60,10 +60,10 @@ std::string word_name(float word) {
 
 bool any_test_runs(const app::Form1& f) {
     for (std::int16_t flag :
-         {f.ratio_running, f.excitation_running, f.rct_running, f.demag_running,
-          f.burden_running, f.polarity_running, f.pt_polarity_running, f.pt_ratio_running,
-          f.pt_excitation_running, f.auto_running, f.fast_ratio_phase, f.excitation_start_pending,
-          f.burden_start_pending, f.pt_start_pending}) {
+         {f.ratio_running, f.excitation_running, f.rct_running, f.demag_running, f.burden_running,
+          f.polarity_running, f.pt_polarity_running, f.pt_ratio_running, f.pt_excitation_running,
+          f.auto_running, f.fast_ratio_phase, f.excitation_start_pending, f.burden_start_pending,
+          f.pt_start_pending}) {
         if (flag != 0) return true;
     }
     return false;
