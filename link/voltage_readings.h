@@ -2,6 +2,7 @@
 // What the voltage board's readings turn into: the first output level of the ratio-error
 // stage, the PT ratio and its error, and the burden results.
 
+#include <optional>
 #include <string>
 
 namespace zlink {
