@@ -80,15 +80,16 @@ TEST_F(CtDataSheet, HeaderWithEmptyNamesGivesABlank) {
 // and results beside them still become numbers where they are numbers.
 TEST_F(CtDataSheet, IdentifiersStayTextAsTyped) {
     auto v = sample();
-    v.report_name = "007";
-    v.serial = "0042";
-    v.model = "1.50";
-    v.version_line = "2.10";
-    v.device_sn = "1E5";
-    v.primary_current = "600";
+    v.info.report_name = "007";
+    v.info.ct_serial = "0042";
+    v.info.ct_model = "1.50";
+    v.info.version = "2.10";
+    v.info.device = "0815";
+    v.info.device_sn = "1E5";
+    v.settings.primary = "600";
     fill(v);
     const std::pair<const char*, const char*> identifiers[] = {
-        {"C2", "007"}, {"C4", "0042"}, {"C5", "1.50"}, {"C6", "2.10"}, {"E5", "1E5"}};
+        {"C2", "007"}, {"C4", "0042"}, {"C5", "1.50"}, {"C6", "2.10"}, {"E4", "0815"}, {"E5", "1E5"}};
     for (const auto& [cell, typed] : identifiers) {
         const CellValue value = sheet.range(cell).value();
         ASSERT_TRUE(std::holds_alternative<std::string>(value)) << cell;
