@@ -5,6 +5,8 @@
 // amplitude, measuring or selection word is sent; at most one end message is shown; and the
 // window comes back to its idle look.
 
+#include "tests/fuzz/hostile_traffic.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,7 +20,6 @@
 #include "link/link_codes.h"
 #include "link/link_word.h"
 #include "sim/boards/test_set.h"
-#include "tests/fuzz/hostile_traffic.h"
 #include "tests/support/board_link.h"
 #include "tests/support/program/program_harness.h"
 
@@ -63,7 +64,9 @@ struct FuzzCase {
 std::vector<FuzzCase> all_cases() {
     std::vector<FuzzCase> cases;
     for (std::uint32_t t = 0; t < std::size(kTests); ++t) {
-        for (std::uint32_t s = 1; s <= kSeedsPerTest; ++s) cases.push_back({&kTests[t], t * 100 + s});
+        for (std::uint32_t s = 1; s <= kSeedsPerTest; ++s) {
+            cases.push_back({&kTests[t], t * 100 + s});
+        }
     }
     return cases;
 }
@@ -239,8 +242,11 @@ TEST_P(HostileTraffic, AStoppedTestStaysStopped) {
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - began);
     std::cout << "fuzz " << where << ": " << bursts.size() << " bursts, " << words
-              << " words, stop " << (how == 0 ? "button" : how == 1 ? "F3" : "none") << ", "
-              << took.count() << " ms\n";
+              << " words, stop "
+              << (how == 0   ? "button"
+                  : how == 1 ? "F3"
+                             : "none")
+              << ", " << took.count() << " ms\n";
     RecordProperty("words", static_cast<int>(words));
     RecordProperty("ms", static_cast<int>(took.count()));
 }

@@ -40,11 +40,11 @@ Played play(const std::string& script) {
 
 TEST(ScenarioPlayer, ABoardStepSendsNonFiniteWordsRawPatternsAndRepeats) {
     // The voltage board's ignored marker keeps the program quiet with these values.
-    const Played p = play(
-        "start\nwait 300\nboard volt nan,inf,-inf,-0,1e-45,0x7f800001,0x7FC00000,2.5*3\n");
+    const Played p =
+        play("start\nwait 300\nboard volt nan,inf,-inf,-0,1e-45,0x7f800001,0x7FC00000,2.5*3\n");
     ASSERT_EQ(p.error, "");
-    for (const char* word : {"NaN", "Inf", "-Inf", "-0", "1.401298E-45", "NaN(0x7F800001)",
-                             "2.5 *3"}) {
+    for (const char* word :
+         {"NaN", "Inf", "-Inf", "-0", "1.401298E-45", "NaN(0x7F800001)", "2.5 *3"}) {
         EXPECT_TRUE(p.has(std::string("recv COM2 ") + word)) << word;
     }
     EXPECT_EQ(std::count(p.lines.begin(), p.lines.end(), "recv COM2 NaN"), 2);
@@ -75,7 +75,8 @@ TEST(ScenarioPlayer, TheMouseOverAPtPanelEnablesItsStartButton) {
     ASSERT_EQ(p.error, "");
     const std::vector<std::string> dumps(p.lines.end() - 6, p.lines.end());
     std::vector<std::string> enabled;
-    for (const std::string& d : dumps) enabled.push_back(d.substr(5, 9) + d.substr(d.find("enabled=") + 8, 1));
+    for (const std::string& d : dumps)
+        enabled.push_back(d.substr(5, 9) + d.substr(d.find("enabled=") + 8, 1));
     EXPECT_EQ(enabled, (std::vector<std::string>{"Command210", "Command230", "Command211",
                                                  "Command230", "Command210", "Command231"}));
 }
