@@ -10,6 +10,10 @@ using hot_keys::KeyCommand;
 
 void Form1::Form_KeyUp(int& key_code, int /*shift*/) {
     const int key = key_code;
+    if (hot_keys::f3_releases_polarity(key, key_flags())) {
+        end_unanswered_polarity();
+        return;
+    }
     if (key == hot_keys::kKeyF3 && hot_keys::no_test_runs(key_flags())) {
         SetFocus();
         if (!hot_keys::idle_f3_turns_page(f3_toggle, f3_stopped)) return;

@@ -60,6 +60,11 @@ bool no_test_runs(const KeyFlags& f) {
            f.burden_running != 1;
 }
 
+bool f3_releases_polarity(int key, const KeyFlags& f) {
+    return key == kKeyF3 && f.polarity_running == 1 && f.auto_running != 1 &&
+           f.pt_polarity_running != 1;
+}
+
 bool idle_f3_turns_page(bool& f3_toggle, std::int16_t& f3_stopped) {
     f3_toggle = !f3_toggle;
     if (f3_toggle) return false;

@@ -50,6 +50,10 @@ struct KeyFlags {
 // starts do not count: F3 turns the page during a polarity test.
 bool no_test_runs(const KeyFlags& f);
 
+// F3 releases a manual polarity test the current board has not answered (the test has no stop
+// button and locks no page): before anything else the key does.
+bool f3_releases_polarity(int key, const KeyFlags& f);
+
 // An idle F3 release: inverts the toggle; every second release acts, and an acting one first
 // clears the mark of a stop by F3 (keeping the page of the stopped test) before it turns the
 // page. True when the page is to turn.

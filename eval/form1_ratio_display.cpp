@@ -103,17 +103,7 @@ void Form1::ratio_verdict_step() {
     const float turns_ratio = ct_results.ratio.turns_ratio;
     if (auto_polarity == 1) {
         write_output_word(testctl::OUTPUT_WORD_TEST);
-        StatusBar1.Panels(1).set_Text("极性...");
-        const float amplitude =
-            zlink::polarity_amplitude(link_state.ratio.data.bbdy[0], turns_ratio);
-        pause_ms(zlink::LINK_GAP_MS);
-        comsend(zlink::PORT_VOLT, zlink::VOLT_START_POLARITY);
-        pause_ms(zlink::LINK_GAP_MS);
-        comsend(zlink::PORT_WAVE, zlink::WAVE_START_POLARITY);
-        pause_ms(zlink::LINK_GAP_MS);
-        comsend(zlink::PORT_WAVE, amplitude);
-        comsend(zlink::PORT_CUR, zlink::CUR_START_POLARITY);
-        Text27.set_Text("");
+        send_polarity_pulse(zlink::polarity_amplitude(link_state.ratio.data.bbdy[0], turns_ratio));
     } else if (eval::turns_ratio_implausible(turns_ratio)) {
         platform::runtime().message_box("变比值过大，请检查一次侧接线！", platform::MsgButtons::OK,
                                         platform::MsgIcon::Critical, "停止输出");

@@ -1,5 +1,7 @@
 #include "link/dc_stage.h"
 
+#include "link/reading.h"
+
 namespace zlink {
 
 std::optional<double> referred_resistance(double r, double from_celsius, double to_celsius) {
@@ -8,10 +10,13 @@ std::optional<double> referred_resistance(double r, double from_celsius, double 
     return r * (to_celsius + kCopperInverseCoefficient) / divisor;
 }
 
-DcCheckVerdict judge_dc_check(float dc_current, float check_current, double winding_ohm) {
+DcCheckVerdict judge_dc_check(float dc_current, float check_current, double winding_ohm,
+                              double loop_ohm) {
+    // The conditions to go on, as they are stated: a quotient or a resistance that is no
+    // number meets neither and stops the run.
     const float k = dc_current / check_current;
-    if (k <= 1.5f) return DcCheckVerdict::LowInductance;
-    if (winding_ohm > 200) return DcCheckVerdict::HighResistance;
+    if (!(is_reading(k) && k > 1.5f)) return DcCheckVerdict::LowInductance;
+    if (!(winding_ohm <= 200 && is_reading(loop_ohm))) return DcCheckVerdict::HighResistance;
     return DcCheckVerdict::Demagnetise;
 }
 

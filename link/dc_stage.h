@@ -25,8 +25,10 @@ enum class DcCheckVerdict {
 };
 
 // k = dc_current / check_current (as a 32-bit float) must exceed 1.5 and the winding resistance
-// must be at most 200 ohm.
-DcCheckVerdict judge_dc_check(float dc_current, float check_current, double winding_ohm);
+// must be at most 200 ohm; the loop resistance the demagnetisation is set up with must be a
+// number. A value that is no number meets no condition: the run stops.
+DcCheckVerdict judge_dc_check(float dc_current, float check_current, double winding_ohm,
+                              double loop_ohm);
 
 // The demagnetisation current limit for the loop resistance at the supply level (8 normally,
 // 4 after a supply-capacity alarm).

@@ -15,10 +15,7 @@ using namespace zlink;
 
 // Each word after the link gap, all to the voltage board.
 void send_to_voltage_board(Form1& f, std::initializer_list<float> words) {
-    for (float word : words) {
-        platform::runtime().sleep(LINK_GAP_MS);
-        f.comsend(PORT_VOLT, word);
-    }
+    for (float word : words) f.send_after_gap(PORT_VOLT, word);
 }
 
 }  // namespace

@@ -16,10 +16,6 @@ namespace {
 
 using namespace zlink;
 
-void pause(int ms) {
-    platform::runtime().sleep(ms);
-}
-
 platform::MsgAnswer ask_to_continue_after_additive() {
     return platform::runtime().message_box("极性为“加极性”，是否继续测试？单击“确定”继续测试！",
                                            platform::MsgButtons::OKCancel,
@@ -31,10 +27,11 @@ platform::MsgAnswer ask_to_continue_after_additive() {
 bool Form1::cur_polarity_block() {
     const std::optional<PolarityResult> result = polarity_result(link_state.current.value);
     if (!result) return false;
+    // The pulse has been answered: whatever comes next is the step of whoever goes on.
+    expect_words_of(Step::Idle);
     if (*result == PolarityResult::None) StatusBar1.Panels(1).set_Text("就绪");
-    pause(LINK_GAP_MS);
-    comsend(PORT_VOLT, VOLT_END_POLARITY);
-    pause(LINK_GAP_MS);
+    send_after_gap(PORT_VOLT, VOLT_END_POLARITY);
+    link_gap();
     // The acknowledgement watchdog of a fast polarity reads this: the board has answered.
     polarity_answered = 1;
     if (*result == PolarityResult::None) {
@@ -67,7 +64,7 @@ void Form1::polarity_found(PolarityResult result) {
             if (auto_polarity == 1) end_automatic_sequence(AutomaticEnd::PolarityLast);
             break;
         case PolarityOwner::CtPolarityAlone:
-            pause(LINK_GAP_MS);
+            link_gap();
             write_output_word(testctl::OUTPUT_WORD_IDLE);
             Text27.set_Text(text);
             idle_look();
@@ -79,12 +76,10 @@ void Form1::polarity_found(PolarityResult result) {
 }
 
 void Form1::start_pt_ratio_step() {
-    pause(LINK_STAGE_CHANGE_MS);
-    comsend(PORT_WAVE, WAVE_SELECT_PT_RATIO);
-    pause(LINK_GAP_MS);
-    comsend(PORT_CUR, CUR_SELECT_PT);
-    pause(LINK_GAP_MS);
-    comsend(PORT_CUR, CUR_SET_PT_FREQUENCY);
+    expect_words_of(Step::PtRatio);
+    send_after_pause(LINK_STAGE_CHANGE_MS, PORT_WAVE, WAVE_SELECT_PT_RATIO);
+    send_after_gap(PORT_CUR, CUR_SELECT_PT);
+    send_after_gap(PORT_CUR, CUR_SET_PT_FREQUENCY);
     comsend(PORT_WAVE, WAVE_SET_PT_FREQUENCY);
     pt_freq = pt_ratio_frequency(vb::Val(Combo19.Text()), pt_freq);
     comsend(PORT_CUR, pt_freq);
@@ -104,7 +99,7 @@ void Form1::continue_after_fast_polarity(PolarityResult result) {
         Command20_Click();
         return;
     }
-    pause(LINK_STAGE_CHANGE_MS);
+    link_pause(LINK_STAGE_CHANGE_MS);
     if (next == AfterFastPolarity::RatioTest) {
         Command12_Click();
     } else {
@@ -120,7 +115,7 @@ void Form1::no_polarity_found() {
             wiring_fault_message();
             break;
         case PolarityOwner::CtPolarityAlone:
-            pause(LINK_GAP_MS);
+            link_gap();
             write_output_word(testctl::OUTPUT_WORD_IDLE);
             idle_look();
             Command9.set_Enabled(true);

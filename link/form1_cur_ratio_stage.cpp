@@ -10,6 +10,7 @@
 #include "link/link_codes.h"
 #include "link/marker.h"
 #include "link/ratio_steps.h"
+#include "link/reading.h"
 #include "platform/runtime.h"
 #include "settings/settings_keys.h"
 #include "vb/vb.h"
@@ -20,16 +21,12 @@ namespace {
 
 using namespace zlink;
 
-void pause_ms(int ms) {
-    platform::runtime().sleep(ms);
-}
-
 // Stores a marker's value at the array's next free index; past the array's end the store is a
 // run-time error (subscript) and the count stays.
 template <std::size_t N>
 void store_sample(std::array<float, N>& values, std::int16_t& count, float word) {
     vb::check_index(count, 0, static_cast<long>(N) - 1);
-    values[static_cast<std::size_t>(count)] = word;
+    values[static_cast<std::size_t>(count)] = sample_value(word);
     ++count;
 }
 
@@ -78,12 +75,11 @@ void Form1::regulation_step() {
                                             r.bbisnuixwcctime[sample], r.bbisndlglcctime[sample],
                                             link_state.test_freq);
     r.data.bbdyjsz[at] = regulated_amplitude(target, r.regulation_emf);
-    pause_ms(LINK_GAP_MS);
-    comsend(PORT_WAVE, WAVE_SET_AMPLITUDE);
-    pause_ms(LINK_GAP_MS);
-    comsend(PORT_WAVE, r.data.bbdyjsz[at]);
-    pause_ms(SETTLE_MS);
-    comsend(PORT_CUR, CUR_NEXT_SAMPLE);
+    // The amplitude sent is a number whatever the samples were.
+    const float amplitude = sample_value(r.data.bbdyjsz[at]);
+    send_after_gap(PORT_WAVE, WAVE_SET_AMPLITUDE);
+    send_after_gap(PORT_WAVE, amplitude);
+    send_after_pause(SETTLE_MS, PORT_CUR, CUR_NEXT_SAMPLE);
 }
 
 bool Form1::cur_ratio_step_branches() {
@@ -127,13 +123,10 @@ void Form1::ratio_step_done() {
         evaluate_ratio_test();
         return;
     }
-    pause_ms(LINK_GAP_MS);
-    comsend(PORT_WAVE, WAVE_SET_AMPLITUDE);
+    send_after_gap(PORT_WAVE, WAVE_SET_AMPLITUDE);
     const float level = step_level(r.data.bbdy, k);
-    pause_ms(LINK_GAP_MS);
-    comsend(PORT_WAVE, amplitude_word(level));
-    pause_ms(SETTLE_MS);
-    comsend(PORT_CUR, CUR_MEASURE_RATIO_STEP);
+    send_after_gap(PORT_WAVE, amplitude_word(level));
+    send_after_pause(SETTLE_MS, PORT_CUR, CUR_MEASURE_RATIO_STEP);
 }
 
 void Form1::reload_lower_burden() {
@@ -179,11 +172,11 @@ void Form1::ratio_stage_start() {
         ratio_start_levels(rated_emf, vb::Val(ct_params[ct::extension]), exc_urms[0],
                            eval::bbdymaxjs2(exc_urms, exc_ipeak, uin_single, 0.5F));
     RatioStageState& r = link_state.ratio;
+    expect_words_of(Step::ErrorStage);
     r.data.bbdy[1] = levels.extended;
     r.data.bbdy[2] = levels.rated;
-    pause_ms(LINK_GAP_MS);
-    pause_ms(1000);
-    comsend(PORT_WAVE, WAVE_START_RATIO_STAGE);
+    link_gap();
+    send_after_pause(1000, PORT_WAVE, WAVE_START_RATIO_STAGE);
     comsend(PORT_CUR, CUR_START_RATIO_STAGE);
     r.stage = 2;
 }

@@ -7,6 +7,7 @@
 #include "app/form1.h"
 #include "link/link_codes.h"
 #include "link/marker.h"
+#include "link/reading.h"
 #include "platform/runtime.h"
 #include "vb/vb.h"
 
@@ -14,19 +15,28 @@ namespace app {
 
 namespace {
 
-using Branch = bool (Form1::*)();
+using zlink::Step;
+using zlink::Steps;
 
-constexpr Branch kFinalChain[] = {
-    &Form1::cur_ratio_step_branches,  &Form1::cur_curve_end_branches,
-    &Form1::cur_dc_current_branches,  &Form1::cur_curve_stream_branches,
-    &Form1::cur_relay_to_volt_branch,
+struct BranchRow {
+    bool (Form1::*branch)();
+    Steps steps;
+};
+
+const BranchRow kFinalChain[] = {
+    {&Form1::cur_ratio_step_branches, {Step::RatioSteps}},
+    {&Form1::cur_curve_end_branches, {Step::Curve}},
+    {&Form1::cur_dc_current_branches, {Step::DcStage}},
+    {&Form1::cur_curve_stream_branches, {Step::Curve}},
+    {&Form1::cur_relay_to_volt_branch, Steps::during_any_test()},
 };
 
 }  // namespace
 
 bool Form1::cur_final_chain() {
-    for (Branch branch : kFinalChain) {
-        if ((this->*branch)()) break;
+    for (const BranchRow& row : kFinalChain) {
+        if (!board_word_accepted(row.steps)) continue;
+        if ((this->*row.branch)()) break;
     }
     link_state.current.value = 0;
     return true;
@@ -41,7 +51,7 @@ bool Form1::cur_curve_end_branches() {
         case zlink::MarkerStep::Value:
             rx.stream.open = 0;
             rx.stream.word_count = 0;
-            uin_single = rx.value;
+            uin_single = zlink::sample_value(rx.value);
             excitation_data_ready = 1;
             cur_curve_end(rx.value);
             return true;
@@ -66,7 +76,7 @@ bool Form1::cur_curve_stream_branches() {
     const int point = stream.point_index[static_cast<std::size_t>(slot)];
     if (point > zlink::CurveStream::kLastPoint) vb::raise(vb::kSubscriptOutOfRange);
     const auto at = static_cast<std::size_t>(point);
-    const float value = std::fabs(word);
+    const float value = std::fabs(zlink::sample_value(word));
     switch (slot) {
         case 0:
             exc_ipeak[at] = value;
@@ -89,8 +99,7 @@ bool Form1::cur_curve_stream_branches() {
 
 bool Form1::cur_relay_to_volt_branch() {
     if (link_state.current.value != zlink::CUR_RELAY_TO_VOLT) return false;
-    platform::runtime().sleep(zlink::LINK_VOLT_TRIGGER_MS);
-    comsend(zlink::PORT_VOLT, zlink::VOLT_TRIGGER);
+    send_after_pause(zlink::LINK_VOLT_TRIGGER_MS, zlink::PORT_VOLT, zlink::VOLT_TRIGGER);
     return true;
 }
 

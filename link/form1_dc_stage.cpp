@@ -7,6 +7,7 @@
 #include "link/dc_stage.h"
 #include "link/link_codes.h"
 #include "link/marker.h"
+#include "link/reading.h"
 #include "platform/runtime.h"
 #include "vb/vb.h"
 
@@ -15,10 +16,6 @@ namespace app {
 namespace {
 
 using namespace zlink;
-
-void gap(int ms = LINK_GAP_MS) {
-    platform::runtime().sleep(ms);
-}
 
 std::string resistance_text(std::optional<double> ohm) {
     return ohm ? vb::Format(*ohm, "#0.0000") : "";
@@ -53,13 +50,19 @@ bool Form1::cur_inductance_block() {
         cur.value = 0;
         return true;
     }
+    return false;
+}
+
+bool Form1::cur_dc_check_block() {
+    CurrentBoardReceive& cur = link_state.current;
     if (marker_step(cur.value, CUR_MARK_DC_CHECK_CURRENT, cur.dc_check_marker) !=
         MarkerStep::Value) {
         return false;
     }
     take_dc_check_current(cur.value);
-    const DcCheckVerdict verdict = judge_dc_check(
-        link_state.dc.dc_current, link_state.dc.dc_check_current, ct_results.rct_measured);
+    const DcCheckVerdict verdict =
+        judge_dc_check(link_state.dc.dc_current, link_state.dc.dc_check_current,
+                       ct_results.rct_measured, link_state.dc.loop_resistance);
     if (verdict == DcCheckVerdict::Demagnetise) {
         set_up_demagnetisation();
         return false;
@@ -82,8 +85,9 @@ void Form1::take_dc_check_current(float word) {
 }
 
 void Form1::show_measured_winding_resistance() {
-    if (link_state.dc.dc_current == 0) {
-        // Nothing was measured in this run: no box keeps a resistance of an earlier one.
+    if (link_state.dc.dc_current == 0 || !is_reading(ct_results.rct_measured)) {
+        // Nothing (or nothing that is a number) was measured in this run: no box keeps a
+        // resistance of an earlier one.
         for (forms::TextBox* box : {&Text24, &Text28, &Text36, &Text16, &Text70}) {
             box->set_Text("");
         }
@@ -107,39 +111,33 @@ void Form1::show_measured_winding_resistance() {
 
 void Form1::set_up_demagnetisation() {
     WindingResistanceStage& dc = link_state.dc;
+    expect_words_of(Step::Curve);
     StatusBar1.Panels(1).set_Text("退磁...");
-    gap();
-    comsend(PORT_WAVE, WAVE_SET_DEMAG_RESISTANCE);
+    send_after_gap(PORT_WAVE, WAVE_SET_DEMAG_RESISTANCE);
     comsend(PORT_CUR, CUR_SET_DEMAG_RESISTANCE);
     const double r = ct_results.rct_measured;
     const std::optional<double> t = eval::whole_number(ct_params[ct::ct_temperature]);
     const std::optional<double> r75 = t ? referred_resistance(r, *t, 75) : std::nullopt;
     // Without a usable winding temperature the resistance as measured stands in.
     link_state.rct_75 = r75.value_or(r);
-    gap();
-    comsend(PORT_WAVE, dc.loop_resistance);
+    send_after_gap(PORT_WAVE, dc.loop_resistance);
     comsend(PORT_CUR, dc.loop_resistance);
-    gap();
-    comsend(PORT_WAVE, WAVE_SET_DEMAG_LIMIT);
+    send_after_gap(PORT_WAVE, WAVE_SET_DEMAG_LIMIT);
     comsend(PORT_CUR, CUR_SET_DEMAG_LIMIT);
-    gap();
+    link_gap();
     if (link_state.output_power_level == 0) link_state.output_power_level = 8;
     const float limit = demagnetisation_limit(dc.loop_resistance, link_state.output_power_level);
     comsend(PORT_WAVE, limit);
     comsend(PORT_CUR, limit);
-    gap();
-    comsend(PORT_CUR, 1.0f);
-    gap();
-    comsend(PORT_CUR, 10.0f);
-    gap();
-    comsend(PORT_WAVE, WAVE_SETUP_BLOCK);
+    send_after_gap(PORT_CUR, 1.0f);
+    send_after_gap(PORT_CUR, 10.0f);
+    send_after_gap(PORT_WAVE, WAVE_SETUP_BLOCK);
     const DemagnetisationBlock block = demagnetisation_block(r, SSTab1.Tab() == 5);
     for (std::size_t i = 0; i < block.words.size(); ++i) {
-        gap(i == 3 && block.slow_fourth ? 2 * LINK_GAP_MS : LINK_GAP_MS);
-        comsend(PORT_WAVE, block.words[i]);
+        send_after_pause(i == 3 && block.slow_fourth ? 2 * LINK_GAP_MS : LINK_GAP_MS, PORT_WAVE,
+                         block.words[i]);
     }
-    gap();
-    comsend(PORT_WAVE, WAVE_START_DEMAG);
+    send_after_gap(PORT_WAVE, WAVE_START_DEMAG);
     comsend(PORT_CUR, CUR_START_DEMAG);
 }
 

@@ -5,6 +5,7 @@
 #include "app/form1.h"
 #include "link/link_codes.h"
 #include "link/link_word.h"
+#include "platform/runtime.h"
 #include "vb/vb.h"
 
 namespace app {
@@ -35,6 +36,23 @@ void Form1::comsend(std::uint8_t comcount, float senddata) {
     // Empties the transmit queue as the serial control defines it: the bytes just handed to
     // the device are kept and always sent, so the word written above is never lost here.
     port->set_OutBufferCount(0);
+}
+
+void Form1::link_gap() {
+    link_pause(zlink::LINK_GAP_MS);
+}
+
+void Form1::link_pause(int ms) {
+    platform::runtime().sleep(ms);
+}
+
+void Form1::send_after_gap(std::uint8_t comcount, float senddata) {
+    send_after_pause(zlink::LINK_GAP_MS, comcount, senddata);
+}
+
+void Form1::send_after_pause(int ms, std::uint8_t comcount, float senddata) {
+    link_pause(ms);
+    comsend(comcount, senddata);
 }
 
 bool Form1::receive_head(forms::SerialControl& port, zlink::ReceivedWord& word) {

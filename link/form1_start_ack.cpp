@@ -13,10 +13,6 @@ namespace {
 
 using namespace zlink;
 
-void gap(int ms = LINK_GAP_MS) {
-    platform::runtime().sleep(ms);
-}
-
 }  // namespace
 
 bool Form1::cur_start_ack_block() {
@@ -26,9 +22,12 @@ bool Form1::cur_start_ack_block() {
         return false;
     }
     if (cur.start_ack_marker != 1) return false;
-    // The two words after the acknowledgement code are counted, not read.
-    cur.start_ack_count = vb::CInt(cur.start_ack_count + 1.0);
+    // The two words after the acknowledgement code are counted, not read. The second ends the
+    // acknowledgement: the count stops at 2 (the watchdog reads it) and never runs on.
+    cur.start_ack_count = static_cast<std::int16_t>(cur.start_ack_count + 1);
     if (cur.start_ack_count != 2) return false;
+    cur.start_ack_marker = 0;
+    expect_words_of(Step::Idle);
     if (excitation_start_pending == 1) {
         carry_out_excitation_run();
     } else if (burden_start_pending == 1) {
@@ -40,7 +39,7 @@ bool Form1::cur_start_ack_block() {
 }
 
 void Form1::carry_out_excitation_run() {
-    link_state.current.start_ack_marker = 0;
+    expect_words_of(Step::DcStage);
     curve_view.user_count = curve_view.user5_count = curve_view.user10_count = 0;
     StatusBar1.Panels(1).set_Text("直阻...");
     for (int tab : tabs_locked_by_excitation_run(SSTab1.Tab())) SSTab1.set_TabEnabled(tab, false);
@@ -62,56 +61,43 @@ void Form1::carry_out_excitation_run() {
     stream.point_index = {};
     excitation_running = 1;
 
-    gap();
-    comsend(PORT_CUR, CUR_SET_EXCITATION_FREQUENCY);
+    send_after_gap(PORT_CUR, CUR_SET_EXCITATION_FREQUENCY);
     link_state.excitation_freq =
         static_cast<float>(vb::Val(pt_excitation_running == 1 ? Combo19.Text() : Combo8.Text()));
-    gap();
-    comsend(PORT_CUR, link_state.excitation_freq);
+    send_after_gap(PORT_CUR, link_state.excitation_freq);
     const bool pt_page = SSTab1.Tab() == 5;
-    gap();
-    comsend(PORT_WAVE, WAVE_SETUP_BLOCK);
+    send_after_gap(PORT_WAVE, WAVE_SETUP_BLOCK);
     for (float word : excitation_block(pt_page)) {
-        gap();
-        comsend(PORT_WAVE, word);
+        send_after_gap(PORT_WAVE, word);
     }
-    gap();
-    comsend(PORT_CUR, CUR_START_EXCITATION_RUN);
-    gap();
-    comsend(PORT_WAVE, WAVE_START_EXCITATION_RUN);
+    send_after_gap(PORT_CUR, CUR_START_EXCITATION_RUN);
+    send_after_gap(PORT_WAVE, WAVE_START_EXCITATION_RUN);
 }
 
 void Form1::carry_out_burden_start() {
-    link_state.current.start_ack_marker = 0;
+    expect_words_of(Step::Burden);
     burden_running = 1;
     Text40.set_Text("");
     Text41.set_Text("");
-    gap();
-    comsend(PORT_CUR, CUR_SELECT_BURDEN);
+    send_after_gap(PORT_CUR, CUR_SELECT_BURDEN);
     comsend(PORT_WAVE, WAVE_SELECT_BURDEN);
-    gap();
-    comsend(PORT_CUR, CUR_SET_BURDEN_FREQUENCY);
+    send_after_gap(PORT_CUR, CUR_SET_BURDEN_FREQUENCY);
     comsend(PORT_WAVE, WAVE_SETUP_BURDEN);
-    gap();
+    link_gap();
     link_state.burden_freq = static_cast<float>(vb::Val(Combo8.Text()));
     comsend(PORT_CUR, link_state.burden_freq);
     comsend(PORT_WAVE, link_state.burden_freq);
     for (float word : {0.1f, 1.0f, 11.0f, 50.0f}) {
-        gap();
-        comsend(PORT_WAVE, word);
+        send_after_gap(PORT_WAVE, word);
     }
 }
 
 void Form1::carry_out_pt_start() {
-    link_state.current.start_ack_marker = 0;
-    gap();
-    comsend(PORT_WAVE, WAVE_START_PT_CHECK);
-    gap();
-    comsend(PORT_VOLT, VOLT_SET_FREQUENCY);
-    gap();
-    comsend(PORT_VOLT, 50.0f);
-    gap(SETTLE_MS);
-    comsend(PORT_VOLT, VOLT_MEASURE_SENSE);
+    expect_words_of(Step::PtResidual);
+    send_after_gap(PORT_WAVE, WAVE_START_PT_CHECK);
+    send_after_gap(PORT_VOLT, VOLT_SET_FREQUENCY);
+    send_after_gap(PORT_VOLT, 50.0f);
+    send_after_pause(SETTLE_MS, PORT_VOLT, VOLT_MEASURE_SENSE);
 }
 
 }  // namespace app

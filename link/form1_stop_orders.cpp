@@ -47,7 +47,11 @@ void Form1::call_stop_command(zlink::StopCommand command) {
 }
 
 void Form1::run_stop_order(zlink::StopOrder order) {
-    call_stop_command(zlink::choose_stop(order, running_flags()));
+    const zlink::StopCommand stop = zlink::choose_stop(order, running_flags());
+    // The test ends now: nothing the boards still send of it is taken, whatever its stop does
+    // first.
+    if (stop != zlink::StopCommand::None) end_dialogue();
+    call_stop_command(stop);
 }
 
 void Form1::alarm_stop_and_tell(zlink::StopOrder order, const std::string& text) {

@@ -6,6 +6,7 @@
 #include "eval/single.h"
 #include "link/link_codes.h"
 #include "link/marker.h"
+#include "link/reading.h"
 #include "link/voltage_readings.h"
 #include "platform/runtime.h"
 #include "vb/vb.h"
@@ -15,10 +16,6 @@ namespace app {
 namespace {
 
 using namespace zlink;
-
-void gap(int ms = LINK_GAP_MS) {
-    platform::runtime().sleep(ms);
-}
 
 }  // namespace
 
@@ -38,18 +35,20 @@ bool Form1::volt_ratio_primary_block() {
         // The zero reading of the ratio-error stage: the stage starts.
         link_state.zero_offset_pending = 0;
         readings.zero_offset_voltage = readings.primary_voltage;
-        gap();
-        comsend(PORT_WAVE, WAVE_START_ERROR_STAGE);
-        gap(LINK_ERROR_STAGE_GAP_MS);
-        comsend(PORT_CUR, CUR_START_ERROR_STAGE);
-        gap();
-        comsend(PORT_VOLT, VOLT_MEASURE_RATIO_SECONDARY);
+        send_after_gap(PORT_WAVE, WAVE_START_ERROR_STAGE);
+        send_after_pause(LINK_ERROR_STAGE_GAP_MS, PORT_CUR, CUR_START_ERROR_STAGE);
+        send_after_gap(PORT_VOLT, VOLT_MEASURE_RATIO_SECONDARY);
         return false;
     }
     if (readings.czbbdyerci == 0) readings.czbbdyerci = 0.0001f;
     const float turns_check =
         (readings.primary_voltage - readings.zero_offset_voltage) / readings.czbbdyerci;
-    if (turns_check >= 2) {
+    // Three readings and their quotient must all be numbers; one that is not fails the check
+    // like a ratio below 1.
+    const bool readable = is_reading(readings.primary_voltage) &&
+                          is_reading(readings.zero_offset_voltage) &&
+                          is_reading(readings.czbbdyerci) && is_reading(turns_check);
+    if (!readable || turns_check >= 2) {
         Command13_Click();
         volt_fault("匝数比小于1！");
         return true;
@@ -62,15 +61,13 @@ void Form1::volt_fast_ratio_reading() {
     VoltageReadings& readings = link_state.volt;
     if (fast_ratio_phase == 1) {
         // Taken with no output: a primary voltage means the primary is wired to the output.
-        if (readings.primary_voltage <= 0.2f) {
+        if (is_reading(readings.primary_voltage) && readings.primary_voltage <= 0.2f) {
             fast_ratio_phase = 2;
-            gap();
-            comsend(PORT_WAVE, WAVE_SET_AMPLITUDE);
-            gap();
-            comsend(PORT_WAVE, 10.0f);
-            gap();
-            comsend(PORT_VOLT, VOLT_MEASURE_RATIO_SECONDARY);
+            send_after_gap(PORT_WAVE, WAVE_SET_AMPLITUDE);
+            send_after_gap(PORT_WAVE, 10.0f);
+            send_after_gap(PORT_VOLT, VOLT_MEASURE_RATIO_SECONDARY);
         } else {
+            end_dialogue();
             Timer5.set_Enabled(false);
             comsend(PORT_WAVE, WAVE_OUTPUT_OFF);
             volt_idle_look();
@@ -80,18 +77,24 @@ void Form1::volt_fast_ratio_reading() {
         readings.primary_voltage = 0;
         return;
     }
+    // The second reading ends the fast ratio, whatever follows.
+    end_dialogue();
     Timer5.set_Enabled(false);
     comsend(PORT_WAVE, WAVE_OUTPUT_OFF);
-    if (readings.czbbdyerci < 0.05f) {
+    if (!is_reading(readings.czbbdyerci) || readings.czbbdyerci < 0.05f) {
         fast_ratio_phase = 0;
         volt_idle_look();
         volt_fault("请检查二次侧接线！");
     } else {
-        readings.coarse_ratio = readings.czbbdyerci / readings.primary_voltage;
-        Text71.set_Text(coarse_ratio_text(
-            readings.coarse_ratio, {Combo7.Text(), Check16.Value() == 1, ct_params[ct::rated_isn],
-                                    ct_params[ct::rated_ipn]}));
-        if (readings.czbbdyerci / readings.primary_voltage > kCoarseRatioMax) {
+        const float ratio = readings.czbbdyerci / readings.primary_voltage;
+        const bool readable = is_reading(readings.primary_voltage) && is_reading(ratio);
+        if (readable) {
+            readings.coarse_ratio = ratio;
+            Text71.set_Text(
+                coarse_ratio_text(ratio, {Combo7.Text(), Check16.Value() == 1,
+                                          ct_params[ct::rated_isn], ct_params[ct::rated_ipn]}));
+        }
+        if (!readable || ratio > kCoarseRatioMax) {
             fast_ratio_phase = 0;
             volt_idle_look();
             volt_fault("变比值过大，请检查接线！");
@@ -108,9 +111,9 @@ void Form1::volt_fast_ratio_reading() {
 }
 
 void Form1::volt_first_error_stage_level() {
+    expect_words_of(Step::RatioSteps);
     std::array<float, 11>& bbdy = link_state.ratio.data.bbdy;
-    gap();
-    comsend(PORT_WAVE, WAVE_SET_AMPLITUDE);
+    send_after_gap(PORT_WAVE, WAVE_SET_AMPLITUDE);
     const std::string& va = ct_params[ct::rated_va];
     const std::string& pf = ct_params[ct::rated_pf];
     if (va == "?" || pf == "?" || ratio_two_point != 0) {
@@ -133,12 +136,11 @@ void Form1::volt_first_error_stage_level() {
         if (bbdy[6] > bbdy[1]) bbdy[6] = bbdy[1];
         bbdy[7] = eval::to_single(vb::checked_div(bbdy[6], extension));
     }
-    gap();
+    link_gap();
     bbdy[0] = first_regulation_level(vb::Val(Text1.Text()), vb::Val(Text2.Text()), bbdy[1]);
     link_state.wave.value = bbdy[0] > AMPLITUDE_MAX ? AMPLITUDE_MAX : bbdy[0];
     comsend(PORT_WAVE, link_state.wave.value);
-    gap(SETTLE_MS);
-    comsend(PORT_VOLT, VOLT_MEASURE_LOAD);
+    send_after_pause(SETTLE_MS, PORT_VOLT, VOLT_MEASURE_LOAD);
 }
 
 }  // namespace app

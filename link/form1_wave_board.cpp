@@ -17,15 +17,6 @@ namespace {
 
 using namespace zlink;
 
-void pause_ms(int ms) {
-    platform::runtime().sleep(ms);
-}
-
-void relay_after_gap(Form1& f, std::uint8_t port, float code) {
-    pause_ms(LINK_GAP_MS);
-    f.comsend(port, code);
-}
-
 void supply_capacity_alarm(Form1& f) {
     f.alarm_stop = 1;
     f.run_stop_order(StopOrder::Protection);
@@ -56,8 +47,7 @@ void wiring_alarm(Form1& f) {
 // the voltage board's zero reading is asked for.
 void error_stage_start(Form1& f) {
     f.StatusBar1.Panels(1).set_Text("比差、角差...");
-    pause_ms(LINK_GAP_MS);
-    f.comsend(PORT_WAVE, WAVE_SET_FREQUENCY);
+    f.send_after_gap(PORT_WAVE, WAVE_SET_FREQUENCY);
     f.comsend(PORT_CUR, CUR_SET_FREQUENCY);
     f.comsend(PORT_VOLT, VOLT_SET_FREQUENCY);
     const double rated = vb::Val(f.Combo8.Text());
@@ -66,78 +56,90 @@ void error_stage_start(Form1& f) {
     } else if (rated == 60) {
         f.link_state.test_freq = TEST_FREQUENCY_60;
     }
-    pause_ms(LINK_GAP_MS);
-    f.comsend(PORT_WAVE, f.link_state.test_freq);
+    f.send_after_gap(PORT_WAVE, f.link_state.test_freq);
     f.comsend(PORT_CUR, f.link_state.test_freq);
     f.comsend(PORT_VOLT, f.link_state.test_freq);
-    pause_ms(LINK_GAP_MS);
-    f.comsend(PORT_VOLT, VOLT_MEASURE_RATIO_PRIMARY);
+    f.send_after_gap(PORT_VOLT, VOLT_MEASURE_RATIO_PRIMARY);
     f.link_state.zero_offset_pending = 1;
 }
 
 void burden_voltage_sequence(Form1& f) {
-    pause_ms(LINK_GAP_MS);
-    f.comsend(PORT_CUR, CUR_BURDEN_MEASURE);
+    f.send_after_gap(PORT_CUR, CUR_BURDEN_MEASURE);
     f.comsend(PORT_VOLT, VOLT_SET_FREQUENCY);
-    relay_after_gap(f, PORT_VOLT, f.link_state.burden_freq);
-    relay_after_gap(f, PORT_VOLT, VOLT_SELECT_BURDEN);
-    relay_after_gap(f, PORT_VOLT, VOLT_MEASURE_LOAD);
+    f.send_after_gap(PORT_VOLT, f.link_state.burden_freq);
+    f.send_after_gap(PORT_VOLT, VOLT_SELECT_BURDEN);
+    f.send_after_gap(PORT_VOLT, VOLT_MEASURE_LOAD);
 }
 
 void pt_voltage_sequence(Form1& f) {
-    relay_after_gap(f, PORT_CUR, CUR_PT_MEASURE);
+    f.send_after_gap(PORT_CUR, CUR_PT_MEASURE);
     f.link_state.pt_primary_voltage = AMPLITUDE_MAX;
-    relay_after_gap(f, PORT_VOLT, VOLT_SET_FREQUENCY);
-    relay_after_gap(f, PORT_VOLT, f.pt_freq);
-    relay_after_gap(f, PORT_VOLT, VOLT_MEASURE_SENSE);
+    f.send_after_gap(PORT_VOLT, VOLT_SET_FREQUENCY);
+    f.send_after_gap(PORT_VOLT, f.pt_freq);
+    f.send_after_gap(PORT_VOLT, VOLT_MEASURE_SENSE);
 }
 
 struct WaveRow {
     float code;
+    Steps steps;  // the steps of the dialogue at which the row acts
     void (*act)(Form1&, const WaveRow&);
     const char* alarm_text = nullptr;  // protection alarms: their message
 };
+
+// The alarms keep their own rule: they act whatever runs. A relay between the boards acts
+// during any test.
+constexpr Steps kAlarm = Steps::always();
+constexpr Steps kRelay = Steps::during_any_test();
 
 void protection_alarm(Form1& f, const WaveRow& row) {
     f.alarm_stop_and_tell(StopOrder::Protection, row.alarm_text);
 }
 
-// The first-match table, in the board's order. WAVE_ERROR_STAGE_READY is looked at only
-// outside the fast ratio (see MSComm1_OnComm); the marker and its value follow the table.
+// The first-match table, in the board's order; the marker and its value follow the table. A
+// row whose steps do not hold the dialogue's step matches nothing: during the fast ratio the
+// ready report of the error stage is dropped, or taken as a pending PT primary voltage.
 const WaveRow kWaveRows[] = {
-    {WAVE_RELAY_D, [](Form1& f, const WaveRow&) { relay_after_gap(f, PORT_CUR, CUR_RELAY_D); }},
-    {WAVE_ALARM_WIRING, [](Form1& f, const WaveRow&) { wiring_alarm(f); }},
-    {WAVE_ERROR_STAGE_READY, [](Form1& f, const WaveRow&) { error_stage_start(f); }},
-    {WAVE_RELAY_TO_VOLT, [](Form1& f, const WaveRow&) { f.comsend(PORT_VOLT, VOLT_TRIGGER); }},
-    {WAVE_RELAY_C, [](Form1& f, const WaveRow&) { relay_after_gap(f, PORT_CUR, CUR_RELAY_C); }},
-    {WAVE_ALARM_OVERLOAD, protection_alarm, "过载！已停止输出。"},
-    {WAVE_ALARM_SECONDARY_2A, protection_alarm, "二次回路电流大于2A！已停止输出。"},
-    {WAVE_ALARM_SECONDARY_5A, protection_alarm, "二次回路电流大于5A！已停止输出。"},
-    {WAVE_ALARM_SUPPLY_CAPACITY, [](Form1& f, const WaveRow&) { supply_capacity_alarm(f); }},
-    {WAVE_ALARM_SUPPLY_LOW, protection_alarm, "仪器供电电源容量过低！请检查供电电源。"},
-    {WAVE_ALARM_OVERLOAD_2A, protection_alarm, "2A过载！"},
-    {WAVE_HANDOVER,
+    {WAVE_RELAY_D, kRelay,
+     [](Form1& f, const WaveRow&) { f.send_after_gap(PORT_CUR, CUR_RELAY_D); }},
+    {WAVE_ALARM_WIRING, kAlarm, [](Form1& f, const WaveRow&) { wiring_alarm(f); }},
+    {WAVE_ERROR_STAGE_READY,
+     {Step::ErrorStage},
+     [](Form1& f, const WaveRow&) { error_stage_start(f); }},
+    {WAVE_RELAY_TO_VOLT, kRelay,
+     [](Form1& f, const WaveRow&) { f.comsend(PORT_VOLT, VOLT_TRIGGER); }},
+    {WAVE_RELAY_C, kRelay,
+     [](Form1& f, const WaveRow&) { f.send_after_gap(PORT_CUR, CUR_RELAY_C); }},
+    {WAVE_ALARM_OVERLOAD, kAlarm, protection_alarm, "过载！已停止输出。"},
+    {WAVE_ALARM_SECONDARY_2A, kAlarm, protection_alarm, "二次回路电流大于2A！已停止输出。"},
+    {WAVE_ALARM_SECONDARY_5A, kAlarm, protection_alarm, "二次回路电流大于5A！已停止输出。"},
+    {WAVE_ALARM_SUPPLY_CAPACITY, kAlarm,
+     [](Form1& f, const WaveRow&) { supply_capacity_alarm(f); }},
+    {WAVE_ALARM_SUPPLY_LOW, kAlarm, protection_alarm, "仪器供电电源容量过低！请检查供电电源。"},
+    {WAVE_ALARM_OVERLOAD_2A, kAlarm, protection_alarm, "2A过载！"},
+    {WAVE_HANDOVER, kRelay,
      [](Form1& f, const WaveRow&) {
          f.link_state.wave_handover_seen = 1;
          f.comsend(PORT_CUR, CUR_HANDOVER_FROM_WAVE);
      }},
-    {WAVE_ALARM_OVERHEAT, protection_alarm, "过热！已停止输出。"},
-    {WAVE_RELAY_B, [](Form1& f, const WaveRow&) { relay_after_gap(f, PORT_CUR, CUR_RELAY_B); }},
-    {WAVE_RELAY_A, [](Form1& f, const WaveRow&) { f.comsend(PORT_CUR, CUR_RELAY_A); }},
-    {WAVE_BURDEN_READY, [](Form1& f, const WaveRow&) { burden_voltage_sequence(f); }},
-    {WAVE_PT_READY, [](Form1& f, const WaveRow&) { pt_voltage_sequence(f); }},
+    {WAVE_ALARM_OVERHEAT, kAlarm, protection_alarm, "过热！已停止输出。"},
+    {WAVE_RELAY_B, kRelay,
+     [](Form1& f, const WaveRow&) { f.send_after_gap(PORT_CUR, CUR_RELAY_B); }},
+    {WAVE_RELAY_A, kRelay, [](Form1& f, const WaveRow&) { f.comsend(PORT_CUR, CUR_RELAY_A); }},
+    {WAVE_BURDEN_READY,
+     {Step::Burden},
+     [](Form1& f, const WaveRow&) { burden_voltage_sequence(f); }},
+    {WAVE_PT_READY, {Step::PtRatio}, [](Form1& f, const WaveRow&) { pt_voltage_sequence(f); }},
 };
 
-const WaveRow* find_row(float word, bool fast_ratio) {
+const WaveRow* find_row(const Form1& f, float word) {
     for (const WaveRow& row : kWaveRows) {
         if (static_cast<double>(word) != static_cast<double>(row.code)) continue;
-        // During the fast ratio the ready report matches no row: it is dropped, or taken as a
-        // pending PT primary voltage.
-        if (row.code == WAVE_ERROR_STAGE_READY && fast_ratio) return nullptr;
-        return &row;
+        return f.board_word_accepted(row.steps) ? &row : nullptr;
     }
     return nullptr;
 }
+
+constexpr Steps kPtPrimaryVoltage = {Step::PtRatio};
 
 }  // namespace
 
@@ -147,9 +149,10 @@ void Form1::MSComm1_OnComm() {
         if (!receive_head(MSComm1, rx)) return;
         // The ignored marker changes nothing; the word after it is handled like any other.
         if (rx.value != WAVE_MARK_IGNORED) {
-            if (const WaveRow* row = find_row(rx.value, fast_ratio_phase == 1)) {
+            if (const WaveRow* row = find_row(*this, rx.value)) {
                 row->act(*this, *row);
-            } else if (zlink::marker_step(rx.value, WAVE_MARK_PT_PRIMARY_VOLTAGE,
+            } else if (board_word_accepted(kPtPrimaryVoltage) &&
+                       zlink::marker_step(rx.value, WAVE_MARK_PT_PRIMARY_VOLTAGE,
                                           rx.pt_primary_marker) == zlink::MarkerStep::Value) {
                 link_state.pt_primary_voltage = rx.value;
             }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eval/ratio_stage_data.h"
+#include "link/dialogue.h"
 
 namespace zlink {
 
@@ -117,6 +118,8 @@ struct RatioStageState {
 };
 
 struct LinkState {
+    // Where the running test's dialogue with the boards stands (link/dialogue.h).
+    Step step = Step::Idle;
     WaveBoardReceive wave;
     VoltageBoardReceive voltage;
     CurrentBoardReceive current;

@@ -1,6 +1,7 @@
 #include "link/voltage_readings.h"
 
 #include "eval/number_text.h"
+#include "link/reading.h"
 #include "vb/vb.h"
 
 namespace zlink {
@@ -39,6 +40,16 @@ std::string pt_ratio_text(float k, double rated_secondary_volts) {
 std::string pt_ratio_error_text(float k, double rated_secondary_volts, double rated_primary_kv) {
     const double rated_ratio = rated_primary_kv * 1000 / rated_secondary_volts;
     return vb::Format((rated_ratio - k) / k * 100, "#0.000");
+}
+
+std::optional<PtRatioTexts> pt_ratio_result(float primary_volts, float secondary_volts,
+                                            double rated_secondary_volts, double rated_primary_kv) {
+    const float k = primary_volts / secondary_volts;
+    const double rated_ratio = rated_primary_kv * 1000 / rated_secondary_volts;
+    const double error = (rated_ratio - k) / k * 100;
+    if (!is_reading(k) || !is_reading(error)) return std::nullopt;
+    return PtRatioTexts{pt_ratio_text(k, rated_secondary_volts),
+                        pt_ratio_error_text(k, rated_secondary_volts, rated_primary_kv)};
 }
 
 BurdenTexts burden_texts(float volts, float amps, double rated_secondary_amps) {

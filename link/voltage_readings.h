@@ -30,6 +30,14 @@ float first_regulation_level(double knee_volts, double knee_amps, float fallback
 // voltage, and the ratio error in percent against the rated primary voltage (kV).
 std::string pt_ratio_text(float k, double rated_secondary_volts);
 std::string pt_ratio_error_text(float k, double rated_secondary_volts, double rated_primary_kv);
+// Both texts from the two voltages, or none when K or its error is no finite number (a missing
+// primary voltage gives K = 0 and an infinite error): a failed reading, not a result.
+struct PtRatioTexts {
+    std::string ratio;
+    std::string error;
+};
+std::optional<PtRatioTexts> pt_ratio_result(float primary_volts, float secondary_volts,
+                                            double rated_secondary_volts, double rated_primary_kv);
 
 // Burden test: the impedance (ohm, "#0.0000") and the power at rated secondary current (VA,
 // "#0.000", computed from the impedance text as shown).

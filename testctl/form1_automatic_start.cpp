@@ -57,8 +57,9 @@ void Form1::fast_ratio_start() {
     Command20.set_Enabled(true);
     Command29[0].set_Enabled(false);
     fast_ratio_phase = 1;
+    expect_words_of(Step::FastRatio);
     for (const TimedWord& step : kFastRatioStart) {
-        if (step.pause_ms > 0) platform::runtime().sleep(step.pause_ms);
+        if (step.pause_ms > 0) link_pause(step.pause_ms);
         comsend(step.port, step.word);
     }
 }
@@ -75,15 +76,14 @@ void Form1::automatic_sequence_start() {
         if (fast_polarity == 1) {
             auto_polarity = 2;
             Timer3.set_Enabled(true);
-            platform::runtime().sleep(SETTLE_MS);
+            link_pause(SETTLE_MS);
         } else {
             auto_polarity = 1;
         }
     }
     if (Check3.Value() == 1) auto_ratio = 1;
     if (Check1.Value() == 1) auto_rct = 1;
-    platform::runtime().sleep(LINK_GAP_MS);
-    comsend(PORT_WAVE, WAVE_TEST_BEGIN);
+    send_after_gap(PORT_WAVE, WAVE_TEST_BEGIN);
     enable_automatic_items(false);
     if (yjbm == MODEL_M_ONLY) Text71.set_Text("");
     for (forms::TextBox* box : {&Text50, &Text51, &Text52, &Text53, &Text54}) box->set_Text("");

@@ -28,10 +28,9 @@ void Form1::Command17_Click() {
 
 void Form1::send_start_request() {
     reset_start_acknowledgement();
-    platform::runtime().sleep(zlink::SETTLE_MS);
-    comsend(zlink::PORT_CUR, zlink::CUR_INTERFERENCE_START_1);
-    platform::runtime().sleep(zlink::LINK_GAP_MS);
-    comsend(zlink::PORT_CUR, zlink::CUR_INTERFERENCE_START_2);
+    expect_words_of(zlink::Step::StartAck);
+    send_after_pause(zlink::SETTLE_MS, zlink::PORT_CUR, zlink::CUR_INTERFERENCE_START_1);
+    send_after_gap(zlink::PORT_CUR, zlink::CUR_INTERFERENCE_START_2);
     Timer3.set_Enabled(true);
 }
 

@@ -75,16 +75,14 @@ void Form1::Command4_Click() {
     // A word of a run that was cut off must not be taken by this one: no open curve stream, no
     // pending curve end, no half-read DC values.
     forget_pending_run_words();
-    link_state.current.start_ack_marker = 0;
     link_state.current.start_ack_count = 0;
     excitation_start_pending = 1;
+    expect_words_of(zlink::Step::StartAck);
     Command4.set_Enabled(false);
     Command29[3].set_Enabled(false);
 
-    platform::runtime().sleep(zlink::SETTLE_MS);
-    comsend(zlink::PORT_CUR, zlink::CUR_INTERFERENCE_START_1);
-    platform::runtime().sleep(zlink::LINK_GAP_MS);
-    comsend(zlink::PORT_CUR, zlink::CUR_INTERFERENCE_START_2);
+    send_after_pause(zlink::SETTLE_MS, zlink::PORT_CUR, zlink::CUR_INTERFERENCE_START_1);
+    send_after_gap(zlink::PORT_CUR, zlink::CUR_INTERFERENCE_START_2);
     Timer3.set_Enabled(true);
 }
 

@@ -11,15 +11,7 @@
 
 namespace app {
 
-namespace {
-
 using namespace zlink;
-
-void gap() {
-    platform::runtime().sleep(LINK_GAP_MS);
-}
-
-}  // namespace
 
 void Form1::Command9_Click() {
     running_look();
@@ -37,20 +29,22 @@ void Form1::Command9_Click() {
         send_polarity_start();
     } else if (auto_polarity == 1) {
         // Normal polarity is measured after the ratio stage, with an amplitude from the ratio.
-        gap();
+        link_gap();
         Command12_Click();
     }
 }
 
 void Form1::send_polarity_start() {
-    StatusBar1.Panels(1).set_Text("极性...");
     polarity_amplitude = POLARITY_MIN_AMPLITUDE;
-    gap();
-    comsend(PORT_VOLT, VOLT_START_POLARITY);
-    gap();
-    comsend(PORT_WAVE, WAVE_START_POLARITY);
-    gap();
-    comsend(PORT_WAVE, polarity_amplitude);
+    send_polarity_pulse(polarity_amplitude);
+}
+
+void Form1::send_polarity_pulse(float amplitude) {
+    StatusBar1.Panels(1).set_Text("极性...");
+    expect_words_of(Step::Polarity);
+    send_after_gap(PORT_VOLT, VOLT_START_POLARITY);
+    send_after_gap(PORT_WAVE, WAVE_START_POLARITY);
+    send_after_gap(PORT_WAVE, amplitude);
     comsend(PORT_CUR, CUR_START_POLARITY);
     Text27.set_Text("");
 }
@@ -59,12 +53,17 @@ void Form1::end_unanswered_polarity() {
     // The board never answered: the pulse is ended and the output released, so that the test
     // set is not left switched for a test nobody waits for any more.
     if (polarity_running == 0) return;
-    polarity_running = 0;
+    end_dialogue();
     idle_look();
     StatusBar1.Panels(1).set_Text("就绪");
-    gap();
-    comsend(PORT_VOLT, VOLT_END_POLARITY);
+    end_polarity_step();
     idle_output_after_gap();
+}
+
+void Form1::end_polarity_step() {
+    if (polarity_running == 0) return;
+    polarity_running = 0;
+    send_after_gap(PORT_VOLT, VOLT_END_POLARITY);
     Command9.set_Enabled(true);
 }
 

@@ -65,9 +65,8 @@ void Form1::Command12_Click() {
         }
     }
 
-    platform::runtime().sleep(zlink::LINK_GAP_MS);
-    comsend(zlink::PORT_WAVE, zlink::WAVE_TEST_BEGIN);
-    platform::runtime().sleep(zlink::LINK_GAP_MS);
+    send_after_gap(zlink::PORT_WAVE, zlink::WAVE_TEST_BEGIN);
+    link_gap();
     Command4_Click();
 }
 

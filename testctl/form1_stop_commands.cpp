@@ -16,12 +16,11 @@ namespace {
 
 using namespace zlink;
 
-void gap() {
-    platform::runtime().sleep(LINK_GAP_MS);
-}
-
-// The end message of a ratio or automatic run by the two verdicts (0 none, 1 pass, 2 fail).
-std::string verdict_message(const std::string& stem, int ratio_verdict, int excitation_verdict) {
+// The end message of a ratio or automatic run by the two verdicts (0 none, 1 pass, 2 fail). A
+// test that a protection alarm cut off did not finish its stages: it has no verdict to tell.
+std::string verdict_message(const std::string& stem, int ratio_verdict, int excitation_verdict,
+                            bool ended_by_alarm) {
+    if (ended_by_alarm) return stem;
     const bool pass = (ratio_verdict == 1 && excitation_verdict != 2) ||
                       (ratio_verdict == 0 && excitation_verdict == 1);
     const bool fail = ratio_verdict == 2 || (ratio_verdict <= 1 && excitation_verdict == 2);
@@ -67,9 +66,12 @@ void Form1::Command5_Click() {
 }
 
 void Form1::stop_excitation_run(ExcitationRunEnd end) {
+    // Whatever the boards still send of this run drives nothing from here on.
+    end_dialogue();
     excitation_started = 0;
     excitation_start_pending = 0;
     const bool ratio_to_come = auto_ratio == 1 || ratio_running == 1;
+    const bool ended_by_alarm = alarm_stop == 1;
     if (ratio_to_come) {
         // The ratio stage follows the excitation run: the test stays open.
         StatusBar1.Panels(1).set_Text("干扰测量...");
@@ -83,37 +85,47 @@ void Form1::stop_excitation_run(ExcitationRunEnd end) {
     Command5.set_Enabled(false);
     Command29[3].set_Enabled(true);
     excitation_running = 0;
-    // What the boards still send of this run is not taken by the next one.
-    forget_pending_run_words();
 
+    send_excitation_stop_words(ratio_to_come);
+    if (pt_excitation_running != 1 && excitation_data_ready == 1) evaluate_new_ct_curve();
+    end_test_of_excitation_run(end, ratio_to_come, ended_by_alarm);
+    const bool sequence_handled = end_automatic_sequence_of_run(ended_by_alarm);
+    if (!sequence_handled && pt_excitation_running == 1) {
+        Command23.set_Enabled(true);
+        Command24.set_Enabled(false);
+        Command30.set_Enabled(true);
+        pt_excitation_running = 0;
+    }
+
+    // After a protection alarm the test that still runs besides the excitation part ends too.
+    excitation_data_ready = 0;
+    if (alarm_stop == 1) run_stop_order(StopOrder::AlarmTail);
+    alarm_stop = 0;
+}
+
+void Form1::send_excitation_stop_words(bool ratio_to_come) {
     // In the automatic sequence without a ratio item the test-end word goes out twice.
-    if (auto_ratio == 0 && auto_running == 1) {
-        gap();
-        comsend(PORT_WAVE, WAVE_TEST_END);
-    }
-    if (!ratio_to_come) {
-        gap();
-        comsend(PORT_WAVE, WAVE_TEST_END);
-    }
-    gap();
-    comsend(PORT_WAVE, WAVE_STOP_EXCITATION);
-    gap();
-    comsend(PORT_CUR, CUR_STOP_EXCITATION);
+    if (auto_ratio == 0 && auto_running == 1) send_after_gap(PORT_WAVE, WAVE_TEST_END);
+    if (!ratio_to_come) send_after_gap(PORT_WAVE, WAVE_TEST_END);
+    send_after_gap(PORT_WAVE, WAVE_STOP_EXCITATION);
+    send_after_gap(PORT_CUR, CUR_STOP_EXCITATION);
+}
 
-    // A new CT curve has come: its buttons, and the evaluation.
-    if (pt_excitation_running != 1 && excitation_data_ready == 1) {
-        if (yjbm != MODEL_M_ONLY) Command1.set_Enabled(true);
-        const std::string ct_class = Combo10.Text();
-        if (ct_class == "P" || ct_class == "PR" || ct_class == "PX") {
-            Command2.set_Enabled(true);
-            Command3.set_Enabled(true);
-        }
-        Command26.set_Enabled(false);
-        ct_curve_ready = 1;
-        curve_view.table_view = 0;
-        Command1_Click();
+void Form1::evaluate_new_ct_curve() {
+    if (yjbm != MODEL_M_ONLY) Command1.set_Enabled(true);
+    const std::string ct_class = Combo10.Text();
+    if (ct_class == "P" || ct_class == "PR" || ct_class == "PX") {
+        Command2.set_Enabled(true);
+        Command3.set_Enabled(true);
     }
+    Command26.set_Enabled(false);
+    ct_curve_ready = 1;
+    curve_view.table_view = 0;
+    Command1_Click();
+}
 
+void Form1::end_test_of_excitation_run(ExcitationRunEnd end, bool ratio_to_come,
+                                       bool ended_by_alarm) {
     // The end of the test the run belonged to, decided by the running flags and not by the
     // page shown: an excitation test ended while the operator looks at another page still
     // returns the output to idle and tells its end.
@@ -142,38 +154,34 @@ void Form1::stop_excitation_run(ExcitationRunEnd end) {
     } else if (!ratio_to_come && auto_running != 1) {
         idle_output_after_gap();
         set_tabs_enabled(kAllTabs, true);
-        end_message(verdict_message("励磁测试结束！", 0, ct_results.excitation_verdict));
+        end_message(
+            verdict_message("励磁测试结束！", 0, ct_results.excitation_verdict, ended_by_alarm));
     }
+}
 
-    // The automatic sequence: with a ratio item it goes on; otherwise the excitation run was
-    // its last item and it ends here.
-    bool sequence_handled = false;
+bool Form1::end_automatic_sequence_of_run(bool ended_by_alarm) {
+    // With a ratio item the sequence goes on; otherwise the excitation run was its last item
+    // and it ends here. True when the sequence was dealt with.
     if (auto_ratio != 0) {
-        sequence_handled = auto_running == 1 && excitation_data_ready == 1;
-        if (sequence_handled) show_excitation_summary();
-    } else if (auto_running == 1) {
-        if (Check13.Value() == 1) fast_ratio_pending = 1;
-        idle_output_after_gap();
-        enable_automatic_items(true);
-        auto_running = 0;
-        Command19.set_Enabled(true);
-        Command20.set_Enabled(false);
-        auto_rct = auto_ratio = auto_demag = auto_polarity = auto_excitation = 0;
-        if (excitation_data_ready == 1) show_excitation_summary();
-        set_tabs_enabled(kAllTabs, true);
-        end_message(verdict_message("自动单元测试结束！", 0, ct_results.excitation_verdict));
-        sequence_handled = true;
+        const bool handled = auto_running == 1 && excitation_data_ready == 1;
+        if (handled) show_excitation_summary();
+        return handled;
     }
-    if (!sequence_handled && pt_excitation_running == 1) {
-        Command23.set_Enabled(true);
-        Command24.set_Enabled(false);
-        pt_excitation_running = 0;
-    }
-
-    // After a protection alarm the test that still runs besides the excitation part ends too.
-    excitation_data_ready = 0;
-    if (alarm_stop == 1) run_stop_order(StopOrder::AlarmTail);
-    alarm_stop = 0;
+    if (auto_running != 1) return false;
+    if (Check13.Value() == 1) fast_ratio_pending = 1;
+    idle_output_after_gap();
+    enable_automatic_items(true);
+    auto_running = 0;
+    Command19.set_Enabled(true);
+    Command20.set_Enabled(false);
+    Command29[0].set_Enabled(true);
+    auto_rct = auto_ratio = auto_demag = auto_polarity = auto_excitation = 0;
+    if (excitation_data_ready == 1) show_excitation_summary();
+    set_tabs_enabled(kAllTabs, true);
+    fill_automatic_ratio_summary();
+    end_message(
+        verdict_message("自动单元测试结束！", 0, ct_results.excitation_verdict, ended_by_alarm));
+    return true;
 }
 
 void Form1::fill_automatic_ratio_summary() {
@@ -184,6 +192,8 @@ void Form1::fill_automatic_ratio_summary() {
 }
 
 void Form1::Command13_Click() {
+    end_dialogue();
+    const bool ended_by_alarm = alarm_stop == 1;
     idle_look();
     Check13.set_Enabled(true);
     Check16.set_Enabled(true);
@@ -192,16 +202,14 @@ void Form1::Command13_Click() {
     ratio_start_pending = 0;
     if (Combo10.Text() == "M") Check9.set_Enabled(true);
     if (auto_running != 1) set_tabs_enabled(kAllTabs, true);
-    gap();
-    comsend(PORT_WAVE, WAVE_TEST_END);
+    send_after_gap(PORT_WAVE, WAVE_TEST_END);
     Command13.set_Enabled(false);
     Command12.set_Enabled(true);
     Command29[2].set_Enabled(true);
 
     if (link_state.ratio.stage == 2) {
         link_state.ratio.stage = 0;
-        gap();
-        comsend(PORT_WAVE, WAVE_OUTPUT_OFF);
+        send_after_gap(PORT_WAVE, WAVE_OUTPUT_OFF);
         comsend(PORT_CUR, CUR_STOP_RATIO_STAGE);
     } else if (alarm_stop != 1) {
         // Still in the excitation part: its own stop ends it (the alarm path has done so
@@ -218,7 +226,8 @@ void Form1::Command13_Click() {
     const int rv = ct_results.ratio_verdict;
     const int ev = ct_results.excitation_verdict;
     const bool ends_here = !(auto_running == 1 && auto_polarity == 1);
-    if (ends_here) show_overall_result(rv, ev);
+    // An alarm's end is no result: the overall mark stays as it was.
+    if (ends_here && !ended_by_alarm) show_overall_result(rv, ev);
     if (auto_running == 1 && auto_polarity == 1) {
         // The sequence goes on with the polarity measurement; only an unacknowledged start ends.
         if (auto_start_pending == 1) {
@@ -239,15 +248,16 @@ void Form1::Command13_Click() {
         set_tabs_enabled(kAllTabs, true);
         fill_automatic_ratio_summary();
         StatusBar1.Panels(1).set_Text("就绪");
-        end_message(verdict_message("自动单元测试结束！", rv, ev));
+        end_message(verdict_message("自动单元测试结束！", rv, ev, ended_by_alarm));
     } else {
         StatusBar1.Panels(1).set_Text("就绪");
-        end_message(verdict_message("变比测试结束！", rv, ev));
+        end_message(verdict_message("变比测试结束！", rv, ev, ended_by_alarm));
     }
     link_state.ratio.summary_pending = 0;
 }
 
 void Form1::Command14_Click() {
+    end_dialogue();
     idle_look();
     alarm_stop = 0;
     Command10.set_Enabled(true);
@@ -261,6 +271,7 @@ void Form1::Command14_Click() {
 }
 
 void Form1::Command16_Click() {
+    end_dialogue();
     idle_look();
     alarm_stop = 0;
     Command15.set_Enabled(true);
@@ -274,6 +285,7 @@ void Form1::Command16_Click() {
 }
 
 void Form1::Command18_Click() {
+    end_dialogue();
     idle_look();
     Check13.set_Enabled(true);
     Check16.set_Enabled(true);
@@ -285,8 +297,7 @@ void Form1::Command18_Click() {
     Command17.set_Enabled(true);
     Command18.set_Enabled(false);
     Command29[1].set_Enabled(true);
-    gap();
-    comsend(PORT_WAVE, WAVE_STOP_BURDEN);
+    send_after_gap(PORT_WAVE, WAVE_STOP_BURDEN);
     comsend(PORT_CUR, CUR_STOP_BURDEN);
     burden_running = 0;
     link_state.fzzkdy = 0;
@@ -297,21 +308,24 @@ void Form1::Command18_Click() {
 }
 
 void Form1::Command20_Click() {
+    end_dialogue();
     idle_look();
     StatusBar1.Panels(1).set_Text("就绪");
     Check16.set_Enabled(true);
     Check13.set_Enabled(true);
-    polarity_running = 0;
+    end_polarity_step();
     if (fast_ratio_pending == 1) {
         enable_automatic_items(true);
         fast_ratio_phase = 0;
         Timer5.set_Enabled(false);
-        gap();
-        comsend(PORT_WAVE, WAVE_OUTPUT_OFF);
+        send_after_gap(PORT_WAVE, WAVE_OUTPUT_OFF);
         Command19.set_Enabled(true);
         Command20.set_Enabled(false);
         Command29[0].set_Enabled(true);
         set_tabs_enabled({0, 2, 3, 1, 4, 5, 6, 7}, true);
+        // As the PT stop: the relays leave the test state before the box waits for the
+        // operator.
+        idle_output_after_gap();
         end_message("快速变比测试结束！");
     } else {
         // The fast ratio's hand-over to the sequence had cleared the pending fast ratio.
@@ -322,8 +336,7 @@ void Form1::Command20_Click() {
         Command19.set_Enabled(true);
         Command20.set_Enabled(false);
         Command29[0].set_Enabled(true);
-        gap();
-        comsend(PORT_WAVE, WAVE_TEST_END);
+        send_after_gap(PORT_WAVE, WAVE_TEST_END);
         if (auto_ratio == 1) {
             Command13_Click();
         } else if (auto_rct == 1 || auto_demag == 1 || auto_excitation == 1) {
@@ -331,13 +344,14 @@ void Form1::Command20_Click() {
         }
         auto_start_pending = auto_running = auto_rct = auto_ratio = auto_demag = auto_polarity =
             auto_excitation = 0;
+        idle_output_after_gap();
     }
-    idle_output_after_gap();
     StatusBar1.Panels(1).set_Text("就绪");
     alarm_stop = 0;
 }
 
 void Form1::Command24_Click() {
+    end_dialogue();
     idle_look();
     alarm_stop = 0;
     StatusBar1.Panels(1).set_Text("就绪");
@@ -346,14 +360,15 @@ void Form1::Command24_Click() {
     if (pt_polarity_running == 1 || pt_ratio_running == 1) {
         pt_polarity_running = 0;
         pt_ratio_running = 0;
+        // The polarity step is part of the test: it ends with it.
+        end_polarity_step();
         link_state.wave.pt_primary_marker = 0;
         link_state.pt_primary_voltage = 0;
         link_state.pt_secondary_voltage = 0;
         Command21.set_Enabled(true);
         Command24.set_Enabled(false);
         Command30.set_Enabled(true);
-        gap();
-        comsend(PORT_WAVE, WAVE_STOP_PT);
+        send_after_gap(PORT_WAVE, WAVE_STOP_PT);
         comsend(PORT_CUR, CUR_STOP_PT);
         // The output is released before the message waits for the operator: the set must not
         // stay switched for the PT test while the box is open.

@@ -41,7 +41,7 @@ void Form1::end_message(const std::string& text) {
 }
 
 void Form1::idle_output_after_gap() {
-    platform::runtime().sleep(zlink::LINK_GAP_MS);
+    link_gap();
     write_output_word(testctl::OUTPUT_WORD_IDLE);
 }
 

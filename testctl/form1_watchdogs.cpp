@@ -65,7 +65,8 @@ void Form1::Timer4_Timer() {
         Timer4.set_Enabled(false);
         return;
     }
-    platform::runtime().sleep(zlink::LINK_GAP_MS);
+    end_dialogue();
+    link_gap();
     Command5_Click();
     if (ratio_running == 1) Command13_Click();
     Timer4.set_Enabled(false);
@@ -74,7 +75,8 @@ void Form1::Timer4_Timer() {
 
 void Form1::Timer5_Timer() {
     Timer5.set_Enabled(false);
-    platform::runtime().sleep(zlink::LINK_GAP_MS);
+    end_dialogue();
+    link_gap();
     Command20_Click();
     watchdog_message("快速变比测试错误，请重新上电！");
 }

@@ -163,6 +163,7 @@ TEST_F(CurBoardTest, ASecondErrorWhileStoppingIsContained) {
 
 TEST_F(CurBoardTest, HandoverAfterTheWaveformBoardsIsNotPassedBackASecondIs) {
     app::Form1& f = start_on();
+    f.expect_words_of(zlink::Step::Curve);  // the handovers belong to a running test
     wave_says({WAVE_HANDOVER});
     EXPECT_EQ(f.link_state.wave_handover_seen, 1);
     cur_says({CUR_HANDOVER});
@@ -176,6 +177,7 @@ TEST_F(CurBoardTest, ACodeInsideTheCurveStreamActsAndIsStored) {
     // An earlier block acts on the handover code and hands it on; the open stream then stores
     // it as the peak current of point 1. The relay code is only a curve value inside a stream.
     app::Form1& f = start_on();
+    f.expect_words_of(zlink::Step::Curve);
     const platform::Millis at =
         cur_says({CUR_CURVE_BEGIN, 2.5f, -1.25f, 30.0f, 0.5f, 7.0f, 8.0f, 9.0f, CUR_HANDOVER, 1.0f,
                   40.0f, 0.25f, 1.0f, 2.0f, CUR_RELAY_TO_VOLT, CUR_MARK_CURVE_END, 1.0f});
@@ -194,13 +196,15 @@ TEST_F(CurBoardTest, ACodeInsideTheCurveStreamActsAndIsStored) {
     EXPECT_EQ(f.link_state.current.stream.word_count, 0);
     EXPECT_EQ(f.uin_single, 1.0f);
     EXPECT_EQ(f.link_state.current.value, 0.0f);
-    // Outside a stream the relay is passed on after 300 ms.
+    // Outside a stream the relay is passed on after 300 ms while a test still runs.
+    f.expect_words_of(zlink::Step::RatioSteps);
     const platform::Millis relay_at = cur_says({CUR_RELAY_TO_VOLT});
     EXPECT_EQ(words_sent(2), (std::vector<WrittenWord>{{relay_at + 300, VOLT_TRIGGER}}));
 }
 
 TEST_F(CurBoardTest, ThirtySixthCurvePointIsAnIndexError) {
     app::Form1& f = start_on();
+    f.expect_words_of(zlink::Step::Curve);
     std::vector<float> stream = {CUR_CURVE_BEGIN};
     for (int i = 0; i < 35 * 7 + 1; ++i) stream.push_back(1.0f + static_cast<float>(i % 7));
     cur_says(stream);
@@ -211,19 +215,25 @@ TEST_F(CurBoardTest, ThirtySixthCurvePointIsAnIndexError) {
 
 TEST_F(CurBoardTest, LowInductanceAndZeroCurrentAlarms) {
     app::Form1& f = start_on();
-    // Nothing runs: the message all the same, and the alarm flag does not outlive the alarm.
-    cur_says({CUR_ALARM_LOW_INDUCTANCE});
-    EXPECT_EQ(new_box_texts(), std::vector<std::string>{"负荷电感过低！已停止输出。"});
-    EXPECT_EQ(new_boxes()[0].title, "异常提示");
-    EXPECT_EQ(f.alarm_stop, 0);
-    // During a burden test the burden stop comes first.
+    // Nothing runs: the current board's alarms are words of a test, dropped on an idle window.
+    cur_says({CUR_ALARM_LOW_INDUCTANCE, CUR_ALARM_CURRENT_ZERO});
+    rt.advance(1000);
+    EXPECT_TRUE(new_boxes().empty());
+    EXPECT_TRUE(rt.port(3).written_values().empty());
+    // During a burden test the burden stop comes first, and the alarm flag does not outlive
+    // the alarm.
     f.burden_running = 1;
+    f.expect_words_of(zlink::Step::Burden);
     cur_says({CUR_ALARM_LOW_INDUCTANCE});
     rt.advance(1000);
     EXPECT_EQ(new_box_texts(),
               (std::vector<std::string>{"负载阻抗测试结束！", "负荷电感过低！已停止输出。"}));
+    EXPECT_EQ(new_boxes()[1].title, "异常提示");
+    EXPECT_EQ(f.alarm_stop, 0);
     EXPECT_EQ(f.burden_running, 0);
     // Zero current: the excitation stop runs whatever runs, then the message.
+    f.excitation_running = 1;
+    f.expect_words_of(zlink::Step::Curve);
     cur_says({CUR_ALARM_CURRENT_ZERO});
     rt.advance(1000);
     EXPECT_EQ(rt.port(3).written_values(),

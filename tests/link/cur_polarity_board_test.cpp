@@ -42,6 +42,7 @@ TEST_F(PolarityResultTest, CtPolarityAloneEndsWithItsResult) {
     for (const Case& c : cases) {
         app::Form1& f = start_on();
         f.polarity_running = 1;
+        f.expect_words_of(Step::Polarity);
         f.Command9.set_Enabled(false);
         f.Text27.set_Text("");
         const platform::Millis at = cur_says({c.code});
@@ -71,6 +72,7 @@ TEST_F(PolarityResultTest, PtPolarityGoesOnWithTheRatioStep) {
     for (const Case& c : cases) {
         app::Form1& f = start_on();
         f.pt_polarity_running = f.pt_ratio_running = 1;
+        f.expect_words_of(Step::Polarity);
         test_support::choose_in_list(f.Combo19, c.rated_frequency);
         f.pt_freq = 9.5f;  // kept when the rated frequency is neither 50 nor 60
         const platform::Millis at = cur_says({CUR_POLARITY_ADDITIVE});
@@ -92,6 +94,7 @@ TEST_F(PolarityResultTest, PtPolarityGoesOnWithTheRatioStep) {
 TEST_F(PolarityResultTest, NoPtPolarityStopsThePtTestBeforeTheMessage) {
     app::Form1& f = start_on();
     f.pt_polarity_running = f.pt_ratio_running = 1;
+    f.expect_words_of(Step::Polarity);
     cur_says({CUR_POLARITY_NONE});
     ASSERT_EQ(words_sent(3).size(), 1u);
     EXPECT_EQ(words_sent(3)[0].value, WAVE_STOP_PT);
@@ -106,6 +109,7 @@ TEST_F(PolarityResultTest, NormalPolarityEndsTheAutomaticSequence) {
         f.auto_running = f.auto_ratio = f.auto_rct = 1;
         f.auto_polarity = 1;
         f.polarity_running = 1;
+        f.expect_words_of(Step::Polarity);
         f.ct_results.ratio.turns_ratio = ratio;
         f.Check13.set_Value(1);
         f.fast_ratio_pending = 0;
@@ -134,6 +138,7 @@ TEST_F(PolarityResultTest, AdditiveFastPolarityWithNothingLeftEndsWithoutAsking)
     f.auto_running = 1;
     f.auto_polarity = 2;
     f.polarity_running = 1;
+    f.expect_words_of(Step::Polarity);
     cur_says({CUR_POLARITY_ADDITIVE});
     EXPECT_EQ(new_box_texts(), (std::vector<std::string>{"自动单元测试结束！"}));
     EXPECT_EQ(f.auto_polarity, 2);  // the fast-polarity choice stays
@@ -147,6 +152,7 @@ TEST_F(PolarityResultTest, AdditiveFastPolarityCancelledStopsTheSequence) {
     f.auto_running = f.auto_ratio = 1;
     f.auto_polarity = 2;
     f.polarity_running = 1;
+    f.expect_words_of(Step::Polarity);
     rt.answer_next(MsgAnswer::Cancel);
     cur_says({CUR_POLARITY_ADDITIVE});
     ASSERT_FALSE(new_boxes().empty());
@@ -163,6 +169,7 @@ TEST_F(PolarityResultTest, NoPolarityInTheSequenceStopsIt) {
     f.auto_running = f.auto_ratio = 1;
     f.auto_polarity = 2;
     f.polarity_running = 1;
+    f.expect_words_of(Step::Polarity);
     f.fast_polarity = 1;
     f.ct_results.ratio.turns_ratio = 60000;  // not reported after a fast polarity
     cur_says({CUR_POLARITY_NONE});
@@ -179,10 +186,12 @@ TEST_F(PolarityResultTest, ReadyCodesHandTheMeasurementToTheVoltageBoard) {
     app::Form1& f = start_on();
     f.pt_freq = 51.28f;
     f.link_state.burden_freq = 50.0f;
+    f.expect_words_of(Step::PtRatio);
     platform::Millis at = cur_says({CUR_PT_READY});
     EXPECT_EQ(words_from(words_sent(2), at, 3),
               (std::vector<WrittenWord>{
                   {100, VOLT_SET_FREQUENCY}, {200, 51.28f}, {300, VOLT_MEASURE_SENSE}}));
+    f.expect_words_of(Step::Burden);
     at = cur_says({CUR_BURDEN_READY});
     EXPECT_EQ(words_from(words_sent(2), at, 4),
               (std::vector<WrittenWord>{{100, VOLT_SET_FREQUENCY},
@@ -193,13 +202,15 @@ TEST_F(PolarityResultTest, ReadyCodesHandTheMeasurementToTheVoltageBoard) {
 
 TEST_F(PolarityResultTest, BurdenCurrentIsTheWordAfterItsMarkerWhateverItIs) {
     app::Form1& f = start_on();
+    f.expect_words_of(Step::Burden);
     cur_says({CUR_MARK_BURDEN_CURRENT, 4.75f});
     EXPECT_EQ(f.link_state.fzzkdl, 4.75f);
     EXPECT_EQ(f.link_state.current.burden_current_marker, 0);
-    // A code as the value is kept as the current and still acts as that code further on.
+    // A code as the value is kept as the current; further on it would act as that code, but
+    // no polarity pulse is waiting for it in the burden test.
     cur_says({CUR_MARK_BURDEN_CURRENT, CUR_POLARITY_NONE});
     EXPECT_EQ(f.link_state.fzzkdl, CUR_POLARITY_NONE);
-    EXPECT_EQ(new_box_texts(), (std::vector<std::string>{"请检查接线!"}));
+    EXPECT_TRUE(new_box_texts().empty());
 }
 
 }  // namespace

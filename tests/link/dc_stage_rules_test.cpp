@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "link/dc_stage.h"
 #include "vb/vb.h"
 
@@ -21,21 +23,36 @@ TEST(DcStageRules, ResistanceReferredToAnotherTemperature) {
 }
 
 TEST(DcStageRules, DcCheckDecidesTheDemagnetisation) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
     struct Case {
         float dc, check;
         double ohm;
+        double loop;
         DcCheckVerdict verdict;
     };
     const Case cases[] = {
-        {1.5f, 1.0f, 0.5, DcCheckVerdict::LowInductance},  // k exactly 1.5 stops
-        {1.51f, 1.0f, 0.5, DcCheckVerdict::Demagnetise},
-        {0.0f, 0.0001f, 0.5, DcCheckVerdict::LowInductance},  // no DC current: k = 0
-        {1.0f, 0.05f, 200.0, DcCheckVerdict::Demagnetise},    // 200 ohm is demagnetised
-        {1.0f, 0.05f, 200.0001, DcCheckVerdict::HighResistance},
-        {1.0f, 1.0f, 500.0, DcCheckVerdict::LowInductance},  // inductance is tested first
+        {1.5f, 1.0f, 0.5, 1.0, DcCheckVerdict::LowInductance},  // k exactly 1.5 stops
+        {1.51f, 1.0f, 0.5, 1.0, DcCheckVerdict::Demagnetise},
+        {0.0f, 0.0001f, 0.5, 1.0, DcCheckVerdict::LowInductance},  // no DC current: k = 0
+        {1.0f, 0.05f, 200.0, 1.0, DcCheckVerdict::Demagnetise},    // 200 ohm is demagnetised
+        {1.0f, 0.05f, 200.0001, 1.0, DcCheckVerdict::HighResistance},
+        {1.0f, 1.0f, 500.0, 1.0, DcCheckVerdict::LowInductance},  // inductance is tested first
+        // Readings that are no number meet no condition to go on.
+        {kNaN, 1.0f, 0.5, 1.0, DcCheckVerdict::LowInductance},
+        {1.0f, kNaN, 0.5, 1.0, DcCheckVerdict::LowInductance},
+        {kInf, 1.0f, 0.0, 1.0, DcCheckVerdict::LowInductance},  // k infinite, R = V / inf = 0
+        {-kInf, 1.0f, 0.5, 1.0, DcCheckVerdict::LowInductance},
+        {1.0f, 0.05f, static_cast<double>(kNaN), 1.0, DcCheckVerdict::HighResistance},
+        {1.0f, 0.05f, static_cast<double>(kInf), 1.0, DcCheckVerdict::HighResistance},
+        {1.0f, 0.05f, 0.5, static_cast<double>(kNaN), DcCheckVerdict::HighResistance},
+        {1.0f, 0.05f, 0.5, static_cast<double>(kInf), DcCheckVerdict::HighResistance},
+        // A denormal check current is a reading, but k overflows to infinity: no number.
+        {1.0f, 1e-40f, 0.5, 1.0, DcCheckVerdict::LowInductance},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(judge_dc_check(c.dc, c.check, c.ohm), c.verdict) << c.dc << " " << c.ohm;
+        EXPECT_EQ(judge_dc_check(c.dc, c.check, c.ohm, c.loop), c.verdict)
+            << c.dc << " " << c.check << " " << c.ohm << " " << c.loop;
     }
 }
 

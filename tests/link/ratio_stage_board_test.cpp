@@ -87,6 +87,8 @@ class RatioStageTest : public test_support::ProgramHarness {
         d.bbisndy[0] = 20;
         d.bbipndy = static_cast<float>((20 - static_cast<float>(ct.rct) * i0) / ct.turns_ratio);
         model = ct;
+        // The first level is sent: the steps' words are expected from here on.
+        f.expect_words_of(zlink::Step::RatioSteps);
         rt.advance(2000);
         forget();
         // The preliminary sample.
@@ -311,11 +313,13 @@ TEST_F(RatioStageTest, AWordOfAStoppedTestIsNotTakenAsASampleOfTheNext) {
                           {CUR_MARK_STEP_TIME_1, &r.step_time_1}};
     for (const Case& c : cases) {
         // The test is stopped between a marker code and its value.
+        f.expect_words_of(zlink::Step::RatioSteps);
         feed_words_after(4, 1, {c.code});
         rt.advance(100);
+        ASSERT_EQ(c.kind->marker, 1) << c.code;
         f.Command13_Click();
         rt.advance(1000);
-        ASSERT_EQ(c.kind->marker, 1) << c.code;
+        EXPECT_EQ(c.kind->marker, 0) << c.code;  // the stop forgets it
         f.Command12_Click();
         f.Timer3.set_Enabled(false);
         // The next test's first word is no sample.

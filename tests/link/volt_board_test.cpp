@@ -21,6 +21,7 @@ class VoltBoardTest : public BoardWordsTest {
 TEST_F(VoltBoardTest, DcVoltagesOfTheWindingResistanceStage) {
     app::Form1& f = start_on();
     f.excitation_running = 1;
+    f.expect_words_of(Step::DcStage);
     platform::Millis at = volt_says({VOLT_MARK_RCT_VOLTAGE, -0.5f});
     EXPECT_EQ(f.link_state.dc.winding_volts, 0.5f);  // taken as its absolute value
     EXPECT_EQ(words_sent(2), (std::vector<WrittenWord>{{at + 100, VOLT_CONTINUE_DC}}));
@@ -57,6 +58,7 @@ TEST_F(VoltBoardTest, BurdenResultAndItsWiringChecks) {
         f.Text40.set_Text("");
         f.Text41.set_Text("");
         f.burden_running = 1;
+        f.expect_words_of(Step::Burden);
         f.link_state.fzzkdl = c.amps;
         volt_says({VOLT_MARK_LOAD_VOLTAGE, c.volts});
         rt.advance(500);
@@ -73,11 +75,14 @@ TEST_F(VoltBoardTest, PtReadingsResidualThenRatio) {
     f.Text25.set_Text("10");
     f.pt_ratio_running = 1;
     f.link_state.pt_primary_voltage = 120.0f;
+    f.expect_words_of(Step::PtResidual);
     // No residual voltage: the output goes on and the polarity start writes it once more.
     volt_says({VOLT_MARK_SENSE_VOLTAGE, 0.01f});
     EXPECT_EQ(new_levels(),
               (std::vector<std::uint32_t>{testctl::OUTPUT_WORD_TEST, testctl::OUTPUT_WORD_TEST}));
     EXPECT_EQ(f.link_state.volt.pt_read_phase, 1);
+    EXPECT_EQ(f.link_state.step, Step::Polarity);
+    f.expect_words_of(Step::PtRatio);  // as the polarity result leaves it
     volt_says({VOLT_MARK_SENSE_VOLTAGE, 1.2f});
     rt.advance(500);
     EXPECT_EQ(f.Text38.Text(), "10.000kV : 100V");
@@ -85,12 +90,12 @@ TEST_F(VoltBoardTest, PtReadingsResidualThenRatio) {
     EXPECT_EQ(new_box_texts(), std::vector<std::string>{"PT变比极性测试结束！"});
     // A residual voltage before the output: wrong wiring.
     f.pt_ratio_running = 1;
+    f.expect_words_of(Step::PtResidual);
     volt_says({VOLT_MARK_SENSE_VOLTAGE, 0.5f});
     rt.advance(500);
-    // The simulated current board answers the polarity started above; this test set the PT flags
-    // by hand, so that answer ends as a polarity test of its own.
-    EXPECT_EQ(new_box_texts(),
-              (std::vector<std::string>{"PT变比极性测试结束！", "请检查接线！", "极性测试完毕！"}));
+    // The simulated current board's answer to the polarity started above comes after its test
+    // has ended: it is dropped.
+    EXPECT_EQ(new_box_texts(), (std::vector<std::string>{"PT变比极性测试结束！", "请检查接线！"}));
 }
 
 TEST_F(VoltBoardTest, FastRatioFromItsCheckToItsResult) {
@@ -98,6 +103,7 @@ TEST_F(VoltBoardTest, FastRatioFromItsCheckToItsResult) {
     f.Combo7.set_Text("?");
     f.fast_ratio_phase = 1;
     f.fast_ratio_pending = 1;
+    f.expect_words_of(Step::FastRatio);
     // No primary voltage without output: the ratio is measured at output 10.
     const platform::Millis at = volt_says({VOLT_MARK_RATIO_PRIMARY, 0.1f});
     EXPECT_EQ(f.fast_ratio_phase, 2);
@@ -120,6 +126,7 @@ TEST_F(VoltBoardTest, ErrorStageFirstLevelFromTheKneePoint) {
     f.Text1.set_Text("100");
     f.Text2.set_Text("1.0");
     f.link_state.zero_offset_pending = 1;
+    f.expect_words_of(Step::ErrorStage);
     platform::Millis at = volt_says({VOLT_MARK_RATIO_PRIMARY, 0.002f});
     EXPECT_EQ(f.link_state.volt.zero_offset_voltage, 0.002f);
     EXPECT_EQ(words_sent(3), (std::vector<WrittenWord>{{at + 100, WAVE_START_ERROR_STAGE}}));
@@ -138,6 +145,7 @@ TEST_F(VoltBoardTest, ErrorStageFirstLevelFromTheKneePoint) {
 TEST_F(VoltBoardTest, AnEleventhRatioSampleTakesTheErrorPath) {
     app::Form1& f = start_on();
     f.link_state.ratio.stage = 2;
+    f.expect_words_of(Step::RatioSteps);
     f.link_state.ratio.bbisndy_count = 10;
     volt_says({VOLT_MARK_LOAD_VOLTAGE, 1.0f});
     rt.advance(500);

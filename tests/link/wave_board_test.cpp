@@ -37,6 +37,7 @@ TEST_F(WaveBoardTest, RelaysAAndToVoltAtOnceBCAndDAfterTheGap) {
     };
     for (const Case& c : cases) {
         app::Form1& f = start_on();
+        f.expect_words_of(Step::Curve);  // relays act while a test runs
         const platform::Millis at = wave_says({c.word});
         rt.advance(500);
         EXPECT_EQ(words_sent(c.com), (std::vector<WrittenWord>{{at + c.after, c.relayed}}))
@@ -214,6 +215,7 @@ TEST_F(WaveBoardTest, ErrorStageStartSendsTheTestFrequencyToAllThreeBoards) {
     config.volt_faults.silent = true;
     app::Form1& f = start_on(config);
     select_rated_frequency(f, "60Hz");
+    f.expect_words_of(Step::ErrorStage);
     const platform::Millis at = wave_says({WAVE_ERROR_STAGE_READY});
     EXPECT_EQ(f.StatusBar1.Panels(1).Text(), "比差、角差...");
     EXPECT_EQ(words_sent(3), (std::vector<WrittenWord>{{at + 100, WAVE_SET_FREQUENCY},
@@ -232,6 +234,7 @@ TEST_F(WaveBoardTest, ErrorStageStartSendsTheTestFrequencyToAllThreeBoards) {
     EXPECT_EQ(rt.port(3).written_values(),
               (std::vector<float>{WAVE_SET_FREQUENCY, TEST_FREQUENCY_60}));
     f.fast_ratio_phase = 1;
+    f.expect_words_of(Step::FastRatio);
     wave_says({WAVE_ERROR_STAGE_READY});
     rt.advance(500);
     for (int com : {2, 3, 4}) EXPECT_TRUE(words_sent(com).empty());
@@ -239,6 +242,7 @@ TEST_F(WaveBoardTest, ErrorStageStartSendsTheTestFrequencyToAllThreeBoards) {
 
 TEST_F(WaveBoardTest, PtPrimaryVoltageMarkerAndTheIgnoredMarker) {
     app::Form1& f = start_on();
+    f.expect_words_of(Step::PtRatio);
     wave_says({WAVE_MARK_PT_PRIMARY_VOLTAGE, 110.0f});
     EXPECT_EQ(f.link_state.pt_primary_voltage, 110.0f);
     EXPECT_EQ(f.link_state.wave.pt_primary_marker, 0);
@@ -262,6 +266,7 @@ TEST_F(WaveBoardTest, PtPrimaryVoltageMarkerAndTheIgnoredMarker) {
 TEST_F(WaveBoardTest, RunTimeErrorGivesOneMessageWithTheBoardWordAndTheProgramGoesOn) {
     app::Form1& f = start_on();
     f.MSComm4.set_PortOpen(false);  // passing a code on to the current board now fails
+    f.expect_words_of(Step::Curve);
     wave_says({WAVE_RELAY_A});
     ASSERT_EQ(new_boxes().size(), 1u);
     EXPECT_EQ(new_boxes()[0].text, "测试出现异常！ 波形,错误码 8018。");
@@ -281,6 +286,7 @@ TEST_F(WaveBoardTest, ASecondErrorWhileStoppingIsContained) {
     app::Form1& f = start_on();
     f.rct_running = 1;
     f.excitation_running = 1;
+    f.expect_words_of(Step::Curve);
     f.MSComm4.set_PortOpen(false);
     wave_says({WAVE_RELAY_D});
     rt.advance(1000);
@@ -290,8 +296,9 @@ TEST_F(WaveBoardTest, ASecondErrorWhileStoppingIsContained) {
     EXPECT_EQ(f.rct_running, 0);
     EXPECT_EQ(f.excitation_running, 0);
     EXPECT_FALSE(rt.exited());
+    // The test has ended: a relay of it that comes later drives nothing.
     wave_says({WAVE_RELAY_TO_VOLT});
-    EXPECT_EQ(rt.port(2).written_values(), std::vector<float>{VOLT_TRIGGER});
+    EXPECT_TRUE(rt.port(2).written_values().empty());
 }
 
 }  // namespace

@@ -256,6 +256,8 @@ TEST_F(ExcitationRun, NoDcCurrentBlanksTheResistancesOfTheRunBefore) {
 
         // The next DC stage drives no current (an open winding) and then reports its check
         // current: the run stops on the DC check and no box keeps the last run's resistance.
+        f.excitation_running = 1;
+        f.expect_words_of(zlink::Step::DcStage);
         cur_says({CUR_MARK_DC_CURRENT, 0.0f, CUR_MARK_DC_CHECK_CURRENT, 0.05f});
         rt.advance(1000);
         for (forms::TextBox* box : resistance_boxes) EXPECT_EQ(box->Text(), "") << c.name;
@@ -275,9 +277,9 @@ TEST_F(ExcitationRun, CurveLengthsAndTheirEnds) {
         {3, {"励磁数据点少于3！"}},  // count word 2
         {4, {}},                     // count word 3
         {35, {}},
-        // The 36th point's first word fails and the run stops; the count word that follows
-        // the end marker still finds 35 points too many.
-        {36, {"测试出现异常！ 电流,错误码 9。", "测试出现异常！ 电流,错误码 9。"}},
+        // The 36th point's first word fails and the run stops; what the board still sends of
+        // the stopped run (the end marker and its count word) is dropped: one message.
+        {36, {"测试出现异常！ 电流,错误码 9。"}},
     };
     for (const Case& c : cases) {
         sim::TestSetConfig config;

@@ -153,5 +153,107 @@ TEST_F(StopCommandTest, RatioEndMessageFollowsBothVerdicts) {
     }
 }
 
+TEST_F(StopCommandTest, AnAlarmsEndTellsNoVerdict) {
+    // The stage that the alarm cut off did not finish: the end message is the plain stem, and
+    // the overall mark is not set to a pass.
+    app::Form1& f = start();
+    for (const int excitation : {1, 2}) {
+        f.ratio_running = 1;
+        f.link_state.ratio.stage = 2;
+        f.alarm_stop = 1;
+        f.ct_results.ratio_verdict = 0;
+        f.ct_results.excitation_verdict = static_cast<std::int16_t>(excitation);
+        f.TextBox73[11].set_Text("");
+        f.Command13_Click();
+        EXPECT_EQ(rt.message_boxes().back().text, "变比测试结束！") << excitation;
+        EXPECT_EQ(f.TextBox73[11].Text(), "") << excitation;
+    }
+}
+
+TEST_F(StopCommandTest, StopsReleaseWhatTheirTestLeftOpen) {
+    struct Release {
+        const char* name;
+        std::function<void(app::Form1&)> set_up;
+        std::function<void(app::Form1&)> stop;
+        std::function<void(app::Form1&)> check;
+    };
+    const Release cases[] = {
+        {"PT stop during its polarity step",
+         [](app::Form1& f) {
+             f.pt_polarity_running = f.pt_ratio_running = f.polarity_running = 1;
+             f.Command9.set_Enabled(false);
+         },
+         [](app::Form1& f) { f.Command24_Click(); },
+         [](app::Form1& f) {
+             EXPECT_EQ(f.polarity_running, 0);
+             EXPECT_TRUE(f.Command9.Enabled());
+         }},
+        {"F3 on an unanswered manual polarity test",
+         [](app::Form1& f) {
+             f.polarity_running = 1;
+             f.Command9.set_Enabled(false);
+             f.running_look();
+         },
+         [](app::Form1& f) {
+             int key = 114;
+             f.Form_KeyUp(key, 0);
+         },
+         [](app::Form1& f) {
+             EXPECT_EQ(f.polarity_running, 0);
+             EXPECT_TRUE(f.Command9.Enabled());
+             EXPECT_EQ(f.StatusBar1.Panels(2).Text(), "");
+         }},
+        {"automatic sequence without a ratio item",
+         [](app::Form1& f) {
+             f.auto_running = f.auto_rct = 1;
+             f.Command29[0].set_Enabled(false);
+             f.ct_params[app::ct::ct_class] = "P";
+             f.ct_params[app::ct::rated_isn] = "5";
+             f.Text42.set_Text("");
+             f.Text44.set_Text("");
+         },
+         [](app::Form1& f) { f.Command5_Click(); },
+         [](app::Form1& f) {
+             EXPECT_TRUE(f.Command29[0].Enabled());
+             EXPECT_EQ(f.Text42.Text(), "P");
+             EXPECT_EQ(f.Text44.Text(), "5");
+         }},
+        {"PT excitation stop",
+         [](app::Form1& f) {
+             f.pt_excitation_running = 1;
+             f.Command30.set_Enabled(false);
+         },
+         [](app::Form1& f) { f.Command24_Click(); },
+         [](app::Form1& f) {
+             EXPECT_TRUE(f.Command30.Enabled());
+             EXPECT_EQ(f.pt_excitation_running, 0);
+         }},
+    };
+    for (const Release& c : cases) {
+        form.reset();
+        app::Form1& f = start();
+        c.set_up(f);
+        const std::size_t levels = output_levels().size();
+        c.stop(f);
+        SCOPED_TRACE(c.name);
+        c.check(f);
+        ASSERT_GT(output_levels().size(), levels);
+        EXPECT_EQ(output_levels().back(), 0xFFu);
+    }
+}
+
+TEST_F(StopCommandTest, TheFastRatioReleasesTheOutputBeforeItsMessage) {
+    app::Form1& f = start();
+    f.fast_ratio_phase = f.fast_ratio_pending = 1;
+    std::size_t levels_when_shown = 0;
+    const std::size_t levels = output_levels().size();
+    rt.answer_next(platform::MsgAnswer::OK,
+                   [&] { levels_when_shown = output_levels().size() - levels; });
+    f.Command20_Click();
+    EXPECT_EQ(rt.message_boxes().back().text, "快速变比测试结束！");
+    EXPECT_EQ(levels_when_shown, 1u);
+    EXPECT_EQ(output_levels().back(), 0xFFu);
+}
+
 }  // namespace
 }  // namespace testctl_test
