@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -78,6 +80,7 @@ struct Event {
     Board board;
     float word;
     std::uint32_t level;
+    bool test_runs = false;  // a test ran when the program did it
 };
 
 std::string describe(const Event& e) {
@@ -159,10 +162,11 @@ TEST_P(HostileTraffic, AStoppedTestStaysStopped) {
     set = std::make_unique<sim::TestSet>(config);
     link = std::make_unique<test_support::BoardLink>(rt, *set);
     link->on_program_word = [this](Board b, float w, Millis at) {
-        events.push_back({Event::What::Send, at, b, w, 0});
+        events.push_back({Event::What::Send, at, b, w, 0, any_test_runs()});
     };
     board.on_level = [this](std::uint32_t level) {
-        events.push_back({Event::What::Output, rt.now_ms(), Board::Wave, 0.0f, level});
+        events.push_back(
+            {Event::What::Output, rt.now_ms(), Board::Wave, 0.0f, level, any_test_runs()});
     };
     start();
     rt.advance(300);
@@ -206,19 +210,60 @@ TEST_P(HostileTraffic, AStoppedTestStaysStopped) {
     }
 
     const std::string where = std::string(t.name) + " seed " + std::to_string(seed);
-    // The output word 0xFF that ended the test, and what came after it.
-    std::size_t end = started_at;
-    while (end < events.size() &&
-           !(events[end].what == Event::What::Output && events[end].level == 0xFF)) {
-        ++end;
+    // Where the test ended: at the output word 0xFF its stop wrote before its end message (not
+    // simply the first 0xFF: a board's identity reply writes it too, by its own rule, while the
+    // test goes on); without an end message, at the first thing the program did once the test
+    // no longer ran. From there on only the idle output word and stop orders may follow.
+    std::optional<Millis> end_box;
+    for (std::size_t i = boxes_before; i < rt.message_boxes().size() && !end_box; ++i) {
+        const auto& box = rt.message_boxes()[i];
+        if (box.title == "停止输出" && box.icon == platform::MsgIcon::Information) {
+            end_box = box.time;
+        }
     }
-    ASSERT_LT(end, events.size()) << where << ": the test never wrote the idle output word";
-    for (std::size_t i = end + 1; i < events.size(); ++i) {
+    std::size_t end = events.size();
+    std::string ended = "its end";
+    if (end_box) {
+        for (std::size_t i = started_at; i < events.size() && events[i].time <= *end_box; ++i) {
+            if (events[i].what == Event::What::Output && events[i].level == 0xFF) {
+                end = i + 1;
+                ended = describe(events[i]);
+            }
+        }
+        EXPECT_NE(ended, "its end") << where << ": no 0xFF before the end message";
+    } else {
+        end = started_at;
+        while (end < events.size() && !events[end].test_runs) ++end;
+        while (end < events.size() && events[end].test_runs) ++end;
+    }
+    // The set is left with its relays idle.
+    const auto last_output = std::find_if(events.rbegin(), events.rend(), [](const Event& e) {
+        return e.what == Event::What::Output;
+    });
+    ASSERT_TRUE(last_output != events.rend()) << where;
+    EXPECT_EQ(last_output->level, 0xFFu) << where;
+    for (std::size_t i = end; i < events.size(); ++i) {
         const Event& e = events[i];
         const bool sound = e.what == Event::What::Output ? e.level == 0xFF : may_follow_the_stop(e);
-        EXPECT_TRUE(sound) << where << ": after the test's " << describe(events[end]) << ": "
-                           << describe(e);
-        if (!sound) break;
+        if (sound) continue;
+        // What the program did since shortly before the end, and the hostile words that came
+        // meanwhile, to replay the case by hand.
+        std::string story;
+        for (std::size_t k = end > started_at + 8 ? end - 8 : started_at; k <= i; ++k) {
+            story += "\n  " + describe(events[k]);
+        }
+        for (const fuzz::Burst& b : bursts) {
+            if (b.at < events[end].time - 3000 || b.at > e.time) continue;
+            story += "\n  burst at " + std::to_string(b.at) + " from COM" +
+                     std::to_string(zlink::com_number(b.board)) + ":";
+            for (std::size_t k = 0; k < b.words.size() && k < 12; ++k) {
+                const zlink::CodeInfo* code = zlink::find_code(b.words[k]);
+                story += " " + (code ? std::string(code->name) : std::to_string(b.words[k]));
+            }
+        }
+        ADD_FAILURE() << where << ": after the test ended (" << ended << "): " << describe(e)
+                      << story;
+        break;
     }
 
     int end_messages = 0;
