@@ -109,6 +109,24 @@ bool may_follow_the_stop(const Event& e) {
     return false;
 }
 
+// The figures of the run: seeds, words sent by the hostile boards, time taken; printed at the
+// end of the test program.
+struct Totals {
+    int seeds = 0;
+    std::size_t words = 0;
+    std::chrono::milliseconds took{0};
+};
+Totals totals;
+
+class PrintTotals : public ::testing::Environment {
+  public:
+    void TearDown() override {
+        std::cout << "fuzz: " << totals.seeds << " seeds, " << totals.words << " hostile words, "
+                  << totals.took.count() << " ms\n";
+    }
+};
+const auto* const kPrintTotals = ::testing::AddGlobalTestEnvironment(new PrintTotals);
+
 class HostileTraffic : public test_support::ProgramHarness,
                        public ::testing::WithParamInterface<FuzzCase> {
   protected:
@@ -292,6 +310,9 @@ TEST_P(HostileTraffic, AStoppedTestStaysStopped) {
                   : how == 1 ? "F3"
                              : "none")
               << ", " << took.count() << " ms\n";
+    ++totals.seeds;
+    totals.words += words;
+    totals.took += took;
     RecordProperty("words", static_cast<int>(words));
     RecordProperty("ms", static_cast<int>(took.count()));
 }
