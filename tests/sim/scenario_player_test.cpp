@@ -9,8 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "link/link_codes.h"
+#include "link/link_word.h"
+#include "sim/boards/test_set.h"
 #include "sim/scenario/player.h"
 #include "sim/scenario/script.h"
+#include "tests/support/board_link.h"
+#include "tests/support/test_runtime.h"
 
 namespace {
 
@@ -97,18 +102,28 @@ TEST(ScenarioPlayer, TheCurrentBoardCanReportThePtRatioReady) {
 }
 
 TEST(ScenarioPlayer, AnAnswerAlreadyOnTheLineArrivesAfterTheBoardsStop) {
-    // The PT test's polarity step asks the current board at 3659 ms, which answers 800 ms
-    // later; the stop order reaches the board in between and does not take the answer back.
-    const Played p = play(
-        "dut pt ratio=100\nstart\nwait 300\nset SSTab1 5\nhover Frame7\nclick Command21\n"
-        "wait 3300\nclick Command24\nwait 2000\n");
-    ASSERT_EQ(p.error, "");
-    const auto at = [&](const std::string& line) {
-        return std::find(p.lines.begin(), p.lines.end(), line) - p.lines.begin();
+    // The current board answers a polarity start 800 ms later; a stop order 100 ms after the
+    // start does not take the answer back: the in-process line carries what a board has sent.
+    test_support::TestRuntime rt;
+    test_support::ScopedRuntime scoped(rt);
+    sim::TestSet set;
+    test_support::BoardLink link(rt, set);
+    std::vector<std::pair<float, platform::Millis>> heard;
+    link.on_board_word = [&](zlink::Board, float word, platform::Millis at) {
+        heard.push_back({word, at});
     };
-    ASSERT_LT(at("send COM4 CUR_START_POLARITY"), at("send COM4 CUR_STOP_PT"));
-    EXPECT_LT(at("send COM4 CUR_STOP_PT"), at("recv COM4 CUR_POLARITY_SUBTRACTIVE"));
-    EXPECT_LT(at("recv COM4 CUR_POLARITY_SUBTRACTIVE"), std::ssize(p.lines));
+    auto line = rt.port(4).open(platform::SerialSettings{});
+    const auto send = [&](float word) {
+        const auto bytes = zlink::encode_word(word);
+        line->write(bytes);
+    };
+    send(zlink::CUR_START_POLARITY);
+    rt.advance(100);
+    send(zlink::CUR_STOP_PT);
+    rt.advance(2000);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, zlink::CUR_POLARITY_NONE);
+    EXPECT_EQ(heard[0].second, 800);
 }
 
 }  // namespace
