@@ -60,6 +60,7 @@ void SerialControl::set_PortOpen(bool open) {
     in_buffer_.clear();
     counted_ = 0;
     comm_event_ = 0;
+    lost_bytes_ = 0;
     device_ = std::move(device);
     device_->set_receiver([this](std::span<const std::uint8_t> bytes) { receive(bytes); });
     notify(Prop::PortOpen);
@@ -131,6 +132,7 @@ void SerialControl::set_OutBufferCount(int n) {
 void SerialControl::receive(std::span<const std::uint8_t> bytes) {
     const std::size_t room = kInBufferLimit - std::min(kInBufferLimit, in_buffer_.size());
     const std::size_t taken = std::min(room, bytes.size());
+    lost_bytes_ += bytes.size() - taken;
     in_buffer_.insert(in_buffer_.end(), bytes.begin(), bytes.begin() + static_cast<long>(taken));
     if (r_threshold_ <= 0 || taken == 0) return;
     counted_ += static_cast<int>(taken);

@@ -57,6 +57,9 @@ class SerialControl : public Control {
     void set_OutBufferCount(int n);  // 0: keeps the bytes (see above); other values error 380
 
     int CommEvent() const { return comm_event_; }
+    // Bytes that arrived while the input buffer was full and were dropped, since the port was
+    // opened: the words they belonged to are lost (the control itself raises no event for it).
+    std::size_t LostBytes() const { return lost_bytes_; }
 
     Event<> OnComm;
 
@@ -78,6 +81,7 @@ class SerialControl : public Control {
     int input_mode_ = 0;
     int r_threshold_ = 0;
     int input_len_ = 0;
+    std::size_t lost_bytes_ = 0;
     int comm_event_ = 0;
     std::unique_ptr<platform::SerialDevice> device_;
     std::deque<std::uint8_t> in_buffer_;

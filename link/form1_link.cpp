@@ -61,7 +61,18 @@ bool Form1::receive_head(forms::SerialControl& port, zlink::ReceivedWord& word) 
     if (word.bytes.size() < zlink::kWordBytes) vb::raise(vb::kSubscriptOutOfRange);
     word.value = zlink::decode_word(
         std::span<const std::uint8_t, zlink::kWordBytes>(word.bytes.data(), zlink::kWordBytes));
+    tell_once_if_words_lost(port);
     return true;
+}
+
+void Form1::tell_once_if_words_lost(const forms::SerialControl& port) {
+    // A board that floods its line overruns the input buffer; what did not fit is gone, and
+    // the operator learns it once rather than from results that quietly miss their words.
+    if (port.LostBytes() == 0 || link_state.words_lost_told == 1) return;
+    link_state.words_lost_told = 1;
+    platform::runtime().message_box("串口接收缓冲区已满，部分数据已丢失！",
+                                    platform::MsgButtons::OK, platform::MsgIcon::Critical,
+                                    "异常提示");
 }
 
 }  // namespace app

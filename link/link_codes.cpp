@@ -53,17 +53,4 @@ std::string_view kind_name(Kind kind) {
     return "";
 }
 
-std::optional<Board> board_of_port(std::uint8_t comcount) {
-    switch (comcount) {
-        case PORT_WAVE:
-            return Board::Wave;
-        case PORT_VOLT:
-            return Board::Volt;
-        case PORT_CUR:
-            return Board::Cur;
-        default:
-            return std::nullopt;
-    }
-}
-
 }  // namespace zlink

@@ -184,14 +184,9 @@ inline constexpr std::uint8_t PORT_WAVE = 1;
 inline constexpr std::uint8_t PORT_VOLT = 2;
 inline constexpr std::uint8_t PORT_CUR = 4;
 
-constexpr std::uint8_t port_selector(Board board) {
-    return board == Board::Wave ? PORT_WAVE : board == Board::Volt ? PORT_VOLT : PORT_CUR;
-}
 constexpr int com_number(Board board) {
     return board == Board::Wave ? 3 : board == Board::Volt ? 2 : 4;
 }
-// The board a port selector addresses; none for any other selector (3 and 0 included).
-std::optional<Board> board_of_port(std::uint8_t comcount);
 
 // Line settings of all three ports.
 inline constexpr std::string_view LINK_LINE_SETTINGS = "19200,n,8,1";

@@ -132,6 +132,8 @@ struct LinkState {
     std::int16_t output_power_level = 0;
     // 1 from the start of the ratio-error stage until the voltage board's zero reading.
     std::int16_t zero_offset_pending = 0;
+    // 1 once the operator was told that a port's full input buffer dropped words: told once.
+    std::int16_t words_lost_told = 0;
 
     float test_freq = 0;             // frequency word of the ratio-error stage (51.28 or 62.5)
     float burden_freq = 0;           // measuring-frequency word of the burden test

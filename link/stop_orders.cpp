@@ -99,26 +99,4 @@ StopCommand choose_stop(StopOrder order, const RunningFlags& flags) {
     return StopCommand::None;
 }
 
-std::string_view stop_command_name(StopCommand command) {
-    switch (command) {
-        case None:
-            return "none";
-        case C5:
-            return "Command5_Click";
-        case C13:
-            return "Command13_Click";
-        case C14:
-            return "Command14_Click";
-        case C16:
-            return "Command16_Click";
-        case C18:
-            return "Command18_Click";
-        case C20:
-            return "Command20_Click";
-        case C24:
-            return "Command24_Click";
-    }
-    return "none";
-}
-
 }  // namespace zlink

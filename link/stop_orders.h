@@ -4,7 +4,6 @@
 // the caller. The first flag that is set wins; with none set nothing is called.
 
 #include <cstdint>
-#include <string_view>
 
 namespace zlink {
 
@@ -34,7 +33,5 @@ struct RunningFlags {
 };
 
 StopCommand choose_stop(StopOrder order, const RunningFlags& flags);
-
-std::string_view stop_command_name(StopCommand command);  // "Command5_Click", ... or "none"
 
 }  // namespace zlink

@@ -253,15 +253,34 @@ TEST_F(HotKeysTest, F2OnThePanelPageStartsTheSelectedPanelsTestOnly) {
     EXPECT_EQ(words_sent(4).size(), words);
 }
 
-TEST_F(HotKeysTest, DuringAPolarityTestF3IsAnIdleRelease) {
+TEST_F(HotKeysTest, DuringAManualPolarityTestF3ReleasesItAndIsThenAnIdleRelease) {
     app::Form1& f = page(3);
     f.yjbm = 3;
     f.polarity_running = 1;
     f.panel_polarity = 1;
+    f.Command9.set_Enabled(false);
+    // The board never answered: F3 ends the test, on the page it was started from.
+    release(kKeyF3);
+    EXPECT_EQ(f.polarity_running, 0);
+    EXPECT_TRUE(f.Command9.Enabled());
+    ASSERT_FALSE(output_levels().empty());
+    EXPECT_EQ(output_levels().back(), 0xFFu);
+    EXPECT_EQ(f.SSTab1.Tab(), 3);
+    // From then on F3 turns the page as with nothing running.
     release(kKeyF3);
     release(kKeyF3);
     EXPECT_EQ(f.SSTab1.Tab(), 4);
-    EXPECT_EQ(f.polarity_running, 1);
+}
+
+TEST_F(HotKeysTest, F3LeavesThePolarityStepOfTheAutomaticAndPtTestsToTheirStops) {
+    for (const bool automatic : {true, false}) {
+        app::Form1& f = page(3);
+        f.polarity_running = 1;
+        (automatic ? f.auto_running : f.pt_polarity_running) = 1;
+        EXPECT_FALSE(app::hot_keys::f3_releases_polarity(kKeyF3, f.key_flags())) << automatic;
+        f.polarity_running = 0;
+        f.auto_running = f.pt_polarity_running = 0;
+    }
 }
 
 }  // namespace

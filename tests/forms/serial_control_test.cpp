@@ -211,4 +211,21 @@ TEST(SerialControl, InputLenZeroTakesEverything) {
     EXPECT_EQ(form.MSComm4.InBufferCount(), 0);
 }
 
+TEST(SerialControl, BytesBeyondTheFullInputBufferAreCountedAsLost) {
+    test_support::ScopedRuntime rt;
+    CommForm form;
+    form.LoadForm();
+    form.open();
+    form.MSComm4.OnComm = nullptr;
+    const std::size_t limit = forms::SerialControl::kInBufferLimit;
+    rt->port(4).arrive(Bytes(limit - 4, 7));
+    EXPECT_EQ(form.MSComm4.LostBytes(), 0u);
+    rt->port(4).arrive(Bytes(10, 8));  // 4 fit, 6 do not
+    EXPECT_EQ(form.MSComm4.InBufferCount(), static_cast<int>(limit));
+    EXPECT_EQ(form.MSComm4.LostBytes(), 6u);
+    form.MSComm4.set_PortOpen(false);
+    form.open();  // a port opened again starts counting anew
+    EXPECT_EQ(form.MSComm4.LostBytes(), 0u);
+}
+
 }  // namespace

@@ -27,6 +27,13 @@ namespace link_test {
 
 class BoardWordsTest : public test_support::ProgramHarness {
   protected:
+    // The port selector of comsend that addresses `board`.
+    static constexpr std::uint8_t port_of(zlink::Board board) {
+        return board == zlink::Board::Wave   ? zlink::PORT_WAVE
+               : board == zlink::Board::Volt ? zlink::PORT_VOLT
+                                             : zlink::PORT_CUR;
+    }
+
     // Start-up against a set of this configuration; the identity reply (if any) is handled.
     app::Form1& start_on(sim::TestSetConfig config = {}) {
         board_link.reset();
@@ -54,7 +61,7 @@ class BoardWordsTest : public test_support::ProgramHarness {
         const float poke = speaker == zlink::Board::Wave   ? zlink::WAVE_TEST_BEGIN
                            : speaker == zlink::Board::Volt ? zlink::VOLT_START_POLARITY
                                                            : zlink::CUR_RELAY_A;
-        form->comsend(zlink::port_selector(speaker), poke);
+        form->comsend(port_of(speaker), poke);
         forget_what_was_done();
         const platform::Millis at = rt.now_ms() + delay;
         rt.advance(delay);

@@ -246,5 +246,32 @@ TEST_F(CurBoardTest, LowInductanceAndZeroCurrentAlarms) {
     EXPECT_EQ(new_boxes()[1].icon, MsgIcon::Critical);
 }
 
+TEST_F(CurBoardTest, TheStartAcknowledgementCountsTwoWordsAndNeverRunsOn) {
+    // A board that floods acknowledgements: the second word after the first one completes it;
+    // everything after is dropped, so the count can never overflow into an error per word.
+    app::Form1& f = start_on();
+    f.expect_words_of(zlink::Step::StartAck);
+    std::vector<float> flood;
+    for (int i = 0; i < 50; ++i) flood.insert(flood.end(), {CUR_INTERFERENCE_DONE, 1.0f, 2.0f});
+    cur_says(flood);
+    rt.advance(1000);
+    EXPECT_EQ(f.link_state.current.start_ack_count, 2);
+    EXPECT_EQ(f.link_state.current.start_ack_marker, 0);
+    EXPECT_EQ(f.link_state.step, zlink::Step::Idle);  // no start was waiting for it
+    EXPECT_TRUE(new_boxes().empty());
+}
+
+TEST_F(CurBoardTest, WordsLostToAFullInputBufferAreToldOnce) {
+    start_on();
+    forget_what_was_done();
+    // A flood beyond the 64 KiB input buffer while the program is busy: the words that did
+    // not fit are gone, and the operator is told so once.
+    rt.port(4).arrive(std::vector<std::uint8_t>(forms::SerialControl::kInBufferLimit + 400, 0));
+    rt.advance(100);
+    rt.port(4).arrive(std::vector<std::uint8_t>(forms::SerialControl::kInBufferLimit + 400, 0));
+    rt.advance(100);
+    EXPECT_EQ(new_box_texts(), std::vector<std::string>{"串口接收缓冲区已满，部分数据已丢失！"});
+}
+
 }  // namespace
 }  // namespace link_test

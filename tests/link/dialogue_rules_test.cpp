@@ -12,8 +12,8 @@ namespace {
 using zlink::Step;
 using zlink::Steps;
 
-constexpr Step kAllSteps[] = {Step::Idle,       Step::StartAck,   Step::DcStage, Step::Curve,
-                              Step::ErrorStage, Step::RatioSteps, Step::Burden,  Step::PtResidual,
+constexpr Step kAllSteps[] = {Step::Idle,       Step::StartAck,   Step::DcStage,  Step::Curve,
+                              Step::ErrorStage, Step::RatioSteps, Step::Burden,   Step::PtResidual,
                               Step::Polarity,   Step::PtRatio,    Step::FastRatio};
 
 TEST(DialogueRule, ABlockActsOnlyAtTheStepsItServes) {
@@ -23,16 +23,20 @@ TEST(DialogueRule, ABlockActsOnlyAtTheStepsItServes) {
         std::initializer_list<Step> acting;  // the steps at which it acts; none else
     };
     const Case cases[] = {
-        {"identity reply", Steps::always(),
+        {"identity reply",
+         Steps::always(),
          {Step::Idle, Step::StartAck, Step::DcStage, Step::Curve, Step::ErrorStage,
           Step::RatioSteps, Step::Burden, Step::PtResidual, Step::Polarity, Step::PtRatio,
           Step::FastRatio}},
-        {"relay between boards", Steps::during_any_test(),
+        {"relay between boards",
+         Steps::during_any_test(),
          {Step::StartAck, Step::DcStage, Step::Curve, Step::ErrorStage, Step::RatioSteps,
           Step::Burden, Step::PtResidual, Step::Polarity, Step::PtRatio, Step::FastRatio}},
         {"start acknowledgement", {Step::StartAck}, {Step::StartAck}},
         {"DC check current", {Step::DcStage}, {Step::DcStage}},
-        {"ratio readings", {Step::ErrorStage, Step::FastRatio}, {Step::ErrorStage, Step::FastRatio}},
+        {"ratio readings",
+         {Step::ErrorStage, Step::FastRatio},
+         {Step::ErrorStage, Step::FastRatio}},
         {"sense voltage",
          {Step::RatioSteps, Step::PtResidual, Step::PtRatio},
          {Step::RatioSteps, Step::PtResidual, Step::PtRatio}},
@@ -51,10 +55,9 @@ TEST(DialogueRule, ABlockActsOnlyAtTheStepsItServes) {
 
 TEST(DialogueRule, NoTestBlockActsWhileIdle) {
     // Every step of a test served, still nothing while no test runs.
-    const Steps every_test_step = {Step::StartAck,   Step::DcStage,  Step::Curve,
-                                   Step::ErrorStage, Step::RatioSteps, Step::Burden,
-                                   Step::PtResidual, Step::Polarity, Step::PtRatio,
-                                   Step::FastRatio};
+    const Steps every_test_step = {
+        Step::StartAck, Step::DcStage,    Step::Curve,    Step::ErrorStage, Step::RatioSteps,
+        Step::Burden,   Step::PtResidual, Step::Polarity, Step::PtRatio,    Step::FastRatio};
     EXPECT_FALSE(zlink::accepts(every_test_step, Step::Idle));
     EXPECT_FALSE(zlink::accepts(Steps::during_any_test(), Step::Idle));
     EXPECT_TRUE(zlink::accepts(Steps::always(), Step::Idle));

@@ -274,17 +274,11 @@ TEST(LinkCodes, WordsThatFollowACode) {
 }
 
 TEST(LinkCodes, PortsAndModels) {
-    const std::tuple<std::uint8_t, std::optional<Board>, int> ports[] = {
-        {1, Board::Wave, 3},  {2, Board::Volt, 2},  {4, Board::Cur, 4},
-        {0, std::nullopt, 0}, {3, std::nullopt, 0}, {5, std::nullopt, 0},
-    };
-    for (const auto& [selector, board, com] : ports) {
-        EXPECT_EQ(zlink::board_of_port(selector), board) << int(selector);
-        if (board) {
-            EXPECT_EQ(zlink::port_selector(*board), selector);
-            EXPECT_EQ(zlink::com_number(*board), com);
-        }
-    }
+    EXPECT_EQ(zlink::PORT_WAVE, 1);
+    EXPECT_EQ(zlink::PORT_VOLT, 2);
+    EXPECT_EQ(zlink::PORT_CUR, 4);
+    const std::pair<Board, int> ports[] = {{Board::Wave, 3}, {Board::Volt, 2}, {Board::Cur, 4}};
+    for (const auto& [board, com] : ports) EXPECT_EQ(zlink::com_number(board), com);
     EXPECT_EQ(zlink::MODEL_FULL, 3);
     EXPECT_EQ(zlink::MODEL_P_ONLY, 5);
     EXPECT_EQ(zlink::MODEL_M_ONLY, 6);

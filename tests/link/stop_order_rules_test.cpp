@@ -2,9 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "link/stop_orders.h"
 
 namespace {
+
+// The stop command's handler name, for the failure messages.
+std::string_view stop_command_name(zlink::StopCommand command) {
+    using enum zlink::StopCommand;
+    switch (command) {
+        case None:
+            return "none";
+        case C5:
+            return "Command5_Click";
+        case C13:
+            return "Command13_Click";
+        case C14:
+            return "Command14_Click";
+        case C16:
+            return "Command16_Click";
+        case C18:
+            return "Command18_Click";
+        case C20:
+            return "Command20_Click";
+        case C24:
+            return "Command24_Click";
+    }
+    return "none";
+}
 
 using zlink::RunningFlags;
 using zlink::StopCommand;
@@ -119,8 +145,8 @@ TEST(StopOrders, FirstSetFlagInTheCallersOrderWins) {
     for (const Case& c : cases) {
         EXPECT_EQ(zlink::choose_stop(c.order, flags(c.running)), c.expected)
             << "order " << static_cast<int>(c.order) << " running \"" << c.running
-            << "\": expected " << zlink::stop_command_name(c.expected) << ", got "
-            << zlink::stop_command_name(zlink::choose_stop(c.order, flags(c.running)));
+            << "\": expected " << stop_command_name(c.expected) << ", got "
+            << stop_command_name(zlink::choose_stop(c.order, flags(c.running)));
     }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "link/link_codes.h"
 #include "testctl/output_word.h"
 #include "tests/link/board_words_fixture.h"
@@ -150,6 +153,100 @@ TEST_F(VoltBoardTest, AnEleventhRatioSampleTakesTheErrorPath) {
     volt_says({VOLT_MARK_LOAD_VOLTAGE, 1.0f});
     rt.advance(500);
     EXPECT_EQ(new_box_texts(), std::vector<std::string>{"测试出现异常！ 电压,错误码 9。"});
+}
+
+TEST_F(VoltBoardTest, AValueThatIsNoNumberIsAFailedReading) {
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(app::Form1&)> set_up;
+        std::vector<float> words;  // the reading; {} for every value below
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"PT residual",
+         [](app::Form1& f) {
+             f.pt_ratio_running = 1;
+             f.expect_words_of(Step::PtResidual);
+         },
+         {VOLT_MARK_SENSE_VOLTAGE},
+         {"PT变比极性测试结束！", "请检查接线！"}},
+        {"PT secondary",
+         [](app::Form1& f) {
+             f.pt_ratio_running = 1;
+             f.link_state.volt.pt_read_phase = 1;
+             f.link_state.pt_primary_voltage = 120.0f;
+             f.expect_words_of(Step::PtRatio);
+         },
+         {VOLT_MARK_SENSE_VOLTAGE},
+         {"PT变比极性测试结束！", "请检查接线！"}},
+        {"burden voltage",
+         [](app::Form1& f) {
+             f.burden_running = 1;
+             f.link_state.fzzkdl = 5.0f;
+             f.expect_words_of(Step::Burden);
+         },
+         {VOLT_MARK_LOAD_VOLTAGE},
+         {"负载阻抗测试结束！", "请检查二次侧采集回路接线！"}},
+        {"fast ratio secondary",
+         [](app::Form1& f) {
+             f.fast_ratio_phase = 2;
+             f.fast_ratio_pending = 1;
+             f.expect_words_of(Step::FastRatio);
+         },
+         {VOLT_MARK_RATIO_SECONDARY},
+         {}},
+    };
+    for (const Case& c : cases) {
+        for (const float value : {kNaN, kInf, -kInf}) {
+            app::Form1& f = start_on();
+            f.Text38.set_Text("");
+            c.set_up(f);
+            std::vector<float> words = c.words;
+            words.push_back(value);
+            std::vector<std::string> boxes = c.boxes;
+            if (c.words.front() == VOLT_MARK_RATIO_SECONDARY) {
+                words.insert(words.end(), {VOLT_MARK_RATIO_PRIMARY, 1.0f});
+                boxes = {"请检查二次侧接线！", "快速变比测试结束！"};
+            }
+            volt_says(words);
+            rt.advance(1000);
+            EXPECT_EQ(new_box_texts(), boxes) << c.name << " " << value;
+            EXPECT_EQ(f.Text38.Text(), "") << c.name << " " << value;
+            for (std::uint32_t level : new_levels()) EXPECT_EQ(level, 0xFFu) << c.name;
+            EXPECT_EQ(f.link_state.step, Step::Idle) << c.name << " " << value;
+        }
+    }
+}
+
+TEST_F(VoltBoardTest, APtRatioOfZeroIsAFailedReadingNotInfinity) {
+    // No primary voltage ever came: K = 0 and its error would be infinite.
+    app::Form1& f = start_on();
+    f.Combo16.set_Text("100V");
+    f.Text25.set_Text("10");
+    f.pt_ratio_running = 1;
+    f.link_state.volt.pt_read_phase = 1;
+    f.link_state.pt_primary_voltage = 0.0f;
+    f.expect_words_of(Step::PtRatio);
+    volt_says({VOLT_MARK_SENSE_VOLTAGE, 1.2f});
+    rt.advance(500);
+    EXPECT_EQ(f.Text38.Text(), "");
+    EXPECT_EQ(f.Text72.Text(), "");
+    EXPECT_EQ(new_box_texts(), (std::vector<std::string>{"PT变比极性测试结束！", "请检查接线！"}));
+}
+
+TEST_F(VoltBoardTest, ReadingsWhileNoTestRunsAreDropped) {
+    app::Form1& f = start_on();
+    for (const float value : {std::numeric_limits<float>::quiet_NaN(), 1.0f, -0.0f, 1e-40f}) {
+        volt_says({VOLT_MARK_RATIO_PRIMARY, value, VOLT_MARK_SENSE_VOLTAGE, value,
+                   VOLT_MARK_LOAD_VOLTAGE, value, VOLT_MARK_RCT_VOLTAGE, value});
+        rt.advance(1000);
+        EXPECT_TRUE(new_boxes().empty()) << value;
+        for (int com : {2, 3, 4}) EXPECT_TRUE(words_sent(com).empty()) << value;
+        EXPECT_TRUE(new_levels().empty()) << value;
+    }
+    EXPECT_EQ(f.link_state.voltage.ratio_primary_marker, 0);
 }
 
 }  // namespace
