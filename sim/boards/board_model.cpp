@@ -78,6 +78,11 @@ void BoardModel::fire_alarms(float word) {
 
 void BoardModel::emit(float word, std::int64_t delay_ms) {
     if (sink_ == nullptr) return;
+    if (after_marker_) word = *after_marker_;
+    after_marker_.reset();
+    for (const ReplacedValue& r : faults_.values) {
+        if (r.marker == word) after_marker_ = r.value;
+    }
     delay_ms = std::max<std::int64_t>(delay_ms, 0);
     sink_->send(word, delay_ms);
     last_delay_ = std::max(last_delay_.value_or(0), delay_ms);

@@ -66,6 +66,9 @@ class BoardModel {
     std::optional<zlink::CodeInfo> collecting_;
     std::vector<float> params_;
 
+    // The value the fault script puts in place of the next word sent (after its marker).
+    std::optional<float> after_marker_;
+
     // Latest delay handed to the sink during the running on_word() call, if any.
     std::optional<std::int64_t> last_delay_;
 };

@@ -1,8 +1,11 @@
 #include "sim/boards/fault_script.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "link/link_codes.h"
 
@@ -15,19 +18,42 @@ bool parse_int(std::string_view text, long long& out) {
     return ec == std::errc() && ptr == end;
 }
 
-// A word of a "send" fault: a code the board sends, by name, or any finite number.
+// A word of a "send" fault: a code the board sends, by name, or a value word.
 bool parse_word(std::string_view text, zlink::Board board, float& out) {
     if (const zlink::CodeInfo* code = zlink::find_code(text)) {
         if (code->board != board || code->direction != zlink::Direction::FromBoard) return false;
         out = code->value;
         return true;
     }
-    const auto* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(out);
+    return parse_value_word(text, out);
 }
 
 }  // namespace
+
+bool parse_value_word(std::string_view text, float& out) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    if (text == "nan" || text == "inf" || text == "-inf") {
+        out = text == "nan"   ? std::numeric_limits<float>::quiet_NaN()
+              : text == "inf" ? kInf
+                              : -kInf;
+        return true;
+    }
+    const char* end = text.data() + text.size();
+    if (text.size() > 2 && text.size() <= 10 && text[0] == '0' &&
+        (text[1] == 'x' || text[1] == 'X')) {
+        std::uint32_t bits = 0;
+        const auto [ptr, ec] = std::from_chars(text.data() + 2, end, bits, 16);
+        if (ec != std::errc() || ptr != end) return false;
+        out = std::bit_cast<float>(bits);
+        return true;
+    }
+    // Read as a double: a number below the single's normal range still gives its denormal.
+    double value = 0.0;
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || text.empty() || !std::isfinite(value)) return false;
+    out = static_cast<float>(value);
+    return true;
+}
 
 std::string parse_fault(const std::string& text, FaultScript& wave, FaultScript& volt,
                         FaultScript& cur) {
@@ -46,6 +72,22 @@ std::string parse_fault(const std::string& text, FaultScript& wave, FaultScript&
         if (!arg.empty() && !parse_int(arg, n)) return "bad count in fault '" + text + "'";
         if (n < 0 || n > (head == "garbage" ? 1000 : 3)) return "count out of range: " + text;
         for (FaultScript* f : all) (head == "garbage" ? f->garbage_words : f->stray_bytes) = int(n);
+        return {};
+    }
+    if (head == "value") {
+        const auto eq = arg.find('=');
+        const zlink::CodeInfo* marker = zlink::find_code(arg.substr(0, eq));
+        if (marker == nullptr || marker->direction != zlink::Direction::FromBoard) {
+            return "no code sent by a board is called '" + std::string(arg.substr(0, eq)) + "'";
+        }
+        float value = 0.0f;
+        if (eq == std::string_view::npos || !parse_value_word(arg.substr(eq + 1), value)) {
+            return "bad value in fault '" + text + "'";
+        }
+        FaultScript& target = marker->board == zlink::Board::Wave   ? wave
+                              : marker->board == zlink::Board::Volt ? volt
+                                                                    : cur;
+        target.values.push_back({marker->value, value});
         return {};
     }
     if ((head == "alarm" || head == "send") && !arg.empty()) {

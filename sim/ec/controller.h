@@ -170,6 +170,10 @@ class Controller {
     int interrupt_events() const;
 
   private:
+    // The tables of index-port and mailbox commands (index_commands.cpp, mailbox_commands.cpp).
+    friend struct IndexCommands;
+    friend struct MailboxCommands;
+
     // Called with guard_ held.
     void answer(std::uint8_t byte);
     bool output_ready() const;

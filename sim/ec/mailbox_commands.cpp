@@ -3,6 +3,8 @@
 // passed on its clock.
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "sim/ec/controller.h"
 
@@ -51,6 +53,188 @@ void Controller::settle_mailbox() {
     mailbox_[0] = 0;
 }
 
+// The handlers of the mailbox commands that are no SMBus transfer, one per command (or per group
+// of commands that differ in one detail). A handler returns the status for register 1 and the
+// count for the length register, or nothing when it has filled the registers itself.
+struct MailboxCommands {
+    struct Reply {
+        std::uint8_t status = kRefused;
+        std::uint8_t extra = 0;
+    };
+    using Result = std::optional<Reply>;
+    using Handler = Result (*)(Controller&, std::uint8_t command, std::uint8_t parameter);
+    struct Row {
+        std::uint8_t command;
+        Handler run;
+    };
+    static constexpr Reply kRefusedReply{kRefused, 0};
+    static constexpr Reply kOkReply{kOk, 0};
+
+    static bool gpio_by_mailbox(const Controller& c) { return c.config_.kind == 0x18; }
+    static bool dynamic(const Controller& c) { return c.config_.dynamic_tables(); }
+
+    // GPIO bank (device 0) or one pin: levels (0x11) or settings (0x30); in the bank byte a
+    // bit is set for a high level, or for an input.
+    static Result read_gpio(Controller& c, std::uint8_t command, std::uint8_t parameter) {
+        auto& r = c.mailbox_;
+        if (!gpio_by_mailbox(c)) return kRefusedReply;
+        if (parameter == 0) {
+            std::uint8_t bits = 0;
+            for (unsigned n = 0; n < 8; ++n) {
+                const auto* pin = c.gpio_by_device_id(static_cast<std::uint8_t>(0x10 + n));
+                if (pin == nullptr) continue;
+                const bool set = command == 0x11 ? pin->level == 1 : (pin->setting & 0xC0) == 0x80;
+                if (set) bits |= static_cast<std::uint8_t>(1u << n);
+            }
+            r[kData] = bits;
+            return kOkReply;
+        }
+        if (auto* pin = c.gpio_by_device_id(parameter)) {
+            r[kData] = command == 0x11 ? pin->level : pin->setting;
+            return kOkReply;
+        }
+        return kRefusedReply;
+    }
+    // Levels: a PWM output's duty, another device's reading, else the GPIO levels.
+    static Result read_levels(Controller& c, std::uint8_t command, std::uint8_t parameter) {
+        if (const Item* output = c.pwm_device(parameter)) {
+            c.mailbox_[kData] = c.pwm_duty_[output->pin];
+            return kOkReply;
+        }
+        if (c.answer_reading(parameter)) return kOkReply;
+        return read_gpio(c, command, parameter);
+    }
+    // GPIO bank (device 0) or one pin: levels (0x12) or settings (0x31).
+    static Result write_gpio(Controller& c, std::uint8_t command, std::uint8_t parameter) {
+        auto& r = c.mailbox_;
+        if (!gpio_by_mailbox(c)) return kRefusedReply;
+        if (parameter == 0) {
+            for (unsigned n = 0; n < 8; ++n) {
+                auto* pin = c.gpio_by_device_id(static_cast<std::uint8_t>(0x10 + n));
+                if (pin == nullptr) continue;
+                const bool bit = (r[kData] >> n) & 1;
+                if (command == 0x12) {
+                    pin->level = bit ? 1 : 0;
+                } else {
+                    pin->setting =
+                        static_cast<std::uint8_t>((pin->setting & 0x3F) | (bit ? 0x80 : 0x40));
+                }
+            }
+            return kOkReply;
+        }
+        if (auto* pin = c.gpio_by_device_id(parameter)) {
+            if (command == 0x12) {
+                pin->level = r[kData] & 1;
+            } else if ((r[kData] & 0xC0) == 0x80 || (r[kData] & 0xC0) == 0x40) {
+                pin->setting = r[kData];
+            }
+            return kOkReply;
+        }
+        return kRefusedReply;
+    }
+    // Levels: a PWM output's duty, else the GPIO levels.
+    static Result write_levels(Controller& c, std::uint8_t command, std::uint8_t parameter) {
+        if (const Item* output = c.pwm_device(parameter)) {
+            c.pwm_duty_[output->pin] = c.mailbox_[kData];
+            return kOkReply;
+        }
+        return write_gpio(c, command, parameter);
+    }
+    // A byte of ACPI-RAM (bank 1), HW-RAM (2) or the extended RAM (3): read (0x1E) or
+    // written (0x1F).
+    static Result ram_byte(Controller& c, std::uint8_t command, std::uint8_t parameter) {
+        auto& r = c.mailbox_;
+        if (!dynamic(c)) return kRefusedReply;
+        std::array<std::uint8_t, 256>* bank = parameter == 1   ? &c.acpi_
+                                              : parameter == 2 ? &c.hw_
+                                              : parameter == 3 ? &c.extend_
+                                                               : nullptr;
+        if (bank == nullptr) return kRefusedReply;
+        if (bank == &c.hw_) {
+            if (command == 0x1E) {
+                r[kData + 1] = c.read_hw(r[kData]);
+            } else {
+                c.write_hw(r[kData], r[kData + 1]);
+            }
+        } else if (command == 0x1E) {
+            r[kData + 1] = (*bank)[r[kData]];
+        } else {
+            (*bank)[r[kData]] = r[kData + 1];
+        }
+        return Reply{kOk, 1};
+    }
+    // The item table: device ids (0), pins (1) or polarities (2) of 32 items.
+    static Result item_table(Controller& c, std::uint8_t, std::uint8_t parameter) {
+        if (!dynamic(c) || parameter > 2) return kRefusedReply;
+        for (std::size_t i = 0; i < 32; ++i) {
+            std::uint8_t value = 0xFF;
+            if (i < c.items_.size()) {
+                value = parameter == 0   ? c.items_[i].device_id
+                        : parameter == 1 ? c.items_[i].pin
+                                         : c.items_[i].polarity;
+            }
+            c.mailbox_[kData + i] = value;
+        }
+        return Reply{kOk, 32};
+    }
+    static Result config_block(Controller& c, std::uint8_t, std::uint8_t parameter) {
+        auto& r = c.mailbox_;
+        if (!dynamic(c)) return kRefusedReply;
+        switch (parameter) {
+            case 0:
+                r[kData] = c.config_.refuse_commit ? 0x02 : 0x03;
+                return kOkReply;
+            case 3:
+                if (c.config_.refuse_commit) return kRefusedReply;
+                c.record_commit(r[kData]);
+                return kOkReply;
+            case 4:
+                std::copy(c.config_block_.begin(), c.config_block_.end(), r.begin() + kData + 1);
+                return Reply{kOk, 16};
+            case 5:
+                std::copy_n(r.begin() + kData + 1, 8, c.config_block_.begin() + 8);
+                return kOkReply;
+            default:
+                return kRefusedReply;
+        }
+    }
+    // Thermal-zone record: two bytes, then the length register's run.
+    static Result thermal_zone(Controller& c, std::uint8_t, std::uint8_t parameter) {
+        if (!dynamic(c) || parameter > 3) return kRefusedReply;
+        c.answer_thermal_zone(parameter);
+        c.mailbox_[1] = kOk;
+        return std::nullopt;
+    }
+    static Result watchdog(Controller& c, std::uint8_t, std::uint8_t parameter) {
+        if (!dynamic(c) || parameter < 1 || parameter > 5) return kRefusedReply;
+        c.run_watchdog(parameter);
+        return std::nullopt;
+    }
+    static Result fan(Controller& c, std::uint8_t command, std::uint8_t parameter) {
+        if (!dynamic(c)) return kRefusedReply;
+        c.run_fan_command(command, parameter);
+        return std::nullopt;
+    }
+    static Result clear_buffer(Controller& c, std::uint8_t, std::uint8_t) {
+        c.buffer_ram_.fill(0);
+        return kOkReply;
+    }
+    static Result read_buffer(Controller& c, std::uint8_t, std::uint8_t parameter) {
+        if (parameter >= 8) return kRefusedReply;
+        std::copy_n(c.buffer_ram_.begin() + parameter * 32, 32, c.mailbox_.begin() + kData);
+        return kOkReply;
+    }
+
+    static constexpr Row kRows[] = {
+        {0x11, read_levels},  {0x30, read_gpio}, {0x12, write_levels}, {0x31, write_gpio},
+        {0x1E, ram_byte},     {0x1F, ram_byte},  {0x20, item_table},   {0x21, config_block},
+        {0x42, thermal_zone}, {0x28, watchdog},  {0x32, fan},          {0x33, fan},
+        {0x36, fan},          {0x37, fan},       {0x40, fan},          {0x41, fan},
+        {0x43, fan},          {0x44, fan},       {0x45, fan},          {0xC0, clear_buffer},
+        {0xC1, read_buffer},
+    };
+};
+
 void Controller::run_mailbox_command(std::uint8_t command) {
     auto& r = mailbox_;
     const auto handler = mailbox_handlers_.find(command);
@@ -58,15 +242,11 @@ void Controller::run_mailbox_command(std::uint8_t command) {
         r[1] = handler->second(r);
         return;
     }
-    const std::uint8_t parameter = r[2];
-    const bool gpio_by_mailbox = config_.kind == 0x18;
-    const bool dynamic = config_.dynamic_tables();
-    std::uint8_t status = kRefused;
-    std::uint8_t extra = 0;
     const unsigned protocol = command & 0x7F;
     // Every mailbox controller carries SMBus transfers; the index-port kind only with the
     // mailbox firmware (its board EEPROM).
-    const bool smbus = protocol >= 1 && protocol <= 15 && (dynamic || gpio_by_mailbox);
+    const bool smbus = protocol >= 1 && protocol <= 15 &&
+                       (config_.dynamic_tables() || MailboxCommands::gpio_by_mailbox(*this));
     if (refused_commands_.count(command) != 0) {
         r[1] = smbus ? kSmbusNoDevice : kRefused;
         return;
@@ -76,158 +256,16 @@ void Controller::run_mailbox_command(std::uint8_t command) {
         return;
     }
     if (run_clock_command(command)) return;
-    switch (command) {
-        case 0x11:  // levels: bank (device 0) or one pin; readings of the other devices
-            if (const Item* output = pwm_device(parameter)) {
-                r[kData] = pwm_duty_[output->pin];
-                status = kOk;
-                break;
-            }
-            if (answer_reading(parameter)) {
-                status = kOk;
-                break;
-            }
-            [[fallthrough]];
-        case 0x30:  // settings: bank direction mask (1 = input) or one pin's setting byte
-            if (!gpio_by_mailbox) break;
-            if (parameter == 0) {
-                std::uint8_t bits = 0;
-                for (unsigned n = 0; n < 8; ++n) {
-                    const auto* pin = gpio_by_device_id(static_cast<std::uint8_t>(0x10 + n));
-                    if (pin == nullptr) continue;
-                    const bool set =
-                        command == 0x11 ? pin->level == 1 : (pin->setting & 0xC0) == 0x80;
-                    if (set) bits |= static_cast<std::uint8_t>(1u << n);
-                }
-                r[kData] = bits;
-                status = kOk;
-            } else if (auto* pin = gpio_by_device_id(parameter)) {
-                r[kData] = command == 0x11 ? pin->level : pin->setting;
-                status = kOk;
-            }
-            break;
-        case 0x12:
-            if (const Item* output = pwm_device(parameter)) {
-                pwm_duty_[output->pin] = r[kData];
-                status = kOk;
-                break;
-            }
-            [[fallthrough]];
-        case 0x31:
-            if (!gpio_by_mailbox) break;
-            if (parameter == 0) {
-                for (unsigned n = 0; n < 8; ++n) {
-                    auto* pin = gpio_by_device_id(static_cast<std::uint8_t>(0x10 + n));
-                    if (pin == nullptr) continue;
-                    const bool bit = (r[kData] >> n) & 1;
-                    if (command == 0x12) {
-                        pin->level = bit ? 1 : 0;
-                    } else {
-                        pin->setting =
-                            static_cast<std::uint8_t>((pin->setting & 0x3F) | (bit ? 0x80 : 0x40));
-                    }
-                }
-                status = kOk;
-            } else if (auto* pin = gpio_by_device_id(parameter)) {
-                if (command == 0x12) {
-                    pin->level = r[kData] & 1;
-                } else if ((r[kData] & 0xC0) == 0x80 || (r[kData] & 0xC0) == 0x40) {
-                    pin->setting = r[kData];
-                }
-                status = kOk;
-            }
-            break;
-        case 0x1E:
-        case 0x1F: {
-            if (!dynamic) break;
-            std::array<std::uint8_t, 256>* bank = parameter == 1   ? &acpi_
-                                                  : parameter == 2 ? &hw_
-                                                  : parameter == 3 ? &extend_
-                                                                   : nullptr;
-            if (bank == nullptr) break;
-            if (bank == &hw_) {
-                if (command == 0x1E) {
-                    r[kData + 1] = read_hw(r[kData]);
-                } else {
-                    write_hw(r[kData], r[kData + 1]);
-                }
-            } else if (command == 0x1E) {
-                r[kData + 1] = (*bank)[r[kData]];
-            } else {
-                (*bank)[r[kData]] = r[kData + 1];
-            }
-            extra = 1;
-            status = kOk;
+    MailboxCommands::Result reply = MailboxCommands::kRefusedReply;  // not a command of its own
+    for (const MailboxCommands::Row& row : MailboxCommands::kRows) {
+        if (row.command == command) {
+            reply = row.run(*this, command, r[2]);
             break;
         }
-        case 0x20:
-            if (!dynamic || parameter > 2) break;
-            for (std::size_t i = 0; i < 32; ++i) {
-                std::uint8_t value = 0xFF;
-                if (i < items_.size()) {
-                    value = parameter == 0   ? items_[i].device_id
-                            : parameter == 1 ? items_[i].pin
-                                             : items_[i].polarity;
-                }
-                r[kData + i] = value;
-            }
-            extra = 32;
-            status = kOk;
-            break;
-        case 0x21:
-            if (!dynamic) break;
-            if (parameter == 0) {
-                r[kData] = config_.refuse_commit ? 0x02 : 0x03;
-                status = kOk;
-            } else if (parameter == 3) {
-                if (!config_.refuse_commit) {
-                    record_commit(r[kData]);
-                    status = kOk;
-                }
-            } else if (parameter == 4) {
-                std::copy(config_block_.begin(), config_block_.end(), r.begin() + kData + 1);
-                extra = 16;
-                status = kOk;
-            } else if (parameter == 5) {
-                std::copy_n(r.begin() + kData + 1, 8, config_block_.begin() + 8);
-                status = kOk;
-            }
-            break;
-        case 0x42:  // thermal-zone record: two bytes, then the length register's run
-            if (!dynamic || parameter > 3) break;
-            answer_thermal_zone(parameter);
-            r[1] = kOk;
-            return;
-        case 0x28:
-            if (!dynamic || parameter < 1 || parameter > 5) break;
-            run_watchdog(parameter);
-            return;
-        case 0x32:
-        case 0x33:
-        case 0x36:
-        case 0x37:
-        case 0x40:
-        case 0x41:
-        case 0x43:
-        case 0x44:
-        case 0x45:
-            if (!dynamic) break;
-            run_fan_command(command, parameter);
-            return;
-        case 0xC0:
-            buffer_ram_.fill(0);
-            status = kOk;
-            break;
-        case 0xC1:
-            if (parameter >= 8) break;
-            std::copy_n(buffer_ram_.begin() + parameter * 32, 32, r.begin() + kData);
-            status = kOk;
-            break;
-        default:
-            break;
     }
-    r[1] = status;
-    r[kLength] = extra;
+    if (!reply) return;
+    r[1] = reply->status;
+    r[kLength] = reply->extra;
 }
 
 }  // namespace sim::ec

@@ -1,10 +1,14 @@
 #include "sim/scenario/player.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -29,6 +33,7 @@ using platform::Millis;
 using platform::MsgAnswer;
 
 constexpr platform::LocalDateTime kScenarioStart{2024, 5, 6, 9, 3, 7};
+constexpr long kMaxRepeat = 100000;  // words of one W*N in a board step
 
 // The test runtime, telling of each message box as it is answered.
 class RecordingRuntime : public test_support::TestRuntime {
@@ -110,10 +115,19 @@ bool parse_number(const std::string& text, double& out) {
     return ec == std::errc() && p == text.data() + text.size() && std::isfinite(out);
 }
 
-// A link word as its code name on that board's line in that direction, else as a number.
+// A link word as its code name on that board's line in that direction, else as a number. A
+// negative zero and a NaN other than the plain one keep what sets them apart.
 std::string word_text(zlink::Board board, zlink::Direction direction, float word) {
     if (const zlink::CodeInfo* code = zlink::find_code(board, direction, word)) {
         return std::string(code->name);
+    }
+    const auto bits = std::bit_cast<std::uint32_t>(word);
+    if (word == 0.0f && std::signbit(word)) return "-0";
+    if (std::isnan(word) &&
+        bits != std::bit_cast<std::uint32_t>(std::numeric_limits<float>::quiet_NaN())) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "NaN(0x%08X)", static_cast<unsigned>(bits));
+        return hex;
     }
     return vb::single_to_text(word);
 }
@@ -221,6 +235,9 @@ class Player {
         if (s.verb == "model" && need(1)) return before_start([&] { return set_model(a[0]); });
         if (s.verb == "dut" && !a.empty()) return before_start([&] { return set_device(a); });
         if (s.verb == "fault" && need(1)) return before_start([&] { return add_fault(a[0]); });
+        if (s.verb == "sequence" && !a.empty()) {
+            return before_start([&] { return set_sequences(a); });
+        }
         if (s.verb == "start" && need(0)) return start();
         if (!form_) return "'" + s.verb + "' needs a started program (start)";
         if (s.verb == "wait" && need(1)) {
@@ -234,6 +251,15 @@ class Player {
             forms::Control* c = control(a[0]);
             if (c == nullptr) return "no control '" + a[0] + "'";
             if (!c->user_click()) add(rt_.now_ms(), "refused click " + a[0]);
+            return {};
+        }
+        if (s.verb == "hover" && need(1)) {
+            // The mouse moves over the control's own surface (a panel frame selects its test).
+            forms::Control* c = control(a[0]);
+            if (c == nullptr) return "no control '" + a[0] + "'";
+            if (!c->user_mouse_move(0, 0, c->Width() / 2, c->Height() / 2)) {
+                add(rt_.now_ms(), "refused hover " + a[0]);
+            }
             return {};
         }
         if (s.verb == "key" && need(2)) return key(a[0], a[1]);
@@ -299,6 +325,27 @@ class Player {
                 config_.dut.ct.burden_power_factor = v;
             } else {
                 return "no parameter '" + key + "' of a " + a[0];
+            }
+        }
+        return {};
+    }
+
+    // Which board reports that the burden or PT measurement may be taken, and whether the
+    // waveform board follows its PT ready code with the primary voltage it applies.
+    std::string set_sequences(const std::vector<std::string>& a) {
+        for (const std::string& item : a) {
+            const auto eq = item.find('=');
+            const std::string key = item.substr(0, eq);
+            const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
+            sim::SequenceSettings& q = config_.sequences;
+            if ((key == "pt_ready" || key == "burden_ready") &&
+                (value == "wave" || value == "cur")) {
+                (key == "pt_ready" ? q.pt_ready : q.burden_ready) =
+                    value == "wave" ? sim::ReadyFrom::Waveform : sim::ReadyFrom::Current;
+            } else if (key == "pt_marker" && (value == "0" || value == "1")) {
+                q.pt_primary_marker = value == "1";
+            } else {
+                return "bad sequence setting '" + item + "'";
             }
         }
         return {};
@@ -386,26 +433,36 @@ class Player {
         } else {
             return "board wave, volt or cur";
         }
+        // W*N: the word N times in a row, printed as one line (a flooding board).
         std::vector<float> words;
         std::size_t start = 0;
         while (start <= list.size()) {
             const std::size_t end = std::min(list.find(',', start), list.size());
-            const std::string w = list.substr(start, end - start);
+            std::string w = list.substr(start, end - start);
+            start = end + 1;
+            long repeat = 1;
+            if (const auto star = w.find('*'); star != std::string::npos) {
+                const std::string count = w.substr(star + 1);
+                const auto [p, ec] =
+                    std::from_chars(count.data(), count.data() + count.size(), repeat);
+                if (ec != std::errc() || p != count.data() + count.size() || repeat < 1 ||
+                    repeat > kMaxRepeat) {
+                    return "bad repeat count in '" + w + "'";
+                }
+                w.resize(star);
+            }
             const zlink::CodeInfo* code = zlink::find_code(w);
-            double v = 0;
+            float v = 0;
             if (code != nullptr && code->board == board &&
                 code->direction == zlink::Direction::FromBoard) {
-                words.push_back(code->value);
-            } else if (parse_number(w, v)) {
-                words.push_back(static_cast<float>(v));
-            } else {
+                v = code->value;
+            } else if (!sim::parse_value_word(w, v)) {
                 return "'" + w + "' is no number and no code that board sends";
             }
-            start = end + 1;
-        }
-        for (float w : words) {
+            words.insert(words.end(), static_cast<std::size_t>(repeat), v);
             add(rt_.now_ms(), "recv " + port_name(board) + " " +
-                                  word_text(board, zlink::Direction::FromBoard, w));
+                                  word_text(board, zlink::Direction::FromBoard, v) +
+                                  (repeat > 1 ? " *" + std::to_string(repeat) : ""));
         }
         rt_.port(zlink::com_number(board)).arrive_words_after(0, words);
         rt_.advance(0);

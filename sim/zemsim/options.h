@@ -20,7 +20,7 @@ inline constexpr const char* kZemsimUsage =
     "               (default 3); 'none': the identity query goes unanswered\n"
     "  --dut ct|pt  device connected to the test set (default ct)\n"
     "  --fault F    silence | alarm:NAME[@TRIGGER][+MS] | send:W,W,...[@TRIGGER][+MS]\n"
-    "               | garbage[:N] | stray[:N]\n"
+    "               | value:MARKER=W | garbage[:N] | stray[:N]\n"
     "               | polarity (device wired the wrong way round) | open (not connected)\n"
     "  --conf FILE  write 'COMn = /dev/pts/N' lines to FILE\n";
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "link/link_codes.h"
 #include "link/link_word.h"
 #include "sim/boards/recording_sink.h"
@@ -115,6 +118,11 @@ TEST(FaultScript, ParsesTheFaultOptions) {
         {"stray:4", false},
         {"garbage:-1", false},
         {"garbage:", true},
+        {"value:CUR_MARK_DC_CURRENT=nan", true},
+        {"value:VOLT_MARK_RCT_VOLTAGE=0x7f800001", true},
+        {"value:CUR_MARK_DC_CURRENT", false},    // no value
+        {"value:CUR_MARK_DC_CURRENT=x", false},  // no value word
+        {"value:CUR_QUERY_MODEL=1", false},      // sent to a board, not by it
         {"silence:cur", false},
         {"", false},
         {"smoke", false},
@@ -170,9 +178,9 @@ TEST(FaultScript, ASendFaultPutsCodesInsideAStreamOfValues) {
     EXPECT_EQ(after_reply,
               (std::vector<float>{CUR_CURVE_BEGIN, 1.5f, CUR_HANDOVER, CUR_HANDOVER, -2.0f}));
     // The board comes from the first word, which must name a code; later names must be the same
-    // board's, numbers may be anything finite.
+    // board's, the others value words.
     const char* bad[] = {"send:1.5,CUR_HANDOVER", "send:CUR_HANDOVER,WAVE_HANDOVER",
-                         "send:CUR_HANDOVER,x", "send:CUR_HANDOVER,inf", "alarm:CUR_HANDOVER,1"};
+                         "send:CUR_HANDOVER,x", "send:CUR_HANDOVER,1e", "alarm:CUR_HANDOVER,1"};
     for (const char* text : bad) {
         sim::FaultScript w, v, c;
         EXPECT_NE(sim::parse_fault(text, w, v, c), "") << text;
@@ -185,6 +193,57 @@ TEST(FaultScript, TheIdentityQueryCanGoUnanswered) {
     Bench bench(config);
     bench.query(0);
     EXPECT_TRUE(bench.cur.entries.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FaultScript, ValueWordsAreNumbersNonFiniteWordsAndRawPatterns) {
+    struct Case {
+        const char* text;
+        bool ok;
+        std::uint32_t bits;  // the single's pattern when ok
+    };
+    const Case cases[] = {
+        {"1.5", true, 0x3FC00000u},
+        {"-0", true, 0x80000000u},
+        {"1e-45", true, 0x00000001u},  // the smallest denormal, not cut to zero
+        {"nan", true, 0x7FC00000u},
+        {"inf", true, 0x7F800000u},
+        {"-inf", true, 0xFF800000u},
+        {"0x7f800001", true, 0x7F800001u},
+        {"0X1", true, 0x00000001u},
+        {"0x", false, 0},
+        {"0x123456789", false, 0},
+        {"0xg", false, 0},
+        {"NaN", false, 0},
+        {"1e400", false, 0},
+        {"", false, 0},
+        {"1.5x", false, 0},
+    };
+    for (const Case& c : cases) {
+        float word = 0.0f;
+        ASSERT_EQ(sim::parse_value_word(c.text, word), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(word), c.bits) << c.text;
+        }
+    }
+}
+
+TEST(FaultScript, AValueFaultReplacesTheReadingAfterItsMarkerOnly) {
+    sim::FaultScript wave, volt, cur;
+    ASSERT_EQ(sim::parse_fault("value:CUR_MODEL_REPLY=0x7f800001", wave, volt, cur), "");
+    ASSERT_EQ(cur.values.size(), 1u);
+    sim::TestSetConfig config;
+    config.cur_faults = cur;
+    Bench bench(config);
+    bench.query(0);
+    bench.query(100);
+    const std::vector<float> words = bench.cur.words();
+    ASSERT_EQ(words.size(), 4u);
+    for (std::size_t i : {0u, 2u}) EXPECT_EQ(words[i], CUR_MODEL_REPLY);
+    for (std::size_t i : {1u, 3u}) EXPECT_EQ(std::bit_cast<std::uint32_t>(words[i]), 0x7F800001u);
 }
 
 }  // namespace
