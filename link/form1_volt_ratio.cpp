@@ -91,9 +91,9 @@ void Form1::volt_fast_ratio_reading() {
         const bool readable = is_reading(readings.primary_voltage) && is_reading(ratio);
         if (readable) {
             readings.coarse_ratio = ratio;
-            Text71.set_Text(
-                settings::coarse_ratio_text(ratio, {Combo7.Text(), Check16.Value() == 1,
-                                          ct_params[ct::rated_isn], ct_params[ct::rated_ipn]}));
+            Text71.set_Text(settings::coarse_ratio_text(
+                ratio, {Combo7.Text(), Check16.Value() == 1, ct_params[ct::rated_isn],
+                        ct_params[ct::rated_ipn]}));
         }
         if (!readable || ratio > kCoarseRatioMax) {
             fast_ratio_phase = 0;

@@ -88,8 +88,9 @@ TEST_F(CtDataSheet, IdentifiersStayTextAsTyped) {
     v.info.device_sn = "1E5";
     v.settings.primary = "600";
     fill(v);
-    const std::pair<const char*, const char*> identifiers[] = {
-        {"C2", "007"}, {"C4", "0042"}, {"C5", "1.50"}, {"C6", "2.10"}, {"E4", "0815"}, {"E5", "1E5"}};
+    const std::pair<const char*, const char*> identifiers[] = {{"C2", "007"},  {"C4", "0042"},
+                                                               {"C5", "1.50"}, {"C6", "2.10"},
+                                                               {"E4", "0815"}, {"E5", "1E5"}};
     for (const auto& [cell, typed] : identifiers) {
         const CellValue value = sheet.range(cell).value();
         ASSERT_TRUE(std::holds_alternative<std::string>(value)) << cell;
