@@ -89,8 +89,12 @@ void write_header(Writer& w, const CtReportInfo& info) {
     w.text("B5", "   CT型  号: ");
     w.identifier("C5", or_blank(info.ct_model));
     if (!info.version.empty()) w.identifier("C6", info.version);
-    // Empty when the key is missing; otherwise the name as the installation gives it.
-    if (!info.device.empty()) w.identifier("E4", info.device);
+    // Cleared when the key is missing; otherwise the name as the installation gives it.
+    if (info.device.empty()) {
+        w.value("E4", sheets::CellValue{});
+    } else {
+        w.identifier("E4", info.device);
+    }
     w.identifier("E5", info.device_sn);
 }
 

@@ -18,6 +18,7 @@ class FastRatioText : public link_test::BoardWordsTest {
     // primary voltage arrives.
     std::string measured(app::Form1& f, float secondary_volts) {
         f.fast_ratio_phase = 2;
+        f.expect_words_of(Step::FastRatio);  // the readings belong to a running fast ratio
         f.link_state.volt.czbbdyerci = secondary_volts;
         board_says(Board::Volt, {VOLT_MARK_RATIO_PRIMARY, 1.0f});
         rt.advance(500);
