@@ -1,6 +1,8 @@
 #include "platform/drives.h"
 
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
 #include <fstream>
@@ -127,7 +129,8 @@ std::optional<std::vector<RemovableMount>> SystemDriveSource::removable_mounts()
     std::vector<RemovableMount> mounts;
     for (const MountEntry& entry : parse_mountinfo(text.str())) {
         if (is_removable_block_device(sys_root_, entry.major, entry.minor))
-            mounts.push_back({entry.mount_point, entry.fs_type});
+            mounts.push_back({entry.mount_point, entry.fs_type,
+                              static_cast<std::uint64_t>(makedev(entry.major, entry.minor))});
     }
     return mounts;
 }
@@ -139,6 +142,15 @@ std::optional<DiskSpace> SystemDriveSource::space(const stdfs::path& folder) {
     return DiskSpace{static_cast<std::uint64_t>(info.f_bavail) * unit,
                      static_cast<std::uint64_t>(info.f_blocks) * unit,
                      static_cast<std::uint64_t>(info.f_bfree) * unit};
+}
+
+bool SystemDriveSource::mounted(const RemovableMount& mount) {
+    struct stat here {};
+    struct stat parent {};
+    if (::stat(mount.mount_point.c_str(), &here) != 0 ||
+        ::stat(mount.mount_point.parent_path().c_str(), &parent) != 0)
+        return false;
+    return static_cast<std::uint64_t>(here.st_dev) == mount.device && here.st_dev != parent.st_dev;
 }
 
 DriveSource& drive_source() {
@@ -176,6 +188,23 @@ std::optional<std::vector<RemovableDisk>> removable_disks() {
     }
     platform::set_mounted_drives(letters);
     return disks;
+}
+
+std::optional<RemovableMount> removable_mount_holding(const stdfs::path& folder) {
+    const auto mounts = drive_source().removable_mounts();
+    if (!mounts) return std::nullopt;
+    const stdfs::path place = folder.lexically_normal();
+    const RemovableMount* holder = nullptr;
+    for (const RemovableMount& mount : *mounts) {
+        const stdfs::path relative = place.lexically_relative(mount.mount_point.lexically_normal());
+        if (relative.empty() || *relative.begin() == "..") continue;
+        // Nested mounts: the deepest holds the folder.
+        if (holder == nullptr ||
+            mount.mount_point.native().size() > holder->mount_point.native().size())
+            holder = &mount;
+    }
+    if (holder == nullptr || !drive_source().mounted(*holder)) return std::nullopt;
+    return *holder;
 }
 
 std::optional<DiskSpace> disk_space(std::string_view windows_path) {

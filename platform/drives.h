@@ -43,6 +43,7 @@ struct DiskSpace {
 struct RemovableMount {
     std::filesystem::path mount_point;
     std::string fs_type;
+    std::uint64_t device = 0;  // the mounted file system's device (st_dev of its files)
     bool operator==(const RemovableMount&) const = default;
 };
 
@@ -53,6 +54,10 @@ class DriveSource {
     // cannot be read.
     virtual std::optional<std::vector<RemovableMount>> removable_mounts() = 0;
     virtual std::optional<DiskSpace> space(const std::filesystem::path& folder) = 0;
+    // Whether the disk's file system is mounted at its mount point now: the mount point has
+    // the mount's device and its parent folder another one. A mount point whose disk went holds
+    // a folder of the disk below it.
+    virtual bool mounted(const RemovableMount& mount) = 0;
 };
 
 // The system's: /proc/self/mountinfo, sysfs and statvfs (paths replaceable for tests).
@@ -62,6 +67,7 @@ class SystemDriveSource : public DriveSource {
                                std::filesystem::path sys_root = "/sys");
     std::optional<std::vector<RemovableMount>> removable_mounts() override;
     std::optional<DiskSpace> space(const std::filesystem::path& folder) override;
+    bool mounted(const RemovableMount& mount) override;
 
   private:
     std::filesystem::path mountinfo_;
@@ -85,6 +91,11 @@ struct RemovableDisk {
 // program's paths reach the disks. nullopt (and no change of letters) when the mount table
 // cannot be read.
 std::optional<std::vector<RemovableDisk>> removable_disks();
+
+// The removable disk whose file system holds the host folder, read from the mount table now
+// (the drive letters stay as they are): listed, and mounted at its mount point at this moment.
+// nullopt when no such disk holds it.
+std::optional<RemovableMount> removable_mount_holding(const std::filesystem::path& folder);
 
 // Space of the file system that holds a Windows-style path; nullopt when it cannot be asked.
 std::optional<DiskSpace> disk_space(std::string_view windows_path);

@@ -16,10 +16,76 @@
 
 #include "platform/drives.h"
 #include "platform/file_io.h"
+#include "platform/fs_at.h"
+#include "platform/fs_internal.h"
 #include "platform/paths.h"
 #include "platform/write_all.h"
 
 namespace platform::files {
+namespace detail {
+
+std::error_code last_error() {
+    return std::error_code(errno, std::generic_category());
+}
+
+FileInfo info_from_stat(std::string name, const struct stat& st) {
+    FileInfo info;
+    info.name = std::move(name);
+    info.size = static_cast<std::uintmax_t>(st.st_size);
+    info.last_write = static_cast<std::int64_t>(st.st_mtime);  // whole seconds, rounded down
+    info.attributes = kAttrArchive;
+    if ((st.st_mode & S_IWUSR) == 0) info.attributes |= kAttrReadOnly;
+    if (!info.name.empty() && info.name.front() == '.') info.attributes |= kAttrHidden;
+    return info;
+}
+
+std::optional<FolderListing> read_listing(DIR* dir) {
+    if (dir == nullptr) return std::nullopt;
+    FolderListing listing;
+    bool failed = false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) {
+            failed = errno != 0;
+            break;
+        }
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        // A link is what it is, never what it points at: a link to ".." would be a folder
+        // without end, a link to another disk a copy of what the report folder does not hold.
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;  // gone meanwhile
+        if (S_ISREG(st.st_mode))
+            listing.files.push_back(info_from_stat(std::string(name), st));
+        else if (S_ISDIR(st.st_mode))
+            listing.folders.emplace_back(name);
+        else
+            listing.others.emplace_back(name);
+    }
+    ::closedir(dir);
+    if (failed) return std::nullopt;
+    std::sort(listing.files.begin(), listing.files.end(),
+              [](const FileInfo& a, const FileInfo& b) { return a.name < b.name; });
+    std::sort(listing.folders.begin(), listing.folders.end());
+    std::sort(listing.others.begin(), listing.others.end());
+    return listing;
+}
+
+int time_step_of(long fs_type, dev_t device) {
+    constexpr long kMsdosMagic = 0x4d44;
+    constexpr long kExfatMagic = 0x2011BAB0;
+    if (fs_type == kMsdosMagic || fs_type == kExfatMagic) return 2;
+    // Other drivers (FAT in user space) are known by the mount table's type of the device.
+    const FileRead table = read_regular_file("/proc/self/mountinfo", 16 << 20);
+    if (table.outcome != FileRead::Outcome::Read) return 1;
+    const auto mount_type = mount_type_of_device(table.bytes, major(device), minor(device));
+    return mount_type ? time_step_of_mount_type(*mount_type) : 1;
+}
+
+}  // namespace detail
+
 namespace {
 
 namespace stdfs = std::filesystem;
@@ -42,80 +108,6 @@ std::optional<std::vector<std::string>> list_entries(std::string_view folder, bo
     if (ec) return std::nullopt;
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::int64_t whole_seconds(const struct stat& st) {
-    return static_cast<std::int64_t>(st.st_mtime);
-}
-
-std::error_code last_error() {
-    return std::error_code(errno, std::generic_category());
-}
-
-// The answers of a file system that cannot hold permissions (FAT, many in user space): no
-// failure of a copy.
-bool permissions_unsupported(int error) {
-    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
-}
-
-FileInfo info_from_stat(std::string name, const struct stat& st) {
-    FileInfo info;
-    info.name = std::move(name);
-    info.size = static_cast<std::uintmax_t>(st.st_size);
-    info.last_write = whole_seconds(st);
-    info.attributes = kAttrArchive;
-    if ((st.st_mode & S_IWUSR) == 0) info.attributes |= kAttrReadOnly;
-    if (!info.name.empty() && info.name.front() == '.') info.attributes |= kAttrHidden;
-    return info;
-}
-
-// A file descriptor closed when it goes out of scope.
-class Fd {
-  public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    // Closes now; a failing close (a write that could not be completed) is reported.
-    std::error_code close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd >= 0 && ::close(fd) != 0 ? last_error() : std::error_code{};
-    }
-
-  private:
-    int fd_;
-};
-
-// Copies every byte of `in` (of `size` bytes) to `out`: in the kernel where it can, else
-// through a buffer.
-std::error_code copy_bytes(int in, int out, off_t size) {
-    off_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::sendfile(out, in, nullptr, static_cast<std::size_t>(size - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && (errno == EINVAL || errno == ENOSYS) && done == 0) break;
-        if (n < 0) return last_error();
-        if (n == 0) return {};  // the source became shorter
-        done += n;
-    }
-    if (done >= size) return {};
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return last_error();
-        if (got == 0) return {};
-        for (ssize_t put = 0; put < got;) {
-            const ssize_t n = ::write(out, buffer + put, static_cast<std::size_t>(got - put));
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return last_error();
-            put += n;
-        }
-    }
 }
 
 }  // namespace
@@ -170,38 +162,14 @@ std::optional<std::vector<std::string>> list_folders(std::string_view folder) {
 }
 
 std::optional<FolderListing> list_folder(std::string_view folder) {
-    const stdfs::path path = host(folder);
-    DIR* dir = ::opendir(path.c_str());
-    if (dir == nullptr) return std::nullopt;
-    FolderListing listing;
-    bool failed = false;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (entry == nullptr) {
-            failed = errno != 0;
-            break;
-        }
-        const std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0) continue;  // gone meanwhile
-        if (S_ISREG(st.st_mode)) listing.files.push_back(info_from_stat(std::string(name), st));
-        if (S_ISDIR(st.st_mode)) listing.folders.emplace_back(name);
-    }
-    ::closedir(dir);
-    if (failed) return std::nullopt;
-    std::sort(listing.files.begin(), listing.files.end(),
-              [](const FileInfo& a, const FileInfo& b) { return a.name < b.name; });
-    std::sort(listing.folders.begin(), listing.folders.end());
-    return listing;
+    return detail::read_listing(::opendir(host(folder).c_str()));
 }
 
 std::optional<FileInfo> file_info(std::string_view path) {
     const stdfs::path file = host(path);
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
-    return info_from_stat(file.filename().string(), st);
+    return detail::info_from_stat(file.filename().string(), st);
 }
 
 std::optional<std::uintmax_t> file_size(std::string_view path) {
@@ -235,34 +203,10 @@ std::optional<std::uintmax_t> folder_size(std::string_view path) {
 }
 
 std::error_code copy_file(std::string_view from, std::string_view to) {
-    const stdfs::path source = host(from);
     const stdfs::path destination = host(to);
-    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) return last_error();
-    struct stat st {};
-    if (::fstat(in.get(), &st) != 0) return last_error();
-    if (!S_ISREG(st.st_mode)) return std::make_error_code(std::errc::invalid_argument);
-
-    // The bytes go to a temporary name beside the destination; only a complete copy with the
-    // source's time is renamed to the destination's name.
-    std::string temp;
-    Fd out(make_temporary_beside(destination, temp));
-    if (out.get() < 0) return last_error();
-
-    std::error_code ec = copy_bytes(in.get(), out.get(), st.st_size);
-    if (!ec && ::fchmod(out.get(), st.st_mode & 07777) != 0 && !permissions_unsupported(errno))
-        ec = last_error();
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    if (!ec && ::futimens(out.get(), times) != 0) ec = last_error();
-    if (const std::error_code closed = out.close(); !ec) ec = closed;
-    if (!ec && ::rename(temp.c_str(), destination.c_str()) != 0) ec = last_error();
-    if (ec) {
-        ::unlink(temp.c_str());
-        return ec;
-    }
-    // Some file systems give a file the time of the rename; the name keeps the source's time.
-    if (::utimensat(AT_FDCWD, destination.c_str(), times, 0) != 0) return last_error();
-    return {};
+    const auto folder = detail::open_host_folder(destination.parent_path(), std::string(to));
+    if (!folder) return std::make_error_code(std::errc::no_such_file_or_directory);
+    return copy_file_into(from, *folder, destination.filename().string());
 }
 
 std::error_code copy_folder(std::string_view from, std::string_view to) {
@@ -310,20 +254,11 @@ std::optional<std::string> mount_type_of_device(std::string_view mountinfo, unsi
 }
 
 int time_step_seconds(std::string_view path) {
-    constexpr long kMsdosMagic = 0x4d44;
-    constexpr long kExfatMagic = 0x2011BAB0;
     const stdfs::path folder = host(path);
     struct statfs info {};
-    if (::statfs(folder.c_str(), &info) != 0) return 1;
-    const long type = static_cast<long>(info.f_type);
-    if (type == kMsdosMagic || type == kExfatMagic) return 2;
-    // Other drivers (FAT in user space) are known by the mount table's type of the device.
     struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) return 1;
-    const FileRead table = read_regular_file("/proc/self/mountinfo", 16 << 20);
-    if (table.outcome != FileRead::Outcome::Read) return 1;
-    const auto mount_type = mount_type_of_device(table.bytes, major(st.st_dev), minor(st.st_dev));
-    return mount_type ? time_step_of_mount_type(*mount_type) : 1;
+    if (::statfs(folder.c_str(), &info) != 0 || ::stat(folder.c_str(), &st) != 0) return 1;
+    return detail::time_step_of(static_cast<long>(info.f_type), st.st_dev);
 }
 
 }  // namespace platform::files
@@ -348,12 +283,12 @@ std::error_code write_new_file(std::string_view path, std::string_view bytes) {
     const stdfs::path destination = host(path);
     std::string temp;
     const int fd = make_temporary_beside(destination, temp);
-    if (fd < 0) return last_error();
+    if (fd < 0) return detail::last_error();
     std::error_code ec;
     if (::fchmod(fd, 0644) != 0 || !platform::write_all(fd, bytes) || ::fsync(fd) != 0) {
-        ec = last_error();
+        ec = detail::last_error();
     }
-    if (::close(fd) != 0 && !ec) ec = last_error();
+    if (::close(fd) != 0 && !ec) ec = detail::last_error();
     if (!ec) {
         if (const int error = place_without_replacing(temp, destination.string())) {
             ec = std::error_code(error, std::generic_category());

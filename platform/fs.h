@@ -52,11 +52,13 @@ std::optional<FolderId> folder_id(std::string_view path);
 std::optional<std::vector<std::string>> list_files(std::string_view folder);
 std::optional<std::vector<std::string>> list_folders(std::string_view folder);
 
-// One read of a folder: its files with their details and its subfolders (links followed),
-// each sorted by the bytes of their names; nullopt when the folder cannot be read.
+// One read of a folder: its files with their details, its subfolders and whatever else it
+// holds (symbolic links, pipes, devices: never followed or opened), each sorted by the bytes of
+// their names; nullopt when the folder cannot be read.
 struct FolderListing {
     std::vector<FileInfo> files;
     std::vector<std::string> folders;
+    std::vector<std::string> others;
 };
 std::optional<FolderListing> list_folder(std::string_view folder);
 
@@ -68,11 +70,10 @@ std::optional<std::int64_t> last_write_time(std::string_view path);
 std::optional<std::uintmax_t> folder_size(std::string_view path);
 
 // Copies one file, replacing an existing destination, and gives the copy the source's
-// modification time. The copy is made under a temporary name in the destination folder and
-// then renamed, so a failed copy never leaves a partial destination file. Permissions that the
-// destination cannot hold (FAT, file systems in user space) are no failure. The time is set
-// on the copy before the rename and again on its name after it, since some file systems reset
-// it when a file is renamed.
+// modification time: copy_file_into (platform/fs_at.h) the destination's folder. Permissions
+// that the destination cannot hold (FAT, file systems in user space) are no failure. The time
+// is set on the copy before the rename and again on its name after it, since some file
+// systems reset it when a file is renamed.
 std::error_code copy_file(std::string_view from, std::string_view to);
 
 // Copies a folder with everything below it (files as copy_file does), creating folders as

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace zsync {
 
@@ -13,24 +14,68 @@ std::string name_key(const std::string& name) {
     return key;
 }
 
+std::vector<NameMatch> match_names(const std::vector<std::string>& source,
+                                   const std::vector<std::string>& destination) {
+    std::unordered_map<std::string, std::size_t> exact;
+    std::unordered_map<std::string, std::vector<std::size_t>> by_key;
+    for (std::size_t i = 0; i < destination.size(); ++i) {
+        exact.emplace(destination[i], i);
+        by_key[name_key(destination[i])].push_back(i);
+    }
+    std::vector<NameMatch> matches(source.size());
+    std::vector<bool> claimed(destination.size(), false);
+    std::unordered_set<std::string> keys_taken;
+    // Names of the same case first, so that a twin never takes another's file.
+    std::vector<bool> done(source.size(), false);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const auto found = exact.find(source[i]);
+        if (found == exact.end()) continue;
+        matches[i] = {NameMatch::kMatched, found->second};
+        claimed[found->second] = true;
+        keys_taken.insert(name_key(source[i]));
+        done[i] = true;
+    }
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (done[i]) continue;
+        const std::string key = name_key(source[i]);
+        if (!keys_taken.insert(key).second) {
+            matches[i].kind = NameMatch::kTwin;
+            continue;
+        }
+        const auto candidates = by_key.find(key);
+        if (candidates == by_key.end()) continue;  // new
+        for (std::size_t j : candidates->second) {
+            if (claimed[j]) continue;
+            matches[i] = {NameMatch::kMatched, j};
+            claimed[j] = true;
+            break;
+        }
+    }
+    return matches;
+}
+
 std::vector<CompareRow> compare_files(const std::vector<platform::files::FileInfo>& source,
                                       const std::vector<platform::files::FileInfo>& destination,
                                       int time_step_seconds) {
     std::vector<CompareRow> rows;
     rows.reserve(source.size() + destination.size());
-    std::unordered_map<std::string, std::size_t> dest_by_key;
-    dest_by_key.reserve(destination.size());
-    for (std::size_t i = 0; i < destination.size(); ++i)
-        dest_by_key.emplace(name_key(destination[i].name), i);
+    const auto names = [](const std::vector<platform::files::FileInfo>& files) {
+        std::vector<std::string> out;
+        out.reserve(files.size());
+        for (const auto& file : files) out.push_back(file.name);
+        return out;
+    };
+    const std::vector<NameMatch> matches = match_names(names(source), names(destination));
 
     std::vector<bool> matched(destination.size(), false);
     const std::int64_t step = time_step_seconds < 1 ? 1 : time_step_seconds;
-    for (const platform::files::FileInfo& file : source) {
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const platform::files::FileInfo& file = source[i];
         CompareRow row{file.name, file.name, kOnlyInSource, file.size, 0};
-        const auto found = dest_by_key.find(name_key(file.name));
-        if (found != dest_by_key.end()) {
-            const platform::files::FileInfo& dest = destination[found->second];
-            matched[found->second] = true;
+        row.twin = matches[i].kind == NameMatch::kTwin;
+        if (matches[i].kind == NameMatch::kMatched) {
+            const platform::files::FileInfo& dest = destination[matches[i].dest];
+            matched[matches[i].dest] = true;
             row.dest_name = dest.name;
             row.dest_size = dest.size;
             const std::int64_t d = dest.last_write - file.last_write;

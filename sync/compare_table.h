@@ -25,11 +25,27 @@ struct CompareRow {
     std::int32_t status = 0;
     std::uintmax_t source_size = 0;
     std::uintmax_t dest_size = 0;
+    // Another source file whose name differs only in letter case took the destination's name:
+    // this one is not copied (status -2, whatever the destination holds).
+    bool twin = false;
     bool operator==(const CompareRow&) const = default;
 };
 
+// How each of a level's source names meets the destination's names (see match_names).
+struct NameMatch {
+    enum Kind { kNew, kMatched, kTwin } kind = kNew;
+    std::size_t dest = 0;  // kMatched: the index of the destination's name
+};
+
+// Names match without regard to letter case, a name of the same case first: "Report.zem" meets
+// "Report.zem" before "REPORT.zem". Each destination name is met by one source name at most;
+// a source name whose letter-case twin (an earlier one, or one of the same case as the
+// destination's) already took the place is kTwin, so one file never overwrites another.
+std::vector<NameMatch> match_names(const std::vector<std::string>& source,
+                                   const std::vector<std::string>& destination);
+
 // Every source file in its order, then every file only the destination holds, in its order.
-// Names match without regard to letter case. Times count in whole seconds; two times closer
+// Names match as match_names says. Times count in whole seconds; two times closer
 // than `time_step_seconds` are the same (2 on FAT file systems, which store even seconds).
 std::vector<CompareRow> compare_files(const std::vector<platform::files::FileInfo>& source,
                                       const std::vector<platform::files::FileInfo>& destination,

@@ -24,6 +24,11 @@ bool is_separator(char c) {
 
 }  // namespace
 
+bool is_bad_name(std::error_code ec) {
+    return ec.category() == std::generic_category() &&
+           (ec.value() == EINVAL || ec.value() == EILSEQ || ec.value() == ENAMETOOLONG);
+}
+
 std::string with_backslash(const std::string& path) {
     if (!path.empty() && is_separator(path.back())) return path;
     return path + "\\";
@@ -46,6 +51,9 @@ SyncOutcome& SyncOutcome::operator+=(const SyncOutcome& other) {
     files_up_to_date += other.files_up_to_date;
     failures += other.failures;
     name_clashes += other.name_clashes;
+    case_twins += other.case_twins;
+    not_regular += other.not_regular;
+    bad_names += other.bad_names;
     out_of_space = out_of_space || other.out_of_space;
     target_gone = target_gone || other.target_gone;
     files_not_copied += other.files_not_copied;
@@ -58,24 +66,28 @@ SyncOutcome FolderSyncEngine::sync_folder_tree(const std::string& source,
                                                const SyncTarget& target) {
     outcome_ = {};
     target_ = &target;
-    if (target.present()) {
-        // The destination root is measured once; copies add to the figure as they go.
-        const auto dest_bytes = files_.folder_size(state_.dest_root_path);
-        state_.dest_size_mb = dest_bytes ? to_mb(*dest_bytes) : 0;
-        time_step_ = files_.time_step_seconds(target.root());
-        std::optional<platform::files::FolderListing> dest;
-        bool ready = true;
-        if (files_.folder_exists(destination)) {
-            ready = on_target(destination);
-            if (ready) dest = files_.list(destination);
-            if (ready && !dest) {
-                fail(destination);  // there, but it cannot be read: nothing is copied blindly
-                ready = false;
-            }
+    if (target_there()) {
+        time_step_ = files_.time_step_seconds(target.folder());
+        const SyncTarget::Entered entered = target.enter_path(destination);
+        switch (entered.result) {
+            case SyncTarget::Entry::kEntered:
+                sync_level(source, *entered.folder);
+                break;
+            case SyncTarget::Entry::kGone:
+                outcome_.target_gone = true;
+                break;
+            case SyncTarget::Entry::kClash:
+                not_copied(source, true, outcome_.name_clashes);
+                break;
+            case SyncTarget::Entry::kFailed:
+                fail_folder(source, entered.ec);
+                break;
         }
-        if (ready) sync_level(source, destination, std::move(dest));
-    } else {
-        outcome_.target_gone = true;
+        // The result is told once the copies are on the disk, not in the system's memory.
+        if (!outcome_.target_gone) {
+            if (const std::error_code ec = files_.sync_disk(target.folder()))
+                fail(target.root(), ec);
+        }
     }
     if (outcome_.target_gone) {
         outcome_.files_not_copied = std::max<std::int64_t>(
@@ -88,9 +100,11 @@ SyncOutcome FolderSyncEngine::sync_folder_tree(const std::string& source,
 std::optional<std::vector<CompareRow>> FolderSyncEngine::compare_folder_files(
     const std::string& source, const std::string& destination) {
     const auto from = files_.list(source);
-    const auto to = files_.list(destination);
-    if (!from || !to) return std::nullopt;
-    return compare_files(from->files, to->files, files_.time_step_seconds(destination));
+    const auto folder = files_.open_folder(destination);
+    if (!from || !folder) return std::nullopt;
+    const auto to = files_.list_in(*folder);
+    if (!to) return std::nullopt;
+    return compare_files(from->files, to->files, files_.time_step_seconds(*folder));
 }
 
 void FolderSyncEngine::count_subfolders(const std::string& path) {
@@ -111,18 +125,29 @@ std::int64_t FolderSyncEngine::count_files(const std::string& path) {
     return count;
 }
 
-bool FolderSyncEngine::on_target(const std::string& folder) {
+bool FolderSyncEngine::target_there() {
     if (outcome_.target_gone) return false;
-    if (target_->holds(folder)) return true;
-    if (target_->present())
-        fail(folder);  // moved off the target's device, or gone alone
-    else
-        outcome_.target_gone = true;
+    if (target_->present()) return true;
+    outcome_.target_gone = true;
     return false;
 }
 
-void FolderSyncEngine::sync_level(const std::string& source, const std::string& destination,
-                                  std::optional<platform::files::FolderListing> dest) {
+std::optional<platform::files::FolderListing> FolderSyncEngine::list_destination(
+    const OpenFolder& folder) {
+    auto listing = files_.list_in(folder);
+    if (!listing) return std::nullopt;
+    auto& found = listing->files;
+    const auto leftover = [](const platform::files::FileInfo& file) {
+        return platform::files::is_copy_temporary(file.name);
+    };
+    for (const platform::files::FileInfo& file : found) {
+        if (leftover(file)) files_.remove_in(folder, file.name);
+    }
+    found.erase(std::remove_if(found.begin(), found.end(), leftover), found.end());
+    return listing;
+}
+
+void FolderSyncEngine::sync_level(const std::string& source, const OpenFolder& destination) {
     if (outcome_.target_gone) return;
     const auto from = files_.list(source);
     if (!from) {
@@ -138,77 +163,82 @@ void FolderSyncEngine::sync_level(const std::string& source, const std::string& 
         show_size_progress();
     }
 
+    const std::string from_prefix = with_backslash(source);
+    for (const std::string& name : from->others) {
+        ++outcome_.not_regular;
+        fail(from_prefix + name);
+    }
+    const auto dest = list_destination(destination);
     if (!dest) {
-        // A folder the destination lacks: made here, one level in a folder of the target, then
-        // filled like any other.
-        if (!on_target(parent_folder(destination))) return;
-        if (const std::error_code ec = files_.create_folder(destination)) {
-            fail(destination, ec);
-            return;
-        }
-        dest.emplace();
+        fail_folder(source);
+        return;
     }
     const FolderNames names(*dest);
     sync_level_files(source, destination, from->files, *dest, names);
 
-    const std::string from_prefix = with_backslash(source);
-    const std::string to_prefix = with_backslash(destination);
-    for (const std::string& name : from->folders) {
+    const std::vector<NameMatch> matches = match_names(from->folders, dest->folders);
+    for (std::size_t i = 0; i < from->folders.size(); ++i) {
         if (outcome_.target_gone) return;
-        std::optional<platform::files::FolderListing> below;
-        std::string to = to_prefix + name;
-        if (const auto existing = names.folder(name)) {
-            to = to_prefix + *existing;
-            if (!on_target(to)) continue;
-            below = files_.list(to);
-            if (!below) {
-                fail(to);
-                progress_.yield();
-                continue;
-            }
-        } else if (names.file(name)) {
-            clash(from_prefix + name);
+        const std::string& name = from->folders[i];
+        const std::string path = from_prefix + name;
+        std::string to = name;
+        if (matches[i].kind == NameMatch::kTwin) {
+            not_copied(path, true, outcome_.case_twins);
             progress_.yield();
             continue;
         }
-        sync_level(from_prefix + name, to, std::move(below));
+        if (matches[i].kind == NameMatch::kMatched) {
+            to = dest->folders[matches[i].dest];
+        } else if (names.file(name) || names.other(name)) {
+            not_copied(path, true, outcome_.name_clashes);
+            progress_.yield();
+            continue;
+        } else {
+            // A folder the destination lacks: made here, then filled like any other.
+            if (!target_there()) return;
+            if (const std::error_code ec = files_.make_in(destination, name)) {
+                fail_folder(path, ec);
+                progress_.yield();
+                continue;
+            }
+        }
+        std::error_code ec;
+        const auto below = files_.open_in(destination, to, ec);
+        if (below)
+            sync_level(path, *below);
+        else
+            fail_folder(path, ec);
         progress_.yield();
     }
 }
 
-void FolderSyncEngine::sync_level_files(const std::string& source, const std::string& destination,
+void FolderSyncEngine::sync_level_files(const std::string& source, const OpenFolder& destination,
                                         const std::vector<platform::files::FileInfo>& from,
                                         const platform::files::FolderListing& dest,
                                         const FolderNames& names) {
     const std::string from_prefix = with_backslash(source);
-    const std::string to_prefix = with_backslash(destination);
-    // A source file that meets a destination folder of its name is no file to compare.
-    const auto meets_folder = [&](const platform::files::FileInfo& file) {
-        return !dest.folders.empty() && !names.file(file.name) && names.folder(file.name);
+    // A source file that meets a destination folder (or link) of its name is no file to
+    // compare.
+    const auto meets_other = [&](const platform::files::FileInfo& file) {
+        return !names.file(file.name) && (names.folder(file.name) || names.other(file.name));
     };
     std::vector<platform::files::FileInfo> comparable;
-    const bool clashes = std::any_of(from.begin(), from.end(), meets_folder);
-    if (clashes) {
-        for (const platform::files::FileInfo& file : from) {
-            if (meets_folder(file))
-                clash(from_prefix + file.name);
-            else
-                comparable.push_back(file);
-        }
+    comparable.reserve(from.size());
+    for (const platform::files::FileInfo& file : from) {
+        if (meets_other(file))
+            not_copied(from_prefix + file.name, false, outcome_.name_clashes);
+        else
+            comparable.push_back(file);
     }
-    std::optional<platform::files::FolderId> verified;  // the folder as the last check found it
-    for (const CompareRow& row :
-         compare_files(clashes ? comparable : from, dest.files, time_step_)) {
-        if (should_copy(row.status)) {
-            // Before every file: the folder is still the one found on the target (a disk pulled
-            // out or a drive letter moved shows here), else the whole check decides.
-            const auto now = files_.folder_id(destination);
-            if (!verified || !now || *now != *verified) {
-                if (!on_target(destination)) return;
-                verified = now;
-            }
-            const std::string file = from_prefix + row.name;
-            if (const std::error_code ec = files_.copy_file(file, to_prefix + row.dest_name)) {
+    for (const CompareRow& row : compare_files(comparable, dest.files, time_step_)) {
+        const std::string file = from_prefix + row.name;
+        if (row.twin) {
+            not_copied(file, false, outcome_.case_twins);
+        } else if (should_copy(row.status)) {
+            // Before every copy: the target is still where the run started (a disk pulled out
+            // ends the run here).
+            if (!target_there()) return;
+            if (const std::error_code ec = files_.copy_into(file, destination, row.dest_name)) {
                 fail(file, ec);
             } else {
                 ++outcome_.files_copied;
@@ -239,15 +269,23 @@ void FolderSyncEngine::show_size_progress() {
     progress_.yield();
 }
 
-void FolderSyncEngine::fail(const std::string& path, std::error_code ec) {
-    ++outcome_.failures;
+void FolderSyncEngine::fail(const std::string& path, std::error_code ec, std::int64_t count) {
+    outcome_.failures += count;
     if (is_out_of_space(ec)) outcome_.out_of_space = true;
+    if (is_bad_name(ec)) ++outcome_.bad_names;
     outcome_.failed.push_back(path);
 }
 
-void FolderSyncEngine::clash(const std::string& path) {
-    ++outcome_.name_clashes;
-    fail(path);
+void FolderSyncEngine::fail_folder(const std::string& path, std::error_code ec) {
+    fail(path, ec, std::max<std::int64_t>(1, count_files(path)));
+}
+
+void FolderSyncEngine::not_copied(const std::string& path, bool folder, std::int64_t& reason) {
+    ++reason;
+    if (folder)
+        fail_folder(path);
+    else
+        fail(path);
 }
 
 }  // namespace zsync

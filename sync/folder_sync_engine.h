@@ -2,16 +2,19 @@
 // Copies a report folder tree to a removable disk, one way and incrementally: a file is copied
 // when the destination lacks it, when the source copy is newer, or when both carry the same
 // time but differ in size. A newer destination file is never replaced and nothing is ever
-// deleted. Each folder is read once per run on each side; a destination folder that is missing
-// is created and filled file by file. Names match without regard to letter case, files and
-// folders alike: a file that meets a folder of the same name (or a folder a file) is a failed
-// entry. The engine writes only where its target holds (see SyncTarget) and ends the run when
-// the target is gone. It moves the progress and yields after every step, so the window and the
-// disk watcher stay live.
+// deleted (but the temporaries of its own copies that were cut off). Each folder is read once
+// per run on each side; a destination folder that is missing is created and filled file by
+// file. Names match without regard to letter case, files and folders alike (see match_names):
+// a file that meets a folder of the same name (or a folder a file), and a name whose letter-case
+// twin took its place, are failed entries. No link is followed on either side. The engine
+// writes only through the folders it holds open on its target (see SyncTarget) and ends the
+// run when the target is gone. It moves the progress and yields after every step, so the
+// window and the disk watcher stay live.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/fs.h"
@@ -34,10 +37,19 @@ class SyncProgress {
 struct SyncOutcome {
     std::int64_t files_copied = 0;
     std::int64_t files_up_to_date = 0;  // files the destination held as they are, or newer
-    std::int64_t failures = 0;          // files not copied, folders that could not be read or made
-    std::int64_t name_clashes = 0;      // of the failures: a file met a folder, or a folder a file
-    bool out_of_space = false;          // at least one copy found the destination full
-    bool target_gone = false;  // the target went in the middle of the run, which ended there
+    // Files not copied and folders that could not be read; a folder that could not be made or
+    // entered counts the files it holds (one when it holds none).
+    std::int64_t failures = 0;
+    // Of the failures: a file met a folder (or a link) of its name, or a folder a file.
+    std::int64_t name_clashes = 0;
+    // Of the failures: another source name that differs only in letter case took the name.
+    std::int64_t case_twins = 0;
+    // Of the failures: links, pipes and devices of the report folder, never followed or copied.
+    std::int64_t not_regular = 0;
+    // Of the failures: names the target's file system cannot hold.
+    std::int64_t bad_names = 0;
+    bool out_of_space = false;  // at least one copy found the destination full
+    bool target_gone = false;   // the target went in the middle of the run, which ended there
     // When the target went: the source's files that were neither copied nor up to date.
     std::int64_t files_not_copied = 0;
     std::vector<std::string> failed;  // the paths that failed, in order
@@ -51,10 +63,11 @@ class FolderSyncEngine {
     FolderSyncEngine(SyncState& state, SyncFiles& files, SyncProgress& progress)
         : state_(state), files_(files), progress_(progress) {}
 
-    // One run: brings the tree under `destination` (on `target`; a missing destination is made
-    // in a parent that exists) up to date with the tree under `source`. Before it the caller
-    // sets dest_root_path, progress_by_count and source_size_mb, and for count progress
-    // subfolder_total. It changes dest_size_mb and subfolders_done.
+    // One run: brings the tree under `destination` (the target's root or a folder below it,
+    // whose missing levels are made) up to date with the tree under `source`, then puts what
+    // it wrote on the target's disk. Before it the caller sets dest_root_path, dest_size_mb,
+    // progress_by_count and source_size_mb, and for count progress subfolder_total. It changes
+    // dest_size_mb and subfolders_done.
     SyncOutcome sync_folder_tree(const std::string& source, const std::string& destination,
                                  const SyncTarget& target);
 
@@ -69,19 +82,23 @@ class FolderSyncEngine {
     std::int64_t count_files(const std::string& path);
 
   private:
-    // One level; `dest` is the destination's listing, or nullopt when the folder is missing.
-    void sync_level(const std::string& source, const std::string& destination,
-                    std::optional<platform::files::FolderListing> dest);
-    void sync_level_files(const std::string& source, const std::string& destination,
+    void sync_level(const std::string& source, const OpenFolder& destination);
+    void sync_level_files(const std::string& source, const OpenFolder& destination,
                           const std::vector<platform::files::FileInfo>& from,
                           const platform::files::FolderListing& dest, const FolderNames& names);
-    // Whether the run may read and write `folder`; when not, the target's end stops the run and
-    // a folder that left it otherwise is a failure.
-    bool on_target(const std::string& folder);
+    // The destination's listing without the temporaries an earlier, cut-off copy left there
+    // (which are removed); nullopt when it cannot be read.
+    std::optional<platform::files::FolderListing> list_destination(const OpenFolder& folder);
+    // Whether the target is still there; when not, the run ends.
+    bool target_there();
     void show_count_progress();
     void show_size_progress();
-    void fail(const std::string& path, std::error_code ec = {});
-    void clash(const std::string& path);
+    // `count` entries below `path` failed.
+    void fail(const std::string& path, std::error_code ec = {}, std::int64_t count = 1);
+    // A source folder none of whose files can reach the destination.
+    void fail_folder(const std::string& path, std::error_code ec = {});
+    // A file or folder left out for a reason that `reason` counts.
+    void not_copied(const std::string& path, bool folder, std::int64_t& reason);
 
     SyncState& state_;
     SyncFiles& files_;
@@ -93,6 +110,10 @@ class FolderSyncEngine {
 
 // The folder that holds `path` (a Windows-style path): "E:\CT报告" for "E:\CT报告\a".
 std::string parent_folder(const std::string& path);
+
+// Whether a failure says that the target's file system cannot hold a name (characters it has no
+// code for, or too long).
+bool is_bad_name(std::error_code ec);
 
 // `path` with a trailing "\" (unchanged when it ends in one).
 std::string with_backslash(const std::string& path);

@@ -36,7 +36,8 @@ void SYNC_folder::CommandButton3_Click() {
     // The target is fixed now: a disk that comes or goes during the run changes the window's
     // lines, never where the rest of this run goes.
     run_target_.reset();
-    if (!Text2.Text().empty()) run_target_ = SyncTarget::pin(files_, Text2.Text());
+    if (!Text2.Text().empty())
+        run_target_ = SyncTarget::pin_on_removable_disk(files_, Text2.Text());
     if (!run_target_) {
         critical("未发现移动磁盘,请检查");
         Label4.set_Caption("未发现移动磁盘,请检查");
@@ -64,15 +65,18 @@ SYNC_folder::FolderEntry SYNC_folder::create_folders(const std::vector<std::stri
         return made;
     }
     made.folder = parts[0];
+    OpenFolder at = run_target_->folder();
     for (int i = 1; i < count && i < static_cast<int>(parts.size()); ++i) {
         std::string name = parts[static_cast<std::size_t>(i)];
         while (!name.empty() && name.back() == '\\') name.pop_back();
         if (name.empty()) continue;
-        const SyncTarget::Entered entered = run_target_->enter(made.folder, name);
+        SyncTarget::Entered entered = run_target_->enter(at, name);
         if (entered.result != SyncTarget::Entry::kEntered) {
             made.result = entered.result;
+            made.ec = entered.ec;
             return made;
         }
+        at = std::move(*entered.folder);
         made.folder = with_backslash(made.folder) + entered.name;
     }
     return made;
@@ -120,11 +124,12 @@ void SYNC_folder::sync_today() {
         }
         if (made.result != SyncTarget::Entry::kEntered) {
             critical(made.result == SyncTarget::Entry::kClash ? kTargetClashText
-                                                              : kTargetUnwritableText);
+                                                              : target_failure_text(made.ec));
             return;
         }
         // The report root's folder as the disk names it (its letter case may differ).
         state_.dest_root_path = parent_folder(parent_folder(made.folder));
+        state_.dest_size_mb = to_mb(files_.folder_size(state_.dest_root_path).value_or(0));
         last_outcome_ += run_engine(half.source, made.folder);
     }
     show_sync_result(last_outcome_, texts.done);

@@ -1,6 +1,9 @@
 #pragma once
-// The file-system operations the folder sync needs, on Windows-style paths. The program's
-// implementation goes through platform/fs; tests can hand the engine another one.
+// The file-system operations the folder sync needs. The report side is read by Windows-style
+// paths; the disk side is written only relative to folders held open on it (see
+// platform/fs_at.h), so that a disk pulled out receives nothing and nothing lands elsewhere.
+// The program's implementation goes through platform/fs; tests can hand the engine another
+// one.
 
 #include <cstdint>
 #include <optional>
@@ -8,51 +11,64 @@
 #include <system_error>
 
 #include "platform/fs.h"
+#include "platform/fs_at.h"
 
 namespace zsync {
+
+using platform::files::OpenFolder;
 
 class SyncFiles {
   public:
     virtual ~SyncFiles() = default;
-    // One read of a folder: files with name, size, time and attributes, and subfolders.
+
+    // --- by path ---
+    // One read of a folder: files with name, size, time and attributes, subfolders, and what
+    // else it holds (links are never followed).
     virtual std::optional<platform::files::FolderListing> list(const std::string& folder) = 0;
     virtual bool folder_exists(const std::string& folder) = 0;
     // Total bytes of every file below the folder; nullopt when it cannot be read.
     virtual std::optional<std::uintmax_t> folder_size(const std::string& folder) = 0;
-    // Makes one folder in a parent that exists; never makes the parent.
-    virtual std::error_code create_folder(const std::string& folder) = 0;
     // Where the folder is now (host folder, device, inode); nullopt when it is no folder.
     virtual std::optional<platform::files::FolderId> folder_id(const std::string& folder) = 0;
-    // Copies one file keeping its modification time; a failed copy leaves no destination file
-    // behind that could pass for a complete one.
-    virtual std::error_code copy_file(const std::string& from, const std::string& to) = 0;
+    // Holds the folder open; nullopt when it is no folder (a link to one included).
+    virtual std::optional<OpenFolder> open_folder(const std::string& folder) = 0;
+
+    // --- relative to an open folder ---
+    // Device and inode of the open folder.
+    virtual std::optional<platform::files::FolderId> open_id(const OpenFolder& folder) = 0;
+    virtual std::optional<OpenFolder> open_in(const OpenFolder& parent, const std::string& name,
+                                              std::error_code& ec) = 0;
+    // Makes one folder; an existing folder is no error.
+    virtual std::error_code make_in(const OpenFolder& parent, const std::string& name) = 0;
+    virtual std::optional<platform::files::FolderListing> list_in(const OpenFolder& folder) = 0;
+    // Copies one file (by path) into the folder keeping its modification time; a failed copy
+    // leaves nothing under the name, and the copy's bytes are on the disk before its name.
+    virtual std::error_code copy_into(const std::string& from, const OpenFolder& folder,
+                                      const std::string& name) = 0;
+    virtual std::error_code remove_in(const OpenFolder& folder, const std::string& name) = 0;
+    // Puts everything written to the folder's file system on its disk.
+    virtual std::error_code sync_disk(const OpenFolder& folder) = 0;
     // Seconds between two times the folder's file system can store (2 on FAT, else 1).
-    virtual int time_step_seconds(const std::string& folder) = 0;
+    virtual int time_step_seconds(const OpenFolder& folder) = 0;
 };
 
 class PlatformSyncFiles : public SyncFiles {
   public:
-    std::optional<platform::files::FolderListing> list(const std::string& folder) override {
-        return platform::files::list_folder(folder);
-    }
-    bool folder_exists(const std::string& folder) override {
-        return platform::files::folder_exists(folder);
-    }
-    std::optional<std::uintmax_t> folder_size(const std::string& folder) override {
-        return platform::files::folder_size(folder);
-    }
-    std::error_code create_folder(const std::string& folder) override {
-        return platform::files::make_folder(folder);
-    }
-    std::optional<platform::files::FolderId> folder_id(const std::string& folder) override {
-        return platform::files::folder_id(folder);
-    }
-    std::error_code copy_file(const std::string& from, const std::string& to) override {
-        return platform::files::copy_file(from, to);
-    }
-    int time_step_seconds(const std::string& folder) override {
-        return platform::files::time_step_seconds(folder);
-    }
+    std::optional<platform::files::FolderListing> list(const std::string& folder) override;
+    bool folder_exists(const std::string& folder) override;
+    std::optional<std::uintmax_t> folder_size(const std::string& folder) override;
+    std::optional<platform::files::FolderId> folder_id(const std::string& folder) override;
+    std::optional<OpenFolder> open_folder(const std::string& folder) override;
+    std::optional<platform::files::FolderId> open_id(const OpenFolder& folder) override;
+    std::optional<OpenFolder> open_in(const OpenFolder& parent, const std::string& name,
+                                      std::error_code& ec) override;
+    std::error_code make_in(const OpenFolder& parent, const std::string& name) override;
+    std::optional<platform::files::FolderListing> list_in(const OpenFolder& folder) override;
+    std::error_code copy_into(const std::string& from, const OpenFolder& folder,
+                              const std::string& name) override;
+    std::error_code remove_in(const OpenFolder& folder, const std::string& name) override;
+    std::error_code sync_disk(const OpenFolder& folder) override;
+    int time_step_seconds(const OpenFolder& folder) override;
 };
 
 // The program's file operations.

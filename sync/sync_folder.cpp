@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/power_off.h"
 #include "platform/runtime.h"
+#include "platform/screen.h"
 #include "sync/disk_scan.h"
 #include "sync/embedded_resources.h"
 #include "sync/sync_files.h"
@@ -47,12 +48,24 @@ std::string incomplete_sync_text(const SyncOutcome& outcome) {
     }
     std::string text =
         "同步未完成: " + std::to_string(outcome.failures) + " 个文件或文件夹未能复制";
-    if (outcome.name_clashes > 0) {
-        text += "\r\n其中 " + std::to_string(outcome.name_clashes) +
-                " 个与目标中同名(不分大小写)的文件夹或文件冲突";
+    const struct {
+        std::int64_t count;
+        const char* what;
+    } parts[] = {
+        {outcome.name_clashes, " 个与目标中同名(不分大小写)的文件夹或文件冲突"},
+        {outcome.case_twins, " 个与另一个只差大小写的名称重名,未复制"},
+        {outcome.not_regular, " 个是链接或特殊文件,未复制"},
+        {outcome.bad_names, " 个名称目标磁盘不能保存"},
+    };
+    for (const auto& part : parts) {
+        if (part.count > 0) text += "\r\n其中 " + std::to_string(part.count) + part.what;
     }
     if (outcome.out_of_space) text += "\r\n目标磁盘空间不足";
     return text;
+}
+
+std::string target_failure_text(std::error_code ec) {
+    return is_bad_name(ec) ? kTargetNameText : kTargetUnwritableText;
 }
 
 void power_off_computer() {
@@ -118,6 +131,9 @@ void SYNC_folder::hide_progress() {
 }
 
 void SYNC_folder::Form_Load() {
+    // The window opens in the middle of the screen, above every other window.
+    set_Left((platform::screen().width - Width()) / 2);
+    set_Top((platform::screen().height - Height()) / 2);
     set_TopMost(true);
     Frame1.set_Caption(pt_mode() ? " PT 同步目录设置" : " CT 同步目录设置");
     CommandButton3.set_Caption(pt_mode() ? "快速同步当日PT报告" : "快速同步当日CT报告");

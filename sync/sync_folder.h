@@ -83,6 +83,7 @@ class SYNC_folder : public forms::Form {
     struct FolderEntry {
         SyncTarget::Entry result = SyncTarget::Entry::kEntered;
         std::string folder;
+        std::error_code ec;  // kFailed: why
     };
     FolderEntry create_folders(const std::vector<std::string>& parts, int count);
 
@@ -136,6 +137,10 @@ std::string incomplete_sync_text(const SyncOutcome& outcome);
 inline constexpr const char* kTargetMissingText = "目标文件夹不存在,请选择正确文件夹";
 inline constexpr const char* kTargetUnwritableText = "目标文件夹无法创建,请检查磁盘是否写保护";
 inline constexpr const char* kTargetClashText = "目标文件夹中已有同名的文件,无法创建文件夹";
+inline constexpr const char* kTargetNameText = "目标磁盘不能保存此文件夹名称,无法创建文件夹";
+
+// The message of a target folder that could not be made, by why.
+std::string target_failure_text(std::error_code ec);
 
 // Shuts the computer down: the one power-off command of the program (the command zemtest.conf
 // names; without one the operator is told and nothing happens).

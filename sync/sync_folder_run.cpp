@@ -67,14 +67,18 @@ void SYNC_folder::show_sync_result(const SyncOutcome& outcome, const std::string
 }
 
 void SYNC_folder::CommandButton1_Click() {
+    // The target is checked now, at the press, and held from here on: a disk pulled out a
+    // moment ago (before the watcher's next look) is no target, nor the mount point it left.
     run_target_.reset();
-    if (!Text2.Text().empty()) run_target_ = SyncTarget::pin(files_, Text2.Text());
+    if (!Text2.Text().empty())
+        run_target_ = SyncTarget::pin_on_removable_disk(files_, Text2.Text());
     if (!run_target_) {
         critical(kTargetMissingText);
         return;
     }
     if (!report_folder_exists()) {
         critical("报告文件夹不存在,请选择正确文件夹");
+        run_target_.reset();
         return;
     }
     picked_folder = Text2.Text();
@@ -82,19 +86,22 @@ void SYNC_folder::CommandButton1_Click() {
     run_destination_ = Text2.Text() + "\\" + source_name;
     if (!source_name.empty()) {
         // The folder of the report folder's name, made on the target itself and nowhere else.
-        const SyncTarget::Entered entered = run_target_->enter(Text2.Text(), source_name);
+        const SyncTarget::Entered entered = run_target_->enter(run_target_->folder(), source_name);
         switch (entered.result) {
             case SyncTarget::Entry::kEntered:
                 run_destination_ = Text2.Text() + "\\" + entered.name;
                 break;
             case SyncTarget::Entry::kGone:
                 critical(kTargetMissingText);
+                run_target_.reset();
                 return;
             case SyncTarget::Entry::kClash:
                 critical(kTargetClashText);
+                run_target_.reset();
                 return;
             case SyncTarget::Entry::kFailed:
-                critical(kTargetUnwritableText);
+                critical(target_failure_text(entered.ec));
+                run_target_.reset();
                 return;
         }
     }

@@ -1,9 +1,35 @@
 #include "sync/sync_target.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "platform/drives.h"
 #include "sync/compare_table.h"
 #include "sync/folder_sync_engine.h"
 
 namespace zsync {
+
+namespace {
+
+bool is_separator(char c) {
+    return c == '\\' || c == '/';
+}
+
+std::vector<std::string> path_names(const std::string& path) {
+    std::vector<std::string> names;
+    std::string name;
+    for (char c : path + "\\") {
+        if (!is_separator(c)) {
+            name += c;
+        } else if (!name.empty()) {
+            if (name != ".") names.push_back(name);
+            name.clear();
+        }
+    }
+    return names;
+}
+
+}  // namespace
 
 FolderNames::FolderNames(const platform::files::FolderListing& listing) {
     files_.reserve(listing.files.size());
@@ -11,24 +37,50 @@ FolderNames::FolderNames(const platform::files::FolderListing& listing) {
         files_.emplace(name_key(file.name), file.name);
     folders_.reserve(listing.folders.size());
     for (const std::string& folder : listing.folders) folders_.emplace(name_key(folder), folder);
+    for (const std::string& other : listing.others) others_.emplace(name_key(other), other);
 }
 
-std::optional<std::string> FolderNames::file(const std::string& name) const {
-    const auto found = files_.find(name_key(name));
-    if (found == files_.end()) return std::nullopt;
+namespace {
+
+std::optional<std::string> find_name(const std::unordered_map<std::string, std::string>& names,
+                                     const std::string& name) {
+    const auto found = names.find(name_key(name));
+    if (found == names.end()) return std::nullopt;
     return found->second;
+}
+
+}  // namespace
+
+std::optional<std::string> FolderNames::file(const std::string& name) const {
+    return find_name(files_, name);
 }
 
 std::optional<std::string> FolderNames::folder(const std::string& name) const {
-    const auto found = folders_.find(name_key(name));
-    if (found == folders_.end()) return std::nullopt;
-    return found->second;
+    return find_name(folders_, name);
+}
+
+std::optional<std::string> FolderNames::other(const std::string& name) const {
+    return find_name(others_, name);
 }
 
 std::optional<SyncTarget> SyncTarget::pin(SyncFiles& files, const std::string& root) {
-    auto id = files.folder_id(root);
+    const auto id = files.folder_id(root);
     if (!id) return std::nullopt;
-    return SyncTarget(files, root, std::move(*id));
+    auto folder = files.open_folder(root);
+    if (!folder) return std::nullopt;
+    // The folder opened is the one looked at (not one put there in between).
+    const auto opened = files.open_id(*folder);
+    if (!opened || opened->device != id->device || opened->inode != id->inode) return std::nullopt;
+    return SyncTarget(files, root, *id, std::move(*folder));
+}
+
+std::optional<SyncTarget> SyncTarget::pin_on_removable_disk(SyncFiles& files,
+                                                            const std::string& root) {
+    auto target = pin(files, root);
+    if (!target) return std::nullopt;
+    const auto mount = platform::drives::removable_mount_holding(target->id_.host);
+    if (!mount || mount->device != target->id_.device) return std::nullopt;
+    return target;
 }
 
 bool SyncTarget::present() const {
@@ -36,44 +88,54 @@ bool SyncTarget::present() const {
     return now && *now == id_;
 }
 
-bool SyncTarget::holds(const std::string& folder) const {
-    if (!present()) return false;
-    const auto id = files_->folder_id(folder);
-    if (!id || id->device != id_.device) return false;
-    const std::filesystem::path relative = id->host.lexically_relative(id_.host);
-    return !relative.empty() && *relative.begin() != "..";
-}
-
-SyncTarget::Entered SyncTarget::enter(const std::string& parent, const std::string& name) const {
+SyncTarget::Entered SyncTarget::enter(const OpenFolder& parent, const std::string& name) const {
     Entered entered;
     if (!present()) {
         entered.result = Entry::kGone;
         return entered;
     }
-    if (!holds(parent)) {
-        entered.ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    // One level down, never up or across.
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+        entered.ec = std::make_error_code(std::errc::invalid_argument);
         return entered;
     }
-    const auto listing = files_->list(parent);
+    const auto listing = files_->list_in(parent);
     if (!listing) {
         entered.ec = std::make_error_code(std::errc::io_error);
         return entered;
     }
     const FolderNames names(*listing);
-    if (auto existing = names.folder(name)) {
-        entered.result = Entry::kEntered;
-        entered.name = std::move(*existing);
+    entered.name = names.folder(name).value_or(name);
+    if (!names.folder(name)) {
+        if (names.file(name) || names.other(name)) {
+            entered.result = Entry::kClash;
+            return entered;
+        }
+        entered.ec = files_->make_in(parent, name);
+        if (entered.ec) return entered;
+    }
+    entered.folder = files_->open_in(parent, entered.name, entered.ec);
+    if (entered.folder) entered.result = Entry::kEntered;
+    return entered;
+}
+
+SyncTarget::Entered SyncTarget::enter_path(const std::string& path) const {
+    const std::vector<std::string> root = path_names(root_);
+    const std::vector<std::string> names = path_names(path);
+    Entered entered;
+    const bool below =
+        names.size() >= root.size() && std::equal(root.begin(), root.end(), names.begin(),
+                                                  [](const std::string& a, const std::string& b) {
+                                                      return name_key(a) == name_key(b);
+                                                  });
+    if (!below) {
+        entered.ec = std::make_error_code(std::errc::invalid_argument);
         return entered;
     }
-    if (names.file(name)) {
-        entered.result = Entry::kClash;
-        return entered;
-    }
-    entered.ec = files_->create_folder(with_backslash(parent) + name);
-    if (!entered.ec) {
-        entered.result = Entry::kEntered;
-        entered.name = name;
-    }
+    entered.result = present() ? Entry::kEntered : Entry::kGone;
+    entered.folder = folder_;
+    for (std::size_t i = root.size(); i < names.size() && entered.result == Entry::kEntered; ++i)
+        entered = enter(*entered.folder, names[i]);
     return entered;
 }
 

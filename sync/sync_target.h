@@ -1,10 +1,10 @@
 #pragma once
-// Where a run writes: below the target folder the operator chose, on the device that folder
-// was on when the run started. A disk pulled out in the middle of a run leaves its mount point
-// behind (an empty folder of another device) or nothing, and its drive letter falls back to a
-// folder of the program; every folder the run reads or writes on the target is checked here
-// first, and folders are made one level at a time below the root, so a run never writes
-// anywhere else and never makes a folder above the root.
+// Where a run writes: below the target folder the operator chose, held open from the moment
+// the run is started. Everything the run makes or copies goes through that open folder and the
+// folders opened from it, one level at a time and never through a link, so a disk pulled out
+// in the middle of a run receives nothing more and nothing lands anywhere else (not in the
+// mount point the disk leaves behind, nor in the program's folder its drive letter falls back
+// to). The root's path is looked at only to notice that the disk went, so the run can end.
 
 #include <optional>
 #include <string>
@@ -16,50 +16,63 @@
 
 namespace zsync {
 
-// The names of one folder's files and subfolders, found without regard to letter case.
+// The names of one folder's files, subfolders and other entries, found without regard to
+// letter case.
 class FolderNames {
   public:
     explicit FolderNames(const platform::files::FolderListing& listing);
-    // The folder's own name of a file (subfolder) that matches `name`; nullopt when none does.
+    // The folder's own name of a file (subfolder, other entry) that matches `name`; nullopt
+    // when none does.
     std::optional<std::string> file(const std::string& name) const;
     std::optional<std::string> folder(const std::string& name) const;
+    std::optional<std::string> other(const std::string& name) const;
 
   private:
     std::unordered_map<std::string, std::string> files_;
     std::unordered_map<std::string, std::string> folders_;
+    std::unordered_map<std::string, std::string> others_;
 };
 
 class SyncTarget {
   public:
-    // Pins `root` (a Windows-style folder path) where it is now; nullopt when it is no folder.
+    // Holds `root` (a Windows-style folder path) open where it is now; nullopt when it is no
+    // folder.
     static std::optional<SyncTarget> pin(SyncFiles& files, const std::string& root);
+    // As pin, and only when the folder lies, at this moment, on the mounted file system of a
+    // removable disk that the mount table lists: a disk pulled out a moment ago leaves a bare
+    // mount point of the instrument's own disk, which is never a target.
+    static std::optional<SyncTarget> pin_on_removable_disk(SyncFiles& files,
+                                                           const std::string& root);
 
     const std::string& root() const { return root_; }
-    // Whether the root is still the folder it was: the same host folder (the drive letter may
-    // have moved), device and inode.
+    const OpenFolder& folder() const { return folder_; }
+    // Whether the root's path still leads to the folder held open (same host folder, device
+    // and inode).
     bool present() const;
-    // Whether `folder` is a folder at or below the root, on the root's device, while the root
-    // is present.
-    bool holds(const std::string& folder) const;
 
     enum class Entry { kEntered, kGone, kClash, kFailed };
     struct Entered {
         Entry result = Entry::kFailed;
-        std::string name;    // the folder's name as the target holds it (letter case may differ)
-        std::error_code ec;  // kFailed: why
+        std::string name;                  // the folder's name as the target holds it
+        std::optional<OpenFolder> folder;  // kEntered: the folder, held open
+        std::error_code ec;                // kFailed: why
     };
-    // Opens or makes the folder `name` in `parent`, a folder that the target holds: an existing
-    // folder whose name differs only in letter case is that folder; a file of that name is a
-    // clash; the target gone (or `parent` no longer on it) is kGone.
-    Entered enter(const std::string& parent, const std::string& name) const;
+    // Opens or makes the folder `name` in `parent`, a folder of the target: an existing folder
+    // whose name differs only in letter case is that folder; a file or a link of that name is a
+    // clash; the target gone is kGone.
+    Entered enter(const OpenFolder& parent, const std::string& name) const;
+    // Opens or makes every level of `path` (the root or a folder below it, Windows-style) from
+    // the root down.
+    Entered enter_path(const std::string& path) const;
 
   private:
-    SyncTarget(SyncFiles& files, std::string root, platform::files::FolderId id)
-        : files_(&files), root_(std::move(root)), id_(std::move(id)) {}
+    SyncTarget(SyncFiles& files, std::string root, platform::files::FolderId id, OpenFolder folder)
+        : files_(&files), root_(std::move(root)), id_(std::move(id)), folder_(std::move(folder)) {}
 
     SyncFiles* files_;
     std::string root_;
     platform::files::FolderId id_;
+    OpenFolder folder_;
 };
 
 }  // namespace zsync

@@ -4,6 +4,7 @@
 #include "platform/drives.h"
 
 #include <gtest/gtest.h>
+#include <sys/sysmacros.h>
 
 #include "platform/config.h"
 #include "platform/drives_poller.h"
@@ -73,7 +74,8 @@ TEST(MountTable, RemovableByTheDiskFlagOrAUsbBus) {
     platform::drives::SystemDriveSource source(sys / "mountinfo", sys.path());
     const auto mounts = source.removable_mounts();
     ASSERT_TRUE(mounts);
-    EXPECT_EQ(*mounts, (std::vector<platform::drives::RemovableMount>{{"/media/usb", "vfat"}}));
+    EXPECT_EQ(*mounts, (std::vector<platform::drives::RemovableMount>{
+                           {"/media/usb", "vfat", static_cast<std::uint64_t>(makedev(8, 17))}}));
     EXPECT_FALSE(
         platform::drives::SystemDriveSource(sys / "absent", sys.path()).removable_mounts());
     EXPECT_TRUE(source.space(sys.path()));

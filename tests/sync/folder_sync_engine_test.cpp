@@ -8,40 +8,12 @@
 #include "platform/config.h"
 #include "platform/paths.h"
 #include "sync/sync_folder.h"
+#include "tests/sync/engine_fixture.h"
 #include "tests/sync/sync_fixtures.h"
 
 namespace {
 
 using namespace sync_test;
-
-class Engine : public ::testing::Test {
-  protected:
-    Engine() {
-        platform::Config config;
-        config.drive_folders['D'] = (folder / "d").string();
-        config.drive_folders['E'] = (folder / "e").string();
-        fs::create_directories(folder / "d");
-        fs::create_directories(folder / "e");
-        platform::set_drive_map(platform::DriveMap(folder.path(), config));
-        state.dest_root_path = kDest;
-    }
-
-    zsync::SyncOutcome run(const std::string& source = kSource,
-                           const std::string& destination = kDest) {
-        zsync::FolderSyncEngine engine(state, files, progress);
-        return engine.sync_folder_tree(source, destination, pinned(files, "E:\\"));
-    }
-
-    static constexpr const char* kSource = "D:\\CT报告";
-    static constexpr const char* kDest = "E:\\CT报告";
-    fs::path src(const std::string& relative) const { return folder / "d/CT报告" / relative; }
-    fs::path dst(const std::string& relative) const { return folder / "e/CT报告" / relative; }
-
-    test_support::TempFolder folder;
-    zsync::SyncState state;
-    ScriptedFiles files;
-    RecordingProgress progress;
-};
 
 TEST_F(Engine, StatusTableOfOneLevel) {
     // Source time 0 unless given; each case one file on one or both sides.

@@ -32,15 +32,31 @@ class FakeDriveSource : public platform::drives::DriveSource {
     struct Disk {
         fs::path mount_point;
         std::uint64_t free_bytes = 0;
+        // false: the disk went and its mount point is a bare folder (still listed, as in the
+        // moment before the mount table follows).
+        bool mounted = true;
     };
     std::vector<Disk> disks;
     bool readable = true;
 
+    // A folder of the test stands for the disk; its device is the one its files have.
+    static std::uint64_t device_of(const fs::path& folder) {
+        struct stat st {};
+        return ::stat(folder.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_dev) : 0;
+    }
     std::optional<std::vector<platform::drives::RemovableMount>> removable_mounts() override {
         if (!readable) return std::nullopt;
         std::vector<platform::drives::RemovableMount> mounts;
-        for (const Disk& d : disks) mounts.push_back({d.mount_point, "vfat"});
+        for (const Disk& d : disks)
+            mounts.push_back({d.mount_point, "vfat", device_of(d.mount_point)});
         return mounts;
+    }
+    bool mounted(const platform::drives::RemovableMount& mount) override {
+        for (const Disk& d : disks) {
+            if (d.mount_point == mount.mount_point)
+                return d.mounted && device_of(d.mount_point) == mount.device;
+        }
+        return false;
     }
     std::optional<platform::drives::DiskSpace> space(const fs::path& folder) override {
         for (const Disk& d : disks) {
@@ -99,28 +115,79 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
     std::map<std::string, std::errc> copy_failures;  // by file name (last part of the path)
     std::errc create_failure{};                      // every folder creation fails with it
     bool fail_creation = false;
-    std::map<std::string, int> listings;  // list() calls per path
+    std::map<std::string, int> listings;  // list() and list_in() calls per path
     std::function<void(const std::string& from)> before_copy;
     std::function<void(const std::string& from)> after_copy;  // after a copy that succeeded
     std::vector<std::string> copies;                          // destination paths, in order
+    // The calls that change the disk, in order: "make <path>", "copy <path>", "remove <path>",
+    // "sync <root>".
+    std::vector<std::string> calls;
 
     std::optional<platform::files::FolderListing> list(const std::string& folder) override {
         ++listings[folder];
         return PlatformSyncFiles::list(folder);
     }
-    std::error_code create_folder(const std::string& folder) override {
-        if (fail_creation) return std::make_error_code(create_failure);
-        return PlatformSyncFiles::create_folder(folder);
+    std::optional<platform::files::FolderListing> list_in(
+        const zsync::OpenFolder& folder) override {
+        ++listings[folder.shown()];
+        return PlatformSyncFiles::list_in(folder);
     }
-    std::error_code copy_file(const std::string& from, const std::string& to) override {
+    std::error_code make_in(const zsync::OpenFolder& parent, const std::string& name) override {
+        calls.push_back("make " + in(parent, name));
+        if (fail_creation) return std::make_error_code(create_failure);
+        return PlatformSyncFiles::make_in(parent, name);
+    }
+    std::error_code copy_into(const std::string& from, const zsync::OpenFolder& folder,
+                              const std::string& name) override {
         if (before_copy) before_copy(from);
-        const std::string name = from.substr(from.find_last_of('\\') + 1);
-        if (const auto it = copy_failures.find(name); it != copy_failures.end())
+        const std::string source_name = from.substr(from.find_last_of('\\') + 1);
+        if (const auto it = copy_failures.find(source_name); it != copy_failures.end())
             return std::make_error_code(it->second);
-        copies.push_back(to);
-        const std::error_code ec = PlatformSyncFiles::copy_file(from, to);
+        copies.push_back(in(folder, name));
+        calls.push_back("copy " + in(folder, name));
+        const std::error_code ec = PlatformSyncFiles::copy_into(from, folder, name);
         if (!ec && after_copy) after_copy(from);
         return ec;
+    }
+    std::error_code remove_in(const zsync::OpenFolder& folder, const std::string& name) override {
+        calls.push_back("remove " + in(folder, name));
+        return PlatformSyncFiles::remove_in(folder, name);
+    }
+    std::error_code sync_disk(const zsync::OpenFolder& folder) override {
+        calls.push_back("sync " + folder.shown());
+        return PlatformSyncFiles::sync_disk(folder);
+    }
+
+    static std::string in(const zsync::OpenFolder& folder, const std::string& name) {
+        return zsync::with_backslash(folder.shown()) + name;
+    }
+};
+
+// A target whose file system matches names without regard to letter case (FAT): a folder made,
+// opened or a file copied under a name that differs only in case from an entry there is that
+// entry.
+class CaseFoldingFiles : public ScriptedFiles {
+  public:
+    std::optional<zsync::OpenFolder> open_in(const zsync::OpenFolder& parent,
+                                             const std::string& name,
+                                             std::error_code& ec) override {
+        return ScriptedFiles::open_in(parent, as_held(parent, name), ec);
+    }
+    std::error_code make_in(const zsync::OpenFolder& parent, const std::string& name) override {
+        return ScriptedFiles::make_in(parent, as_held(parent, name));
+    }
+    std::error_code copy_into(const std::string& from, const zsync::OpenFolder& folder,
+                              const std::string& name) override {
+        return ScriptedFiles::copy_into(from, folder, as_held(folder, name));
+    }
+
+  private:
+    std::string as_held(const zsync::OpenFolder& folder, const std::string& name) {
+        const auto listing = PlatformSyncFiles::list_in(folder);
+        if (!listing) return name;
+        const zsync::FolderNames names(*listing);
+        return names.file(name).value_or(
+            names.folder(name).value_or(names.other(name).value_or(name)));
     }
 };
 

@@ -237,6 +237,7 @@ TEST_F(SyncWindow, FoldersAreCheckedBeforeASyncStarts) {
         const char* text2;
         bool creation_fails;
         const char* message;
+        std::errc failure = std::errc::read_only_file_system;
     };
     const Case cases[] = {
         {"no target", "D:\\CT报告", "", false, "目标文件夹不存在,请选择正确文件夹"},
@@ -244,6 +245,10 @@ TEST_F(SyncWindow, FoldersAreCheckedBeforeASyncStarts) {
         {"no report folder", "", "E:\\", false, "报告文件夹不存在,请选择正确文件夹"},
         {"write-protected disk", "D:\\CT报告", "E:\\", true,
          "目标文件夹无法创建,请检查磁盘是否写保护"},
+        {"a name the disk cannot hold", "D:\\CT报告", "E:\\", true,
+         "目标磁盘不能保存此文件夹名称,无法创建文件夹", std::errc::invalid_argument},
+        {"a name too long for the disk", "D:\\CT报告", "E:\\", true,
+         "目标磁盘不能保存此文件夹名称,无法创建文件夹", std::errc::filename_too_long},
     };
     put_file(folder / "d/CT报告/a.zem", "a");
     add_disk("a", 100 * kMb);
@@ -253,7 +258,7 @@ TEST_F(SyncWindow, FoldersAreCheckedBeforeASyncStarts) {
         w.Text1.set_Text(c.text1);
         w.Text2.set_Text(c.text2);
         files.fail_creation = c.creation_fails;
-        files.create_failure = std::errc::read_only_file_system;
+        files.create_failure = c.failure;
         const std::size_t boxes = rt.message_boxes().size();
         w.CommandButton1.set_Enabled(true);
         w.CommandButton1.user_click();

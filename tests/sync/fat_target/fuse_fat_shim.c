@@ -93,5 +93,8 @@ int renameat(int from_dir, const char* from, int to_dir, const char* to) {
     memcpy(&real, &symbol, sizeof real);
     result = real(from_dir, from, to_dir, to);
     if (result == 0 && (to_dir == AT_FDCWD || to[0] == '/')) stamp_now(to);
+    /* Relative to an open folder of the disk. */
+    if (result == 0 && to_dir != AT_FDCWD && to[0] != '/' && fd_below_root(to_dir))
+        utimensat(to_dir, to, NULL, 0);
     return result;
 }

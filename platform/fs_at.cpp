@@ -1,0 +1,233 @@
+#include "platform/fs_at.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/fs_internal.h"
+#include "platform/paths.h"
+
+namespace platform::files {
+namespace {
+
+constexpr const char kTemporaryPrefix[] = ".~zc";
+constexpr std::size_t kTemporaryRandom = 6;
+constexpr const char kTemporaryLetters[] =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+
+using detail::last_error;
+
+// A file descriptor closed when it goes out of scope.
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    // Closes now; a failing close (a write that could not be completed) is reported.
+    std::error_code close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd >= 0 && ::close(fd) != 0 ? last_error() : std::error_code{};
+    }
+
+  private:
+    int fd_;
+};
+
+// The answers of a file system that cannot hold permissions (FAT, many in user space): no
+// failure of a copy.
+bool permissions_unsupported(int error) {
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+// Copies every byte of `in` (of `size` bytes) to `out`: in the kernel where it can, else
+// through a buffer.
+std::error_code copy_bytes(int in, int out, off_t size) {
+    off_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::sendfile(out, in, nullptr, static_cast<std::size_t>(size - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EINVAL || errno == ENOSYS) && done == 0) break;
+        if (n < 0) return last_error();
+        if (n == 0) return {};  // the source became shorter
+        done += n;
+    }
+    if (done >= size) return {};
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return last_error();
+        if (got == 0) return {};
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t n = ::write(out, buffer + put, static_cast<std::size_t>(got - put));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return last_error();
+            put += n;
+        }
+    }
+}
+
+// A new temporary file in `folder` under a name of fixed, short length (a copy whose own name
+// is as long as a name may be still gets one); its descriptor, or -1 with errno set.
+int make_temporary_in(int folder, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[kTemporaryRandom];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return -1;
+        name = kTemporaryPrefix;
+        for (unsigned char r : random)
+            name += kTemporaryLetters[r % (sizeof kTemporaryLetters - 1)];
+        const int fd = ::openat(folder, name.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Opens the source for reading without waiting on it: a pipe put where a report was would
+// otherwise hold the copy until something writes into it.
+int open_regular_source(std::string_view from, struct stat& st) {
+    const int fd = ::open(platform::host_path(from).c_str(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = S_ISREG(st.st_mode) ? errno : EOPNOTSUPP;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+namespace detail {
+
+std::optional<OpenFolder> open_host_folder(const std::filesystem::path& host, std::string shown) {
+    const int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    return OpenFolder(fd, std::move(shown));
+}
+
+}  // namespace detail
+
+OpenFolder::OpenFolder(int fd, std::string shown)
+    : fd_(new int(fd),
+          [](const int* owned) {
+              ::close(*owned);
+              delete owned;
+          }),
+      shown_(std::move(shown)) {}
+
+std::optional<OpenFolder> open_folder(std::string_view path) {
+    return detail::open_host_folder(platform::host_path(path), std::string(path));
+}
+
+std::optional<OpenFolder> open_folder_in(const OpenFolder& parent, const std::string& name,
+                                         std::error_code& ec) {
+    const int fd =
+        ::openat(parent.fd(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        // A link where the folder should be answers ELOOP: it is no folder.
+        ec = errno == ELOOP ? std::make_error_code(std::errc::not_a_directory) : last_error();
+        return std::nullopt;
+    }
+    ec = {};
+    std::string shown = parent.shown();
+    if (!shown.empty() && shown.back() != '\\') shown += '\\';
+    return OpenFolder(fd, shown + name);
+}
+
+std::error_code make_folder_in(const OpenFolder& parent, const std::string& name) {
+    if (::mkdirat(parent.fd(), name.c_str(), 0777) == 0) return {};
+    const int error = errno;
+    if (error != EEXIST) return std::error_code(error, std::generic_category());
+    struct stat st {};
+    if (::fstatat(parent.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+        return {};
+    return std::make_error_code(std::errc::not_a_directory);
+}
+
+std::optional<FolderListing> list_folder(const OpenFolder& folder) {
+    // The listing reads through a descriptor of its own (closedir closes it).
+    const int fd = ::openat(folder.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) ::close(fd);
+    return detail::read_listing(dir);
+}
+
+std::optional<FolderId> folder_id(const OpenFolder& folder) {
+    struct stat st {};
+    if (::fstat(folder.fd(), &st) != 0) return std::nullopt;
+    FolderId id;
+    id.device = static_cast<std::uint64_t>(st.st_dev);
+    id.inode = static_cast<std::uint64_t>(st.st_ino);
+    return id;
+}
+
+std::error_code copy_file_into(std::string_view from, const OpenFolder& folder,
+                               const std::string& name) {
+    struct stat st {};
+    Fd in(open_regular_source(from, st));
+    if (in.get() < 0) return last_error();
+
+    std::string temp;
+    Fd out(make_temporary_in(folder.fd(), temp));
+    if (out.get() < 0) return last_error();
+
+    std::error_code ec = copy_bytes(in.get(), out.get(), st.st_size);
+    if (!ec && ::fchmod(out.get(), st.st_mode & 07777) != 0 && !permissions_unsupported(errno))
+        ec = last_error();
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    if (!ec && ::futimens(out.get(), times) != 0) ec = last_error();
+    // The bytes are on the disk before the name says the copy is there.
+    if (!ec && ::fdatasync(out.get()) != 0) ec = last_error();
+    if (const std::error_code closed = out.close(); !ec) ec = closed;
+    if (!ec && ::renameat(folder.fd(), temp.c_str(), folder.fd(), name.c_str()) != 0)
+        ec = last_error();
+    if (ec) {
+        ::unlinkat(folder.fd(), temp.c_str(), 0);
+        return ec;
+    }
+    // Some file systems give a file the time of the rename; the name keeps the source's time.
+    if (::utimensat(folder.fd(), name.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
+        return last_error();
+    return {};
+}
+
+bool is_copy_temporary(const std::string& name) {
+    const std::string_view prefix = kTemporaryPrefix;
+    if (name.size() != prefix.size() + kTemporaryRandom || name.compare(0, prefix.size(), prefix))
+        return false;
+    const std::string_view letters = kTemporaryLetters;
+    return name.find_first_not_of(letters, prefix.size()) == std::string::npos;
+}
+
+std::error_code remove_file_in(const OpenFolder& folder, const std::string& name) {
+    return ::unlinkat(folder.fd(), name.c_str(), 0) == 0 ? std::error_code{} : last_error();
+}
+
+std::error_code sync_file_system(const OpenFolder& folder) {
+    return ::syncfs(folder.fd()) == 0 ? std::error_code{} : last_error();
+}
+
+int time_step_seconds(const OpenFolder& folder) {
+    struct statfs info {};
+    struct stat st {};
+    if (::fstatfs(folder.fd(), &info) != 0 || ::fstat(folder.fd(), &st) != 0) return 1;
+    return detail::time_step_of(static_cast<long>(info.f_type), st.st_dev);
+}
+
+}  // namespace platform::files

@@ -1,0 +1,70 @@
+#pragma once
+// Folders held open, and the copy to a removable disk done relative to them. Once a folder of
+// the disk is open, what is made, copied and renamed in it goes to that folder of that disk
+// whatever happens to the path meanwhile: a disk pulled out leaves its mount point behind (a
+// bare folder of the instrument's disk), and a path would then lead there. No symbolic link is
+// followed on the way: a link where a folder is expected is no folder.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+#include "platform/fs.h"
+
+namespace platform::files {
+
+// An open folder (its descriptor, closed with the last copy) and the name it is shown by.
+class OpenFolder {
+  public:
+    OpenFolder(int fd, std::string shown);
+    int fd() const { return *fd_; }
+    const std::string& shown() const { return shown_; }  // a Windows-style path, for messages
+
+  private:
+    std::shared_ptr<const int> fd_;
+    std::string shown_;
+};
+
+// Opens the folder at a Windows-style path; nullopt when the last name is no folder (also a
+// link to one).
+std::optional<OpenFolder> open_folder(std::string_view path);
+
+// Opens the folder `name` directly in `parent` (no link followed); `ec` says why not.
+std::optional<OpenFolder> open_folder_in(const OpenFolder& parent, const std::string& name,
+                                         std::error_code& ec);
+
+// Makes the folder `name` in `parent`; an existing folder is no error, anything else of that
+// name is errc::not_a_directory.
+std::error_code make_folder_in(const OpenFolder& parent, const std::string& name);
+
+// One read of the open folder (as list_folder).
+std::optional<FolderListing> list_folder(const OpenFolder& folder);
+
+// Where the open folder is: its device and inode (host left empty).
+std::optional<FolderId> folder_id(const OpenFolder& folder);
+
+// Copies the regular file at a Windows-style path into `folder` as `name`, replacing a file of
+// that name, with the source's modification time. The bytes go to a short hidden temporary
+// name (see is_copy_temporary) and reach the disk before the copy takes its name, so a copy
+// under its name is always complete. A source that is no regular file (a pipe, a device, a
+// link) is refused without waiting on it: errc::operation_not_supported.
+std::error_code copy_file_into(std::string_view from, const OpenFolder& folder,
+                               const std::string& name);
+
+// Whether `name` is a temporary that copy_file_into makes (left behind only when a copy was cut
+// off, and then safe to remove).
+bool is_copy_temporary(const std::string& name);
+
+// Removes the file `name` from `folder`.
+std::error_code remove_file_in(const OpenFolder& folder, const std::string& name);
+
+// Writes everything the file system holding the folder has not yet put on its disk.
+std::error_code sync_file_system(const OpenFolder& folder);
+
+// The time step (see time_step_seconds) of the file system holding the open folder.
+int time_step_seconds(const OpenFolder& folder);
+
+}  // namespace platform::files

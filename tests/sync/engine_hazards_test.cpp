@@ -1,0 +1,225 @@
+// The folder sync engine where a report folder or a disk holds something unusual: names that
+// differ only in letter case, symbolic links, the leftovers of a cut-off copy, names as long as
+// a name may be, a pipe put where a report was, a disk on which folders cannot be made; and
+// the order of the calls that put the copies on the disk.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/fs_at.h"
+#include "sync/sync_folder.h"
+#include "tests/sync/engine_fixture.h"
+
+namespace {
+
+using namespace sync_test;
+
+TEST_F(Engine, NamesThatDifferOnlyInCaseNeverOverwriteOneAnother) {
+    // Sorted by bytes: "Report.zem" comes before "report.zem", "Day" before "day".
+    put_file(src("Report.zem"), "upper case");
+    put_file(src("report.zem"), "lower");
+    put_file(src("Day/a.zem"), "Day");
+    put_file(src("day/a.zem"), "day, longer");
+    put_file(src("plain.zem"), "plain");
+    const std::map<std::string, std::string> kept = {
+        {"Day/a.zem", "Day"}, {"Report.zem", "upper case"}, {"plain.zem", "plain"}};
+
+    CaseFoldingFiles folding;
+    const struct {
+        const char* target;
+        zsync::SyncFiles* files;
+    } targets[] = {{"case-sensitive", &files}, {"case-insensitive", &folding}};
+    for (const auto& t : targets) {
+        SCOPED_TRACE(t.target);
+        fs::remove_all(folder / "e/CT报告");
+        through = t.files;
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            const zsync::SyncOutcome outcome = run();
+            EXPECT_EQ(outcome.files_copied, pass == 0 ? 3 : 0);
+            EXPECT_EQ(outcome.case_twins, 2);
+            EXPECT_EQ(outcome.failures, 2);
+            EXPECT_EQ(outcome.failed,
+                      (std::vector<std::string>{"D:\\CT报告\\report.zem", "D:\\CT报告\\day"}));
+            EXPECT_EQ(zsync::incomplete_sync_text(outcome),
+                      "同步未完成: 2 个文件或文件夹未能复制\r\n"
+                      "其中 2 个与另一个只差大小写的名称重名,未复制");
+            EXPECT_EQ(tree(folder / "e/CT报告"), kept);
+        }
+    }
+}
+
+TEST_F(Engine, TheSameCaseIsMatchedFirst) {
+    // The disk holds both names (a case-sensitive disk): each source file meets its own.
+    put_file(src("Report.zem"), "upper case", 10);
+    put_file(src("report.zem"), "lower", 10);
+    put_file(dst("Report.zem"), "old upper");
+    put_file(dst("report.zem"), "old lower");
+    const zsync::SyncOutcome outcome = run();
+    EXPECT_TRUE(outcome.complete());
+    EXPECT_EQ(outcome.files_copied, 2);
+    EXPECT_EQ(tree(folder / "e/CT报告"),
+              (std::map<std::string, std::string>{{"Report.zem", "upper case"},
+                                                  {"report.zem", "lower"}}));
+}
+
+TEST_F(Engine, LinksAreNeitherFollowedNorCopiedAndTheRunEndsAtOnce) {
+    put_file(folder / "outside/secret.zem", "not a report");
+    fs::create_directories(folder / "outside2");
+    put_file(src("a.zem"), "a");
+    put_file(src("Zem_Files/x.zem"), "x");
+    fs::create_directory_symlink("..", src("loop1"));
+    fs::create_directories(src("sub"));
+    fs::create_directory_symlink("..", src("sub/loop2"));
+    fs::create_directory_symlink(folder / "outside", src("outside"));
+    fs::create_symlink(folder / "outside/secret.zem", src("outside.zem"));
+    // On the disk, a link where the report folder's subfolder goes leads elsewhere.
+    put_file(dst("keep.txt"), "disk");
+    fs::create_directory_symlink(folder / "outside2", dst("Zem_Files"));
+
+    const auto started = std::chrono::steady_clock::now();
+    zsync::FolderSyncEngine engine(state, files, progress);
+    engine.count_subfolders(kSource);
+    const zsync::SyncOutcome outcome = run();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+
+    EXPECT_EQ(state.subfolder_total, 2);
+    EXPECT_EQ(outcome.files_copied, 1);
+    EXPECT_EQ(outcome.not_regular, 4);
+    EXPECT_EQ(outcome.name_clashes, 1);
+    EXPECT_EQ(outcome.failures, 5);
+    EXPECT_EQ(zsync::incomplete_sync_text(outcome),
+              "同步未完成: 5 个文件或文件夹未能复制\r\n"
+              "其中 1 个与目标中同名(不分大小写)的文件夹或文件冲突\r\n"
+              "其中 4 个是链接或特殊文件,未复制");
+    EXPECT_EQ(tree(folder / "e/CT报告"),
+              (std::map<std::string, std::string>{{"a.zem", "a"}, {"keep.txt", "disk"}}));
+    EXPECT_TRUE(fs::is_empty(folder / "outside2"));
+    EXPECT_EQ(tree(folder / "outside"),
+              (std::map<std::string, std::string>{{"secret.zem", "not a report"}}));
+}
+
+TEST_F(Engine, TheLeftoversOfACutOffCopyGoAtTheNextRun) {
+    put_file(src("a.zem"), "a");
+    put_file(src("day/b.zem"), "b");
+    put_file(dst(".~zcAb12Cd"), "half a copy");
+    put_file(dst("day/.~zc000000"), "half a copy");
+    // Not the copy's own: other lengths, other letters, or the operator's.
+    put_file(dst(".~zcAb12Cde"), "keep");
+    put_file(dst(".~zcAb12C-"), "keep");
+    put_file(dst(".hidden"), "keep");
+    put_file(dst(".a.zem.x1Y2z3"), "keep");
+    const zsync::SyncOutcome outcome = run();
+    EXPECT_TRUE(outcome.complete());
+    EXPECT_EQ(tree(folder / "e/CT报告"),
+              (std::map<std::string, std::string>{{".~zcAb12Cde", "keep"},
+                                                  {".~zcAb12C-", "keep"},
+                                                  {".hidden", "keep"},
+                                                  {".a.zem.x1Y2z3", "keep"},
+                                                  {"a.zem", "a"},
+                                                  {"day/b.zem", "b"}}));
+}
+
+TEST_F(Engine, NamesAsLongAsANameMayBeAreCopied) {
+    const std::string longest = std::string(251, 'n') + ".zem";      // 255 bytes
+    const std::string chinese = std::string(240, 'n') + "报告.zem";  // 250 bytes
+    put_file(src(longest), "long");
+    put_file(src(chinese), "long too");
+    const zsync::SyncOutcome outcome = run();
+    EXPECT_TRUE(outcome.complete());
+    EXPECT_EQ(outcome.files_copied, 2);
+    EXPECT_EQ(test_support::read_bytes(dst(longest)), "long");
+    EXPECT_EQ(test_support::read_bytes(dst(chinese)), "long too");
+}
+
+TEST_F(Engine, APipePutWhereAReportWasFailsWithoutWaiting) {
+    put_file(src("a.zem"), "a");
+    put_file(src("b.zem"), "b");
+    put_file(src("c.zem"), "c");
+    files.before_copy = [&](const std::string& from) {
+        if (from.substr(from.size() - 5) != "b.zem") return;
+        fs::remove(src("b.zem"));
+        ASSERT_EQ(::mkfifo(src("b.zem").c_str(), 0644), 0);
+    };
+    const zsync::SyncOutcome outcome = run();
+    EXPECT_EQ(outcome.files_copied, 2);
+    EXPECT_EQ(outcome.failed, std::vector<std::string>{"D:\\CT报告\\b.zem"});
+    EXPECT_EQ(tree(folder / "e/CT报告"),
+              (std::map<std::string, std::string>{{"a.zem", "a"}, {"c.zem", "c"}}));
+}
+
+TEST_F(Engine, AFolderThatCannotBeMadeCountsTheFilesItHolds) {
+    for (const char* day : {"2024-05-01", "2024-05-02"}) {
+        for (const char* name : {"1.zem", "2.zem", "3.zem"})
+            put_file(src(std::string("Zem_Files/") + day + "/" + name), name);
+    }
+    fs::create_directories(src("empty"));
+    put_file(src("top.zem"), "t");
+    fs::create_directories(dst(""));
+    files.fail_creation = true;
+    files.create_failure = std::errc::read_only_file_system;
+    const zsync::SyncOutcome outcome = run();
+    EXPECT_EQ(outcome.files_copied, 1);
+    // Six reports and the empty folder.
+    EXPECT_EQ(outcome.failures, 7);
+    EXPECT_EQ(zsync::incomplete_sync_text(outcome), "同步未完成: 7 个文件或文件夹未能复制");
+}
+
+TEST_F(Engine, TheCopiesAreOnTheDiskBeforeTheRunEnds) {
+    put_file(src("a.zem"), "a");
+    put_file(src("b.zem"), "b");
+    put_file(src("sub/c.zem"), "c");
+    const zsync::SyncOutcome outcome = run();
+    EXPECT_TRUE(outcome.complete());
+    EXPECT_EQ(files.calls,
+              (std::vector<std::string>{"make E:\\CT报告", "copy E:\\CT报告\\a.zem",
+                                        "copy E:\\CT报告\\b.zem", "make E:\\CT报告\\sub",
+                                        "copy E:\\CT报告\\sub\\c.zem", "sync E:\\"}));
+}
+
+// The system calls of a run, as strace sees them: each copy's data is synced before the copy
+// takes its name, and the disk is synced after the last one.
+TEST(EngineSystemCalls, EachCopyIsSyncedBeforeItsRenameAndTheDiskAtTheEnd) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
+    test_support::TempFolder trace_folder;
+    const fs::path trace = trace_folder / "trace";
+    // The leak checker cannot work under a tracer; the traced run checks nothing else.
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e "
+        "trace=fdatasync,fsync,rename,renameat,renameat2,syncfs,sync -o '" +
+        trace.string() + "' /proc/" + std::to_string(::getpid()) +
+        "/exe --gtest_filter=Engine.TheCopiesAreOnTheDiskBeforeTheRunEnds >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 || !fs::exists(trace))
+        GTEST_SKIP() << "strace cannot trace here (no ptrace permission)";
+    std::vector<std::string> calls;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        for (const char* call :
+             {"fdatasync(", "fsync(", "renameat2(", "renameat(", "rename(", "syncfs(", "sync("}) {
+            const std::size_t at = line.find(call);
+            if (at == std::string::npos) continue;
+            // Only the run's own: renames of its temporaries, syncs of its files and disk.
+            std::string name(call, std::string(call).size() - 1);
+            if (name == "renameat2") name = "renameat";
+            if (name.rfind("rename", 0) == 0) {
+                if (line.find(".~zc") == std::string::npos) break;
+                const std::size_t last = line.rfind('"', line.rfind('"') - 1);
+                name += " " + line.substr(last + 1, line.rfind('"') - last - 1);
+            }
+            calls.push_back(name);
+            break;
+        }
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"fdatasync", "renameat a.zem", "fdatasync",
+                                               "renameat b.zem", "fdatasync", "renameat c.zem",
+                                               "syncfs"}));
+}
+
+}  // namespace
