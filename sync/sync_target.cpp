@@ -99,6 +99,13 @@ SyncTarget::Entered SyncTarget::enter(const OpenFolder& parent, const std::strin
         entered.ec = std::make_error_code(std::errc::invalid_argument);
         return entered;
     }
+    // A folder of that very name is entered without reading the parent.
+    if (auto folder = files_->open_in(parent, name, entered.ec)) {
+        entered.result = Entry::kEntered;
+        entered.name = name;
+        entered.folder = std::move(folder);
+        return entered;
+    }
     const auto listing = files_->list_in(parent);
     if (!listing) {
         entered.ec = std::make_error_code(std::errc::io_error);

@@ -116,6 +116,7 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
     std::errc create_failure{};                      // every folder creation fails with it
     bool fail_creation = false;
     std::map<std::string, int> listings;  // list() and list_in() calls per path
+    std::map<std::string, int> sizes;     // folder_size() calls per path
     std::function<void(const std::string& from)> before_copy;
     std::function<void(const std::string& from)> after_copy;  // after a copy that succeeded
     std::vector<std::string> copies;                          // destination paths, in order
@@ -126,6 +127,10 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
     std::optional<platform::files::FolderListing> list(const std::string& folder) override {
         ++listings[folder];
         return PlatformSyncFiles::list(folder);
+    }
+    std::optional<std::uintmax_t> folder_size(const std::string& folder) override {
+        ++sizes[folder];
+        return PlatformSyncFiles::folder_size(folder);
     }
     std::optional<platform::files::FolderListing> list_in(
         const zsync::OpenFolder& folder) override {

@@ -7,6 +7,7 @@
 
 #include "platform/config.h"
 #include "platform/paths.h"
+#include "platform/screen.h"
 #include "sync/sync_folder.h"
 #include "tests/support/test_runtime.h"
 #include "tests/sync/sync_fixtures.h"
@@ -44,6 +45,59 @@ TEST_F(SyncWindow, OpeningListsEveryDiskAndTakesTheLastAsTarget) {
     EXPECT_FALSE(w.ProgressBar1.Visible());
     EXPECT_FALSE(w.Label5.Visible());
     EXPECT_TRUE(w.TopMost());
+}
+
+TEST_F(SyncWindow, OpensCentredWithEveryControlInsideItsFrame) {
+    const platform::ScreenSize saved = platform::screen();
+    platform::screen() = {1024 * 15.0, 768 * 15.0};
+    zsync::SYNC_folder& w = open();
+    EXPECT_DOUBLE_EQ(w.Left(), (1024 * 15.0 - w.Width()) / 2);
+    EXPECT_DOUBLE_EQ(w.Top(), (768 * 15.0 - w.Height()) / 2);
+    // The window's size is its outer size: a title bar and borders of up to 40 pixels take
+    // their share, and the lowest row of buttons still shows whole.
+    constexpr double kFrameAllowance = 40 * 15.0;
+    for (const forms::Control* control : w.controls()) {
+        if (control == &w || control->Width() == 0) continue;  // timers have no place
+        double left = control->Left(), top = control->Top();
+        for (const forms::Control* c = control->Container(); c != nullptr && c != &w;
+             c = c->Container()) {
+            left += c->Left();
+            top += c->Top();
+        }
+        EXPECT_LE(top + control->Height(), w.Height() - kFrameAllowance) << control->Name();
+        EXPECT_LE(left + control->Width(), w.Width() - 2 * 15.0) << control->Name();
+    }
+    platform::screen() = saved;
+}
+
+TEST_F(SyncWindow, ARunWithNothingToDoReadsEveryFolderOfTheDiskOnce) {
+    for (const char* day : {"2024-05-01", "2024-05-02", "2024-05-03"}) {
+        add_report("CT报告", "Zem_Files", day, "r.zem", "z");
+        add_report("CT报告", "Excel_Files", day, "r.xlsx", "x");
+    }
+    add_disk("a", 100 * kMb);
+    zsync::SYNC_folder& w = open();
+    w.CommandButton1.user_click();
+    rt.advance(400);
+    ASSERT_EQ(box_texts(), std::vector<std::string>{"   同步完成   "});
+
+    files.listings.clear();
+    files.sizes.clear();
+    w.CommandButton1.user_click();
+    rt.advance(400);
+    EXPECT_EQ(w.last_outcome().files_copied, 0);
+    // The size of the disk's copy is taken once (it chooses the progress), each of its folders
+    // listed once.
+    int disk_sizes = 0, disk_listings = 0;
+    for (const auto& [path, count] : files.sizes)
+        disk_sizes += path.rfind("E:", 0) == 0 ? count : 0;
+    for (const auto& [path, count] : files.listings) {
+        if (path.rfind("E:", 0) != 0) continue;
+        EXPECT_EQ(count, 1) << path;
+        disk_listings += count;
+    }
+    EXPECT_EQ(disk_sizes, 1);
+    EXPECT_EQ(disk_listings, 1 + 2 + 6);
 }
 
 TEST_F(SyncWindow, OpeningWithoutDiskOrReportRoot) {
