@@ -172,6 +172,18 @@ TEST_F(Engine, AFolderThatCannotBeMadeCountsTheFilesItHolds) {
     EXPECT_EQ(zsync::incomplete_sync_text(outcome), "同步未完成: 7 个文件或文件夹未能复制");
 }
 
+TEST_F(Engine, NamesTheDiskCannotHoldAreToldApartFromOtherFailures) {
+    put_file(src("报告.zem"), "r");
+    put_file(src("busy.zem"), "b");
+    put_file(src("ok.zem"), "o");
+    files.copy_failures["报告.zem"] = std::errc::illegal_byte_sequence;
+    files.copy_failures["busy.zem"] = std::errc::device_or_resource_busy;
+    const zsync::SyncOutcome outcome = run();
+    EXPECT_EQ(outcome.bad_names, 1);
+    EXPECT_EQ(zsync::incomplete_sync_text(outcome),
+              "同步未完成: 2 个文件或文件夹未能复制\r\n其中 1 个名称目标磁盘不能保存");
+}
+
 TEST_F(Engine, TheCopiesAreOnTheDiskBeforeTheRunEnds) {
     put_file(src("a.zem"), "a");
     put_file(src("b.zem"), "b");
