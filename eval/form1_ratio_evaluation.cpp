@@ -4,8 +4,8 @@
 // points with the rated-condition texts, and the class guess of a metering CT; then the result
 // display, the marks and the verdict.
 
-#include "app/constant_tables.h"
 #include "app/form1.h"
+#include "app/constant_tables.h"
 #include "eval/class_guess.h"
 #include "eval/ipn_guess.h"
 #include "eval/number_text.h"
@@ -117,7 +117,7 @@ void Form1::guess_metering_class() {
     const eval::RatioResults& results = ct_results.ratio;
     if (const auto index =
             eval::guess_metering_class(results.ratio_errors, results.phase_errors,
-                                       lower_burden_mode == 1, tables::metering_class_order)) {
+                                       lower_burden_mode == 1)) {
         Combo3.set_ListIndex(*index);
     }
 }
