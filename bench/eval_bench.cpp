@@ -113,9 +113,9 @@ void BM_CurveEvaluation(benchmark::State& state) {
 BENCHMARK(BM_CurveEvaluation)->Unit(benchmark::kMicrosecond);
 
 // The numeric part of the evaluation of a run on a TPY CT whose nameplate left the class, the
-// secondary current and the burden open, without the window (no result boxes, no plot): knee, completion of the "?" values (with the knee by the slope
-// rule), parameters, accuracy limit with composite error, Ktd with Eal and peak error, Kssc,
-// both error curves and the marks.
+// secondary current and the burden open, without the window (no result boxes, no plot): knee,
+// completion of the "?" values (with the knee by the slope rule), parameters, accuracy limit with
+// composite error, Ktd with Eal and peak error, Kssc, both error curves and the marks.
 void BM_EvaluationNumericPart(benchmark::State& state) {
     const Curve& c = curve();
     const float last = static_cast<float>(kPoints - 1);

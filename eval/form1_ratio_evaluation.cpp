@@ -4,8 +4,8 @@
 // points with the rated-condition texts, and the class guess of a metering CT; then the result
 // display, the marks and the verdict.
 
-#include "app/form1.h"
 #include "app/constant_tables.h"
+#include "app/form1.h"
 #include "eval/class_guess.h"
 #include "eval/ipn_guess.h"
 #include "eval/number_text.h"
@@ -115,9 +115,8 @@ void Form1::guess_metering_class() {
     if (Combo10.Text() != "M" || Combo3.Text() != "?") return;
     if (ratio_two_point != 0) return;
     const eval::RatioResults& results = ct_results.ratio;
-    if (const auto index =
-            eval::guess_metering_class(results.ratio_errors, results.phase_errors,
-                                       lower_burden_mode == 1)) {
+    if (const auto index = eval::guess_metering_class(results.ratio_errors, results.phase_errors,
+                                                      lower_burden_mode == 1)) {
         Combo3.set_ListIndex(*index);
     }
 }

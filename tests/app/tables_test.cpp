@@ -34,12 +34,14 @@ TEST(ConstantTables, WorkedValues) {
         std::span<const double> values;
         std::vector<double> expected;
     } tables[] = {
-        {"std_primary_currents", t::std_primary_currents,
-         {1, 5, 10, 12, 12.5, 15, 16, 18, 20, 24, 25, 30, 32, 35, 36, 40, 48, 50, 60, 72, 75, 80,
-          100}},
-        {"va_candidates_long", t::va_candidates_long,
+        {"std_primary_currents", t::std_primary_currents, {1,  5,  10, 12, 12.5, 15, 16, 18,
+                                                           20, 24, 25, 30, 32,   35, 36, 40,
+                                                           48, 50, 60, 72, 75,   80, 100}},
+        {"va_candidates_long",
+         t::va_candidates_long,
          {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30, 45, 50, 60}},
-        {"va_candidates_short", t::va_candidates_short,
+        {"va_candidates_short",
+         t::va_candidates_short,
          {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30}},
         {"ansi_relay_va", t::ansi_relay_va, {25, 50, 100, 200}},
         {"ansi_meter_va", t::ansi_meter_va, {2.5, 5, 12.5, 22.5}},

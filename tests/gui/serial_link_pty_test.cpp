@@ -219,14 +219,12 @@ TEST_P(SerialLinkModelQuery, TheCurrentBoardAnswersWithTwoWordEvents) {
     EXPECT_TRUE(simulator.stop_cleanly());
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, SerialLinkModelQuery,
-                         ::testing::Values(ModelCase{{}, static_cast<float>(zlink::MODEL_FULL)},
-                                           ModelCase{
-                                               {QStringLiteral("--model"), QStringLiteral("6")},
-                                               static_cast<float>(zlink::MODEL_M_ONLY)}),
-                         [](const auto& test) {
-                             return "model" + std::to_string(static_cast<int>(test.param.model));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Models, SerialLinkModelQuery,
+    ::testing::Values(ModelCase{{}, static_cast<float>(zlink::MODEL_FULL)},
+                      ModelCase{{QStringLiteral("--model"), QStringLiteral("6")},
+                                static_cast<float>(zlink::MODEL_M_ONLY)}),
+    [](const auto& test) { return "model" + std::to_string(static_cast<int>(test.param.model)); });
 
 // Emptying the receive buffer drops the words that came while the program was busy, also those
 // not handed to the serial control yet; a word sent after it comes through alone.

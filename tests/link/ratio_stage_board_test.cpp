@@ -264,11 +264,10 @@ TEST_P(ProtectiveVerdictTest, AGoodAndABadProtectiveCtAndTheirVerdicts) {
 
 INSTANTIATE_TEST_SUITE_P(GoodAndBad, ProtectiveVerdictTest,
                          ::testing::Values(Verdict{60, "√", "变比测试结束！ 评估通过。", "通过"},
-                                           Verdict{60.9, "×", "变比测试结束！ 评估失败。",
-                                                   "失败"}),
+                                           Verdict{60.9, "×", "变比测试结束！ 评估失败。", "失败"}),
                          [](const auto& verdict) {
                              return std::string_view(verdict.param.ratio_mark) == "√" ? "Pass"
-                                                                                       : "Fail";
+                                                                                      : "Fail";
                          });
 
 TEST_F(RatioStageTest, AMeteringCtWithALowerLimitBurdenFillsBothRowsAndGetsItsClassGuessed) {
