@@ -1,5 +1,7 @@
-// Time of the curve evaluation that follows every CT excitation run: the knee point and both
-// error curves of a full 35-point curve.
+// Time of the evaluation that follows every CT excitation run, of a full 35-point curve: as the
+// operator's click runs it (BM_EvaluationClick: the handler on a started main window, the
+// excitation plot drawn), and its numeric part alone (the knee point, the error curves, the
+// parameters and the marks, without the window).
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +18,7 @@
 #include "eval/marks.h"
 #include "eval/nameplate_completion.h"
 #include "eval/transient_factor.h"
+#include "tests/support/program/program_harness.h"
 #include "vb/vb.h"
 
 namespace {
@@ -109,11 +112,11 @@ void BM_CurveEvaluation(benchmark::State& state) {
 }
 BENCHMARK(BM_CurveEvaluation)->Unit(benchmark::kMicrosecond);
 
-// The whole evaluation of a run on a TPY CT whose nameplate left the class, the secondary
-// current and the burden open: knee, completion of the "?" values (with the knee by the slope
-// rule), parameters, accuracy limit with composite error, Ktd with Eal and peak error, Kssc,
-// both error curves and the marks.
-void BM_WholeEvaluation(benchmark::State& state) {
+// The numeric part of the evaluation of a run on a TPY CT whose nameplate left the class, the
+// secondary current and the burden open, without the window (no result boxes, no plot): knee,
+// completion of the "?" values (with the knee by the slope rule), parameters, accuracy limit with
+// composite error, Ktd with Eal and peak error, Kssc, both error curves and the marks.
+void BM_EvaluationNumericPart(benchmark::State& state) {
     const Curve& c = curve();
     const float last = static_cast<float>(kPoints - 1);
     for (auto _ : state) {
@@ -175,6 +178,47 @@ void BM_WholeEvaluation(benchmark::State& state) {
                                     .rated_kssc = "10"}));
     }
 }
-BENCHMARK(BM_WholeEvaluation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluationNumericPart)->Unit(benchmark::kMicrosecond);
+
+// The main window started as the tests start it: virtual-clock runtime, temporary program
+// folder, no display; message boxes take their default answer.
+class StartedWindow : public test_support::ProgramHarness {
+  public:
+    void TestBody() override {}
+    app::Form1& window() {
+        if (!form) start();
+        return *form;
+    }
+    void choose_in(forms::ComboBox& box, const std::string& item) { choose(box, item); }
+};
+
+// The evaluation as the operator's click on the evaluation button runs it after an excitation
+// run on a TPY CT of 60044-6: the handler with everything it does, the result boxes written and
+// the excitation plot drawn into the picture box (most of the time goes to the drawing).
+void BM_EvaluationClick(benchmark::State& state) {
+    StartedWindow harness;
+    app::Form1& f = harness.window();
+    harness.choose_in(f.Combo10, "TPY");
+    f.ct_params[app::ct::ct_class] = "TPY";
+    harness.choose_in(f.Combo9, "60044-6");
+    f.ct_params[app::ct::standard] = "60044-6";
+    const Curve& c = curve();
+    f.exc_urms = c.urms;
+    f.exc_irms = c.irms;
+    f.exc_ipeak = c.ipeak;
+    f.exc_remanence = c.remanence;
+    f.exc_l = c.inductance;
+    f.uin = static_cast<std::int16_t>(kPoints - 1);
+    f.uin_single = static_cast<float>(kPoints - 1);
+    f.ct_results.rct_measured = 2.5;
+    for (auto _ : state) {
+        // As the end of the excitation run leaves the window: curve ready, the plot to show.
+        f.Command1.set_Enabled(true);
+        f.ct_curve_ready = 1;
+        f.curve_view.table_view = 0;
+        f.Command1_Click();
+    }
+}
+BENCHMARK(BM_EvaluationClick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,7 +3,9 @@
 // Types a 20-character CT name and a rated current into a settings file that holds every
 // stored entry, and prints the time per keystroke.
 // Usage: keystroke_bench [folder]   (default: a new folder under the system's temporary folder,
-// removed afterwards; give a folder on the disk the program runs from to measure that disk)
+// removed afterwards; give a folder on the disk the program runs from to measure that disk).
+// A folder that does not exist, or a text that was not stored, ends it with status 1 and no
+// figure.
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "settings/settings_file.h"
@@ -70,6 +73,11 @@ int main(int argc, char** argv) {
     bool remove_folder = false;
     if (argc > 1) {
         folder = argv[1];
+        std::error_code error;
+        if (!fs::is_directory(folder, error)) {
+            std::fprintf(stderr, "keystroke_bench: %s is not a folder\n", folder.c_str());
+            return 1;
+        }
     } else {
         std::string pattern = (fs::temp_directory_path() / "keystroke_bench.XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
@@ -90,6 +98,13 @@ int main(int argc, char** argv) {
     const bool stored =
         file.read(settings::pairs::ct_name.value_section, settings::pairs::ct_name.key) == kName;
     if (remove_folder) fs::remove_all(folder);
+    // Writes that failed (a folder without write access, a full disk) cost no time worth
+    // printing: no figure then.
+    if (!stored) {
+        std::fprintf(stderr, "keystroke_bench: the typed text was not stored in %s; no figure\n",
+                     folder.c_str());
+        return 1;
+    }
 
     std::sort(micros.begin(), micros.end());
     double sum = 0;
@@ -100,6 +115,5 @@ int main(int argc, char** argv) {
         "per keystroke: mean %.1f us, median %.1f us, 95th percentile %.1f us, max %.1f us\n",
         sum / static_cast<double>(micros.size()), micros[micros.size() / 2],
         micros[micros.size() * 95 / 100], micros.back());
-    std::printf("stored text read back: %s\n", stored ? "yes" : "NO");
-    return stored ? 0 : 1;
+    return 0;
 }

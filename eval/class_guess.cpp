@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "eval/class_limits.h"
+
 namespace eval {
 
 namespace {
-
-constexpr int kClass3Index = 7;
-constexpr int kClass5Index = 8;
 
 bool within(float value, double limit) {
     return std::fabs(static_cast<double>(value)) < limit;
@@ -17,8 +16,8 @@ bool within(float value, double limit) {
 
 std::optional<int> guess_metering_class(std::span<const float, 10> ratio_errors,
                                         std::span<const float, 10> phase_errors,
-                                        bool lower_burden_mode, const ClassLimitTable& classes) {
-    for (const ClassLimits& c : classes) {
+                                        bool lower_burden_mode) {
+    for (const ClassLimits& c : kMeteringClasses) {
         const std::size_t points = c.ratio.size();
         std::size_t passed = 0;
         for (std::size_t i = 0; i < points; ++i) {
@@ -35,8 +34,9 @@ std::optional<int> guess_metering_class(std::span<const float, 10> ratio_errors,
         return within(ratio_errors[1], limit) &&
                (!lower_burden_mode || within(ratio_errors[6], limit));
     };
-    if (rated_current_within(3.0)) return kClass3Index;
-    if (rated_current_within(5.0)) return kClass5Index;
+    for (const RatioOnlyClass& c : kRatioOnlyClasses) {
+        if (rated_current_within(c.ratio)) return c.list_index;
+    }
     return std::nullopt;
 }
 

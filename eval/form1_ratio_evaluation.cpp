@@ -115,9 +115,8 @@ void Form1::guess_metering_class() {
     if (Combo10.Text() != "M" || Combo3.Text() != "?") return;
     if (ratio_two_point != 0) return;
     const eval::RatioResults& results = ct_results.ratio;
-    if (const auto index =
-            eval::guess_metering_class(results.ratio_errors, results.phase_errors,
-                                       lower_burden_mode == 1, tables::metering_class_order)) {
+    if (const auto index = eval::guess_metering_class(results.ratio_errors, results.phase_errors,
+                                                      lower_burden_mode == 1)) {
         Combo3.set_ListIndex(*index);
     }
 }

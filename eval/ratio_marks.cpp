@@ -1,9 +1,9 @@
 #include "eval/ratio_marks.h"
 
-#include <array>
 #include <cmath>
 #include <vector>
 
+#include "eval/class_limits.h"
 #include "vb/vb.h"
 
 namespace eval {
@@ -12,26 +12,6 @@ namespace {
 
 constexpr int kGridCols = 7;
 
-struct MeteringLimit {
-    std::string_view accuracy;
-    int first_col;                // columns first_col..6, or only 4 and 6 for classes 3 and 5
-    std::array<double, 5> ratio;  // from first_col on
-    std::array<double, 5> phase;  // empty (0) for classes without phase limits
-    bool has_phase;
-    bool sparse;  // classes 3 and 5: only the 20 % and the top column
-};
-
-constexpr MeteringLimit kMeteringLimits[] = {
-    {"0.2S", 2, {0.75, 0.35, 0.2, 0.2, 0.2}, {30, 15, 10, 10, 10}, true, false},
-    {"0.5S", 2, {1.5, 0.75, 0.5, 0.5, 0.5}, {90, 45, 30, 30, 30}, true, false},
-    {"0.1", 3, {0.4, 0.2, 0.1, 0.1}, {15, 8, 5, 5}, true, false},
-    {"0.2", 3, {0.75, 0.35, 0.2, 0.2}, {30, 15, 10, 10}, true, false},
-    {"0.5", 3, {1.5, 0.75, 0.5, 0.5}, {90, 45, 30, 30}, true, false},
-    {"1", 3, {3.0, 1.5, 1.0, 1.0}, {180, 90, 60, 60}, true, false},
-    {"3", 4, {3.0, 3.0}, {}, false, true},
-    {"5", 4, {5.0, 5.0}, {}, false, true},
-};
-
 // Columns tested and the limit of each.
 struct ColumnLimit {
     int col;
@@ -39,18 +19,19 @@ struct ColumnLimit {
     double phase;
 };
 
-std::vector<ColumnLimit> columns_of(const MeteringLimit& m) {
+// The grid's columns run from 1 % (column 2) up to 120 % of rated current (column 6); a class's
+// limits from 120 % down.
+std::vector<ColumnLimit> columns_of(const ClassLimits& c) {
     std::vector<ColumnLimit> cols;
-    if (m.sparse) {
-        cols.push_back({4, m.ratio[0], 0});
-        cols.push_back({6, m.ratio[1], 0});
-        return cols;
-    }
-    for (int c = m.first_col; c <= 6; ++c) {
-        const auto i = static_cast<std::size_t>(c - m.first_col);
-        cols.push_back({c, m.ratio[i], m.phase[i]});
+    for (std::size_t i = 0; i < c.ratio.size(); ++i) {
+        cols.push_back({kGridCols - 1 - static_cast<int>(i), c.ratio[i], c.phase[i]});
     }
     return cols;
+}
+
+// Classes 3 and 5: the 20 % and the 120 % column.
+std::vector<ColumnLimit> columns_of(const RatioOnlyClass& c) {
+    return {{4, c.ratio, 0}, {6, c.ratio, 0}};
 }
 
 bool cells_within(const CellReader& grid, const std::vector<ColumnLimit>& cols,
@@ -76,10 +57,12 @@ enum class VerdictRule { None, PhaseAndRatio, RatioOnly, TurnsOnly };
 
 VerdictRule verdict_rule(std::string_view type, std::string_view accuracy) {
     if (type == "M") {
-        for (std::string_view c : {"0.1", "0.2", "0.5", "1", "0.2S", "0.5S"}) {
-            if (accuracy == c) return VerdictRule::PhaseAndRatio;
+        for (const ClassLimits& c : kMeteringClasses) {
+            if (accuracy == c.accuracy) return VerdictRule::PhaseAndRatio;
         }
-        if (accuracy == "3" || accuracy == "5") return VerdictRule::RatioOnly;
+        for (const RatioOnlyClass& c : kRatioOnlyClasses) {
+            if (accuracy == c.accuracy) return VerdictRule::RatioOnly;
+        }
         return VerdictRule::None;
     }
     if (is_protective_pair(type)) {
@@ -97,12 +80,17 @@ VerdictRule verdict_rule(std::string_view type, std::string_view accuracy) {
 RatioMarks metering_marks(std::string_view accuracy, const CellReader& ratio_grid,
                           const CellReader& phase_grid) {
     RatioMarks marks;
-    for (const MeteringLimit& m : kMeteringLimits) {
-        if (m.accuracy != accuracy) continue;
-        const std::vector<ColumnLimit> cols = columns_of(m);
+    for (const ClassLimits& c : kMeteringClasses) {
+        if (c.accuracy != accuracy) continue;
+        const std::vector<ColumnLimit> cols = columns_of(c);
         marks.ratio_error = cells_within(ratio_grid, cols, &ColumnLimit::ratio);
-        if (m.has_phase) marks.phase = cells_within(phase_grid, cols, &ColumnLimit::phase);
-        break;
+        marks.phase = cells_within(phase_grid, cols, &ColumnLimit::phase);
+        return marks;
+    }
+    for (const RatioOnlyClass& c : kRatioOnlyClasses) {
+        if (c.accuracy == accuracy) {
+            marks.ratio_error = cells_within(ratio_grid, columns_of(c), &ColumnLimit::ratio);
+        }
     }
     return marks;
 }

@@ -22,7 +22,6 @@ class IntervalTimer : public Control {
 
     int Interval() const { return interval_; }
     void set_Interval(int ms);  // 0..65535 (0 = off), else error 380
-    bool running() const { return timer_id_.has_value(); }
 
     Event<> Timer;
 

@@ -8,11 +8,15 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/constant_tables.h"
+#include "eval/class_limits.h"
 #include "eval/ratio_marks.h"
+#include "settings/entry_lists.h"
 #include "tests/support/program/program_harness.h"
+#include "vb/vb.h"
 
 namespace app_test {
 
@@ -21,14 +25,58 @@ namespace {
 
 namespace t = app::tables;
 
-// The worked values of the tables' description.
+// Every value of every table, as the standards give them: a typo that keeps a list's order and
+// length passes the other checks, not this one.
 TEST(ConstantTables, WorkedValues) {
-    ASSERT_EQ(std::size(t::std_primary_currents), 23u);
-    EXPECT_EQ(t::std_primary_currents[4], 12.5);
-    EXPECT_EQ(t::std_primary_currents[22], 100);
-    ASSERT_EQ(std::size(t::limit_ratio_02s), 5u);
-    EXPECT_EQ(t::limit_ratio_02s[4], 0.75);       // the 1 % point
-    EXPECT_EQ(std::size(t::limit_ratio_02), 4u);  // no 1 % point
+    namespace limits = eval::class_limits;
+    const struct {
+        const char* name;
+        std::span<const double> values;
+        std::vector<double> expected;
+    } tables[] = {
+        {"std_primary_currents", t::std_primary_currents, {1,  5,  10, 12, 12.5, 15, 16, 18,
+                                                           20, 24, 25, 30, 32,   35, 36, 40,
+                                                           48, 50, 60, 72, 75,   80, 100}},
+        {"va_candidates_long",
+         t::va_candidates_long,
+         {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30, 45, 50, 60}},
+        {"va_candidates_short",
+         t::va_candidates_short,
+         {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30}},
+        {"ansi_relay_va", t::ansi_relay_va, {25, 50, 100, 200}},
+        {"ansi_meter_va", t::ansi_meter_va, {2.5, 5, 12.5, 22.5}},
+        {"alf_candidates", t::alf_candidates, {5, 10, 15, 20, 30}},
+        {"fs_candidates", t::fs_candidates, {1, 1.5, 2, 5, 10, 15, 20, 30}},
+        // Class limits from 120 % of rated current down to 5 % (1 % for the S classes).
+        {"ratio 0.1", limits::ratio_01, {0.1, 0.1, 0.2, 0.4}},
+        {"ratio 0.2", limits::ratio_02, {0.2, 0.2, 0.35, 0.75}},
+        {"ratio 0.2S", limits::ratio_02s, {0.2, 0.2, 0.2, 0.35, 0.75}},
+        {"ratio 0.5", limits::ratio_05, {0.5, 0.5, 0.75, 1.5}},
+        {"ratio 0.5S", limits::ratio_05s, {0.5, 0.5, 0.5, 0.75, 1.5}},
+        {"ratio 1", limits::ratio_1, {1, 1, 1.5, 3}},
+        {"phase 0.1", limits::phase_01, {5, 5, 8, 15}},
+        {"phase 0.2", limits::phase_02, {10, 10, 15, 30}},
+        {"phase 0.2S", limits::phase_02s, {10, 10, 10, 15, 30}},
+        {"phase 0.5", limits::phase_05, {30, 30, 45, 90}},
+        {"phase 0.5S", limits::phase_05s, {30, 30, 30, 45, 90}},
+        {"phase 1", limits::phase_1, {60, 60, 90, 180}},
+    };
+    for (const auto& table : tables) {
+        EXPECT_EQ(std::vector<double>(table.values.begin(), table.values.end()), table.expected)
+            << table.name;
+    }
+    // Each class's index is its place in the class box's list of a metering CT.
+    const auto& box = settings::lists::metering_accuracy;
+    const auto place = [&box](std::string_view accuracy) {
+        return static_cast<int>(std::ranges::find(box, accuracy) - box.begin());
+    };
+    for (const eval::ClassLimits& c : eval::kMeteringClasses) {
+        EXPECT_EQ(c.list_index, place(c.accuracy)) << c.accuracy;
+    }
+    for (const eval::RatioOnlyClass& c : eval::kRatioOnlyClasses) {
+        EXPECT_EQ(c.list_index, place(c.accuracy)) << c.accuracy;
+        EXPECT_EQ(c.ratio, vb::Val(c.accuracy)) << c.accuracy;  // class 3: 3 %
+    }
 }
 
 // Each list as its description gives it: its length; candidates and currents rising; the
@@ -57,7 +105,7 @@ TEST(ConstantTables, EachListHasItsLengthAndOrder) {
     EXPECT_TRUE(
         std::ranges::equal(t::va_candidates_short, std::span(t::va_candidates_long).first(12)));
 
-    for (const eval::ClassLimits& limits : t::metering_class_order) {
+    for (const eval::ClassLimits& limits : eval::kMeteringClasses) {
         for (const std::span<const double> list : {limits.ratio, limits.phase}) {
             const bool s_class = list.size() == 5;
             EXPECT_TRUE(list.size() == 4 || s_class) << list.size();
@@ -71,20 +119,10 @@ TEST(ConstantTables, EachListHasItsLengthAndOrder) {
     }
 }
 
-// The metering marks keep limits of their own, with the same values: result grids exactly at
-// a class's limits pass, and a step beyond any one of them fails.
+// The metering marks read the class limits at the grid's columns: result grids exactly at a
+// class's limits pass, and a step beyond any one of them fails.
 TEST(ConstantTables, ClassLimitsAreThoseOfTheMeteringMarks) {
-    const struct {
-        const char* accuracy;
-        std::span<const double> ratio, phase;
-    } classes[] = {
-        {"0.1", t::limit_ratio_01, t::limit_phase_01},
-        {"0.2", t::limit_ratio_02, t::limit_phase_02},
-        {"0.2S", t::limit_ratio_02s, t::limit_phase_02s},
-        {"0.5", t::limit_ratio_05, t::limit_phase_05},
-        {"0.5S", t::limit_ratio_05s, t::limit_phase_05s},
-        {"1", t::limit_ratio_1, t::limit_phase_1},
-    };
+    const auto& classes = eval::kMeteringClasses;
     // Rows 1 and 2 of a grid; column 6 is 120 % of rated current, column 2 is 1 %.
     const auto grid_at = [](std::span<const double> limits) {
         std::map<int, std::string> cells;

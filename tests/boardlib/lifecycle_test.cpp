@@ -15,6 +15,7 @@
 #include "boardlib/lifecycle/board_open.h"
 #include "sim/ec/sim_registry.h"
 #include "tests/boardlib/simulated_board.h"
+#include "tests/support/case_name.h"
 #include "tests/support/temp_folder.h"
 
 namespace boardlib_test {
@@ -241,11 +242,7 @@ TEST_P(EveryGeneration, ExportsBeforeInitialisationAnswerNotInitialisedWithoutTr
 
 INSTANTIATE_TEST_SUITE_P(Kelvra, EveryGeneration, ::testing::ValuesIn(kGenerations),
                          [](const auto& test) {
-                             std::string name = test.param.configuration;
-                             for (auto& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             }
-                             return name;
+                             return test_support::case_name(test.param.configuration);
                          });
 
 TEST(FirmwareGeneration, MailboxTablesFromVersion1106On) {

@@ -63,7 +63,7 @@ struct Errors {
 };
 
 std::optional<int> guess(const Errors& e, bool lower = false) {
-    return eval::guess_metering_class(e.ratio, e.phase, lower, t::metering_class_order);
+    return eval::guess_metering_class(e.ratio, e.phase, lower);
 }
 
 TEST(ClassGuess, TheMostAccurateClassThatEveryPointMeetsStrictly) {

@@ -92,6 +92,7 @@ TEST_P(ModelSwitchOff, EveryControlOfTheTableEndsAsTheTableSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ModelSwitchOff,
-                         ::testing::Values(zlink::MODEL_P_ONLY, zlink::MODEL_M_ONLY));
+                         ::testing::Values(zlink::MODEL_P_ONLY, zlink::MODEL_M_ONLY),
+                         [](const auto& model) { return "model" + std::to_string(model.param); });
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "forms/form.h"
@@ -218,11 +219,12 @@ TEST_P(SerialLinkModelQuery, TheCurrentBoardAnswersWithTwoWordEvents) {
     EXPECT_TRUE(simulator.stop_cleanly());
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, SerialLinkModelQuery,
-                         ::testing::Values(ModelCase{{}, static_cast<float>(zlink::MODEL_FULL)},
-                                           ModelCase{
-                                               {QStringLiteral("--model"), QStringLiteral("6")},
-                                               static_cast<float>(zlink::MODEL_M_ONLY)}));
+INSTANTIATE_TEST_SUITE_P(
+    Models, SerialLinkModelQuery,
+    ::testing::Values(ModelCase{{}, static_cast<float>(zlink::MODEL_FULL)},
+                      ModelCase{{QStringLiteral("--model"), QStringLiteral("6")},
+                                static_cast<float>(zlink::MODEL_M_ONLY)}),
+    [](const auto& test) { return "model" + std::to_string(static_cast<int>(test.param.model)); });
 
 // Emptying the receive buffer drops the words that came while the program was busy, also those
 // not handed to the serial control yet; a word sent after it comes through alone.
@@ -243,13 +245,16 @@ TEST_F(SerialLinkPty, EmptyingTheBufferDropsWhatCameAndWasNotHandedOverYet) {
     const zlink::WordBytes fresh = zlink::encode_word(zlink::CUR_MODEL_REPLY);
     ASSERT_TRUE(line.write(fresh));
     EXPECT_TRUE(gui_test::wait_until([&] { return !form.words.empty(); }, kWaitMs));
-    gui_test::wait_until([] { return false; }, 100);  // anything else would come meanwhile
+    // Everything written has been read by now; whatever it brought is delivered next.
+    ASSERT_TRUE(line.wait_until_taken());
+    QCoreApplication::processEvents();
     EXPECT_EQ(form.decoded(), (std::vector<float>{zlink::CUR_MODEL_REPLY}));
     EXPECT_EQ(form.Comm.InBufferCount(), 0);
 }
 
-// A handler sleeps; a word comes on the line early in the sleep and a timer falls due later in
-// it. Once the handler has returned, the word is handled before the tick, as they came.
+// A handler is busy; a word comes on the line and a timer falls due after it, both before the
+// handler ends with a sleep. Once the handler has returned, the word is handled before the
+// tick, as they came.
 TEST_F(SerialLinkPty, AWordThatCameDuringASleepGoesBeforeATickThatCameLater) {
     BareLine line;
     ASSERT_TRUE(line.ok());
@@ -263,11 +268,17 @@ TEST_F(SerialLinkPty, AWordThatCameDuringASleepGoesBeforeATickThatCameLater) {
         form.Comm.Input();
         order.push_back("word");
     };
-    const platform::TimerId timer = runtime.start_timer(150, [&] { order.push_back("tick"); });
+    platform::TimerId timer = 0;
     runtime.post([&] {
         const zlink::WordBytes bytes = zlink::encode_word(zlink::CUR_MODEL_REPLY);
         ASSERT_TRUE(line.write(bytes));
-        runtime.sleep(400);
+        ASSERT_TRUE(line.wait_until_taken());
+        constexpr platform::Millis kTickAfter = 1;
+        timer = runtime.start_timer(kTickAfter, [&] { order.push_back("tick"); });
+        // The tick is due before the handler ends, so the loop finds it waiting.
+        const QDeadlineTimer due(kTickAfter + 1);
+        while (!due.hasExpired()) std::this_thread::yield();
+        runtime.sleep(0);
         order.push_back("handler end");
     });
     runtime.schedule_delivery();
@@ -278,7 +289,7 @@ TEST_F(SerialLinkPty, AWordThatCameDuringASleepGoesBeforeATickThatCameLater) {
               (std::vector<std::string>{"handler end", "word", "tick"}));
 }
 
-// Two boards answer while a handler sleeps: their words are handled after it in the order in
+// Two boards answer while a handler is busy: their words are handled after it in the order in
 // which they came, whichever line was opened first.
 TEST_F(SerialLinkPty, WordsOfTwoLinesThatCameDuringASleepKeepTheirOrder) {
     for (bool current_first : {true, false}) {
@@ -308,9 +319,10 @@ TEST_F(SerialLinkPty, WordsOfTwoLinesThatCameDuringASleepKeepTheirOrder) {
         runtime.post([&] {
             const zlink::WordBytes bytes = zlink::encode_word(1.5f);
             ASSERT_TRUE(first.write(bytes));
-            runtime.sleep(100);
+            ASSERT_TRUE(first.wait_until_taken());
             ASSERT_TRUE(second.write(bytes));
-            runtime.sleep(100);
+            ASSERT_TRUE(second.wait_until_taken());
+            runtime.sleep(0);
         });
         runtime.schedule_delivery();
         EXPECT_TRUE(gui_test::wait_until([&] { return order.size() >= 2; }, kWaitMs));

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/link_codes.h"
@@ -263,8 +264,11 @@ TEST_P(ProtectiveVerdictTest, AGoodAndABadProtectiveCtAndTheirVerdicts) {
 
 INSTANTIATE_TEST_SUITE_P(GoodAndBad, ProtectiveVerdictTest,
                          ::testing::Values(Verdict{60, "√", "变比测试结束！ 评估通过。", "通过"},
-                                           Verdict{60.9, "×", "变比测试结束！ 评估失败。",
-                                                   "失败"}));
+                                           Verdict{60.9, "×", "变比测试结束！ 评估失败。", "失败"}),
+                         [](const auto& verdict) {
+                             return std::string_view(verdict.param.ratio_mark) == "√" ? "Pass"
+                                                                                      : "Fail";
+                         });
 
 TEST_F(RatioStageTest, AMeteringCtWithALowerLimitBurdenFillsBothRowsAndGetsItsClassGuessed) {
     Nameplate n{"M", "?", "300", "5", "10", "0.8", "120", 2.5F, 1.0F};

@@ -5,6 +5,9 @@
 // result of the sample workbooks was looked at through LibreOffice: write_report_samples.)
 
 #include <algorithm>
+#include <set>
+#include <string>
+#include <variant>
 
 #include "sheets/page_fit.h"
 #include "tests/report_pages/page_fixture.h"
@@ -53,21 +56,38 @@ std::vector<std::pair<int, int>> printed_pages(const sheets::Worksheet& sheet) {
     return pages;
 }
 
+// The rows of a sheet whose column A holds `text`, as the file holds them.
+std::set<int> rows_reading(const sheets::Worksheet& sheet, const std::string& text) {
+    std::set<int> rows;
+    for (const auto& [row, cells] : sheet.rows()) {
+        const auto a = cells.find(1);
+        if (a == cells.end()) continue;
+        const auto* value = std::get_if<std::string>(&a->second.value);
+        if (value != nullptr && *value == text) rows.insert(row);
+    }
+    return rows;
+}
+
 TEST_F(PrintedPages, EveryReportPageOnAPrintedPageOfItsOwn) {
     struct Case {
         Sample sample;
-        std::set<int> breaks_after;  // the footers' second rows
+        std::size_t pages;  // report pages, each ending in its footer
     };
     const Case cases[] = {
-        {{"P", "5P", "C-O", true}, {48, 98, 149, 201, 252}},
-        {{"M", "0.2S", "C-O", true}, {48, 97, 149}},
-        // The largest page 1 pushes its footer to rows 49 and 50 and the error page down; the
-        // visible report of a transient class ends after its excitation page.
-        {{"TPY", "TPY", "C-O-C-O", true}, {50, 100, 149}},
-        {{"TPX", "TPX", "C-O", false}, {48, 98, 149}},
+        {{"P", "5P", "C-O", true}, 5},
+        {{"M", "0.2S", "C-O", true}, 3},
+        // The largest page 1 pushes its footer down a row or two and the error page with it;
+        // the visible report of a transient class ends after its excitation page.
+        {{"TPY", "TPY", "C-O-C-O", true}, 3},
+        {{"TPX", "TPX", "C-O", false}, 3},
     };
     for (const Case& c : cases) {
         const auto file = saved(c.sample);
+        // Each page ends with the footer's second row, the note on what the report covers; the
+        // break follows it.
+        const std::set<int> footers =
+            rows_reading(file->sheet("Report"), "本报告仅对所测互感器负责。");
+        EXPECT_EQ(footers.size(), c.pages) << c.sample.ct_class;
         for (const char* name : {"Report", "Report_simple"}) {
             const sheets::Worksheet& sheet = file->sheet(name);
             const sheets::PageSetup& setup = sheet.page_setup();
@@ -77,7 +97,7 @@ TEST_F(PrintedPages, EveryReportPageOnAPrintedPageOfItsOwn) {
             EXPECT_EQ(setup.paper, 9);
             EXPECT_TRUE(setup.fit_to_width);
             EXPECT_EQ(setup.fit_to_height, report_sheet ? 0 : 1);
-            EXPECT_EQ(setup.breaks_after, report_sheet ? c.breaks_after : std::set<int>{});
+            EXPECT_EQ(setup.breaks_after, report_sheet ? footers : std::set<int>{});
             if (!report_sheet) continue;
             // Fitting to the width never enlarges: each page fits at full size.
             EXPECT_GE(setup.top_bottom_margin, sheets::kLeastTopBottomMargin);

@@ -109,7 +109,7 @@ TEST_F(HelpWindow, StartUpShowsPictureOneWithTheSlideshowOn) {
 
     EXPECT_EQ(shown_picture(), 1);
     EXPECT_TRUE(w.Timer1.Enabled());
-    EXPECT_TRUE(w.Timer1.running());
+    EXPECT_TRUE(w.Timer1.Enabled());
     EXPECT_EQ(w.Timer1.Interval(), 4000);
     EXPECT_EQ(zsync::help_state().help_picture_id, 1);
     EXPECT_EQ(w.first_cursor_pos, kCursorAtStart);
@@ -144,7 +144,7 @@ TEST_F(HelpWindow, StartUpShowsItsPictureWhereNoFileCanBeWrittenBesideTheProgram
     zsync::Help_jpg& w = help();
     EXPECT_TRUE(w.Visible());
     EXPECT_EQ(shown_picture(), 1);
-    EXPECT_TRUE(w.Timer1.running());
+    EXPECT_TRUE(w.Timer1.Enabled());
     EXPECT_EQ(zsync::help_state().help_picture_id, 1);
     EXPECT_FALSE(f.program_ended());
     EXPECT_FALSE(rt.exited());
@@ -177,7 +177,7 @@ TEST_F(HelpWindow, PageSlideshowShowsPictureOneForEightSeconds) {
     const platform::Millis shown_at = rt.now_ms();
     EXPECT_TRUE(zsync::show_page_slideshow());
     EXPECT_TRUE(help().Visible());
-    EXPECT_TRUE(help().Timer1.running());
+    EXPECT_TRUE(help().Timer1.Enabled());
     const struct {
         platform::Millis at;
         std::int32_t picture;

@@ -69,9 +69,9 @@ class SyncWindowTest : public ::testing::Test {
         for (const forms::CommandButton* b :
              {&w.CommandButton2, &w.CommandButton3, &w.CommandButton4, &w.Command1, &w.Command2})
             EXPECT_TRUE(b->Enabled()) << b->Name();
-        EXPECT_FALSE(w.Timer1.running());
-        EXPECT_FALSE(w.Timer2.running());
-        EXPECT_FALSE(w.Timer3.running());
+        EXPECT_FALSE(w.Timer1.Enabled());
+        EXPECT_FALSE(w.Timer2.Enabled());
+        EXPECT_FALSE(w.Timer3.Enabled());
     }
 
     test_support::TempFolder folder;

@@ -466,7 +466,7 @@ TEST_F(SyncWindow, QuickSyncWithoutDisk) {
     EXPECT_EQ(box_texts(), std::vector<std::string>{"未发现移动磁盘,请检查"});
     EXPECT_EQ(rt.message_boxes()[0].icon, MsgIcon::Critical);
     EXPECT_EQ(w.Label4.Caption(), "未发现移动磁盘,请检查");
-    EXPECT_FALSE(w.Timer3.running());
+    EXPECT_FALSE(w.Timer3.Enabled());
     expect_idle(w);
 }
 

@@ -57,7 +57,7 @@ class WiringChooser : public test_support::ProgramHarness {
     Seen seen() {
         Seen s;
         s.picture = shown_picture();
-        s.slideshow = zsync::help_window() != nullptr && zsync::help_window()->Timer1.running();
+        s.slideshow = zsync::help_window() != nullptr && zsync::help_window()->Timer1.Enabled();
         if (zsync::select_help* c = zsync::chooser_window()) {
             for (forms::CommandButton* b :
                  {&c->CommandButton1, &c->CommandButton2, &c->CommandButton3, &c->CommandButton4})
@@ -204,7 +204,7 @@ TEST_F(WiringChooser, ChooserButtonsShowTheirPicturesAndEveryWayOutEnablesTheMai
         EXPECT_EQ(zsync::chooser_window(), nullptr);
         EXPECT_TRUE(f.Enabled());
         EXPECT_EQ(shown_picture(), c.picture);
-        EXPECT_FALSE(zsync::help_window()->Timer1.running());
+        EXPECT_FALSE(zsync::help_window()->Timer1.Enabled());
     }
     for (bool by_close_box : {false, true}) {
         reset();

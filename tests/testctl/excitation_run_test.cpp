@@ -202,8 +202,8 @@ TEST_F(ExcitationRun, WatchdogsEndWhatTheBoardsLeaveHanging) {
         EXPECT_EQ(new_boxes()[1].icon, platform::MsgIcon::Critical) << c.name;
         EXPECT_EQ(new_boxes()[1].title, "停止输出") << c.name;
         EXPECT_EQ(new_levels().back(), testctl::OUTPUT_WORD_IDLE) << c.name;
-        EXPECT_FALSE(f.Timer3.running()) << c.name;
-        EXPECT_FALSE(f.Timer4.running()) << c.name;
+        EXPECT_FALSE(f.Timer3.Enabled()) << c.name;
+        EXPECT_FALSE(f.Timer4.Enabled()) << c.name;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "app/hot_keys.h"
 #include "link/link_codes.h"
 #include "tests/link/board_words_fixture.h"
+#include "tests/support/case_name.h"
 
 namespace testctl_test {
 namespace {
@@ -198,7 +199,7 @@ TEST_P(StopInFlightOf, TheTestStoppedWhileEachOfItsWordsIsOnTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTest, StopInFlightOf, ::testing::ValuesIn(kTests),
-                         [](const auto& test_info) { return std::to_string(test_info.index); });
+                         [](const auto& test) { return test_support::case_name(test.param.name); });
 
 }  // namespace
 }  // namespace testctl_test
