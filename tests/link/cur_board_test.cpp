@@ -130,7 +130,8 @@ TEST_F(CurBoardTest, ModelSevenWhileATestRunsStopsItFirst) {
     EXPECT_EQ(rt.port(4).written_values(), std::vector<float>{CUR_STOP_RATIO_STAGE});
     EXPECT_EQ(new_box_texts(),
               (std::vector<std::string>{"变比测试结束！", "程序版本与装置型号不匹配！"}));
-    EXPECT_EQ(new_levels(), (std::vector<std::uint32_t>{0xFF, 0xFF}));
+    // Idle at the reply (which ends the test), after the stop, and with the model word.
+    EXPECT_EQ(new_levels(), (std::vector<std::uint32_t>{0xFF, 0xFF, 0xFF}));
     EXPECT_EQ(f.ratio_running, 0);
     EXPECT_EQ(f.io_mode, 0);
 }
@@ -156,7 +157,10 @@ TEST_F(CurBoardTest, ASecondErrorWhileStoppingIsContained) {
     f.MSComm1.set_PortOpen(false);  // the demagnetisation stop cannot reach the waveform board
     cur_says({CUR_MODEL_REPLY, 40000.0f});
     rt.advance(1000);
-    EXPECT_EQ(new_box_texts(), std::vector<std::string>{"测试出现异常！ 电流,错误码 6。"});
+    // The reply ends the test and its stop fails on the closed port; the model word beyond 16
+    // bits fails next: one message for each, nothing left running.
+    EXPECT_EQ(new_box_texts(), (std::vector<std::string>{"测试出现异常！ 电流,错误码 8018。",
+                                                         "测试出现异常！ 电流,错误码 6。"}));
     ASSERT_FALSE(new_levels().empty());
     EXPECT_EQ(new_levels().back(), 0xFFu);
     EXPECT_EQ(f.demag_running, 0);
