@@ -60,7 +60,14 @@ bool Form1::cur_identity_block() {
     switch (zlink::marker_step(rx.value, zlink::CUR_MODEL_REPLY, rx.identity_marker)) {
         case zlink::MarkerStep::Code:
             Timer6.set_Enabled(false);
-            return false;
+            // A reply while a test runs ends it at once, like a stop: the output goes idle with
+            // the model word anyway. The code is no word of the test: no pending marker takes
+            // it as its value and no acknowledgement counts it.
+            if (any_test_runs()) {
+                write_output_word(testctl::OUTPUT_WORD_IDLE);
+                end_test_abnormally();
+            }
+            return true;
         case zlink::MarkerStep::Value:
             return take_model_word(rx.value);
         case zlink::MarkerStep::None:
@@ -76,6 +83,10 @@ bool Form1::take_model_word(float word) {
         end_for_unsupported_model();
         return true;
     }
+    // The output is idle now: a test that runs would go on measuring nothing and report a
+    // result taken with the output off. It ends like a stop, without a verdict (started while
+    // the model word was on its way).
+    if (any_test_runs()) end_test_abnormally();
     offer_classes_of_model();
     switch_off_for_model();
     return false;
