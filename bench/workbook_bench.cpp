@@ -1,7 +1,9 @@
-// Time of a whole CT report workbook: the template read, the data sheet filled, the pages
-// assembled with their charts, and the file saved; against the writer library writing the same
-// workbook on its own, in the same run: like for like (every cell with its format, merged areas,
-// sizes, page setup, pictures and charts, laid out beforehand) and the cells' values alone.
+// Time of the program's own CT report workbook (the sample CT of the report tests: class P,
+// every content option, the summary sheet with its charts): the whole build (the template read,
+// the data sheet filled, the pages and the summary sheet assembled with their charts, the file
+// saved), its parts, and against it the writer library writing the same finished workbook on its
+// own, in the same run: like for like (every cell with its format, merged areas, sizes, page
+// setup, pictures and charts, laid out beforehand) and the cells' values alone.
 // The template is taken from ZEM_TEMPLATE or resources/tmp.xlsx of the source tree.
 
 #include <benchmark/benchmark.h>
@@ -9,12 +11,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <string>
 
-#include "bench/ct_workbook_sample.h"
 #include "bench/direct_writer.h"
+#include "reports/ct_workbook_build.h"
 #include "sheets/workbook.h"
 #include "sheets/xlsx_reader.h"
 #include "sheets/xlsx_writer.h"
+#include "tests/report_pages/sample_test_values.h"
 
 namespace {
 
@@ -27,25 +32,29 @@ std::string output_path(const char* name) {
     return (std::filesystem::temp_directory_path() / name).string();
 }
 
-void CtWorkbookBuildAndSave(benchmark::State& state) {
-    const std::string path = output_path("zem_bench_ct_workbook.xlsx");
-    for (auto _ : state) {
-        auto book = bench::build_ct_workbook(template_path());
-        sheets::save_xlsx(*book, path);
-    }
-    std::filesystem::remove(path);
+reports::CtWorkbookJob sample_job(const std::string& path) {
+    return report_samples::ct_job(template_path(), path, "P", "5P", "C-O");
 }
-BENCHMARK(CtWorkbookBuildAndSave)->Unit(benchmark::kMillisecond);
 
-// The program's own build sequence on the same test, with the pages it has.
-void CtWorkbookSequence(benchmark::State& state) {
-    const std::string path = output_path("zem_bench_ct_sequence.xlsx");
-    const reports::CtWorkbookJob job = bench::ct_workbook_job(template_path(), path);
-    bench::NoProgress progress;
-    for (auto _ : state) reports::build_ct_workbook(job, progress);
+// The finished workbook as the program saved it, read back: what the writer benchmarks write.
+std::unique_ptr<sheets::Workbook> program_workbook() {
+    const std::string path = output_path("zem_bench_program.xlsx");
+    report_samples::NoWindow window;
+    reports::build_ct_workbook(sample_job(path), window);
+    auto book = sheets::open_xlsx(path);
+    std::filesystem::remove(path);
+    return book;
+}
+
+// The program's whole build, as the operator's save runs it.
+void CtWorkbookBuild(benchmark::State& state) {
+    const std::string path = output_path("zem_bench_ct_workbook.xlsx");
+    const reports::CtWorkbookJob job = sample_job(path);
+    report_samples::NoWindow window;
+    for (auto _ : state) reports::build_ct_workbook(job, window);
     std::filesystem::remove(path);
 }
-BENCHMARK(CtWorkbookSequence)->Unit(benchmark::kMillisecond);
+BENCHMARK(CtWorkbookBuild)->Unit(benchmark::kMillisecond);
 
 // Its parts: reading the template, and saving the built workbook.
 void TemplateRead(benchmark::State& state) {
@@ -54,7 +63,7 @@ void TemplateRead(benchmark::State& state) {
 BENCHMARK(TemplateRead)->Unit(benchmark::kMillisecond);
 
 void SaveBuiltWorkbook(benchmark::State& state) {
-    const auto book = bench::build_ct_workbook(template_path());
+    const auto book = program_workbook();
     const std::string path = output_path("zem_bench_save.xlsx");
     for (auto _ : state) sheets::save_xlsx(*book, path);
     std::filesystem::remove(path);
@@ -63,7 +72,7 @@ BENCHMARK(SaveBuiltWorkbook)->Unit(benchmark::kMillisecond);
 
 // The same workbook through the writer library alone, like for like with SaveBuiltWorkbook.
 void WriterLibraryLikeForLike(benchmark::State& state) {
-    const auto book = bench::build_ct_workbook(template_path());
+    const auto book = program_workbook();
     const bench::DirectPlanPtr plan = bench::plan_direct_writing(*book);
     const std::string path = output_path("zem_bench_direct.xlsx");
     for (auto _ : state) {
@@ -76,7 +85,7 @@ BENCHMARK(WriterLibraryLikeForLike)->Unit(benchmark::kMillisecond);
 // The same cells' values and formulas through the writer library alone (no formats, merges or
 // charts): what the library costs for the cells alone.
 void WriterLibrarySameCells(benchmark::State& state) {
-    const auto book = bench::build_ct_workbook(template_path());
+    const auto book = program_workbook();
     const std::string path = output_path("zem_bench_raw.xlsx");
     for (auto _ : state) {
         lxw_workbook* wb = workbook_new(path.c_str());

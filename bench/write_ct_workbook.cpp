@@ -1,29 +1,22 @@
-// Writes a full-size CT workbook to a path, to look at it in a spreadsheet application or
-// convert it:
-//   write_ct_workbook <template.xlsx> <output.xlsx>             pages laid out by the sample
-//   write_ct_workbook --sequence <template.xlsx> <output.xlsx>  the program's build sequence
+// Writes the CT workbook that the program builds for the sample CT of the report tests (class
+// P, every content option), to look at it in a spreadsheet application or convert it:
+//   write_ct_workbook <template.xlsx> <output.xlsx>
 
 #include <cstdio>
 #include <exception>
-#include <string>
 
-#include "bench/ct_workbook_sample.h"
-#include "sheets/xlsx_writer.h"
+#include "reports/ct_workbook_build.h"
+#include "tests/report_pages/sample_test_values.h"
 
 int main(int argc, char** argv) {
-    const bool sequence = argc == 4 && std::string(argv[1]) == "--sequence";
-    if (argc != 3 && !sequence) {
-        std::fprintf(stderr,
-                     "usage: write_ct_workbook [--sequence] <template.xlsx> <output.xlsx>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: write_ct_workbook <template.xlsx> <output.xlsx>\n");
         return 2;
     }
     try {
-        if (sequence) {
-            bench::NoProgress progress;
-            reports::build_ct_workbook(bench::ct_workbook_job(argv[2], argv[3]), progress);
-        } else {
-            sheets::save_xlsx(*bench::build_ct_workbook(argv[1]), argv[2]);
-        }
+        report_samples::NoWindow window;
+        reports::build_ct_workbook(report_samples::ct_job(argv[1], argv[2], "P", "5P", "C-O"),
+                                   window);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "write_ct_workbook: %s\n", e.what());
         return 1;

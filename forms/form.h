@@ -65,6 +65,9 @@ class Form : public Control {
     bool UnloadForm(int unload_mode = kUnloadFromCode);
     // Visible = true shows the form (loading it first), Visible = false hides it.
     void set_Visible(bool v);
+    // Draws the window now with what its controls hold, also inside a handler that does not
+    // return to the event loop for a while (a long build that shows its progress).
+    void Refresh() { notify(Prop::Redraw); }
 
     Event<> Load;
     Event<int&> Unload;            // Cancel

@@ -97,6 +97,8 @@ enum class Prop {
     WindowState,
     BorderStyle,
     TopMost,
+    // no value: the form asks to be drawn now (Refresh)
+    Redraw,
 };
 
 }  // namespace forms

@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "gui/binding_factory.h"
+#include "gui/draw_now.h"
 #include "gui/key_codes.h"
 #include "gui/qt_style.h"
 #include "gui/qt_text.h"
@@ -334,6 +335,9 @@ void FormView::show_form_property(Prop p) {
             if (shown) w->show();
             break;
         }
+        case Prop::Redraw:
+            if (w->isVisible()) draw_window_now(*w);
+            break;
         case Prop::WindowState:
             if (form_->WindowState() == 1)
                 w->showMinimized();

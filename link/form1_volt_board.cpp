@@ -138,6 +138,7 @@ bool Form1::volt_load_block() {
     end_dialogue();
     burden_running = 0;
     link_state.fzzkdy = volt.value;
+    link_state.burden_measured = {link_state.fzzkdy, link_state.fzzkdl};
     if (!is_reading(link_state.fzzkdy) || link_state.fzzkdy < 0.01f) {
         link_gap();
         Command18_Click();

@@ -117,6 +117,12 @@ struct RatioStageState {
     float regulation_emf = 0;  // EMF of the last regulation sample [V]
 };
 
+// One reading of the burden test: the voltage with the current taken before it.
+struct BurdenReading {
+    float volts = 0;
+    float amps = 0;
+};
+
 struct LinkState {
     // Where the running test's dialogue with the boards stands (link/dialogue.h).
     Step step = Step::Idle;
@@ -144,8 +150,10 @@ struct LinkState {
     float pt_secondary_voltage = 0;  // PT secondary voltage (volts)
     float fzzkdy = 0;                // burden voltage (V)
     float fzzkdl = 0;                // burden current (A)
-    float coarse_ratio = 0;          // ratio of the last fast ratio test
-    float excitation_freq = 0;       // frequency word of the excitation run
+    // The last burden reading, kept for the report after the stop has cleared the two above.
+    BurdenReading burden_measured;
+    float coarse_ratio = 0;     // ratio of the last fast ratio test
+    float excitation_freq = 0;  // frequency word of the excitation run
     // Winding resistance referred to 75 degC (ohm), set when the demagnetisation is set up.
     double rct_75 = 0;
     WindingResistanceStage dc;

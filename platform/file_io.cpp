@@ -96,6 +96,12 @@ int make_temporary_beside(const stdfs::path& file, std::string& temp) {
 }
 
 bool replace_file(const stdfs::path& file, std::string_view bytes) {
+    return replace_file_with(file,
+                             [&](int fd, const std::string&) { return write_all(fd, bytes); });
+}
+
+bool replace_file_with(const stdfs::path& file,
+                       const std::function<bool(int fd, const std::string& temp)>& fill) {
     struct stat old_stat {};
     const bool exists = ::stat(file.c_str(), &old_stat) == 0;
     // A read-only file stays as it is, whoever runs the program.
@@ -107,7 +113,7 @@ bool replace_file(const stdfs::path& file, std::string_view bytes) {
     if (fd < 0) return false;
     const mode_t mode = exists ? (old_stat.st_mode & 07777) : 0644;
     // The data is on disk before the new name is.
-    const bool ok = ::fchmod(fd, mode) == 0 && write_all(fd, bytes) && ::fdatasync(fd) == 0;
+    const bool ok = ::fchmod(fd, mode) == 0 && fill(fd, temp) && ::fdatasync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!ok || !closed || ::rename(temp.c_str(), file.c_str()) != 0) {
         ::unlink(temp.c_str());

@@ -1,6 +1,6 @@
 #pragma once
 // Whole-file reading and replacing for the program's own small files (zemtest.conf, the
-// profile files "Autoflag.ini" and "timer.ini").
+// profile files "Autoflag.ini" and "timer.ini"), and replacing for the report workbooks.
 //
 // - Reading takes only a regular file of a sane size: a FIFO, a device (/dev/zero) or a huge
 //   file would hang the program or eat its memory.
@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -32,6 +33,13 @@ FileRead read_regular_file(const std::filesystem::path& file, std::uintmax_t max
 // Replaces `file` by `bytes` (creating it when missing); false, leaving everything as it was,
 // when the file may not be written or any step fails.
 bool replace_file(const std::filesystem::path& file, std::string_view bytes);
+
+// The same for a file that a writer fills itself: `fill` writes the temporary beside `file`,
+// through its open descriptor `fd` or by its path `temp` (a library that takes a file name
+// rewrites the same file), and says whether that went well; the data is then flushed before
+// the file takes its name. A `fill` that throws leaves the temporary behind: catch inside it.
+bool replace_file_with(const std::filesystem::path& file,
+                       const std::function<bool(int fd, const std::string& temp)>& fill);
 
 // A fresh temporary beside `file`, named as replace_file names them; its open descriptor (or -1)
 // and its path in `temp`.

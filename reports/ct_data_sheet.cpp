@@ -192,7 +192,7 @@ void write_raw_data(Writer& w, const CtRawData& v) {
         {507, 3, "fzzkdl", v.fzzkdl},
         {501, 6, "bbdy(0)", v.bbdy[0]},
         {502, 6, "bbipndy", v.bbipndy},
-        {503, 6, "bbisndy(0)", v.bbisndy0},
+        {503, 6, "bbisndy(0)", v.bbisndy[0]},
         {504, 6, "bbisndl(0)", v.bbisndl[0]},
         {505, 6, "bbisnuixwtime(0)", v.bbisnuixwtime[0]},
         {506, 6, "bbisndlgltime(0)", v.bbisndlgltime[0]},

@@ -118,12 +118,16 @@ struct ErrorCurves {
     std::vector<double> m10, zl10, m5, zl5;
 };
 
-// The raw values of the ratio, winding-resistance and burden tests, as the link kept them.
+// The raw values of the winding-resistance, burden and ratio tests, as the program kept them:
+// index 0 of the per-sample arrays is the preliminary sample of the ratio stage, index k ratio
+// step k; the regulation samples are one per regulated step. The evaluation's EMF/current
+// tables stay empty where it never filled them.
 struct CtRawData {
-    float rctdy = 0, lici_rct = 0, total_rctdy = 0, fzzkdy = 0, fzzkdl = 0;
-    float bbipndy = 0, bbisndy0 = 0, czbbdyerci = 0;
+    float rctdy = 0, lici_rct = 0, total_rctdy = 0;  // DC winding voltage, current, total voltage
+    float fzzkdy = 0, fzzkdl = 0;                    // the last burden reading: volts, amps
+    float czbbdyerci = 0, bbipndy = 0;               // ratio secondary and primary voltage
     std::array<float, 11> bbdy{}, bbdyjsz{}, bbisndl{}, bbisnuixwtime{}, bbisndlgltime{};
-    std::array<float, 10> bbisnccdl{}, bbisnuixwcctime{}, bbisndlglcctime{};
+    std::array<float, 10> bbisndy{}, bbisnccdl{}, bbisnuixwcctime{}, bbisndlglcctime{};
     std::array<sheets::CellValue, 7> jcbbdy, jcbbxxdy, jcbbisndl, jcbbxxisndl;
 };
 

@@ -40,8 +40,7 @@ bool is_transient_class(const std::string& ct_class) {
 // One step of the progress window; some steps first bring it to the front again.
 void progress_step(CtWorkbookProgress& progress, int step) {
     if (step == 4 || step == 6 || step == 9 || step == 16) progress.bring_to_front();
-    progress.set_bar(step);
-    progress.set_label(progress_caption(step));
+    progress.show(step, progress_caption(step));
 }
 
 void finish_sheets(CtWorkbookBuild& build, const CtWorkbookValues& values) {
@@ -72,7 +71,7 @@ void build_from_template(sheets::Workbook& book, const CtWorkbookJob& job,
     sheets::Worksheet& data = data_sheet(build);
     data.activate();
     progress.bring_to_front();
-    progress.set_label("开始生成报告...");
+    progress.show(kFirstStep, "开始生成报告...");
 
     fill_ct_data_sheet(job.data, data, [&] { progress_step(progress, 4); });
     progress_step(progress, 6);
@@ -124,16 +123,14 @@ std::string progress_caption(int step) {
 
 void build_ct_workbook(const CtWorkbookJob& job, CtWorkbookProgress& progress) {
     progress.open();
-    progress.set_bar(kFirstStep);
-    progress.set_label("报告生成中...");
-    progress.set_label(progress_caption(kFirstStep));
+    progress.show(kFirstStep, "报告生成中...");
+    progress.show(kFirstStep, progress_caption(kFirstStep));
 
     const std::unique_ptr<sheets::Workbook> book = in_stage(
         CtWorkbookStage::OpenTemplate, [&] { return sheets::open_xlsx(job.template_path); });
     in_stage(CtWorkbookStage::Build, [&] { build_from_template(*book, job, progress); });
     in_stage(CtWorkbookStage::Save, [&] { sheets::save_xlsx(*book, job.file_path); });
-    progress.set_bar(kLastStep);
-    progress.set_label(progress_caption(kLastStep));
+    progress.show(kLastStep, progress_caption(kLastStep));
     progress.close();
 }
 

@@ -23,8 +23,9 @@ class CtWorkbookProgress {
     virtual void open() = 0;
     // Given the focus and shown again, in front of the other windows.
     virtual void bring_to_front() = 0;
-    virtual void set_bar(int value) = 0;
-    virtual void set_label(const std::string& caption) = 0;
+    // The bar at `bar` under `caption`, both on the screen before the build goes on: the build
+    // does not return to the event loop until it ends.
+    virtual void show(int bar, const std::string& caption) = 0;
     virtual void close() = 0;
 };
 

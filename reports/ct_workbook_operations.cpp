@@ -5,6 +5,7 @@
 #include <string>
 
 #include "reports/ct_workbook_pages.h"
+#include "reports/pages/block_copy.h"
 #include "sheets/range.h"
 #include "sheets/workbook.h"
 #include "vb/error.h"
@@ -29,7 +30,7 @@ sheets::Worksheet& summary_sheet(CtWorkbookBuild& build) {
 }
 
 void copy_block(CtWorkbookBuild& build, std::string_view block, std::string_view destination) {
-    block_library(build).range(block).copy_to(report_sheet(build).range(destination));
+    copy_library_block(build.book, block, report_sheet(build), destination);
 }
 
 void copy_block_at_row(CtWorkbookBuild& build, std::string_view block, int row) {

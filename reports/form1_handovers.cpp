@@ -26,21 +26,14 @@ void Form1::pt_excel(const std::string& day) {
         reports::pt_workbook_file_name(Text39.Text(), std::to_string(report_state.pt_count));
 
     reports::Form2Progress progress;
-    progress.open();
-    progress.set_bar(2);
-    progress.set_label("报告生成中......");
     try {
-        reports::write_pt_workbook(values, (program_folder / "tmp.xlsx").string(),
-                                   platform::host_path(workbook).string(),
-                                   [&] { progress.set_label("开始生成报告..."); });
+        reports::build_pt_workbook(values, (program_folder / "tmp.xlsx").string(),
+                                   platform::host_path(workbook).string(), progress);
     } catch (const std::exception& error) {
         progress.close();
         warn(std::string("PT报表生成出错：") + error.what() + "\n报告文件已保存，报表未生成！");
         return;
     }
-    progress.set_bar(20);
-    progress.set_bar(0);
-    progress.close();
     platform::runtime().open_document(workbook);
 }
 

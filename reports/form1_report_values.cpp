@@ -3,6 +3,7 @@
 // and the PT workbook from pt_report_values().
 
 #include <algorithm>
+#include <array>
 
 #include "app/form1.h"
 #include "app/modules.h"
@@ -34,26 +35,57 @@ std::vector<float> floats(const Source& source) {
 }
 
 reports::CtSettingsTexts settings_texts(Form1& f) {
-    return {f.Combo8.Text(),  f.Combo6.Text(),
-            f.Combo7.Text(),  f.Combo4.Text(),
-            f.Combo1.Text(),  f.Combo3.Text(),
-            f.Combo5.Text(),  f.Combo2.Text(),
-            f.Text68.Text(),  f.Combo11.Text(),
-            f.Text69.Text(),  f.Combo12.Text(),
-            f.Combo15.Text(), f.Text19.Text(),
-            f.Text58.Text(),  f.Text59.Text(),
-            f.Text60.Text(),  f.Text61.Text(),
-            f.Text30.Text(),  {f.Combo20[0].Text(), f.Combo20[1].Text(), f.Combo20[2].Text()},
-            f.Combo9.Text()};
+    return {.frequency = f.Combo8.Text(),
+            .primary = f.Combo6.Text(),
+            .secondary = f.Combo7.Text(),
+            .power_factor = f.Combo4.Text(),
+            .burden_va = f.Combo1.Text(),
+            .accuracy = f.Combo3.Text(),
+            .alf_fs = f.Combo5.Text(),
+            .extension = f.Combo2.Text(),
+            .ktd = f.Text68.Text(),
+            .tp = f.Combo11.Text(),
+            .ts = f.Text69.Text(),
+            .kssc = f.Combo12.Text(),
+            .duty_cycle = f.Combo15.Text(),
+            .t_al1 = f.Text19.Text(),
+            .t1 = f.Text58.Text(),
+            .t2 = f.Text59.Text(),
+            .t_al2 = f.Text60.Text(),
+            .tfr = f.Text61.Text(),
+            .temperature = f.Text30.Text(),
+            .winding = {f.Combo20[0].Text(), f.Combo20[1].Text(), f.Combo20[2].Text()},
+            .standard = f.Combo9.Text()};
 }
 
 reports::CtResultTexts result_texts(Form1& f) {
-    return {f.Text1.Text(),   f.Text2.Text(),  f.Text27.Text(), f.Text16.Text(), f.Text24.Text(),
-            f.Combo13.Text(), f.Text70.Text(), f.Text40.Text(), f.Text41.Text(), f.Text65.Text(),
-            f.Text67.Text(),  f.Text3.Text(),  f.Text15.Text(), f.Text18.Text(), f.Text6.Text(),
-            f.Text7.Text(),   f.Text22.Text(), f.Text5.Text(),  f.Text4.Text(),  f.Text56.Text(),
-            f.Text32.Text(),  f.Text33.Text(), f.Text34.Text(), f.Text23.Text(), f.Text35.Text(),
-            f.Text66.Text(),  f.Text71.Text()};
+    return {.knee_volts = f.Text1.Text(),
+            .knee_amps = f.Text2.Text(),
+            .polarity = f.Text27.Text(),
+            .rct75 = f.Text16.Text(),
+            .rct = f.Text24.Text(),
+            .rct_reference = f.Combo13.Text(),
+            .rct_converted = f.Text70.Text(),
+            .burden = f.Text40.Text(),
+            .burden_va = f.Text41.Text(),
+            .eal = f.Text65.Text(),
+            .alf = f.Text67.Text(),
+            .composite = f.Text3.Text(),
+            .fs = f.Text15.Text(),
+            .ts = f.Text18.Text(),
+            .lu = f.Text6.Text(),
+            .ktd = f.Text7.Text(),
+            .peak_error = f.Text22.Text(),
+            .ls = f.Text5.Text(),
+            .kr = f.Text4.Text(),
+            .kssc = f.Text56.Text(),
+            .ratio = f.Text32.Text(),
+            .ratio_error = f.Text33.Text(),
+            .phase = f.Text34.Text(),
+            .turns_ratio = f.Text23.Text(),
+            .turns_error = f.Text35.Text(),
+            .guess_ratio = f.Text66.Text(),
+            .coarse_ratio = f.Text71.Text()};
 }
 
 reports::ExcitationPoints excitation_points(const Form1& f) {
@@ -61,12 +93,54 @@ reports::ExcitationPoints excitation_points(const Form1& f) {
             floats(f.exc_ipeak), f.uin};
 }
 
-// The burden test's raw values; the ratio and winding-resistance stages keep none yet, so
-// their cells hold 0.
+// Steps of each burden in the evaluation's EMF/current tables (elements 1 to 5).
+constexpr int kStepsPerBurden = 5;
+
+// An EMF/current table of the ratio evaluation as the report lists it: elements 0 to `last`
+// (-1: none) as numbers, the others empty, as never filled.
+std::array<sheets::CellValue, 7> emf_table(const std::array<float, 7>& table, int last) {
+    std::array<sheets::CellValue, 7> cells;
+    for (int k = 0; k <= last; ++k) {
+        cells[static_cast<std::size_t>(k)] =
+            static_cast<double>(table[static_cast<std::size_t>(k)]);
+    }
+    return cells;
+}
+
+// The raw values of the winding-resistance, burden and ratio tests, as the link and the ratio
+// evaluation keep them.
 reports::CtRawData raw_data(const Form1& f) {
+    const zlink::LinkState& link = f.link_state;
+    const eval::RatioStageData& stage = link.ratio.data;
+    const eval::RatioResults& ratio = f.ct_results.ratio;
     reports::CtRawData raw;
-    raw.fzzkdy = f.link_state.fzzkdy;
-    raw.fzzkdl = f.link_state.fzzkdl;
+    raw.rctdy = link.dc.winding_volts;
+    raw.lici_rct = link.dc.dc_current;
+    raw.total_rctdy = link.dc.total_volts;
+    // The burden test's stop clears its values on the link; the report shows what was measured.
+    raw.fzzkdy = link.burden_measured.volts;
+    raw.fzzkdl = link.burden_measured.amps;
+    raw.czbbdyerci = link.volt.czbbdyerci;
+    raw.bbipndy = stage.bbipndy;
+    raw.bbdy = stage.bbdy;
+    raw.bbdyjsz = stage.bbdyjsz;
+    raw.bbisndl = stage.bbisndl;
+    raw.bbisnuixwtime = stage.bbisnuixwtime;
+    raw.bbisndlgltime = stage.bbisndlgltime;
+    raw.bbisndy = stage.bbisndy;
+    raw.bbisnccdl = link.ratio.bbisnccdl;
+    raw.bbisnuixwcctime = link.ratio.bbisnuixwcctime;
+    raw.bbisndlglcctime = link.ratio.bbisndlglcctime;
+    // Before the first evaluation the tables hold nothing; each evaluation fills the origin and
+    // the five rated-burden steps, and the lower-limit steps when the test measured them.
+    const bool evaluated = ratio.emf_table_count > 0;
+    const bool lower_burden = ratio.emf_table_count > kStepsPerBurden;
+    const int rated_last = evaluated ? kStepsPerBurden : -1;
+    const int lower_last = !evaluated ? -1 : lower_burden ? kStepsPerBurden : 0;
+    raw.jcbbdy = emf_table(ratio.jcbbdy, rated_last);
+    raw.jcbbisndl = emf_table(ratio.jcbbisndl, rated_last);
+    raw.jcbbxxdy = emf_table(ratio.jcbbxxdy, lower_last);
+    raw.jcbbxxisndl = emf_table(ratio.jcbbxxisndl, lower_last);
     return raw;
 }
 
@@ -150,8 +224,7 @@ reports::PtReportValues Form1::pt_report_values() {
     v.ratio = Text38.Text();
     v.polarity = Text31.Text();
     v.ratio_error = Text72.Text();
-    // The PT winding resistance is kept by the PT test once it exists; until then it is 0.
-    v.sec_rct = 0;
+    v.sec_rct = sec_rct;
     v.excitation = excitation_points(*this);
     return v;
 }

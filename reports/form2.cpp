@@ -49,12 +49,13 @@ void Form2Progress::bring_to_front() {
     window_->Show();
 }
 
-void Form2Progress::set_bar(int value) {
-    if (window_) window_->ProgressBar1.set_Value(value);
-}
-
-void Form2Progress::set_label(const std::string& caption) {
-    if (window_) window_->Label1.set_Caption(caption);
+// The caption first: the bar's move draws the window, which must show the two together. A
+// caption under an unmoved bar is drawn by the refresh.
+void Form2Progress::show(int bar, const std::string& caption) {
+    if (!window_) return;
+    window_->Label1.set_Caption(caption);
+    window_->ProgressBar1.set_Value(bar);
+    window_->Refresh();
 }
 
 void Form2Progress::close() {

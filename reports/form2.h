@@ -35,8 +35,7 @@ class Form2Progress : public CtWorkbookProgress {
 
     void open() override;
     void bring_to_front() override;
-    void set_bar(int value) override;
-    void set_label(const std::string& caption) override;
+    void show(int bar, const std::string& caption) override;
     void close() override;
 
     // The window while it is open, else nullptr.

@@ -98,6 +98,9 @@ struct Axis {
     LineFormat minor_gridline_format;
     ScaleType scale = ScaleType::Linear;
     bool reverse = false;
+    // Tick labels at the low end of the other axis (below a plot that reaches below 0), not
+    // beside the line where the axes cross.
+    bool labels_low = false;
     bool operator==(const Axis&) const = default;
 };
 

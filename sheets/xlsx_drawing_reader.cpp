@@ -142,6 +142,8 @@ Axis read_axis(const XmlNode& ax) {
         if (const XmlNode* o = scaling->child("orientation"))
             axis.reverse = o->attr("val") == "maxMin";
     }
+    if (const XmlNode* labels = ax.child("tickLblPos"))
+        axis.labels_low = labels->attr("val") == "low";
     return axis;
 }
 

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <exception>
 #include <filesystem>
 #include <iterator>
 #include <map>
 #include <system_error>
 #include <vector>
 
+#include "platform/file_io.h"
 #include "sheets/error.h"
 #include "sheets/formula.h"
 #include "sheets/workbook.h"
@@ -436,6 +438,7 @@ class Writer {
         }
         if (a.scale == ScaleType::Logarithmic) chart_axis_set_log_base(axis, 10);
         if (a.reverse) chart_axis_set_reverse(axis);
+        if (a.labels_low) chart_axis_set_label_position(axis, LXW_CHART_AXIS_LABEL_POSITION_LOW);
     }
 
     void write_chart(const Worksheet& sheet, lxw_worksheet* ws, const Chart& chart) {
@@ -537,19 +540,20 @@ void save_xlsx(const Workbook& book, const std::string& path) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
         fail("the folder of the workbook does not exist: " + folder.string());
-    fs::path partial = target;
-    partial += ".part";
-    try {
-        Writer(book, partial.string()).write();
-    } catch (...) {
-        fs::remove(partial, ec);
-        throw;
-    }
-    fs::rename(partial, target, ec);
-    if (ec) {
-        fs::remove(partial, ec);
-        fail("the workbook cannot be saved as " + path);
-    }
+    // Written beside the file and flushed to the disk before it takes the name, as the report
+    // files are: a power cut leaves the old file or the new one, never a cut one.
+    std::exception_ptr failure;
+    const bool placed = platform::replace_file_with(target, [&](int, const std::string& temp) {
+        try {
+            Writer(book, temp).write();
+            return true;
+        } catch (...) {
+            failure = std::current_exception();
+            return false;
+        }
+    });
+    if (failure) std::rethrow_exception(failure);
+    if (!placed) fail("the workbook cannot be saved as " + path);
 }
 
 }  // namespace sheets

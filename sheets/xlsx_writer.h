@@ -13,8 +13,8 @@ class Workbook;
 inline constexpr const char* kChartValuesSheet = "_chart_values";
 
 // Writes the whole file or nothing: the workbook goes to a temporary file beside the path,
-// which then replaces the path. A sheets::Error when the folder is missing or the file cannot
-// be written.
+// flushed to the disk, which then replaces the path (an existing read-only file stays). A
+// sheets::Error when the folder is missing or the file cannot be written.
 void save_xlsx(const Workbook& book, const std::string& path);
 
 }  // namespace sheets

@@ -1,10 +1,8 @@
 #include "gui/bindings/progress_bar_binding.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTimer>
-#include <QWindow>
 #include <cmath>
+
+#include "gui/draw_now.h"
 
 namespace gui {
 
@@ -24,26 +22,6 @@ void ProgressBarBinding::show_specific(forms::Prop p) {
     share = std::clamp(share, 0.0, 1.0);
     widget_->setValue(static_cast<int>(std::lround(share * kSteps)));
     if (widget_->isVisible()) draw_window_now(*widget_->window());
-}
-
-// A progress bar moves while the program works without returning to the loop (the report
-// workbook is built in one handler): its window is drawn now, not after the work. A window
-// just shown is first waited for until the window system has put it on the screen (at most
-// kExposeWaitMs). No operator input is taken here, and the program's own deliveries wait for
-// the running handler.
-void ProgressBarBinding::draw_window_now(QWidget& window) {
-    QWindow* handle = window.windowHandle();
-    if (handle != nullptr && !handle->isExposed()) {
-        QObject wake;  // an event that ends the wait even if the window never shows
-        QTimer::singleShot(kExposeWaitMs, &wake, [] {});
-        QElapsedTimer waited;
-        waited.start();
-        while (!handle->isExposed() && waited.elapsed() < kExposeWaitMs) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                            QEventLoop::WaitForMoreEvents);
-        }
-    }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace gui

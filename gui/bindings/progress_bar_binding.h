@@ -20,9 +20,6 @@ class ProgressBarBinding : public ControlBinding {
     std::vector<forms::Prop> specific_props() const override { return {forms::Prop::Value}; }
 
   private:
-    static constexpr int kExposeWaitMs = 300;
-    static void draw_window_now(QWidget& window);
-
     forms::ProgressBar& bar_;
     QProgressBar* widget_;
 };

@@ -18,7 +18,8 @@ inline constexpr int kModelPOnly = 5;
 inline constexpr int kModelMOnly = 6;
 
 // Copies the library block (as the program passes it, "A400:Y413") to the sheet, its top-left
-// corner on `destination` ("a1"); a block or sheet the template lacks is a sheets::Error.
+// corner on `destination` ("a1"), with the heights the template gives its rows; a block or
+// sheet the template lacks is a sheets::Error.
 void copy_library_block(sheets::Workbook& book, std::string_view block, sheets::Worksheet& to,
                         std::string_view destination);
 

@@ -93,6 +93,8 @@ void error_chart_look(sheets::Chart& chart, const ErrorChartTitles& titles) {
     chart.title = titles.title;
     chart.category_axis.has_title = true;
     chart.category_axis.title = titles.category;
+    // The errors go below 0: the percentages stay under the plot, clear of the error labels.
+    chart.category_axis.labels_low = true;
     chart.value_axis.has_title = true;
     chart.value_axis.title = titles.value;
 }

@@ -130,4 +130,15 @@ void write_pt_workbook(const PtReportValues& v, const std::string& template_path
     sheets::save_xlsx(*book, path);
 }
 
+void build_pt_workbook(const PtReportValues& v, const std::string& template_path,
+                       const std::string& path, CtWorkbookProgress& progress) {
+    constexpr const char* kStarted = "开始生成报告...";
+    progress.open();
+    progress.show(2, "报告生成中......");
+    write_pt_workbook(v, template_path, path, [&] { progress.show(2, kStarted); });
+    progress.show(20, kStarted);
+    progress.show(0, kStarted);
+    progress.close();
+}
+
 }  // namespace reports

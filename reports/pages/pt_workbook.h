@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "reports/ct_workbook_build.h"
 #include "reports/pages/block_copy.h"
 #include "reports/pt_report.h"
 
@@ -23,5 +24,12 @@ void build_pt_report_sheet(const PtReportValues& v, sheets::Workbook& book);
 // written (the half-built workbook is dropped unsaved).
 void write_pt_workbook(const PtReportValues& v, const std::string& template_path,
                        const std::string& path, const std::function<void()>& template_opened = {});
+
+// The same build with its progress window, from opening the window to closing it. The PT build
+// shows no share: the bar stands at 2 under "报告生成中......" and then "开始生成报告..." once
+// the template is open, goes to 20 when the copy is written and back to 0 before the window
+// goes. A failure throws and leaves the window open: the caller closes it.
+void build_pt_workbook(const PtReportValues& v, const std::string& template_path,
+                       const std::string& path, CtWorkbookProgress& progress);
 
 }  // namespace reports

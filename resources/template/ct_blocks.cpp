@@ -65,7 +65,7 @@ void class_blocks(Author& a) {
     left(a, 17, "准确级:", "C15");
     right(a, 17, "ALF:", "C16");
     left(a, 18, "CT温度(°C):", "C31");
-    right(a, 18, "剩磁系数限值:", "C19");
+    right(a, 18, "扩展电流(%):", "C19");
     // TPY: rows 20-27; the duty-cycle block follows in rows 28-29.
     nameplate(a, 20);
     left(a, 24, "Ktd计算:", "C19");
@@ -134,7 +134,7 @@ void result_blocks(Author& a) {
     left(a, 61, "二次时间常数Ts:", "C43");
     right(a, 61, "Ktd:", "C45");
     left(a, 62, "峰瞬误差(ε^):", "C46");
-    right(a, 62, "Kssc:", "C42");
+    right(a, 62, "Kssc:", "E42");
     left(a, 63, "不饱和电感Lu:", "C44");
     right(a, 63, "饱和电感Ls:", "C47");
     // Class M: the security factor.
@@ -189,7 +189,9 @@ void footer(Author& a) {
     a.put(81, "I", "审核:", Look::Footer, 3);
     a.put(81, "L", "", Look::Footer, 5);
     a.put(81, "Q", "日期:", Look::Footer, 3);
-    a.put(81, "T", shown("C3"), Look::Footer, 5);
+    // Shared by the CT and the PT report: each build writes only its own test date (C3, C231),
+    // the other stays empty.
+    a.put(81, "T", "=Sheet1!$C$3&Sheet1!$C$231&\"\"", Look::Footer, 5);
     a.put(82, "A", "本报告仅对所测互感器负责。", Look::Note, 24);
 }
 

@@ -1,4 +1,4 @@
-// The progress window of the report workbook is drawn, its text and its bar, while the
+// The progress window of the report workbooks is drawn, its caption with its bar, while a
 // workbook is built inside one handler, before the program returns to the loop.
 
 #include <gtest/gtest.h>
@@ -6,32 +6,31 @@
 #include <QEvent>
 #include <QLabel>
 #include <QObject>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "forms/command_button.h"
 #include "forms/layout_loader.h"
 #include "gui/app_shell.h"
+#include "gui/bindings/progress_bar_binding.h"
 #include "gui/qt_runtime.h"
 #include "platform/runtime.h"
+#include "reports/ct_workbook_build.h"
 #include "reports/form2.h"
+#include "reports/pages/pt_workbook.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/report_pages/sample_test_values.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 // The Qt runtime and the views of every loaded window, for one test.
 class ProgressWindow : public ::testing::Test {
@@ -53,35 +52,88 @@ class ProgressWindow : public ::testing::Test {
     platform::Runtime* saved_ = nullptr;
 };
 
-TEST_F(ProgressWindow, IsDrawnWhileTheWorkRunsWithoutTheLoop) {
-    {
-        gui::AppShell& shell = *shell_;
-        reports::Form2Progress progress;
-        progress.open();
-        const forms::Form* window = nullptr;
-        for (const forms::Form* form : forms::Forms()) {
+// What the progress window had on the screen each time its label or its bar was painted: the
+// bar's value (0 to 20) with the caption, each different pair once, in order.
+class PaintedSteps : public QObject {
+  public:
+    std::vector<std::pair<int, std::string>> seen;
+
+    // Watches the window of the next Form2 to open, from its first paint on.
+    void watch(gui::AppShell& shell) {
+        forms::Form* window = nullptr;
+        for (forms::Form* form : forms::Forms()) {
             if (form->Name() == "Form2") window = form;
         }
-        ASSERT_NE(window, nullptr);
+        if (window == nullptr) return;
         gui::FormView* view = shell.view(*window);
-        ASSERT_NE(view, nullptr);
-        auto* label = view->window()->findChild<QLabel*>();
-        auto* bar = view->window()->findChild<QProgressBar*>();
-        ASSERT_NE(label, nullptr);
-        ASSERT_NE(bar, nullptr);
-        PaintCounter label_paints, bar_paints;
-        label->installEventFilter(&label_paints);
-        bar->installEventFilter(&bar_paints);
-        // The work: steps of the bar, no return to the loop in between.
-        progress.set_label("报告生成中...");
-        for (int step = 1; step <= 3; ++step) progress.set_bar(step);
-        EXPECT_GT(label_paints.paints, 0);
-        EXPECT_GT(bar_paints.paints, 0);
-        EXPECT_EQ(label->text().toStdString(), "报告生成中...");
-        EXPECT_EQ(view->window()->windowTitle().toStdString(), "报告生成中,请稍后");
-        label->removeEventFilter(&label_paints);
-        bar->removeEventFilter(&bar_paints);
-        progress.close();
+        if (view == nullptr) return;
+        label_ = view->window()->findChild<QLabel*>();
+        bar_ = view->window()->findChild<QProgressBar*>();
+        if (label_ == nullptr || bar_ == nullptr) return;
+        label_->installEventFilter(this);
+        bar_->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && label_ != nullptr && bar_ != nullptr) {
+            const int value = static_cast<int>(
+                std::lround(bar_->value() * 20.0 / gui::ProgressBarBinding::kSteps));
+            std::pair<int, std::string> now{value, label_->text().toStdString()};
+            if (seen.empty() || seen.back() != now) seen.push_back(std::move(now));
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QPointer<QLabel> label_;
+    QPointer<QProgressBar> bar_;
+};
+
+// The window opens, and the test starts watching it before anything is drawn in it.
+class WatchedProgress : public reports::Form2Progress {
+  public:
+    WatchedProgress(gui::AppShell& shell, PaintedSteps& painted)
+        : shell_(shell), painted_(painted) {}
+    void open() override {
+        reports::Form2Progress::open();
+        painted_.watch(shell_);
+    }
+
+  private:
+    gui::AppShell& shell_;
+    PaintedSteps& painted_;
+};
+
+// A real build of each workbook, run inside one call without the loop: every caption is on the
+// screen with its bar, none with the bar of another step, and the last one stays until the
+// window goes.
+TEST_F(ProgressWindow, EachCaptionIsPaintedWithItsBarDuringARealBuild) {
+    test_support::TempFolder folder;
+    const std::string tmpl = std::getenv("ZEM_TEMPLATE");
+    using Steps = std::vector<std::pair<int, std::string>>;
+    {
+        PaintedSteps painted;
+        WatchedProgress progress(*shell_, painted);
+        reports::build_ct_workbook(
+            report_samples::ct_job(tmpl, (folder.path() / "ct.xlsx").string(), "M", "0.2S", "C-O"),
+            progress);
+        const Steps expected = {{2, "报告生成中..."}, {2, "报告已完成10%"},  {2, "开始生成报告..."},
+                                {4, "报告已完成20%"}, {6, "报告已完成30%"},  {8, "报告已完成40%"},
+                                {9, "报告已完成45%"}, {12, "报告已完成60%"}, {16, "报告已完成80%"},
+                                {20, "报告已完成"}};
+        EXPECT_EQ(painted.seen, expected);
+    }
+    {
+        PaintedSteps painted;
+        WatchedProgress progress(*shell_, painted);
+        reports::build_pt_workbook(report_samples::pt_values(), tmpl,
+                                   (folder.path() / "pt.xlsx").string(), progress);
+        const Steps expected = {{2, "报告生成中......"},
+                                {2, "开始生成报告..."},
+                                {20, "开始生成报告..."},
+                                {0, "开始生成报告..."}};
+        EXPECT_EQ(painted.seen, expected);
     }
 }
 
@@ -103,7 +155,7 @@ Height = 450
         Command1.Click = [this] {
             UnloadForm(forms::kUnloadFromCode);
             progress.open();
-            for (int step = 1; step <= 3; ++step) progress.set_bar(step);
+            for (int step = 1; step <= 3; ++step) progress.show(step, "报告生成中...");
             progress.close();
             saved = true;
         };

@@ -106,6 +106,10 @@ TEST_F(ErrorPages, ClassM02SNamesLimitsFromCellsAndPlotsBothBurdens) {
     EXPECT_EQ(ratio.category_axis.title, "额定电流%");
     EXPECT_EQ(ratio.value_axis.title, "电流偏差[%]");
     EXPECT_EQ(phase.value_axis.title, "角度偏差[分]");
+    // The errors reach below 0: the percentages stand under the plot, not on the zero line.
+    EXPECT_TRUE(ratio.category_axis.labels_low);
+    EXPECT_TRUE(phase.category_axis.labels_low);
+    EXPECT_FALSE(ratio.value_axis.labels_low);
     ASSERT_EQ(ratio.series.size(), 4u);
     const std::vector<std::string> names = {"+0.2S", "-0.2S", "15VA", "3.75VA"};
     const std::vector<std::string> ratio_y = {"C359:G359", "C360:G360", "D57:H57", "D58:H58"};
@@ -202,6 +206,7 @@ TEST_F(ErrorPages, SinglePointChartsOfProtectiveAndTransientClasses) {
         if (c.charts < 2) continue;
         const sheets::Chart& phase = charts[1];
         EXPECT_EQ(phase.value_axis.title, "角度偏差 [分]");
+        EXPECT_TRUE(phase.category_axis.labels_low);
         if (c.phase_limit) {
             EXPECT_EQ(range_of(phase.series[0].values), c.phase_limit);
         } else {

@@ -2,6 +2,10 @@
 
 #include "reports/pages/report_page1.h"
 
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "reports/pages/error_pages.h"
 #include "sheets/palette.h"
 #include "tests/report_pages/page_fixture.h"
@@ -181,6 +185,40 @@ TEST_F(ReportPage1, LargestPageKeepsTheRatioBlockWholeAboveTheFooter) {
     ASSERT_NE(last_ratio_row, nullptr);
     EXPECT_EQ(last_ratio_row->value, book->sheet("Sheet2").find({71, 1})->value);
     EXPECT_TRUE(block_at(report, "A81:x82", 49));
+}
+
+// What a field of the report sheet shows: the data-sheet cell its formula names, read there.
+std::string shown_on_page(const sheets::Worksheet& page, sheets::Worksheet& data, int row,
+                          int col) {
+    const sheets::Cell* field = page.find({row, col});
+    if (field == nullptr) return "<nothing>";
+    static const std::regex shown(R"(^=Sheet1!\$([A-Z]+)\$([0-9]+)&""$)");
+    std::smatch m;
+    if (!std::regex_match(field->formula, m, shown)) return "<no field>";
+    return data.range(m[1].str() + m[2].str()).text();
+}
+
+// A TPY's transient results: the page shows the Kssc the evaluation measured beside its label,
+// and the rated Kssc of the nameplate under its own; the title row is as tall as its text.
+TEST_F(ReportPage1, TheTransientResultsShowTheMeasuredKssc) {
+    reports::CtReportValues v = report_samples::ct_values("TPY", "TPY");
+    v.settings.kssc = "10";
+    v.results.kssc = "5.655";
+    v.results.fs = "";
+    fill(v);
+    CtWorkbookValues in = report_samples::ct_inputs("TPY", "TPY");
+    ct_report_page_1(build, in);
+    std::vector<std::string> kssc;
+    for (const auto& [row, cells] : report.rows()) {
+        for (const auto& [col, cell] : cells) {
+            if (sheets::value_text(cell.value) == "Kssc:") {
+                kssc.push_back(shown_on_page(report, data, row, col + 6));
+            }
+        }
+    }
+    EXPECT_EQ(kssc, (std::vector<std::string>{"10", "5.655"}));
+    EXPECT_EQ(report.row_height(1), book->sheet("Sheet2").row_height(300));
+    EXPECT_GT(report.row_height(1), report.default_row_height());
 }
 
 }  // namespace

@@ -26,8 +26,7 @@ reports::CtWorkbookJob ct_job(const std::string& template_path, const std::strin
 struct NoWindow : reports::CtWorkbookProgress {
     void open() override {}
     void bring_to_front() override {}
-    void set_bar(int) override {}
-    void set_label(const std::string&) override {}
+    void show(int, const std::string&) override {}
     void close() override {}
 };
 

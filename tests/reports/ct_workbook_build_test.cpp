@@ -25,8 +25,9 @@ class RecordedProgress : public reports::CtWorkbookProgress {
   public:
     void open() override { events.push_back("open"); }
     void bring_to_front() override { events.push_back("front"); }
-    void set_bar(int value) override { events.push_back("bar " + std::to_string(value)); }
-    void set_label(const std::string& caption) override { events.push_back(caption); }
+    void show(int bar, const std::string& caption) override {
+        events.push_back(std::to_string(bar) + " " + caption);
+    }
     void close() override { events.push_back("close"); }
     std::vector<std::string> events;
 };
@@ -61,13 +62,20 @@ class CtWorkbookBuild : public ::testing::Test {
 TEST_F(CtWorkbookBuild, ProgressStepsShowTheirShareAndSomeComeToTheFrontFirst) {
     reports::build_ct_workbook(job, progress);
     // Without the error pages of a metering CT, step 9 is not taken.
-    const std::vector<std::string> expected = {"open",          "bar 2",         "报告生成中...",
-                                               "报告已完成10%", "front",         "开始生成报告...",
-                                               "front",         "bar 4",         "报告已完成20%",
-                                               "front",         "bar 6",         "报告已完成30%",
-                                               "bar 8",         "报告已完成40%", "bar 12",
-                                               "报告已完成60%", "front",         "bar 16",
-                                               "报告已完成80%", "bar 20",        "报告已完成",
+    const std::vector<std::string> expected = {"open",
+                                               "2 报告生成中...",
+                                               "2 报告已完成10%",
+                                               "front",
+                                               "2 开始生成报告...",
+                                               "front",
+                                               "4 报告已完成20%",
+                                               "front",
+                                               "6 报告已完成30%",
+                                               "8 报告已完成40%",
+                                               "12 报告已完成60%",
+                                               "front",
+                                               "16 报告已完成80%",
+                                               "20 报告已完成",
                                                "close"};
     EXPECT_EQ(progress.events, expected);
     const struct {
@@ -195,8 +203,7 @@ TEST(Form2Progress, TheWindowIsCentredWhileOpenAndGoneWhenClosed) {
     EXPECT_DOUBLE_EQ(window->Left(), (platform::screen().width - window->Width()) / 2);
     EXPECT_DOUBLE_EQ(window->Top(), (platform::screen().height - window->Height()) / 2);
     EXPECT_DOUBLE_EQ(window->ProgressBar1.Max(), 20);
-    progress.set_bar(8);
-    progress.set_label("报告已完成40%");
+    progress.show(8, "报告已完成40%");
     EXPECT_DOUBLE_EQ(window->ProgressBar1.Value(), 8);
     EXPECT_EQ(window->Label1.Caption(), "报告已完成40%");
     EXPECT_EQ(loaded_form2(), 1);

@@ -8,27 +8,20 @@
 
 #include "sheets/range.h"
 #include "sheets/workbook.h"
+#include "tests/report_pages/sample_test_values.h"
 #include "vb/error.h"
 
 namespace {
 
 using namespace sheets;
 
+// The sample CT of the report tests, with the values these tests probe: curve and user points
+// exact in single precision at the limits of the decimals, short error curves, blanks around the
+// grid texts, and a text and a number in the evaluation's tables.
 reports::CtReportValues sample() {
-    reports::CtReportValues v;
-    v.info.report_name = "R1";
-    v.info.test_date = "2024-05-01";
-    v.info.test_time = "10:20:30";
-    v.info.ct_serial = "S-7";
-    v.info.ct_model = "LMZ";
-    v.flags.ct_class = "P";
-    v.settings.accuracy = "5P";
-    v.settings.alf_fs = "10";
-    v.settings.temperature = "25";
-    v.settings.winding = {"1", "1", "2"};
+    reports::CtReportValues v = report_samples::ct_values("P", "5P");
     v.results.knee_volts = "850.3";
     v.results.knee_amps = "0.125";
-    v.results.rct_reference = "";
     v.excitation.uin = 2;
     v.excitation.urms = {1.5f, 1500.0625f, 15000.0625f};
     v.excitation.irms = {0.001f, 0.01f, 0.1f};
@@ -69,7 +62,7 @@ TEST_F(CtDataSheet, HeaderWithEmptyNamesGivesABlank) {
     EXPECT_EQ(text("C2"), " ");
     EXPECT_EQ(text("C4"), " ");
     EXPECT_EQ(text("C5"), " ");
-    EXPECT_EQ(text("C3"), "2024-05-01    10:20:30");
+    EXPECT_EQ(text("C3"), "2026-12-12    10:20:30");
     EXPECT_EQ(text("C6"), "template's version");  // no version line: left alone
     EXPECT_EQ(text("E4"), "");                    // no device identity: cleared
     EXPECT_EQ(text("C32"), "1S1   1S2");

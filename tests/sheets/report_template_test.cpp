@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "sheets/range.h"
 #include "sheets/xlsx_reader.h"
@@ -120,6 +124,133 @@ TEST_F(ReportTemplate, TheExcitationBlockBringsTheTwoShapesToTheReport) {
     report.delete_shape("Group 34");
     report.delete_shape("Group 16");
     EXPECT_TRUE(report.pictures().empty());
+}
+
+// The data-sheet cells the report blocks show, each with the labels that name its quantity (the
+// quantity as the data sheet holds it).
+struct Quantity {
+    const char* cell;
+    const char* what;
+    std::vector<std::string> labels;
+};
+const Quantity kQuantities[] = {
+    {"C2", "report name", {"报    告:"}},
+    {"C3", "test date and time", {"试验时间:", "报告日期:"}},
+    {"C4", "CT serial number", {"CT序号:"}},
+    {"C5", "CT model", {"CT型号:"}},
+    {"C6", "version line", {"软件版本:"}},
+    {"E4", "device model", {"仪器型号:"}},
+    {"E5", "device serial number", {"仪器编号:"}},
+    {"C8", "CT class", {"CT类型:"}},
+    {"C9", "rated frequency", {"额定频率(Hz):"}},
+    {"C10", "rated primary current", {"额定一次电流(A):"}},
+    {"C11", "rated secondary current", {"额定二次电流(A):"}},
+    {"C12", "rated burden", {"额定负荷(VA):"}},
+    {"C13", "power factor", {"功率因数:"}},
+    {"C15", "accuracy class", {"准确级:"}},
+    {"C16", "ALF or FS", {"ALF:", "FS:", "ALF/FS:"}},
+    {"C19", "extended rating or Ktd method", {"扩展电流(%):", "Ktd计算:"}},
+    {"C20", "rated Ktd", {"Ktd:"}},
+    {"C21", "Tp", {"Tp(ms):"}},
+    {"C22", "rated Ts", {"额定Ts(ms):"}},
+    {"C23", "rated Kssc", {"Kssc:"}},
+    {"C24", "duty cycle", {"工作循环:"}},
+    {"C25", "t'al", {"t'al(ms):"}},
+    {"C26", "t'", {"t'(ms):"}},
+    {"C27", "t''", {"t''(ms):"}},
+    {"C28", "t''al", {"t''al(ms):"}},
+    {"C29", "tfr", {"tfr(ms):"}},
+    {"C30", "rated Ktd again", {"Ktd(C-O-C-O):"}},
+    {"C31", "CT temperature", {"CT温度(°C):"}},
+    {"C32", "winding marks", {"绕组:", "绕    组:"}},
+    {"C33", "standard", {"执行标准:"}},
+    {"C36", "knee voltage", {"拐点电压:"}},
+    {"C37", "knee current", {"拐点电流:"}},
+    {"C38", "polarity", {"极性:"}},
+    {"C39", "winding resistance at 75 degC", {"Rct(75°C):"}},
+    {"C40", "burden impedance", {"负载阻抗(Ω):"}},
+    {"E40", "limiting EMF", {"二次极限电动势(V):", "等效二次极限电动势(V):"}},
+    {"G40", "burden in VA", {"负荷(VA):"}},
+    {"C41", "measured ALF", {"ALF:", "ALF实测:"}},
+    {"E41", "composite error", {"复合误差:", "复合误差(%):"}},
+    {"C42", "measured FS", {"仪表保安系数FS:"}},
+    {"E42", "measured Kssc", {"Kssc:"}},
+    {"C43", "Ts", {"二次时间常数:", "二次时间常数Ts:"}},
+    {"C44", "Lu", {"不饱和电感(H):", "不饱和电感Lu:"}},
+    {"C45", "measured Ktd", {"Ktd:"}},
+    {"C46", "peak instantaneous error", {"峰瞬误差(ε^):"}},
+    {"C47", "Ls", {"饱和电感(H):", "饱和电感Ls:"}},
+    {"C48", "Kr", {"剩磁系数Kr:"}},
+    {"C50", "ratio at rated burden", {"变比:"}},
+    {"C51", "ratio error", {"比差(%):"}},
+    {"C52", "phase displacement", {"角差(分):"}},
+    {"C53", "turns ratio", {"匝比:"}},
+    {"C54", "turns-ratio error", {"匝比误差(%):"}},
+    {"E54", "estimated ratio", {"猜变比:"}},
+    {"G54", "coarse ratio", {"粗测变比:"}},
+};
+
+// The data-sheet cell a field formula shows ("=Sheet1!$E$42&\"\"" gives "E42"), "" for another
+// content.
+std::string shown_cell(const std::string& formula) {
+    static const std::regex field(R"(^=Sheet1!\$([A-Z]+)\$([0-9]+)&""$)");
+    std::smatch m;
+    return std::regex_match(formula, m, field) ? m[1].str() + m[2].str() : "";
+}
+
+// Every field of the CT report blocks: a label in column A or M and, six columns on, the
+// data-sheet cell it shows; the label must name the quantity the data sheet keeps there.
+TEST_F(ReportTemplate, EveryLabelOfTheCtBlocksShowsTheCellOfItsQuantity) {
+    int fields = 0;
+    for (const auto& [row, cells] : library.rows()) {
+        const bool ct_block = row <= 82 || (row >= 300 && row <= 330);
+        if (!ct_block) continue;
+        for (int label_col : {1, 13}) {
+            const Cell* label = library.find({row, label_col});
+            const Cell* value = library.find({row, label_col + 6});
+            if (label == nullptr || value == nullptr || !label->formula.empty()) continue;
+            const std::string cell = shown_cell(value->formula);
+            if (cell.empty()) continue;
+            ++fields;
+            const std::string text = value_text(label->value);
+            const std::string at = to_a1(CellAddress{row, label_col});
+            const auto* q = std::find_if(std::begin(kQuantities), std::end(kQuantities),
+                                         [&](const Quantity& k) { return cell == k.cell; });
+            ASSERT_NE(q, std::end(kQuantities)) << at << " \"" << text << "\" shows " << cell;
+            EXPECT_NE(std::find(q->labels.begin(), q->labels.end(), text), q->labels.end())
+                << at << " \"" << text << "\" shows " << cell << ", the " << q->what;
+        }
+    }
+    EXPECT_EQ(fields, 144);
+    // The measured winding resistances stand beside labels the data sheet writes with them.
+    EXPECT_EQ(shown_cell(library.range("A310").formula()), "D39");
+    EXPECT_EQ(shown_cell(library.range("G310").formula()), "E39");
+    EXPECT_EQ(shown_cell(library.range("A311").formula()), "F39");
+    EXPECT_EQ(shown_cell(library.range("G311").formula()), "G39");
+}
+
+// The PT head shows each value beside the label the PT build writes in the same data-sheet row.
+TEST_F(ReportTemplate, EveryLabelOfThePtHeadIsItsValuesOwn) {
+    int fields = 0;
+    for (int row = 242; row <= 249; ++row) {
+        for (int label_col : {1, 13}) {
+            const std::string label = shown_cell(library.cells(row, label_col).formula());
+            const std::string value = shown_cell(library.cells(row, label_col + 6).formula());
+            if (label.empty() || value.empty()) continue;  // a heading over the whole row
+            ++fields;
+            EXPECT_EQ("C" + label.substr(1), value) << to_a1(CellAddress{row, label_col});
+            EXPECT_EQ(label[0], 'B');
+        }
+    }
+    EXPECT_EQ(fields, 12);
+}
+
+// The footer is shared by the CT and the PT report: its date shows the test date of either.
+TEST_F(ReportTemplate, TheSharedFooterShowsTheCtAndThePtTestDate) {
+    const std::string date = library.range("T81").formula();
+    EXPECT_NE(date.find("Sheet1!$C$3"), std::string::npos) << date;
+    EXPECT_NE(date.find("Sheet1!$C$231"), std::string::npos) << date;
+    EXPECT_EQ(library.range("Q81").text(), "日期:");
 }
 
 }  // namespace

@@ -136,7 +136,12 @@ TEST_F(XlsxRoundTrip, AFailedWriteLeavesAnEarlierFileAndNoPartialOne) {
         CellValue(std::string(40000, 'x')));  // too long for a cell
     EXPECT_THROW(save_xlsx(bad, path), Error);
     EXPECT_EQ(open_xlsx(path)->sheet("Sheet1").range("A1").text(), "kept");
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    // No temporary of the failed write is left beside it.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{std::filesystem::path(path).filename().string()});
 }
 
 TEST_F(XlsxRoundTrip, MissingOrDamagedFilesAreErrorsNotCrashes) {
