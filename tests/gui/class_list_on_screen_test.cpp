@@ -25,9 +25,9 @@ class ClassListOnScreen : public gui_test::MainWindowOnScreen {
         view_ = &show();
     }
     void keep(QWidget& widget, const std::string& name) {
-        if (const char* folder = std::getenv("ZEM_CLASS_SCREENSHOTS")) {
+        if (const char* shots = std::getenv("ZEM_CLASS_SCREENSHOTS")) {
             gui_test::wait_until([] { return false; }, 50);
-            gui_test::save_screen(widget, std::filesystem::path(folder) / name);
+            gui_test::save_screen(widget, std::filesystem::path(shots) / name);
         }
     }
     gui::FormView* view_ = nullptr;
@@ -45,7 +45,9 @@ TEST_F(ClassListOnScreen, TheOpenClassListHoldsTheModelsClassesAfterEveryStandar
         for (const char* standard : {"60044-6", "61869-2", "60044-1"}) {
             SCOPED_TRACE(standard);
             for (int i = 0; i < f.Combo9.ListCount(); ++i) {
-                if (f.Combo9.List(i) == standard) ASSERT_TRUE(f.Combo9.user_select(i));
+                if (f.Combo9.List(i) == standard) {
+                    ASSERT_TRUE(f.Combo9.user_select(i));
+                }
             }
             auto* combo = qobject_cast<QComboBox*>(view_->widget(f.Combo10));
             ASSERT_NE(combo, nullptr);
