@@ -17,8 +17,8 @@
 
 #include "app/form1.h"
 #include "gui/app_shell.h"
-#include "gui/qt_runtime.h"
 #include "gui/program.h"
+#include "gui/qt_runtime.h"
 #include "platform/runtime.h"
 
 namespace {
