@@ -17,7 +17,6 @@ inline constexpr std::int16_t kCursorStart = 340;
 inline constexpr int kCursorTop = 685;  // the line runs from its base up to here
 inline constexpr int kExcitationBase = 36;
 inline constexpr int kErrorCurveBase = 40;
-inline constexpr int kColumnPoints = 686;  // colours saved under the line, from its base up
 inline constexpr int kCursorStep = 3;
 // On an error curve the buttons run over the whole plot width, whatever the curve's extent.
 inline constexpr std::int16_t kErrorCurveRightLimit = 985;

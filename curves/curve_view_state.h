@@ -24,7 +24,7 @@ struct CurveViewState {
     std::array<float, 51> plot_amps{};
     double axis_i_min = 0, axis_i_max = 0;
     std::int16_t cursor_x = 0;
-    std::array<std::int32_t, 801> cursor_column{};  // colours under the cursor line
+    std::uint64_t cursor_line = 0;  // the picture's id of the drawn cursor line (0: none)
     double cursor_x_min = 0, cursor_x_max = 0;
     std::int16_t cursor_busy = 0;  // 1 while the readout boxes are written
 

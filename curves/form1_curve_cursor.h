@@ -1,7 +1,8 @@
 #pragma once
 // The cursor line on Picture1 and its readout, shared by every curve plot of the excitation
 // page (the excitation view of the CT evaluation and the error-curve views). The line is moved
-// by putting back the colours saved under it, never by redrawing the plot.
+// by taking it back off the picture, which uncovers exactly what it hid, never by redrawing
+// the plot.
 
 #include <cstdint>
 
@@ -15,11 +16,10 @@ inline constexpr vb::Color kCursorLine = vb::RGB(255, 92, 92);
 // The line's lower end for the curve on show: 36 on the excitation curve, 40 on an error curve.
 int cursor_base(const app::Form1& f);
 
-// Places the cursor at x = 340: saves the colours under the line and draws it.
+// Places the cursor at x = 340 and draws its line.
 void place_cursor(app::Form1& f, int base);
 
-// Moves the line to `x`: restores the column at the old place, saves the one at the new place
-// (unless the place is the same) and draws the line there.
+// Moves the line to `x` (also to its own place: drawn again there).
 void move_cursor_line(app::Form1& f, std::int16_t x);
 
 // The excitation curve as the cursor reads it, lowest point first: Ipeak under "60044-6",

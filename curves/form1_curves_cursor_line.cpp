@@ -12,17 +12,9 @@ namespace curves::form1 {
 
 namespace {
 
-void save_column(app::Form1& f, int base) {
-    CurveViewState& v = f.curve_view;
-    for (int k = 0; k < kColumnPoints; ++k) {
-        v.cursor_column[std::size_t(k)] =
-            static_cast<std::int32_t>(f.Picture1.Point(v.cursor_x, base + k));
-    }
-}
-
 void draw_line(app::Form1& f, int base) {
-    const std::int16_t x = f.curve_view.cursor_x;
-    f.Picture1.Line(x, base, x, kCursorTop, kCursorLine);
+    CurveViewState& v = f.curve_view;
+    v.cursor_line = f.Picture1.RemovableLine(v.cursor_x, base, v.cursor_x, kCursorTop, kCursorLine);
 }
 
 int last_point(const app::Form1& f) {
@@ -37,23 +29,16 @@ int cursor_base(const app::Form1& f) {
 
 void place_cursor(app::Form1& f, int base) {
     f.curve_view.cursor_x = kCursorStart;
-    save_column(f, base);
     draw_line(f, base);
 }
 
+// Taking the old line back uncovers exactly the strip it hid and leaves nothing behind, so a
+// step costs the same however long the cursor has been moving.
 void move_cursor_line(app::Form1& f, std::int16_t x) {
     CurveViewState& v = f.curve_view;
-    const int base = cursor_base(f);
-    for (int k = 0; k < kColumnPoints; ++k) {
-        // Points outside the picture were read as -1: there is nothing to put back.
-        const std::int32_t colour = v.cursor_column[std::size_t(k)];
-        if (colour >= 0) f.Picture1.PSet(v.cursor_x, base + k, static_cast<vb::Color>(colour));
-    }
-    if (x != v.cursor_x) {
-        v.cursor_x = x;
-        save_column(f, base);
-    }
-    draw_line(f, base);
+    f.Picture1.TakeBack(v.cursor_line);
+    v.cursor_x = x;
+    draw_line(f, cursor_base(f));
 }
 
 CurvePoints excitation_curve_points(const app::Form1& f) {

@@ -2,14 +2,14 @@
 
 #include "curves/quick_add_hand_over.h"
 #include "curves/va_userdata.h"
-#include "sync/window_slot.h"
+#include "forms/window_slot.h"
 
 namespace curves {
 
 namespace {
 
-zsync::WindowSlot<VA_userdata>& slot() {
-    static zsync::WindowSlot<VA_userdata> windows;
+forms::WindowSlot<VA_userdata>& slot() {
+    static forms::WindowSlot<VA_userdata> windows;
     return windows;
 }
 

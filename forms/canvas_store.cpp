@@ -105,21 +105,33 @@ bool CanvasStore::SameFootprint::operator()(std::size_t ia, std::size_t ib) cons
 
 CanvasStore::CanvasStore() : opaque_at_(0, FootprintHash{&items_}, SameFootprint{&items_}) {}
 
+bool CanvasStore::hides_twins(std::size_t index) const {
+    return ids_[index] == 0 && is_copy_pen(items_[index]) && paints_footprint(items_[index]);
+}
+
+DrawnId CanvasStore::add_removable(Primitive p) {
+    const DrawnId id = next_id_++;
+    items_.push_back(std::move(p));
+    dropped_.push_back(false);
+    ids_.push_back(id);
+    return id;
+}
+
 void CanvasStore::add(Primitive p) {
     if (p.overlay()) {
         // The same overlay drawn again takes itself away, restoring exactly what it covered.
         for (std::size_t i = items_.size(); i-- > 0;) {
-            if (!dropped_[i] && items_[i] == p) {
+            if (!dropped_[i] && ids_[i] == 0 && items_[i] == p) {
                 drop(i);
                 return;
             }
         }
     }
-    const bool hides = is_copy_pen(p) && paints_footprint(p);
     const std::size_t index = items_.size();
     items_.push_back(std::move(p));
     dropped_.push_back(false);
-    if (!hides) return;
+    ids_.push_back(0);
+    if (!hides_twins(index)) return;
     std::optional<std::size_t> hidden;
     if (const auto it = opaque_at_.find(index); it != opaque_at_.end()) {
         hidden = *it;
@@ -127,6 +139,18 @@ void CanvasStore::add(Primitive p) {
     }
     opaque_at_.insert(index);
     if (hidden) drop(*hidden);  // last: it may compact, which renumbers the items
+}
+
+bool CanvasStore::take_back(DrawnId id) {
+    if (id == 0) return false;
+    // Removable items are few and usually the latest: look from the end.
+    for (std::size_t i = items_.size(); i-- > 0;) {
+        if (ids_[i] != id) continue;
+        if (dropped_[i]) return false;
+        drop(i);
+        return true;
+    }
+    return false;
 }
 
 void CanvasStore::drop(std::size_t index) {
@@ -143,6 +167,7 @@ bool CanvasStore::clear() {
     const bool had_live = live_count() > 0;
     items_.clear();
     dropped_.clear();
+    ids_.clear();
     dropped_count_ = 0;
     opaque_at_.clear();
     cells_ = Cells{};
@@ -151,17 +176,33 @@ bool CanvasStore::clear() {
 
 void CanvasStore::compact() const {
     if (dropped_count_ == 0) return;
-    DisplayList kept;
-    kept.reserve(live_count());
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (!dropped_[i]) kept.push_back(std::move(items_[i]));
+    // Only the items from the first dropped one on move; a cursor line taken back lies near
+    // the end, so painting after a cursor step costs no more than the items drawn after it.
+    const auto first = static_cast<std::size_t>(std::find(dropped_.begin(), dropped_.end(), true) -
+                                                dropped_.begin());
+    // The copy-pen items that move are forgotten under their old indexes first (the set
+    // finds them through their footprint, which must still be in place).
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        if (dropped_[i] || !hides_twins(i)) continue;
+        if (const auto at = opaque_at_.find(i); at != opaque_at_.end() && *at == i) {
+            opaque_at_.erase(at);
+        }
     }
-    items_ = std::move(kept);
-    dropped_.assign(items_.size(), false);
+    std::size_t kept = first;
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        if (dropped_[i]) continue;
+        if (i != kept) {
+            items_[kept] = std::move(items_[i]);
+            ids_[kept] = ids_[i];
+        }
+        ++kept;
+    }
+    items_.resize(kept);
+    ids_.resize(kept);
+    dropped_.assign(kept, false);
     dropped_count_ = 0;
-    opaque_at_.clear();
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-        if (is_copy_pen(items_[i]) && paints_footprint(items_[i])) opaque_at_.insert(i);
+    for (std::size_t i = first; i < items_.size(); ++i) {
+        if (hides_twins(i)) opaque_at_.insert(i);
     }
     cells_ = Cells{};  // the indexes moved: the cells are built again on the next read
 }

@@ -11,12 +11,16 @@
 //   through a grid of cells over the box.
 
 #include <cstddef>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
 #include "forms/drawing.h"
 
 namespace forms {
+
+// Names one drawn primitive for as long as the store keeps it; ids are never reused.
+using DrawnId = std::uint64_t;
 
 class CanvasStore {
   public:
@@ -26,6 +30,11 @@ class CanvasStore {
 
     // Adds p, or, for an overlay drawn a second time, removes its earlier twin.
     void add(Primitive p);
+    // Adds p so that take_back(id) removes it again.
+    DrawnId add_removable(Primitive p);
+    // Removes the removable primitive of that id, uncovering what lies beneath; false when the
+    // store no longer holds it (cleared, or taken back before).
+    bool take_back(DrawnId id);
     // Empties the store; returns false when it already was empty.
     bool clear();
     bool empty() const { return live_count() == 0; }
@@ -59,6 +68,7 @@ class CanvasStore {
     };
 
     std::size_t live_count() const { return items_.size() - dropped_count_; }
+    bool hides_twins(std::size_t index) const;
     void drop(std::size_t index);
     void compact() const;
     void update_cells(double box_width, double box_height) const;
@@ -68,6 +78,9 @@ class CanvasStore {
     // cells are built when a colour is next read.
     mutable DisplayList items_;
     mutable std::vector<bool> dropped_;
+    // Per item: its id (ascending; 0 for an item that cannot be taken back).
+    mutable std::vector<DrawnId> ids_;
+    DrawnId next_id_ = 1;
     mutable std::size_t dropped_count_ = 0;
     // The index of the copy-pen primitive now drawn at each footprint.
     mutable std::unordered_set<std::size_t, FootprintHash, SameFootprint> opaque_at_;

@@ -160,19 +160,35 @@ void PictureBox::add(Primitive p) {
     notify(Prop::Drawing);
 }
 
-void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<vb::Color> color,
-                      LineKind kind) {
-    const PrimitiveKind k = kind == LineKind::Line  ? PrimitiveKind::Line
-                            : kind == LineKind::Box ? PrimitiveKind::Box
-                                                    : PrimitiveKind::FilledBox;
-    Primitive p = pen(k, color.value_or(ForeColor()));
+Primitive PictureBox::line_primitive(double x1, double y1, double x2, double y2, vb::Color color,
+                                     PrimitiveKind kind) {
+    Primitive p = pen(kind, color);
     p.x1 = x1;
     p.y1 = y1;
     p.x2 = x2;
     p.y2 = y2;
     current_x_ = x2;
     current_y_ = y2;
-    add(std::move(p));
+    return p;
+}
+
+void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<vb::Color> color,
+                      LineKind kind) {
+    const PrimitiveKind k = kind == LineKind::Line  ? PrimitiveKind::Line
+                            : kind == LineKind::Box ? PrimitiveKind::Box
+                                                    : PrimitiveKind::FilledBox;
+    add(line_primitive(x1, y1, x2, y2, color.value_or(ForeColor()), k));
+}
+
+DrawnId PictureBox::RemovableLine(double x1, double y1, double x2, double y2, vb::Color color) {
+    const DrawnId id =
+        canvas_.add_removable(line_primitive(x1, y1, x2, y2, color, PrimitiveKind::Line));
+    notify(Prop::Drawing);
+    return id;
+}
+
+void PictureBox::TakeBack(DrawnId id) {
+    if (canvas_.take_back(id)) notify(Prop::Drawing);
 }
 
 void PictureBox::LineTo(double x2, double y2, std::optional<vb::Color> color) {

@@ -81,6 +81,10 @@ class PictureBox : public Control {
     // A line from (CurrentX, CurrentY).
     void LineTo(double x2, double y2, std::optional<vb::Color> color = {});
     void PSet(double x, double y, std::optional<vb::Color> color = {});
+    // A line like Line's that TakeBack removes again, showing exactly what it covered.
+    DrawnId RemovableLine(double x1, double y1, double x2, double y2, vb::Color color);
+    // Takes back a removable line; nothing when it is gone already (Cls, a new picture).
+    void TakeBack(DrawnId id);
     // Text at (CurrentX, CurrentY), top-left. With a new line, CurrentX returns to ScaleLeft
     // and CurrentY moves one line down; without, CurrentX moves past the text.
     void Print(const std::string& text, bool new_line = true);
@@ -105,6 +109,8 @@ class PictureBox : public Control {
 
   private:
     void add(Primitive p);
+    Primitive line_primitive(double x1, double y1, double x2, double y2, vb::Color color,
+                             PrimitiveKind kind);
     Primitive pen(PrimitiveKind kind, vb::Color color) const;
     double twips_per_unit() const;  // of a fixed ScaleMode
 

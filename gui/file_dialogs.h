@@ -1,5 +1,6 @@
 #pragma once
-// The operator's file and folder choosers. Paths are host paths; an empty result is a cancel.
+// The operator's file and folder choosers (Qt's own, in Chinese). Paths are host paths; an
+// empty result is a cancel.
 
 #include <QString>
 
@@ -7,6 +8,7 @@ class QWidget;
 
 namespace gui {
 
+// Starts in `initial_dir` when it exists.
 QString ask_open_file(QWidget* parent, const QString& title, const QString& initial_dir,
                       const QString& filters);
 // Starts at `start_folder` when it exists (no selection otherwise).

@@ -13,6 +13,7 @@
 #include "gui/key_state_tracker.h"
 #include "gui/qt_runtime.h"
 #include "gui/qt_style.h"
+#include "gui/qt_translations.h"
 #include "platform/config.h"
 #include "platform/diagnostics.h"
 #include "platform/paths.h"
@@ -30,6 +31,7 @@ void set_up_look() {
     QFont font(ui_font_family());
     font.setPixelSize(12);
     QApplication::setFont(font);
+    load_qt_translations();
 }
 
 int run_program() {

@@ -1,6 +1,7 @@
 // Form1: the CT save ("保存CT报告", and the report-save dialog's save). The date is read once;
 // the report file goes to the first free name of the day folder; a save that fails tells the
-// operator and leaves the counter where it was.
+// operator and leaves the counter where it was. A stored counter that is no number is told
+// once and the numbering goes on from the first numbered name.
 
 #include "app/form1.h"
 #include "app/modules.h"
@@ -49,9 +50,17 @@ void Form1::Command22_Click() {
     const bool spreadsheet = spreadsheet_present();
 
     if (!reports::ct_counter_number(report_state.ct_count)) {
-        warn("报告计数无效（Autoflag.ini [CT_Count]）：" + report_state.ct_count +
-             "\n报告未保存！");
-        return;
+        // A counter that is no number (a hand-edited or damaged settings file) must not stop
+        // every save: the report takes the first free numbered name, and the save stores a
+        // sound counter after it. Told once; the names taken are never written over.
+        if (!report_state.damaged_ct_count_told) {
+            platform::runtime().message_box(
+                "报告计数无效（Autoflag.ini [CT_Count]）：" + report_state.ct_count +
+                    "\n报告将以下一个空闲编号保存。",
+                platform::MsgButtons::OK, platform::MsgIcon::Information, "提示");
+            report_state.damaged_ct_count_told = true;
+        }
+        report_state.ct_count = std::string(reports::kCtCounterRestart);
     }
     if (!save_report_file(reports::kCtRoot, day, &Form1::ini_report, "CT_Count")) return;
     // The workbook of this save carries the counter of the file just written.

@@ -48,6 +48,9 @@ std::optional<std::int64_t> ct_counter_number(std::string_view text);
 std::optional<std::int16_t> pt_counter_number(std::string_view text);
 
 inline constexpr std::int64_t kCtCounterMax = 999'999'999;
+// Where the CT numbering goes on from when the stored counter is no number: the counter the
+// first report leaves.
+inline constexpr std::string_view kCtCounterRestart = "1";
 inline constexpr std::int64_t kPtCounterMax = 32767;
 
 }  // namespace reports

@@ -3,6 +3,7 @@
 // metering CT, brings back the stored lower-limit burden.
 
 #include "app/form1.h"
+#include "link/link_codes.h"
 #include "settings/burden_rules.h"
 #include "settings/entry_lists.h"
 
@@ -36,6 +37,11 @@ void Form1::Combo9_Click() {
     const auto standard = settings::classes_of_standard(Combo9.Text());
     if (!standard) return;
     Combo9.set_ToolTipText(std::string(standard->tool_tip));
+    // A set that tests only some classes keeps offering just those under every standard.
+    if (yjbm == zlink::MODEL_P_ONLY || yjbm == zlink::MODEL_M_ONLY) {
+        offer_classes_of_model();
+        return;
+    }
     Combo10.Clear();
     for (std::string_view ct_class : standard->classes) Combo10.AddItem(std::string(ct_class));
     Combo10.set_ListIndex(standard->selected);

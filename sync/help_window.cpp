@@ -1,13 +1,13 @@
 #include "sync/help_window.h"
 
-#include "sync/window_slot.h"
+#include "forms/window_slot.h"
 
 namespace zsync {
 
 namespace {
 
-WindowSlot<Help_jpg>& slot() {
-    static WindowSlot<Help_jpg> windows;
+forms::WindowSlot<Help_jpg>& slot() {
+    static forms::WindowSlot<Help_jpg> windows;
     return windows;
 }
 

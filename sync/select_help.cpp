@@ -1,17 +1,17 @@
 #include "sync/select_help.h"
 
+#include "forms/window_slot.h"
 #include "platform/screen.h"
 #include "sync/embedded_resources.h"
 #include "sync/help_slideshow.h"
-#include "sync/window_slot.h"
 #include "sync/wiring_choice.h"
 
 namespace zsync {
 
 namespace {
 
-WindowSlot<select_help>& slot() {
-    static WindowSlot<select_help> windows;
+forms::WindowSlot<select_help>& slot() {
+    static forms::WindowSlot<select_help> windows;
     return windows;
 }
 

@@ -32,6 +32,19 @@ std::string picked_path(const std::optional<std::string>& answer) {
     return platform::drive_map().windows_path(text).value_or(std::string{});
 }
 
+// The folder the chooser answered, as the program names it; a folder on none of the set's
+// drives cannot be taken, and the operator is told why rather than left with an empty box.
+std::string taken_folder(const std::optional<std::string>& answer) {
+    std::string path = picked_path(answer);
+    if (path.empty() && answer && !answer->empty()) {
+        platform::runtime().message_box("所选文件夹不在仪器的磁盘或U盘上，不能选用：\n" + *answer +
+                                            "\n请在报告文件夹或U盘中选择。",
+                                        platform::MsgButtons::OK, platform::MsgIcon::Information,
+                                        "提示");
+    }
+    return path;
+}
+
 }  // namespace
 
 std::string day_folder_name(const platform::LocalDateTime& day) {
@@ -190,7 +203,7 @@ void SYNC_folder::Form_Load() {
 }
 
 void SYNC_folder::Command1_Click() {
-    Text1.set_Text(picked_path(platform::runtime().browse_folder_at("选择文件夹...", kCtRoot)));
+    Text1.set_Text(taken_folder(platform::runtime().browse_folder_at("选择文件夹...", kCtRoot)));
     if (Text1.Text().empty()) {
         state_.source_size_mb = 0;
         Label3.set_Caption("请重新选择文件夹");
@@ -210,7 +223,7 @@ void SYNC_folder::Command1_Click() {
 }
 
 void SYNC_folder::Command2_Click() {
-    Text2.set_Text(picked_path(platform::runtime().browse_folder_at("选择文件夹...", kPtRoot)));
+    Text2.set_Text(taken_folder(platform::runtime().browse_folder_at("选择文件夹...", kPtRoot)));
     if (Text2.Text().empty()) {
         state_.target_free_mb = 0;
         Label4.set_Caption("请重新选择文件目录");

@@ -1,13 +1,13 @@
 #include "sync/sync_window.h"
 
-#include "sync/window_slot.h"
+#include "forms/window_slot.h"
 
 namespace zsync {
 
 namespace {
 
-WindowSlot<SYNC_folder>& slot() {
-    static WindowSlot<SYNC_folder> windows;
+forms::WindowSlot<SYNC_folder>& slot() {
+    static forms::WindowSlot<SYNC_folder> windows;
     return windows;
 }
 

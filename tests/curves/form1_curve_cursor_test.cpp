@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "curve_view_fixture.h"
@@ -266,6 +267,58 @@ TEST_F(CurveCursor, MovingTheLineRestoresThePlotUnderIt) {
     f.Picture1.MouseMove(0, 0, 600, 300);
     ASSERT_NE(f.curve_view.cursor_x, 340);
     EXPECT_NE(f.Picture1.Point(340, 500), vb::RGB(255, 92, 92));
+}
+
+// A step costs the same on every hold: the picture holds the plot and one line, however far
+// the line has travelled, so the front end paints no more on the tenth 3-s hold than on the
+// first, and the tenth moves exactly as the first did (the stages' times, up to the limit).
+// Back at its first place, the picture is what the view drew.
+TEST_F(CurveCursor, TheTenthHoldMovesAndDrawsAsTheFirst) {
+    inject_hand_curve();
+    show_error_curve(true, true);
+    app::Form1& f = *form;
+    const forms::DisplayList drawn = f.Picture1.display_list();
+    const auto back_to_start = [&] {
+        type(f.Text9, "2.5");  // ZL 2.5 lies at x = 340
+        ASSERT_EQ(f.curve_view.cursor_x, 340);
+    };
+    std::vector<platform::Millis> first_moves;
+    for (int h = 1; h <= 10; ++h) {
+        back_to_start();
+        std::vector<platform::Millis> moves;
+        std::size_t most_drawn = 0;
+        press(f.Command8);
+        std::int16_t x = f.curve_view.cursor_x;
+        for (platform::Millis t = 1; t <= 3000; ++t) {
+            rt.advance(1);
+            if (f.curve_view.cursor_x == x) continue;
+            moves.push_back(t);
+            x = f.curve_view.cursor_x;
+            most_drawn = std::max(most_drawn, f.Picture1.display_list().size());
+        }
+        release(f.Command8);
+        ASSERT_EQ(most_drawn, drawn.size()) << "hold " << h;
+        if (h == 1) first_moves = moves;
+        ASSERT_EQ(moves, first_moves) << "hold " << h;
+    }
+    // From 340 to the limit 985: 215 steps, the last at 875 + 200 * 5 ms.
+    EXPECT_EQ(first_moves.size(), 215U);
+    EXPECT_EQ(first_moves.back(), 1875);
+    back_to_start();
+    EXPECT_EQ(f.Picture1.display_list(), drawn);
+}
+
+// The line is taken off without a trace also where the plot has a line of its own exactly
+// under it: the plot's line shows again.
+TEST_F(CurveCursor, ThePlotsOwnLineUnderTheCursorShowsAgain) {
+    inject_hand_curve();
+    show_error_curve(true, true);
+    app::Form1& f = *form;
+    f.Picture1.Line(343, curves::kErrorCurveBase, 343, curves::kCursorTop, vb::RGB(0, 128, 0));
+    hold(f.Command8, 120);
+    EXPECT_EQ(f.Picture1.Point(343, 300), vb::RGB(255, 92, 92));
+    hold(f.Command7, 120);
+    EXPECT_EQ(f.Picture1.Point(343, 300), vb::RGB(0, 128, 0));
 }
 
 }  // namespace

@@ -164,4 +164,39 @@ TEST(CanvasStore, AnOverlayOverASystemColourShowsThePlainColourItMakes) {
               static_cast<long>(vb::system_color_to_rgb(vb::vbButtonFace) ^ 0xFFFFFFu));
 }
 
+// A removable line comes off by its id and leaves the store as it was, whatever it lay on
+// (its identical copy-pen twin included) and however often it moves; a later drawing over it
+// stays when it comes off, and an id that is gone takes nothing.
+TEST(CanvasStore, ARemovableLineComesOffWithoutATrace) {
+    PlotForm form;
+    forms::PictureBox& pic = form.Picture1;
+    const vb::Color green = vb::RGB(0, 128, 0), red = vb::RGB(255, 92, 92);
+    pic.Line(300, 40, 300, 685, green);  // the plot's own line, exactly where the cursor goes
+    pic.PSet(500, 300, vb::RGB(1, 2, 3));
+    const forms::DisplayList plot = pic.display_list();
+    forms::DrawnId line = pic.RemovableLine(300, 40, 300, 685, red);
+    EXPECT_EQ(pic.Point(300, 300), red);
+    for (int x = 303; x <= 600; x += 3) {
+        pic.TakeBack(line);
+        line = pic.RemovableLine(x, 40, x, 685, red);
+        ASSERT_LE(pic.display_list().size(), plot.size() + 1) << x;
+    }
+    EXPECT_EQ(pic.Point(500, 300), vb::RGB(1, 2, 3));
+    EXPECT_EQ(pic.Point(600, 300), red);
+    pic.PSet(600, 300, vb::RGB(4, 5, 6));  // drawn over the line: stays when the line goes
+    pic.TakeBack(line);
+    EXPECT_EQ(pic.Point(600, 300), vb::RGB(4, 5, 6));
+    EXPECT_EQ(pic.Point(600, 200), kPlotBack);
+    EXPECT_EQ(pic.Point(300, 300), green);
+    pic.TakeBack(line);  // again: nothing more comes off
+    pic.TakeBack(0);
+    EXPECT_EQ(pic.display_list().size(), plot.size() + 1);
+
+    const forms::DrawnId before_cls = pic.RemovableLine(700, 40, 700, 685, red);
+    pic.Cls();
+    pic.Line(100, 100, 200, 100, green);
+    pic.TakeBack(before_cls);
+    EXPECT_EQ(pic.display_list().size(), 1U);
+}
+
 }  // namespace

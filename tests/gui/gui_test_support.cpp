@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +33,8 @@ void quiet_messages(QtMsgType type, const QMessageLogContext& context, const QSt
 
 void ensure_application() {
     if (QApplication::instance() != nullptr) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen unless a run for screenshots chose a real display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quiet_messages);
     static int argc = 1;
     static char name[] = "gui_tests";
@@ -77,6 +80,14 @@ void when_modal_opens(std::function<void(QWidget*)> action, int timeout_ms) {
 
 bool save_screenshot(QWidget& widget, const std::filesystem::path& file) {
     return widget.grab().save(QString::fromStdString(file.string()), "PNG");
+}
+
+bool save_screen(QWidget& widget, const std::filesystem::path& file) {
+    QScreen* screen = widget.screen();
+    if (QGuiApplication::platformName() == QStringLiteral("offscreen") || screen == nullptr) {
+        return save_screenshot(widget, file);
+    }
+    return screen->grabWindow(0).save(QString::fromStdString(file.string()), "PNG");
 }
 
 }  // namespace gui_test

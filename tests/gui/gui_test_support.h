@@ -22,4 +22,8 @@ void when_modal_opens(std::function<void(QWidget*)> action, int timeout_ms = 200
 // Saves what the widget shows as a PNG file; false when it cannot be written.
 bool save_screenshot(QWidget& widget, const std::filesystem::path& file);
 
+// On a real display (a test run under an X server with a window manager) the whole screen, with
+// the window's frame and any open list or dialog; offscreen what the widget shows.
+bool save_screen(QWidget& widget, const std::filesystem::path& file);
+
 }  // namespace gui_test

@@ -1,7 +1,7 @@
 // The secondary windows as the model lays them out when they open: the progress window, the
-// report-save dialog, the folder-sync window, the wiring chooser (CT and PT layouts) and the
-// start-up picture window. Each visible control lies inside its frame or window, and no two
-// cover each other.
+// report-save dialog, the folder-sync window, the wiring chooser (CT and PT layouts), the
+// start-up picture window and the quick-add window of the excitation curve. Each visible control
+// lies inside its frame or window, and no two cover each other.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/form1.h"
+#include "curves/quick_add_window.h"
+#include "curves/va_userdata.h"
 #include "reports/form2.h"
 #include "reports/form3.h"
 #include "reports/form3_window.h"
@@ -65,6 +67,13 @@ TEST_F(SecondaryWindowsLayout, EveryWindowKeepsItsControlsInsideAndApart) {
     ASSERT_NE(reports::save_dialog(), nullptr);
     expect_laid_out(*reports::save_dialog());
     reports::save_dialog()->user_close();
+
+    f.SSTab1.set_Tab(1);
+    f.Command31_Click();
+    ASSERT_NE(curves::quick_add_window(), nullptr);
+    expect_laid_out(*curves::quick_add_window());
+    curves::quick_add_window()->Command2.set_Value(true);
+    ASSERT_EQ(curves::quick_add_window(), nullptr);
 
     f.SSTab1.set_Tab(6);
     f.CommandButton1[0].user_click();

@@ -7,6 +7,42 @@
 namespace reports_test {
 namespace {
 
+// Every button of the report tab with its caption, its tip and where it sits: the copy and view
+// buttons inside the frame of their reports, the power-off on the page.
+TEST_F(ReportFormTest, ReportTabButtonsCarryTheirTipsInsideTheirFrames) {
+    configure("spreadsheet = yes\n");
+    app::Form1& f = page(6);
+    const struct {
+        int index;
+        const char* caption;
+        const char* tip;
+        forms::Control* frame;  // nullptr: on the page itself
+    } cases[] = {
+        {0, "同步CT报告到U盘", "拷贝仪器内部存储卡上CT报告到U盘", &f.Frame23[0]},
+        {1, "查看CT报告", "查看仪器内部存储卡上CT报告", &f.Frame23[0]},
+        {2, "同步PT报告到U盘", "拷贝仪器内部存储卡上PT报告到U盘", &f.Frame23[1]},
+        {3, "关闭计算机", "关闭计算机操作系统", nullptr},
+        {4, "查看PT报告", "查看仪器内部存储卡上PT报告", &f.Frame23[1]},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        forms::CommandButton& b = f.CommandButton1[c.index];
+        EXPECT_EQ(b.Caption(), c.caption);
+        EXPECT_EQ(b.ToolTipText(), c.tip);
+        EXPECT_TRUE(b.Visible());
+        if (c.frame == nullptr) {
+            EXPECT_EQ(b.Container(), &f.SSTab1);
+            continue;
+        }
+        ASSERT_EQ(b.Container(), c.frame);
+        // Whole inside the frame, below its caption.
+        EXPECT_GE(b.Left(), 0);
+        EXPECT_GE(b.Top(), 240);
+        EXPECT_LE(b.Left() + b.Width(), c.frame->Width());
+        EXPECT_LE(b.Top() + b.Height(), c.frame->Height());
+    }
+}
+
 TEST_F(ReportFormTest, ViewingAWorkbookOpensTheChosenFile) {
     configure("spreadsheet = yes\n");  // without one the view buttons are hidden
     app::Form1& f = page(6);

@@ -253,14 +253,29 @@ TEST_F(CtSaveTest, AWriteCutShortIsToldAndLeavesNoFile) {
     EXPECT_EQ(stored("CT_Count", "CT_Count"), "3");
 }
 
-TEST_F(CtSaveTest, ADamagedCounterIsToldAndNothingIsSaved) {
+// A stored counter that is no number does not stop the saves: the first free numbered name is
+// taken (an existing report stays as it was), a sound counter is stored after it, and the
+// operator is told once, however often the counter is found damaged.
+TEST_F(CtSaveTest, ADamagedCounterIsToldOnceAndTheNextFreeNumberIsTaken) {
     store("CT_Count", "CT_Count", "abc");
     app::Form1& f = ready();
+    fs::create_directories(ct_day());
+    test_support::write_bytes(ct_day() / "CT_一号_1.zem", "kept");
     click(f.Command22);
     ASSERT_EQ(box_texts().size(), 1u);
     EXPECT_NE(box_texts()[0].find("报告计数无效"), std::string::npos);
-    EXPECT_FALSE(fs::exists(ct_root() / "Zem_Files"));
-    EXPECT_EQ(stored("CT_Count", "CT_Count"), "abc");
+    EXPECT_NE(box_texts()[0].find("abc"), std::string::npos);
+    EXPECT_EQ(rt.message_boxes()[0].icon, platform::MsgIcon::Information);
+    EXPECT_EQ(names_in(ct_day()), (std::vector<std::string>{"CT_一号_1.zem", "CT_一号_2.zem"}));
+    EXPECT_EQ(test_support::read_bytes(ct_day() / "CT_一号_1.zem"), "kept");
+    EXPECT_EQ(stored("CT_Count", "CT_Count"), "3");
+
+    store("CT_Count", "CT_Count", "-4");
+    click(f.Command22);
+    EXPECT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(names_in(ct_day()),
+              (std::vector<std::string>{"CT_一号_1.zem", "CT_一号_2.zem", "CT_一号_3.zem"}));
+    EXPECT_EQ(stored("CT_Count", "CT_Count"), "4");
 }
 
 TEST_F(CtSaveTest, ReportFileNameBoxIsFilteredLikeTheReportName) {

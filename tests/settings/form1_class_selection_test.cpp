@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/class_rules.h"
 #include "tests/support/program/program_harness.h"
 
 namespace settings_test {
@@ -49,6 +50,36 @@ TEST_F(ClassTest, StandardChoosesItsClassListAndFirstClass) {
         EXPECT_EQ(f.Combo10.Text(), c.ct_class);
         EXPECT_EQ(f.ct_params[app::ct::ct_class], c.ct_class);
         EXPECT_EQ(static_cast<std::size_t>(f.Combo10.ListCount()), c.classes);
+    }
+}
+
+// A set of model 5 tests protective classes only and one of model 6 metering only: the class
+// list the model's answer leaves stays so under every standard picked afterwards. A full set
+// (model 3) takes each standard's own list.
+TEST_F(ClassTest, TheModelsClassListOutlivesEveryChangeOfStandard) {
+    const struct {
+        float model_word;
+        std::vector<std::string> classes;  // empty: the standard's own
+    } models[] = {{5, {"P"}}, {6, {"M"}}, {3, {}}};
+    for (const auto& m : models) {
+        SCOPED_TRACE(m.model_word);
+        app::Form1& f = page(0);
+        f.take_model_word(m.model_word);
+        for (const char* standard : {"60044-6", "61869-2", "60044-1"}) {
+            SCOPED_TRACE(standard);
+            pick(f.Combo9, standard);
+            if (m.classes.empty()) {
+                EXPECT_EQ(
+                    f.Combo10.ListCount(),
+                    static_cast<int>(settings::classes_of_standard(standard)->classes.size()));
+                continue;
+            }
+            EXPECT_EQ(items_of(f.Combo10), m.classes);
+            EXPECT_EQ(f.Combo10.Text(), m.classes.front());
+            EXPECT_EQ(f.ct_params[app::ct::ct_class], m.classes.front());
+            EXPECT_EQ(f.ct_params[app::ct::standard], standard);
+        }
+        shut_down();
     }
 }
 

@@ -373,10 +373,17 @@ TEST_F(SyncWindow, PickersAndTheirHints) {
     EXPECT_EQ(w.Label3.Caption(), "当前文件目录大小:  2.0 M");
     EXPECT_DOUBLE_EQ(state.source_size_mb, 2.0);
 
-    // A folder outside every drive cannot be reached by the program's paths: no choice.
-    rt.answer_next_folder("/");
-    w.Command1.user_click();
-    EXPECT_EQ(w.Text1.Text(), "");
+    // A folder outside every drive cannot be reached by the program's paths: no choice, and
+    // the operator is told why, for either chooser.
+    for (forms::CommandButton* chooser : {&w.Command1, &w.Command2}) {
+        const std::size_t boxes = rt.message_boxes().size();
+        rt.answer_next_folder("/");
+        chooser->user_click();
+        EXPECT_EQ((chooser == &w.Command1 ? w.Text1 : w.Text2).Text(), "") << chooser->Name();
+        ASSERT_EQ(rt.message_boxes().size(), boxes + 1) << chooser->Name();
+        EXPECT_NE(rt.message_boxes().back().text.find("不在仪器的磁盘或U盘上"), std::string::npos);
+        EXPECT_NE(rt.message_boxes().back().text.find("/"), std::string::npos);
+    }
 
     rt.answer_next_folder(std::nullopt);
     w.Command2.user_click();

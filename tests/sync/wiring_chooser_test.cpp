@@ -105,9 +105,11 @@ TEST_F(WiringChooser, EveryPageFromThePictureBoxItsLabelsAndThePanel) {
         f.Picture_s1.user_click();
         EXPECT_EQ(seen(), c.from_picture);
         EXPECT_EQ(f.Enabled(), c.from_picture.chooser.empty());
-        // 0 "报告文件名:" and 1 "保存内容选项:" of the report page, when it has them.
+        // 0 "报告文件名:" and 1 "保存内容选项:" on the report page (clicked where it is shown),
+        // 2 on the wiring-picture box.
         for (int label : {0, 1, 2}) {
-            if (!f.Label48.exists(label)) continue;
+            ASSERT_TRUE(f.Label48.exists(label)) << "label " << label;
+            if (label < 2 && c.page != 6) continue;
             reset();
             f.Label48[label].user_click();
             EXPECT_EQ(seen(), c.from_picture) << "label " << label;

@@ -10,7 +10,7 @@
 
 #include "forms/form.h"
 
-namespace zsync {
+namespace forms {
 
 template <class Window>
 class WindowSlot {
@@ -23,7 +23,7 @@ class WindowSlot {
     // A new window (not loaded yet); one that is still loaded is unloaded first.
     template <class... Args>
     Window& create(Args&&... args) {
-        if (current_ != nullptr && current_->Loaded()) current_->UnloadForm(forms::kUnloadFromCode);
+        if (current_ != nullptr && current_->Loaded()) current_->UnloadForm(kUnloadFromCode);
         retire_current();
         delete retired_;
         retired_ = nullptr;
@@ -33,13 +33,13 @@ class WindowSlot {
 
     // Unloads the window (when it is loaded) and lets it go.
     void destroy(Window& window) {
-        if (window.Loaded()) window.UnloadForm(forms::kUnloadFromCode);
+        if (window.Loaded()) window.UnloadForm(kUnloadFromCode);
         if (&window == current_) retire_current();
     }
 
     // Unloads and frees every window at once; not from inside one of its handlers.
     void discard() {
-        if (current_ != nullptr && current_->Loaded()) current_->UnloadForm(forms::kUnloadFromCode);
+        if (current_ != nullptr && current_->Loaded()) current_->UnloadForm(kUnloadFromCode);
         delete current_;
         delete retired_;
         current_ = nullptr;
@@ -57,4 +57,4 @@ class WindowSlot {
     Window* retired_ = nullptr;
 };
 
-}  // namespace zsync
+}  // namespace forms
