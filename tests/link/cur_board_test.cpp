@@ -153,7 +153,7 @@ TEST_F(CurBoardTest, AModelWordBeyondSixteenBitsTakesTheErrorPath) {
 TEST_F(CurBoardTest, ASecondErrorWhileStoppingIsContained) {
     app::Form1& f = start_on(answering(std::nullopt));
     f.demag_running = 1;
-    f.MSComm1.set_PortOpen(false);  // the demagnetisation stop cannot reach the waveform board
+    fail_writes_to(Board::Wave);  // the demagnetisation stop cannot reach the waveform board
     cur_says({CUR_MODEL_REPLY, 40000.0f});
     rt.advance(1000);
     EXPECT_EQ(new_box_texts(), std::vector<std::string>{"测试出现异常！ 电流,错误码 6。"});
