@@ -7,6 +7,7 @@
 #include "curves/quick_add_window.h"
 #include "forms/handler_guard.h"
 #include "forms/layout_loader.h"
+#include "platform/event_boundary.h"
 #include "platform/runtime.h"
 #include "reports/form3_window.h"
 #include "sync/help_state.h"
@@ -29,6 +30,8 @@ bool program_running(const forms::Form& owner) {
 Form1::Form1() : Form("Form1") {
     set_main_form(this);
     forms::set_handler_predicate(program_running);
+    platform::set_uncaught_error_action(
+        [this](const platform::UncaughtError& error) { stop_after_uncaught_error(error); });
     zsync::help_state().return_window = this;
     // Controls absent from the layout keep their defaults; what does not fit is kept for
     // inspection (the tests require a layout without problems).
@@ -56,7 +59,10 @@ Form1::~Form1() {
     zsync::discard_windows();
     reports::discard_save_dialogs();
     curves::discard_quick_add_window();
-    if (main_form() == this) set_main_form(nullptr);
+    if (main_form() == this) {
+        set_main_form(nullptr);
+        platform::set_uncaught_error_action(nullptr);
+    }
     if (zsync::help_state().return_window == this) zsync::help_state().return_window = nullptr;
 }
 

@@ -20,6 +20,7 @@
 #include "forms/operator_event.h"
 #include "forms/signal.h"
 #include "forms/types.h"
+#include "platform/event_boundary.h"
 
 namespace forms {
 
@@ -174,7 +175,7 @@ template <class F>
 bool Control::as_operator(F&& action) {
     if (!takes_input()) return false;
     OperatorEvent event;
-    action();
+    platform::run_event(action);
     event.finish();
     return true;
 }

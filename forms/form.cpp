@@ -83,7 +83,11 @@ void Form::Show(bool modal) {
     if (!loaded_) return;  // the Load handler unloaded it again
     Control::set_Visible(true);
     activate();
-    if (modal && modal_runner()) modal_runner()(*this);
+    if (modal && modal_runner()) {
+        // The window's own events run while the caller waits: each ends at its own boundary.
+        const platform::OwnEventLevel own_events;
+        modal_runner()(*this);
+    }
 }
 
 void Form::Hide() {
@@ -186,9 +190,11 @@ bool Form::user_key_up(int key_code, int shift) {
 bool Form::user_key(Event<int&, int> Control::*event, int key_code, int shift) {
     if (!takes_input()) return false;
     OperatorEvent operator_event;
-    Control* target = key_target();
-    if (key_preview_ || target == nullptr) (this->*event)(key_code, shift);
-    if (target != nullptr && key_code != 0) (target->*event)(key_code, shift);
+    platform::run_event([&] {
+        Control* target = key_target();
+        if (key_preview_ || target == nullptr) (this->*event)(key_code, shift);
+        if (target != nullptr && key_code != 0) (target->*event)(key_code, shift);
+    });
     operator_event.finish();
     return true;
 }
@@ -196,7 +202,7 @@ bool Form::user_key(Event<int&, int> Control::*event, int key_code, int shift) {
 bool Form::user_key_press(int key_ascii) {
     if (!takes_input()) return false;
     OperatorEvent event;
-    route_key_press(key_target(), key_ascii);
+    platform::run_event([&] { route_key_press(key_target(), key_ascii); });
     event.finish();
     return true;
 }
@@ -211,7 +217,8 @@ void Form::route_key_press(Control* target, int& key_ascii) {
 bool Form::user_close() {
     if (!loaded_) return false;
     OperatorEvent event;
-    const bool closed = UnloadForm(kUnloadFromFrame);
+    bool closed = false;
+    platform::run_event([&] { closed = UnloadForm(kUnloadFromFrame); });
     event.finish();
     return closed;
 }
@@ -219,7 +226,7 @@ bool Form::user_close() {
 bool Form::user_activate() {
     if (!loaded_ || !Visible()) return false;
     OperatorEvent event;
-    activate();
+    platform::run_event([&] { activate(); });
     event.finish();
     return true;
 }

@@ -22,6 +22,7 @@
 
 #include "forms/control.h"
 #include "forms/handler_guard.h"
+#include "platform/event_boundary.h"
 
 namespace forms {
 
@@ -81,7 +82,7 @@ class Form : public Control {
     static std::function<void(Form&)>& modal_runner();
 
     // `handler` of this form, to bind to an event: runs only while handlers_may_run(*this)
-    // (see forms/handler_guard.h).
+    // (see forms/handler_guard.h), as one event of the program (platform/event_boundary.h).
     //     Load = on(&Form1::Form_Load);
     //     Label51.bind(&forms::Control::Click, on(&Form1::Label51_Click));  // handler(int index)
     template <class Owner, class... Args>
@@ -89,7 +90,8 @@ class Form : public Control {
         static_assert(std::is_base_of_v<Form, Owner>, "a handler of a form");
         Owner* owner = static_cast<Owner*>(this);
         return [owner, handler](Args... args) {
-            if (handlers_may_run(*owner)) (owner->*handler)(std::forward<Args>(args)...);
+            if (!handlers_may_run(*owner)) return;
+            platform::run_event([&] { (owner->*handler)(std::forward<Args>(args)...); });
         };
     }
 

@@ -81,7 +81,10 @@ void SerialControl::require_open() const {
 }
 
 void SerialControl::Output(std::span<const std::uint8_t> bytes) {
-    require_open();
+    // Words to a board whose port is not open (it could not be opened at start-up, or the
+    // program has closed it on its way out) are lost: a missing board must not end a test,
+    // or the program, half-way with the output switched on.
+    if (!PortOpen()) return;
     device_->write(bytes);
 }
 
@@ -106,8 +109,8 @@ int SerialControl::InBufferCount() const {
 }
 
 void SerialControl::set_InBufferCount(int n) {
-    require_open();
     if (n != 0) vb::raise(err::kInvalidPropertyValue);
+    if (!PortOpen()) return;  // a closed port holds nothing to empty
     // Everything that came before this moment is gone: what the device still holds, what the
     // buffer holds, and the receive events already posted for it. Those events would
     // otherwise run ahead of other ports' events for words that arrive later.
@@ -137,7 +140,6 @@ int SerialControl::OutBufferCount() const {
 }
 
 void SerialControl::set_OutBufferCount(int n) {
-    require_open();
     if (n != 0) vb::raise(err::kInvalidPropertyValue);
     // Emptying the transmit queue would drop words the program has just written and relies
     // on being sent; the bytes stay with the device.

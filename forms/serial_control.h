@@ -48,10 +48,12 @@ class SerialControl : public Control {
     // false closes (nothing when closed).
     void set_PortOpen(bool open);
 
-    // Error 8018 when the port is closed.
+    // Bytes for a closed port are lost, and emptying its buffers does nothing: sending never
+    // fails. Reading a closed port (Input, the buffer counts) is error 8018.
     void Output(std::span<const std::uint8_t> bytes);
     void Output(const std::string& text);
-    std::vector<std::uint8_t> Input();  // up to InputLen bytes (all for 0), removed
+    // Up to InputLen bytes (all for 0), removed; error 8018 when the port is closed.
+    std::vector<std::uint8_t> Input();
     int InBufferCount() const;
     void set_InBufferCount(int n);   // 0 empties the receive buffer; other values error 380
     int OutBufferCount() const;      // bytes the device has not sent yet

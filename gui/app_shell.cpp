@@ -8,6 +8,8 @@ namespace gui {
 
 namespace {
 constexpr int kRetiredRetryMs = 50;
+// How often a modal window's wait looks whether the program is to end.
+constexpr int kEndWatchMs = 50;
 }  // namespace
 
 AppShell::AppShell(QtRuntime& runtime) : runtime_(runtime), context_(std::make_unique<QObject>()) {
@@ -99,7 +101,14 @@ void AppShell::run_modal(forms::Form& form) {
         forms::forms_changed().connect([&](forms::Form& changed, bool loaded) {
             if (&changed == &form && !loaded) loop.quit();
         });
-    if (still_open() && !runtime_.exit_requested()) {
+    // An end requested from outside ends the wait as well.
+    QTimer end_watch;
+    end_watch.setInterval(kEndWatchMs);
+    QObject::connect(&end_watch, &QTimer::timeout, &loop, [&] {
+        if (runtime_.end_requested()) loop.quit();
+    });
+    if (still_open() && !runtime_.exit_requested() && !runtime_.end_requested()) {
+        end_watch.start();
         QtRuntime::NestedLoop nested(runtime_, QtRuntime::LoopKind::ModalForm);
         loop.exec();
     }
@@ -108,10 +117,20 @@ void AppShell::run_modal(forms::Form& form) {
     if (window) window->setWindowModality(Qt::NonModal);
 }
 
+void AppShell::end_from_outside(forms::Form& main_form) {
+    runtime_.request_end();
+    if (FormView* main_view = view(main_form)) main_view->request_close();
+}
+
 bool AppShell::start(forms::Form& main_form) {
     {
         platform::EventGate::Scope load(runtime_.gate());
         main_form.LoadForm();
+    }
+    // The window manager's close of the main window while a handler waits in a box, a dialog
+    // or the folder sync ends the program as a termination signal does.
+    if (FormView* main_view = view(main_form)) {
+        main_view->on_close_while_busy([this] { runtime_.request_end(); });
     }
     runtime_.schedule_delivery();
     return !runtime_.exit_requested() && main_form.Loaded();

@@ -29,6 +29,11 @@ class AppShell {
     // that are visible. False when the program already ended during the load.
     bool start(forms::Form& main_form);
 
+    // The program is asked to end from outside (a termination signal): nothing waits for the
+    // operator any more, and the main window closes as soon as the program is idle, which
+    // runs the program's shutdown.
+    void end_from_outside(forms::Form& main_form);
+
     // Runs the Qt loop until the program ends; returns the exit code.
     int run();
 

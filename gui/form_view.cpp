@@ -361,6 +361,7 @@ void FormView::close_requested(QCloseEvent* event) {
     }
     // The model decides: its unload handlers run, and an unloaded form hides its window.
     event->ignore();
+    if (program_busy() && close_while_busy_) close_while_busy_();
     request_close();
 }
 

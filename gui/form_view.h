@@ -19,6 +19,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -82,6 +83,11 @@ class FormView : public QObject {
     // The operator's close of the form, carried out once the program is idle (also for a
     // close that comes from outside the window: a termination signal).
     void request_close();
+    // What a close of this window that comes while a handler waits in a nested loop does
+    // besides (the main window's: the program is to end, see QtRuntime::request_end).
+    void on_close_while_busy(std::function<void()> action) {
+        close_while_busy_ = std::move(action);
+    }
     // The window's client area changed size: docked controls follow.
     void follow_window_size();
 
@@ -122,6 +128,7 @@ class FormView : public QObject {
     bool building_ = false;
     int forwarding_ = 0;
     bool tab_order_due_ = false;
+    std::function<void()> close_while_busy_;
 };
 
 }  // namespace gui

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QScreen>
 #include <QStyleFactory>
+#include <cstdint>
+#include <memory>
 
 #include "app/form1.h"
 #include "app/modules.h"
@@ -14,6 +16,7 @@
 #include "gui/qt_runtime.h"
 #include "gui/qt_style.h"
 #include "gui/qt_translations.h"
+#include "gui/window_manager_close.h"
 #include "platform/config.h"
 #include "platform/diagnostics.h"
 #include "platform/paths.h"
@@ -58,15 +61,20 @@ int run_program() {
 
     int code = 0;
     {
-        // From here on a termination signal closes the main window (a running test stops);
-        // one that comes during start-up is carried out once start-up has returned.
+        // From here on a termination signal closes the main window (a running test stops),
+        // whatever box, dialog or sync is open; one that comes during start-up is carried out
+        // once start-up has returned.
         platform::TerminationSignals termination;
         AppShell shell(runtime);
         app::Form1 main_window;
-        CloseOnSignal close_on_signal(termination, [&] {
-            if (FormView* view = shell.view(main_window)) view->request_close();
-        });
+        CloseOnSignal close_on_signal(termination, [&] { shell.end_from_outside(main_window); });
         shell.start(main_window);
+        std::unique_ptr<WindowManagerClose> close_by_window_manager;
+        if (FormView* view = shell.view(main_window)) {
+            close_by_window_manager =
+                WindowManagerClose::on_x11(static_cast<std::uint32_t>(view->window()->winId()),
+                                           [&] { shell.end_from_outside(main_window); });
+        }
         code = shell.run();
         shell.close_all();
     }

@@ -14,12 +14,14 @@
 #include <cstdint>
 #include <thread>
 
+#include "gui/boxes_at_the_end.h"
 #include "gui/file_dialogs.h"
 #include "gui/message_box.h"
 #include "gui/qt_serial_port.h"
 #include "gui/qt_text.h"
 #include "gui/serial_reader.h"
 #include "platform/diagnostics.h"
+#include "platform/event_boundary.h"
 #include "platform/paths.h"
 
 namespace gui {
@@ -37,6 +39,8 @@ class TimerSlot {
 namespace {
 // How often a delivery is retried while a handler or a modal box holds the gate.
 constexpr int kDeliveryRetryMs = 10;
+// Once the program is to end: how long a box opened then stays before it is closed.
+constexpr int kLastBoxLookMs = 200;
 }  // namespace
 
 QtRuntime::QtRuntime(std::map<int, std::string> com_devices)
@@ -291,6 +295,16 @@ void QtRuntime::exit_program(int code) {
     }
 }
 
+void QtRuntime::request_end() {
+    if (end_requested_) return;
+    end_requested_ = true;
+    close_open_boxes();
+    auto* closer = new QTimer(context_.get());
+    closer->setInterval(kLastBoxLookMs);
+    QObject::connect(closer, &QTimer::timeout, context_.get(), [] { close_open_boxes(); });
+    closer->start();
+}
+
 void QtRuntime::beep() {
     QApplication::beep();
 }
@@ -362,12 +376,14 @@ void QtRuntime::deliver() {
 void QtRuntime::pump() {
     // Collects timer ticks and serial bytes that are due; see the header for why this runs no
     // program code out of turn.
+    if (end_requested_) throw platform::ProgramEnding{};
     take_serial_input();
     if (QCoreApplication::instance() != nullptr) {
         NestedLoop loop(*this, LoopKind::Pump);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     take_serial_input();
+    if (end_requested_) throw platform::ProgramEnding{};
 }
 
 }  // namespace gui

@@ -99,6 +99,15 @@ class QtRuntime : public platform::Runtime {
         QtRuntime& runtime_;
     };
 
+    // The program is asked to end from outside: a termination signal, or the main window's
+    // close while a handler waits in a nested loop (a box, a dialog, a modal window, the folder
+    // sync's do_events). From now on nothing waits for the operator: open boxes and dialogs
+    // are closed with the answer that goes no further (gui/boxes_at_the_end.h), one opened
+    // later is closed after a short look, a modal window's loop ends, and do_events throws
+    // platform::ProgramEnding. The shutdown then runs as the main window's close.
+    void request_end();
+    bool end_requested() const { return end_requested_; }
+
     // True once the program asked to end; nothing more is handed to it after that.
     bool exit_requested() const { return exit_requested_; }
     int exit_code() const { return exit_code_; }
@@ -133,6 +142,7 @@ class QtRuntime : public platform::Runtime {
     std::shared_ptr<bool> alive_;  // guards queued calls against a runtime already gone
     bool delivery_queued_ = false;
     bool exit_requested_ = false;
+    bool end_requested_ = false;
     int exit_code_ = 0;
     QString default_title_ = QStringLiteral("zemtest");
     QPointer<QWidget> dialog_parent_;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/event_boundary.h"
+
 namespace platform {
 
 void EventGate::post(Event event) {
@@ -22,7 +24,9 @@ std::size_t EventGate::drain() {
         Event event = std::move(queue_.front());
         queue_.pop_front();
         Scope handler(*this);
-        event();
+        // Delivered inside a handler (do_events), the event is still one of its own.
+        const OwnEventLevel own_event;
+        run_event(event);
         ++delivered;
     }
     return delivered;

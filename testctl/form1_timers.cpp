@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/modules.h"
+#include "forms/errors.h"
 #include "link/link_codes.h"
 #include "platform/runtime.h"
 #include "testctl/output_word.h"
@@ -10,6 +11,13 @@
 namespace app {
 
 void Form1::write_output_word(std::uint8_t level) {
+    // No test switches the output on while a board's port is not open: the words to that
+    // board would be lost and nothing would ever end the test. The start fails instead, and
+    // its event's end stops it and tells the operator.
+    const bool boards_reachable = MSComm1.PortOpen() && MSComm2.PortOpen() && MSComm4.PortOpen();
+    const bool switches_on =
+        level != testctl::OUTPUT_WORD_IDLE && level != testctl::OUTPUT_WORD_STARTUP;
+    if (switches_on && !boards_reachable) vb::raise(forms::err::kPortNotOpen);
     testctl::write_output_word(io_mode, output_providers, level);
 }
 

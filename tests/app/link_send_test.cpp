@@ -94,15 +94,14 @@ TEST_F(StartupTest, ComsendEmptyingTheTransmitQueueNeverDropsTheWordsJustWritten
     f.MSComm1.set_PortOpen(false);
 }
 
-TEST_F(StartupTest, ComsendToAPortThatDidNotOpenRaisesToTheCaller) {
+TEST_F(StartupTest, ComsendToAPortThatDidNotOpenLosesTheWord) {
     rt.fail_open(3);
     app::Form1& f = start();
-    try {
-        f.comsend(zlink::PORT_WAVE, 1.0f);
-        FAIL() << "no error";
-    } catch (const vb::RuntimeError& e) {
-        EXPECT_EQ(e.number(), 8018);
-    }
+    EXPECT_NO_THROW(f.comsend(zlink::PORT_WAVE, 1.0f));
+    EXPECT_TRUE(rt.port(3).written_bytes().empty());
+    // The other boards still get theirs.
+    f.comsend(zlink::PORT_CUR, 2.0f);
+    EXPECT_EQ(rt.port(4).written_values().back(), 2.0f);
 }
 
 TEST_F(StartupTest, ReceiveHeadTakesOneWordPerEvent) {

@@ -116,7 +116,7 @@ TEST_F(UserPoints, QuickAddWindowChecksAndHandsBack) {
     EXPECT_FALSE(f.SSTab1.Enabled());
     EXPECT_FALSE(f.Command28.Enabled());
     EXPECT_FALSE(f.Text8.Enabled());
-    EXPECT_FALSE(f.Command29[3].Enabled());  // the automatic tab's report save
+    EXPECT_FALSE(f.Command29[3].Enabled());  // the excitation page's report save
     // The stored currents fill rows 1 and 2, each converted and ticked.
     EXPECT_EQ(w.Text1.Text(), "0.05");
     EXPECT_EQ(w.Text2.Text(), "8.00000");

@@ -174,8 +174,16 @@ TEST(SerialControl, PortErrorsAndClosing) {
     test_support::ScopedRuntime rt;
     CommForm form;
     form.LoadForm();
-    EXPECT_EQ(error_of([&] { form.MSComm4.Output(Bytes{1}); }), forms::err::kPortNotOpen);
+    // Sending to a closed port loses the bytes; emptying its buffers has nothing to do.
+    EXPECT_EQ(error_of([&] { form.MSComm4.Output(Bytes{1}); }), 0);
+    EXPECT_EQ(error_of([&] { form.MSComm4.Output("text"); }), 0);
+    EXPECT_EQ(error_of([&] { form.MSComm4.set_OutBufferCount(0); }), 0);
+    EXPECT_EQ(error_of([&] { form.MSComm4.set_InBufferCount(0); }), 0);
+    EXPECT_EQ(error_of([&] { form.MSComm4.set_InBufferCount(1); }),
+              forms::err::kInvalidPropertyValue);
+    // Reading one is still an error.
     EXPECT_EQ(error_of([&] { form.MSComm4.Input(); }), forms::err::kPortNotOpen);
+    EXPECT_EQ(error_of([&] { (void)form.MSComm4.InBufferCount(); }), forms::err::kPortNotOpen);
     rt->fail_open(3);
     EXPECT_EQ(error_of([&] { form.open(3); }), forms::err::kInvalidPortNumber);
     EXPECT_FALSE(form.MSComm4.PortOpen());
@@ -193,6 +201,8 @@ TEST(SerialControl, PortErrorsAndClosing) {
     EXPECT_FALSE(rt->port(4).is_open());
     rt->advance(1);
     EXPECT_TRUE(form.words.empty());
+    form.MSComm4.Output(Bytes{9});  // closed again: lost
+    EXPECT_EQ(rt->port(4).written_bytes(), (Bytes{0x80, 0xA2, 0x96, 0x49}));
 
     form.open(4);
     form.UnloadForm();  // unloading the form closes its ports

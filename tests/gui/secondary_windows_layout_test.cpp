@@ -63,7 +63,7 @@ TEST_F(SecondaryWindowsLayout, EveryWindowKeepsItsControlsInsideAndApart) {
 
     f.Check6.set_Value(1);
     f.SSTab1.set_Tab(1);
-    f.Command29[0].user_click();
+    f.Command29[3].user_click();  // the excitation page's
     ASSERT_NE(reports::save_dialog(), nullptr);
     expect_laid_out(*reports::save_dialog());
     reports::save_dialog()->user_close();

@@ -11,6 +11,7 @@
 #include "sim/boards/test_set.h"
 #include "tests/support/board_link.h"
 #include "tests/support/program/program_harness.h"
+#include "vb/error.h"
 
 namespace test_support {
 
@@ -74,6 +75,13 @@ class BoardWordsTest : public test_support::ProgramHarness {
         return board_says(zlink::Board::Cur, std::move(words), delay);
     }
 
+    // Every word the program writes to `refusing` from now on fails with run-time error 8018,
+    // as on a line that refuses it.
+    void fail_writes_to(zlink::Board refusing) {
+        board_link->on_program_word = [refusing](zlink::Board to, float, platform::Millis) {
+            if (to == refusing) throw vb::RuntimeError(8018);
+        };
+    }
     void forget_what_was_done() {
         for (int com : {2, 3, 4}) rt.port(com).clear_written();
         boxes_seen = rt.message_boxes().size();

@@ -154,7 +154,7 @@ TEST_F(CurBoardTest, AModelWordBeyondSixteenBitsTakesTheErrorPath) {
 TEST_F(CurBoardTest, ASecondErrorWhileStoppingIsContained) {
     app::Form1& f = start_on(answering(std::nullopt));
     f.demag_running = 1;
-    f.MSComm1.set_PortOpen(false);  // the demagnetisation stop cannot reach the waveform board
+    fail_writes_to(Board::Wave);  // the demagnetisation stop cannot reach the waveform board
     cur_says({CUR_MODEL_REPLY, 40000.0f});
     rt.advance(1000);
     // The reply ends the test and its stop fails on the closed port; the model word beyond 16

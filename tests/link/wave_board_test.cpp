@@ -277,7 +277,7 @@ TEST_F(WaveBoardTest, PtPrimaryVoltageMarkerAndTheIgnoredMarker) {
 
 TEST_F(WaveBoardTest, RunTimeErrorGivesOneMessageWithTheBoardWordAndTheProgramGoesOn) {
     app::Form1& f = start_on();
-    f.MSComm4.set_PortOpen(false);  // passing a code on to the current board now fails
+    fail_writes_to(Board::Cur);  // passing a code on to the current board now fails
     f.expect_words_of(Step::Curve);
     wave_says({WAVE_RELAY_A});
     ASSERT_EQ(new_boxes().size(), 1u);
@@ -295,13 +295,13 @@ TEST_F(WaveBoardTest, RunTimeErrorGivesOneMessageWithTheBoardWordAndTheProgramGo
 }
 
 TEST_F(WaveBoardTest, ASecondErrorWhileStoppingIsContained) {
-    // The winding-resistance stop itself fails on the closed current-board port: still one
+    // The winding-resistance stop itself fails on the current board's line: still one
     // message, nothing left running, the output word back at idle.
     app::Form1& f = start_on();
     f.rct_running = 1;
     f.excitation_running = 1;
     f.expect_words_of(Step::Curve);
-    f.MSComm4.set_PortOpen(false);
+    fail_writes_to(Board::Cur);
     wave_says({WAVE_RELAY_D});
     rt.advance(1000);
     EXPECT_EQ(new_box_texts(), std::vector<std::string>{"测试出现异常！ 波形,错误码 8018。"});

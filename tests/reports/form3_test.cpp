@@ -33,7 +33,7 @@ class SaveDialogTest : public ReportFormTest {
         return f;
     }
     reports::Form3& open(app::Form1& f) {
-        EXPECT_TRUE(f.Command29[0].user_click());
+        EXPECT_TRUE(f.Command29[3].user_click());  // the excitation page's
         reports::Form3* dialog = reports::save_dialog();
         if (dialog == nullptr) throw std::runtime_error("the dialog did not open");
         return *dialog;

@@ -1,0 +1,33 @@
+// Form1: the end of an event that an error no handler caught has cut short.
+
+#include <string>
+
+#include "app/form1.h"
+#include "forms/error_regime.h"
+#include "platform/runtime.h"
+#include "testctl/output_word.h"
+
+namespace app {
+
+using forms::skip_on_error;
+
+void Form1::stop_after_uncaught_error(const platform::UncaughtError& error) {
+    try {
+        run_stop_order(zlink::StopOrder::Error);
+    } catch (const vb::RuntimeError&) {
+        // The stop failed half-way: nothing may stay counted as running.
+        clear_running_flags();
+    }
+    // The polarity test has no stop command: it is released as an unanswered one.
+    skip_on_error([&] { end_unanswered_polarity(); });
+    // The failed handler may have switched the output on before it marked a test as running,
+    // where no stop reaches it: the output ends switched off whatever the stop did.
+    skip_on_error([&] { write_output_word(testctl::OUTPUT_WORD_IDLE); });
+    alarm_stop = 0;
+    const std::string which =
+        error.number != 0 ? "错误码 " + std::to_string(error.number) : error.what;
+    platform::runtime().message_box("程序出现异常！" + which + "。", platform::MsgButtons::OK,
+                                    platform::MsgIcon::Critical, "异常提示");
+}
+
+}  // namespace app
