@@ -4,6 +4,7 @@
 // word of a run that was cut off is never taken by the next one.
 
 #include "app/form1.h"
+#include "platform/runtime.h"
 
 namespace app {
 
@@ -13,6 +14,7 @@ void Form1::expect_words_of(zlink::Step step) {
 
 void Form1::end_dialogue() {
     link_state.step = zlink::Step::Idle;
+    note_dialogue_ended();
     forget_pending_run_words();
 }
 
