@@ -10,6 +10,18 @@ void EventGate::post(Event event) {
     queue_.push_back(std::move(event));
 }
 
+void EventGate::post_operator(OperatorInput input, Event event) {
+    operator_queue_.push_back({std::move(input), std::move(event)});
+}
+
+bool EventGate::operator_input_waiting(
+    const std::function<bool(const OperatorInput&)>& matches) const {
+    for (const WaitingInput& waiting : operator_queue_) {
+        if (matches(waiting.input)) return true;
+    }
+    return false;
+}
+
 std::size_t EventGate::deliver_if_idle() {
     return idle() ? drain() : 0;
 }
@@ -18,11 +30,26 @@ std::size_t EventGate::deliver_now() {
     return drain();
 }
 
+void EventGate::collect_input() {
+    if (!collect_) return;
+    Scope closed(*this);
+    collect_();
+}
+
 std::size_t EventGate::drain() {
     std::size_t delivered = 0;
-    while (!queue_.empty()) {
-        Event event = std::move(queue_.front());
-        queue_.pop_front();
+    for (;;) {
+        if (delivered > 0 && !queue_.empty()) collect_input();
+        Event event;
+        if (!operator_queue_.empty()) {
+            event = std::move(operator_queue_.front().event);
+            operator_queue_.pop_front();
+        } else if (!queue_.empty()) {
+            event = std::move(queue_.front());
+            queue_.pop_front();
+        } else {
+            break;
+        }
         Scope handler(*this);
         // Delivered inside a handler (do_events), the event is still one of its own.
         const OwnEventLevel own_event;
