@@ -44,6 +44,10 @@ struct FuzzCase {
     std::uint32_t seed;
 };
 
+void PrintTo(const FuzzCase& c, std::ostream* out) {
+    *out << c.test->name << " seed " << c.seed;
+}
+
 std::vector<FuzzCase> all_cases() {
     std::vector<FuzzCase> cases;
     const auto& tests = test_support::set_tests();

@@ -87,7 +87,7 @@ class CutAtEveryWord : public StopTable, public ::testing::WithParamInterface<Cu
                 // The words of this moment come in while nothing is delivered; the operator's
                 // stop comes after them, before any of them is handled.
                 rt.sleep(1);
-                rt.post([this, &test] { test_support::stop_by_operator(*window, test, false); });
+                operator_stop_at(rt.now_ms(), test);
                 return;
             default: {
                 const auto words = board_words_of(cut);

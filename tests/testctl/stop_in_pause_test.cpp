@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,11 +48,7 @@ class CutInEveryPause : public StopTable, public ::testing::WithParamInterface<P
                 .arrive_at(at, test_support::words_to_bytes(words->second));
             return;
         }
-        auto id = std::make_shared<platform::TimerId>(0);
-        *id = rt.start_timer(at - rt.now_ms(), [this, id, &test] {
-            rt.stop_timer(*id);
-            test_support::stop_by_operator(*window, test, false);
-        });
+        operator_stop_at(at, test);
     }
 };
 
@@ -119,8 +114,9 @@ TEST_P(CutInEveryPause, EndsTheTestThere) {
     if (!failures.empty()) {
         std::string report;
         for (const std::string& f : failures) report += "\n  " + f;
-        ADD_FAILURE() << test.name << " cut by " << cut_name(cut) << " in a pause: "
-                      << failures.size() << " of " << cuts << " cuts fail:" << report;
+        ADD_FAILURE() << test.name << " cut by " << cut_name(cut)
+                      << " in a pause: " << failures.size() << " of " << cuts
+                      << " cuts fail:" << report;
     }
     RecordProperty("pause_kinds", static_cast<int>(kinds.size()));
     RecordProperty("failing", static_cast<int>(failures.size()));

@@ -1,6 +1,7 @@
 #include "tests/testctl/stop_table.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 
 #include "tests/support/link_word_roles.h"
@@ -107,6 +108,19 @@ Millis StopTable::start_test(const SetTest& test) {
     return started_at;
 }
 
+void StopTable::operator_stop_at(Millis at, const SetTest& test) {
+    const auto stop = [this, &test] { test_support::stop_by_operator(*window, test, false); };
+    if (at <= rt.now_ms()) {
+        rt.post(stop);
+        return;
+    }
+    auto id = std::make_shared<platform::TimerId>(0);
+    *id = rt.start_timer(at - rt.now_ms(), [this, id, stop] {
+        rt.stop_timer(*id);
+        stop();
+    });
+}
+
 StopTable::Reference StopTable::run_whole(const SetTest& test) {
     Reference ref;
     const std::size_t from = done.size();
@@ -148,21 +162,19 @@ std::string StopTable::describe(const Done& d, Millis from) const {
 }
 
 std::vector<std::string> StopTable::problems_after_cut(const SetTest& test, Cut cut,
-                                                       std::size_t from,
-                                                       std::size_t boxes_from) {
+                                                       std::size_t from, std::size_t boxes_from) {
     std::vector<std::string> problems;
     bool idle_output = false;
+    std::optional<std::string> first_unsound;
     for (std::size_t i = from; i < done.size(); ++i) {
         const Done& d = done[i];
         const bool sound = d.output ? d.level == 0xFF
                                     : test_support::role_of(d.board, d.word) ==
                                           test_support::LinkWordRole::EndsOutput;
         if (d.output && d.level == 0xFF) idle_output = true;
-        if (!sound) {
-            problems.push_back("after the cut: " + describe(d, started_at));
-            break;
-        }
+        if (!sound && !first_unsound) first_unsound = "after the cut: " + describe(d, started_at);
     }
+    if (first_unsound) problems.push_back(*first_unsound);
     if (!idle_output) problems.push_back("no output word 0xFF after the cut");
 
     int end_messages = 0;
@@ -195,8 +207,8 @@ std::vector<std::string> StopTable::problems_after_cut(const SetTest& test, Cut 
     return problems;
 }
 
-std::optional<std::string> StopTable::differs_from_reference(const Reference& ref,
-                                                             Millis from, Millis until) const {
+std::optional<std::string> StopTable::differs_from_reference(const Reference& ref, Millis from,
+                                                             Millis until) const {
     std::vector<const Done*> now;
     for (const Done& d : done) {
         if (!d.output && d.at >= from && d.at < until) now.push_back(&d);

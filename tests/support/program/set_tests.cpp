@@ -87,11 +87,10 @@ void stop_by_operator(app::Form1& f, const SetTest& test, bool by_key) {
 
 bool runs_a_test(const app::Form1& f) {
     for (std::int16_t flag :
-         {f.ratio_running, f.excitation_running, f.rct_running, f.demag_running,
-          f.burden_running, f.polarity_running, f.pt_polarity_running, f.pt_ratio_running,
-          f.pt_excitation_running, f.auto_running, f.fast_ratio_phase,
-          f.excitation_start_pending, f.ratio_start_pending, f.burden_start_pending,
-          f.pt_start_pending, f.auto_start_pending}) {
+         {f.ratio_running, f.excitation_running, f.rct_running, f.demag_running, f.burden_running,
+          f.polarity_running, f.pt_polarity_running, f.pt_ratio_running, f.pt_excitation_running,
+          f.auto_running, f.fast_ratio_phase, f.excitation_start_pending, f.ratio_start_pending,
+          f.burden_start_pending, f.pt_start_pending, f.auto_start_pending}) {
         if (flag != 0) return true;
     }
     return false;
