@@ -11,7 +11,7 @@ using hot_keys::KeyCommand;
 void Form1::Form_KeyUp(int& key_code, int /*shift*/) {
     const int key = key_code;
     if (hot_keys::f3_releases_polarity(key, key_flags())) {
-        end_unanswered_polarity();
+        stop_polarity_test();
         return;
     }
     if (key == hot_keys::kKeyF3 && hot_keys::no_test_runs(key_flags())) {
@@ -45,6 +45,7 @@ hot_keys::KeyFlags Form1::key_flags() const {
     f.burden_start_pending = burden_start_pending;
     f.excitation_running = excitation_running;
     f.excitation_started = excitation_started;
+    f.excitation_start_pending = excitation_start_pending;
     f.pt_polarity_running = pt_polarity_running;
     f.pt_ratio_running = pt_ratio_running;
     f.pt_excitation_running = pt_excitation_running;

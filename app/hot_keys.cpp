@@ -37,7 +37,10 @@ KeyAction panel_page_action(int block, bool f2, bool f3, const KeyFlags& f) {
             if (f2 && f.burden_running == 0 && f.burden_start_pending == 0) {
                 return start(Command17);
             }
-            if (f3 && f.burden_running == 1) return stop(Command18);
+            // A burden start that waits for its acknowledgement is stopped like the test.
+            if (f3 && (f.burden_running == 1 || f.burden_start_pending == 1)) {
+                return stop(Command18);
+            }
             break;
         default:
             break;
@@ -57,7 +60,7 @@ bool no_test_runs(const KeyFlags& f) {
     return f.fast_ratio_phase == 0 && f.auto_running != 1 && f.ratio_running != 1 &&
            f.rct_running != 1 && f.demag_running != 1 && f.pt_polarity_running != 1 &&
            f.pt_ratio_running != 1 && f.pt_excitation_running != 1 && f.excitation_running != 1 &&
-           f.burden_running != 1;
+           f.burden_running != 1 && f.excitation_start_pending != 1 && f.burden_start_pending != 1;
 }
 
 bool f3_releases_polarity(int key, const KeyFlags& f) {

@@ -35,6 +35,7 @@ struct KeyFlags {
     std::int16_t burden_start_pending = 0;
     std::int16_t excitation_running = 0;
     std::int16_t excitation_started = 0;
+    std::int16_t excitation_start_pending = 0;
     std::int16_t pt_polarity_running = 0;
     std::int16_t pt_ratio_running = 0;
     std::int16_t pt_excitation_running = 0;
@@ -46,8 +47,8 @@ struct KeyFlags {
     std::int16_t panel_pt_excitation = 0;
 };
 
-// No test runs, as the keys see it. The polarity test, a started excitation and the pending
-// starts do not count: F3 turns the page during a polarity test.
+// No test runs, as the keys see it. A start that waits for its acknowledgement counts as its
+// test (F3 stops it); the polarity test does not: F3 turns the page during a polarity test.
 bool no_test_runs(const KeyFlags& f);
 
 // F3 releases a manual polarity test the current board has not answered (the test has no stop

@@ -101,7 +101,8 @@ void Form1::ratio_verdict_step() {
     Command13_Click();
 
     const float turns_ratio = ct_results.ratio.turns_ratio;
-    if (auto_polarity == 1) {
+    // A stopped sequence starts nothing more.
+    if (auto_running == 1 && auto_polarity == 1) {
         write_output_word(testctl::OUTPUT_WORD_TEST);
         send_polarity_pulse(zlink::polarity_amplitude(link_state.ratio.data.bbdy[0], turns_ratio));
     } else if (eval::turns_ratio_implausible(turns_ratio)) {

@@ -117,6 +117,20 @@ void SerialControl::set_InBufferCount(int n) {
     ++generation_;
 }
 
+void SerialControl::ClearInputKeeping(
+    const std::function<bool(std::span<const std::uint8_t>)>& keep) {
+    require_open();
+    const std::vector<std::uint8_t> held(in_buffer_.begin(), in_buffer_.end());
+    std::vector<std::uint8_t> kept;
+    const auto word = static_cast<std::size_t>(std::max(r_threshold_, 0));
+    for (std::size_t at = 0; word > 0 && at + word <= held.size(); at += word) {
+        const std::span<const std::uint8_t> bytes(held.data() + at, word);
+        if (keep(bytes)) kept.insert(kept.end(), bytes.begin(), bytes.end());
+    }
+    set_InBufferCount(0);
+    if (!kept.empty()) receive(kept);
+}
+
 int SerialControl::OutBufferCount() const {
     require_open();
     return static_cast<int>(device_->pending_output());

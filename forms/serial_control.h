@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -55,6 +56,10 @@ class SerialControl : public Control {
     void set_InBufferCount(int n);   // 0 empties the receive buffer; other values error 380
     int OutBufferCount() const;      // bytes the device has not sent yet
     void set_OutBufferCount(int n);  // 0: keeps the bytes (see above); other values error 380
+    // Empties the receive buffer like InBufferCount = 0, except the words (RThreshold bytes
+    // each, from the buffer's start) that `keep` names: they stay, in their order, and raise
+    // their receive events again.
+    void ClearInputKeeping(const std::function<bool(std::span<const std::uint8_t>)>& keep);
 
     int CommEvent() const { return comm_event_; }
     // Bytes that arrived while the input buffer was full and were dropped, since the port was

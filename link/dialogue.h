@@ -3,7 +3,8 @@
 // with it: a block acts on a word only while a test runs and stands at a step that block serves.
 // Any other word is read and dropped. A stop, an alarm and a watchdog put the dialogue back to
 // Idle before anything else they do, so that whatever the boards still had on the line when the
-// test ended drives nothing.
+// test ended drives nothing. Ending the dialogue (Form1::end_dialogue) also disarms the
+// watchdogs that guard its steps; each watchdog acts only while its step is current.
 
 #include <cstdint>
 #include <initializer_list>
@@ -13,7 +14,7 @@ namespace zlink {
 // Where the running test stands: the words it waits for. One test talks to the boards at a
 // time, so one step is enough.
 enum class Step : std::uint16_t {
-    Idle = 1u << 0,        // no test: only the identity reply and the waveform board's alarms
+    Idle = 1u << 0,        // no test: only the identity reply and the boards' alarms
     StartAck = 1u << 1,    // the start request's acknowledgement (CUR_INTERFERENCE_DONE, 2 words)
     DcStage = 1u << 2,     // the excitation run's DC stage: DC current, DC voltages, check current
     Curve = 1u << 3,       // demagnetisation and the excitation curve with its end
@@ -36,9 +37,9 @@ class Steps {
         return (bits_ & static_cast<std::uint16_t>(step)) != 0;
     }
     // Every step of a test, but not Idle: words that only make sense while something runs
-    // (relays between the boards, the current board's alarms).
+    // (relays between the boards, the handover).
     static constexpr Steps during_any_test() { return Steps(kAllBits & ~kIdleBit); }
-    // Every step and Idle too: the identity reply and the waveform board's alarms.
+    // Every step and Idle too: the identity reply and the boards' alarms.
     static constexpr Steps always() { return Steps(kAllBits); }
 
   private:

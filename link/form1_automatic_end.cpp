@@ -29,15 +29,22 @@ void Form1::automatic_buttons_idle() {
     Command29[0].set_Enabled(true);
 }
 
+void Form1::close_automatic_sequence(bool keep_fast_polarity) {
+    // The fast ratio's hand-over to the sequence had cleared the pending fast ratio.
+    if (Check13.Value() == 1) fast_ratio_pending = 1;
+    enable_automatic_items(true);
+    automatic_buttons_idle();
+    auto_start_pending = 0;
+    auto_rct = auto_ratio = auto_demag = auto_excitation = 0;
+    if (!keep_fast_polarity) auto_polarity = 0;
+    set_tabs_enabled({0, 1, 2, 3, 4, 5, 6, 7}, true);
+}
+
 void Form1::end_automatic_sequence(AutomaticEnd end) {
     switch (end) {
         case AutomaticEnd::PolarityLast:
             write_output_word(testctl::OUTPUT_WORD_IDLE);
-            if (Check13.Value() == 1) fast_ratio_pending = 1;
-            enable_automatic_items(true);
-            automatic_buttons_idle();
-            auto_rct = auto_polarity = auto_ratio = auto_demag = auto_excitation = 0;
-            set_tabs_enabled({0, 1, 2, 3, 4, 5, 6, 7}, true);
+            close_automatic_sequence(false);
             end_message("自动单元测试结束！");
             if (eval::turns_ratio_implausible(ct_results.ratio.turns_ratio)) {
                 Text51.set_Text("");
@@ -52,30 +59,23 @@ void Form1::end_automatic_sequence(AutomaticEnd end) {
             alarm_stop = 0;
             Check13.set_Enabled(true);
             Check16.set_Enabled(true);
-            Command20_Click();
+            // No polarity is a failed reading: the sequence's stop ends it, its ratio test
+            // included, without a verdict.
+            end_test_abnormally();
             wiring_fault_message();
-            if (Check13.Value() == 1) fast_ratio_pending = 1;
-            enable_automatic_items(true);
-            automatic_buttons_idle();
-            auto_rct = auto_polarity = auto_ratio = auto_demag = auto_excitation = 0;
-            set_tabs_enabled({0, 1, 2, 3, 4, 5, 6, 7}, true);
             StatusBar1.Panels(1).set_Text("就绪");
             if (fast_polarity == 0 && eval::turns_ratio_implausible(ct_results.ratio.turns_ratio)) {
                 primary_wiring_message();
             }
             break;
         case AutomaticEnd::FastPolarityLast:
-            if (Check13.Value() == 1) fast_ratio_pending = 1;
             idle_look();
             idle_output_after_gap();
             alarm_stop = 0;
             Check13.set_Enabled(true);
             Check16.set_Enabled(true);
-            enable_automatic_items(true);
-            set_tabs_enabled({0, 1, 2, 3, 4, 5, 6, 7}, true);
-            automatic_buttons_idle();
             // The fast-polarity choice stays for the next start of the sequence.
-            auto_rct = auto_ratio = auto_demag = auto_excitation = 0;
+            close_automatic_sequence(true);
             end_message("自动单元测试结束！");
             break;
     }

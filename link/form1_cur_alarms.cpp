@@ -20,10 +20,9 @@ bool Form1::cur_handover_block() {
 
 bool Form1::cur_current_zero_block() {
     if (link_state.current.value != zlink::CUR_ALARM_CURRENT_ZERO) return false;
-    // Whatever runs, the excitation family's stop ends the output.
-    Command5_Click();
-    platform::runtime().message_box("电流采集值为0，请重新上电！", platform::MsgButtons::OK,
-                                    platform::MsgIcon::Critical, "停止输出");
+    // An alarm like the others: whatever runs or waits for its acknowledgement is stopped (not
+    // only an excitation run), then the operator is told.
+    alarm_stop_and_tell("电流采集值为0，请重新上电！", "停止输出");
     link_state.current.value = 0;
     return true;
 }

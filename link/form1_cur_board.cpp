@@ -23,7 +23,8 @@ const BlockRow kCurrentBoardBlocks[] = {
     {&Form1::cur_identity_block, Steps::always()},
     {&Form1::cur_regulation_block, {Step::RatioSteps}},
     {&Form1::cur_handover_block, Steps::during_any_test()},
-    {&Form1::cur_inductance_block, Steps::during_any_test()},
+    // The current board's alarms act at every step, as the waveform board's do.
+    {&Form1::cur_inductance_block, Steps::always()},
     {&Form1::cur_dc_check_block, {Step::DcStage}},
     {&Form1::cur_start_ack_block, {Step::StartAck}},
     {&Form1::cur_pt_ready_block, {Step::PtRatio}},
@@ -31,7 +32,7 @@ const BlockRow kCurrentBoardBlocks[] = {
     {&Form1::cur_burden_current_block, {Step::Burden}},
     {&Form1::cur_ignored_marker_block, Steps::always()},
     {&Form1::cur_polarity_block, {Step::Polarity}},
-    {&Form1::cur_current_zero_block, Steps::during_any_test()},
+    {&Form1::cur_current_zero_block, Steps::always()},
     // Always ends the word; its branches each name their own steps.
     {&Form1::cur_final_chain, Steps::always()},
 };

@@ -76,6 +76,9 @@ bool Form1::take_model_word(float word) {
         end_for_unsupported_model();
         return true;
     }
+    // The output is idle now: a test that runs would go on measuring nothing and report a
+    // result taken with the output off. It ends like a stop, without a verdict.
+    if (any_test_runs()) end_test_abnormally();
     offer_classes_of_model();
     switch_off_for_model();
     return false;

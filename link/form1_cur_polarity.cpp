@@ -100,6 +100,8 @@ void Form1::continue_after_fast_polarity(PolarityResult result) {
         return;
     }
     link_pause(LINK_STAGE_CHANGE_MS);
+    // A sequence stopped meanwhile (while the question was open) starts nothing more.
+    if (auto_running != 1) return;
     if (next == AfterFastPolarity::RatioTest) {
         Command12_Click();
     } else {

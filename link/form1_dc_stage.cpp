@@ -46,7 +46,7 @@ bool Form1::cur_dc_current_branches() {
 bool Form1::cur_inductance_block() {
     CurrentBoardReceive& cur = link_state.current;
     if (cur.value == CUR_ALARM_LOW_INDUCTANCE) {
-        alarm_stop_and_tell(StopOrder::Inductance, "负荷电感过低！已停止输出。");
+        alarm_stop_and_tell("负荷电感过低！已停止输出。");
         cur.value = 0;
         return true;
     }
@@ -148,13 +148,9 @@ void Form1::stop_on_dc_check(const std::string& text) {
     Command12.set_Enabled(true);
     Command13.set_Enabled(false);
     Command29[2].set_Enabled(true);
-    if (auto_running == 1) {
-        Command20_Click();
-    } else if (ratio_running == 1) {
-        Command13_Click();
-    } else {
-        Command5_Click();
-    }
+    // The winding cannot be demagnetised: the test the run belongs to ends, the automatic
+    // sequence or the ratio test first, without a verdict.
+    end_test_abnormally();
     platform::runtime().message_box(text, platform::MsgButtons::OK, platform::MsgIcon::Critical,
                                     "停止输出");
 }

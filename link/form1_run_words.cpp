@@ -1,7 +1,9 @@
 // Form1: the dialogue with the boards: the step the running test stands at, moved on by the
 // starts and the sequence and ended by every stop, alarm and watchdog, and what the link keeps
 // of a run between the boards' words, forgotten at the start and at the end of a run, so that a
-// word of a run that was cut off is never taken by the next one.
+// word of a run that was cut off is never taken by the next one. Ending the dialogue also
+// disarms the watchdogs that guard it, so that none acts on a test that has ended; the running
+// and pending flags stay for the stop that follows, which ends the test itself.
 
 #include "app/form1.h"
 
@@ -12,6 +14,7 @@ void Form1::expect_words_of(zlink::Step step) {
 }
 
 void Form1::end_dialogue() {
+    disarm_dialogue_watchdogs();
     link_state.step = zlink::Step::Idle;
     forget_pending_run_words();
 }

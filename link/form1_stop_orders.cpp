@@ -1,4 +1,7 @@
-// Form1: the stop orders of the board alarms, the receive handlers' error path.
+// Form1: how a test ends when something other than the operator ends it. One place decides
+// what every board alarm does, and one order finds the stop of whatever runs or waits for its
+// acknowledgement; the receive handlers' error path, the failed readings and a stray identity
+// reply end the test the same way.
 
 #include <string>
 
@@ -11,10 +14,42 @@ namespace app {
 
 using forms::skip_on_error;
 
+namespace {
+
+// While an abnormal end runs its stop, the stop tells no verdict; afterwards a normal end may.
+class AbnormalEnd {
+  public:
+    explicit AbnormalEnd(std::int16_t& flag) : flag_(flag), was_(flag) { flag_ = 1; }
+    ~AbnormalEnd() { flag_ = was_; }
+    AbnormalEnd(const AbnormalEnd&) = delete;
+    AbnormalEnd& operator=(const AbnormalEnd&) = delete;
+
+  private:
+    std::int16_t& flag_;
+    std::int16_t was_;
+};
+
+}  // namespace
+
 zlink::RunningFlags Form1::running_flags() const {
-    return {auto_running,     fast_ratio_phase,     ratio_running,  excitation_running,
-            rct_running,      demag_running,        burden_running, pt_polarity_running,
-            pt_ratio_running, pt_excitation_running};
+    zlink::RunningFlags f;
+    f.auto_running = auto_running;
+    f.fast_ratio_phase = fast_ratio_phase;
+    f.ratio_running = ratio_running;
+    f.excitation_running = excitation_running;
+    f.rct_running = rct_running;
+    f.demag_running = demag_running;
+    f.burden_running = burden_running;
+    f.pt_polarity_running = pt_polarity_running;
+    f.pt_ratio_running = pt_ratio_running;
+    f.pt_excitation_running = pt_excitation_running;
+    f.auto_start_pending = auto_start_pending;
+    f.excitation_started = excitation_started;
+    f.excitation_start_pending = excitation_start_pending;
+    f.burden_start_pending = burden_start_pending;
+    f.pt_start_pending = pt_start_pending;
+    f.polarity_running = polarity_running;
+    return f;
 }
 
 void Form1::call_stop_command(zlink::StopCommand command) {
@@ -43,6 +78,9 @@ void Form1::call_stop_command(zlink::StopCommand command) {
         case C24:
             Command24_Click();
             return;
+        case Polarity:
+            stop_polarity_test();
+            return;
     }
 }
 
@@ -54,19 +92,36 @@ void Form1::run_stop_order(zlink::StopOrder order) {
     call_stop_command(stop);
 }
 
-void Form1::alarm_stop_and_tell(zlink::StopOrder order, const std::string& text) {
+bool Form1::any_test_runs() const {
+    return zlink::choose_stop(zlink::StopOrder::Error, running_flags()) != zlink::StopCommand::None;
+}
+
+void Form1::end_test_abnormally() {
+    end_dialogue();
+    const AbnormalEnd no_verdict(link_state.abnormal_end);
+    run_stop_order(zlink::StopOrder::Error);
+}
+
+void Form1::stop_for_alarm() {
+    // The output goes to its safe state before anything else, whatever runs: with nothing
+    // running the alarm stops nothing more and only tells.
+    write_output_word(testctl::OUTPUT_WORD_IDLE);
     alarm_stop = 1;
-    run_stop_order(order);
+    end_test_abnormally();
+}
+
+void Form1::alarm_stop_and_tell(const std::string& text, const std::string& title) {
+    stop_for_alarm();
     platform::runtime().message_box(text, platform::MsgButtons::OK, platform::MsgIcon::Critical,
-                                    "异常提示");
+                                    title);
     // The alarm has been handled: a later normal end must not be taken for an alarm's end
-    // (the excitation stop's tail and the ratio stop read the flag).
+    // (the excitation stop's tail reads the flag).
     alarm_stop = 0;
 }
 
 void Form1::receive_error_path(const vb::RuntimeError& error, std::string_view board_word) {
     try {
-        run_stop_order(zlink::StopOrder::Error);
+        end_test_abnormally();
     } catch (const vb::RuntimeError&) {
         // The stop failed half-way (a port that cannot be written, say): nothing may be left
         // switched on or counted as running, and the operator still gets the one message.

@@ -201,8 +201,7 @@ bool Form1::volt_dc_block() {
         link_state.dc.voltage_answered = 1;
         end_dialogue();
         link_gap();
-        Command5_Click();
-        if (ratio_running == 1) Command13_Click();
+        end_test_abnormally();
         volt_fault("请检查二次侧采集回路接线！");
         return true;
     }

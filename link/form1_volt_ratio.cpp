@@ -50,7 +50,9 @@ bool Form1::volt_ratio_primary_block() {
                           is_reading(readings.zero_offset_voltage) &&
                           is_reading(readings.czbbdyerci) && is_reading(turns_check);
     if (!readable || turns_check >= 2) {
-        Command13_Click();
+        // A failed reading: the test ends without a verdict (inside the automatic sequence,
+        // the sequence with it).
+        end_test_abnormally();
         volt_fault("匝数比小于1！");
         return true;
     }

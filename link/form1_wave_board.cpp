@@ -18,8 +18,7 @@ namespace {
 using namespace zlink;
 
 void supply_capacity_alarm(Form1& f) {
-    f.alarm_stop = 1;
-    f.run_stop_order(StopOrder::Protection);
+    f.stop_for_alarm();
     // The first time at the full level the set offers a retry at a lower output level; at the
     // lower level there is nothing left to lower. Before any level was used: no message.
     std::int16_t& level = f.link_state.output_power_level;
@@ -38,9 +37,7 @@ void supply_capacity_alarm(Form1& f) {
 }
 
 void wiring_alarm(Form1& f) {
-    f.run_stop_order(StopOrder::Wiring);
-    platform::runtime().message_box("请检查接线！", platform::MsgButtons::OK,
-                                    platform::MsgIcon::Critical, "异常提示");
+    f.alarm_stop_and_tell("请检查接线！");
 }
 
 // The output is ready for the ratio-error stage: all three boards get the test frequency, then
@@ -86,13 +83,13 @@ struct WaveRow {
     const char* alarm_text = nullptr;  // protection alarms: their message
 };
 
-// The alarms keep their own rule: they act whatever runs. A relay between the boards acts
-// during any test.
+// The alarms keep their own rule: they act at every step, Idle included, where they stop
+// nothing and only tell. A relay between the boards acts during any test.
 constexpr Steps kAlarm = Steps::always();
 constexpr Steps kRelay = Steps::during_any_test();
 
 void protection_alarm(Form1& f, const WaveRow& row) {
-    f.alarm_stop_and_tell(StopOrder::Protection, row.alarm_text);
+    f.alarm_stop_and_tell(row.alarm_text);
 }
 
 // The first-match table, in the board's order; the marker and its value follow the table. A

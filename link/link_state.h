@@ -134,6 +134,9 @@ struct LinkState {
     std::int16_t zero_offset_pending = 0;
     // 1 once the operator was told that a port's full input buffer dropped words: told once.
     std::int16_t words_lost_told = 0;
+    // 1 while an alarm, a failed reading, a run-time error, a watchdog or a stray identity
+    // reply ends the test: its stop tells no verdict, since the test did not finish.
+    std::int16_t abnormal_end = 0;
 
     float test_freq = 0;             // frequency word of the ratio-error stage (51.28 or 62.5)
     float burden_freq = 0;           // measuring-frequency word of the burden test

@@ -28,4 +28,9 @@ bool is_code(float word) {
     return find_code(word) != nullptr;
 }
 
+bool is_alarm_word(Board board, std::span<const std::uint8_t, kWordBytes> bytes) {
+    const CodeInfo* code = find_code(board, Direction::FromBoard, decode_word(bytes));
+    return code != nullptr && code->kind == Kind::Alarm;
+}
+
 }  // namespace zlink

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <span>
 
+#include "link/link_codes.h"
+
 // The folder's namespace is zlink: a namespace called `link` would clash with POSIX link().
 namespace zlink {
 
@@ -21,5 +23,8 @@ float decode_word(std::span<const std::uint8_t, kWordBytes> bytes);
 // True when `word` equals, exactly, a value of the code table (any board, either direction).
 // Values inside a code band that the table does not list are no codes.
 bool is_code(float word);
+
+// True when the word in `bytes` (line order) is one of `board`'s alarm codes.
+bool is_alarm_word(Board board, std::span<const std::uint8_t, kWordBytes> bytes);
 
 }  // namespace zlink

@@ -8,16 +8,18 @@
 namespace zlink {
 
 enum class StopOrder {
-    Wiring,      // waveform board's wiring alarm (burden, fast ratio and PT ratio not tested)
-    Protection,  // waveform board's protection alarms
-    Inductance,  // current board's low-inductance alarm (fast ratio not tested)
-    CurveEnd,    // end of the excitation curve (excitation already ended by then)
-    Error,       // run-time error in a receive handler, and shutdown
-    AlarmTail,   // last step of the excitation-family stop while an alarm stops the output
+    // Every abnormal end: a board's alarm (protection, wiring, low inductance, zero current), a
+    // run-time error in a receive handler, a failed reading, a stray identity reply, and
+    // shutdown. The outermost test goes first (its stop ends what it holds open), and a start
+    // that still waits for its acknowledgement counts as running.
+    Error,
+    CurveEnd,   // end of the excitation curve (excitation already ended by then)
+    AlarmTail,  // last step of the excitation-family stop while an alarm stops the output
 };
 
-// The stop commands, by their button.
-enum class StopCommand { None, C5, C13, C14, C16, C18, C20, C24 };
+// The stop commands, by their button; Polarity is the stop of the CT polarity test on its own
+// (it has no button: F3 and the abnormal ends call it).
+enum class StopCommand { None, C5, C13, C14, C16, C18, C20, C24, Polarity };
 
 struct RunningFlags {
     std::int16_t auto_running = 0;
@@ -30,6 +32,14 @@ struct RunningFlags {
     std::int16_t pt_polarity_running = 0;
     std::int16_t pt_ratio_running = 0;
     std::int16_t pt_excitation_running = 0;
+    // Starts that wait for the current board's acknowledgement, and the excitation run's start
+    // (from its start until its stop).
+    std::int16_t auto_start_pending = 0;
+    std::int16_t excitation_started = 0;
+    std::int16_t excitation_start_pending = 0;
+    std::int16_t burden_start_pending = 0;
+    std::int16_t pt_start_pending = 0;
+    std::int16_t polarity_running = 0;
 };
 
 StopCommand choose_stop(StopOrder order, const RunningFlags& flags);

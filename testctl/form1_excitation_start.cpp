@@ -5,6 +5,7 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "link/link_codes.h"
+#include "link/link_word.h"
 #include "platform/date_text.h"
 #include "platform/runtime.h"
 #include "testctl/output_word.h"
@@ -29,11 +30,19 @@ void Form1::running_look() {
 }
 
 void Form1::clear_serial_input() {
-    MSComm1.set_InBufferCount(0);
+    // What an earlier test left on the lines is dropped, but never a board's alarm: it stays and
+    // is acted on once this handler has returned.
+    const auto alarms_of = [](zlink::Board board) {
+        return [board](std::span<const std::uint8_t> bytes) {
+            return bytes.size() == zlink::kWordBytes &&
+                   zlink::is_alarm_word(board, bytes.first<zlink::kWordBytes>());
+        };
+    };
+    MSComm1.ClearInputKeeping(alarms_of(zlink::Board::Wave));
     link_state.wave.value = 0;
-    MSComm2.set_InBufferCount(0);
+    MSComm2.ClearInputKeeping(alarms_of(zlink::Board::Volt));
     link_state.voltage.value = 0;
-    MSComm4.set_InBufferCount(0);
+    MSComm4.ClearInputKeeping(alarms_of(zlink::Board::Cur));
     link_state.current.value = 0;
 }
 
@@ -79,6 +88,9 @@ void Form1::Command4_Click() {
     excitation_start_pending = 1;
     expect_words_of(zlink::Step::StartAck);
     Command4.set_Enabled(false);
+    // The start request can be stopped before the board acknowledges it, by F3 as by this
+    // button.
+    Command5.set_Enabled(true);
     Command29[3].set_Enabled(false);
 
     send_after_pause(zlink::SETTLE_MS, zlink::PORT_CUR, zlink::CUR_INTERFERENCE_START_1);

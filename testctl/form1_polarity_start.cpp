@@ -49,15 +49,16 @@ void Form1::send_polarity_pulse(float amplitude) {
     Text27.set_Text("");
 }
 
-void Form1::end_unanswered_polarity() {
-    // The board never answered: the pulse is ended and the output released, so that the test
-    // set is not left switched for a test nobody waits for any more.
-    if (polarity_running == 0) return;
+void Form1::stop_polarity_test() {
+    // The board has not answered, or the test must end: the pulse is ended and the output
+    // released, so that the test set is not left switched for a test nobody waits for any
+    // more; the result that may still come is not taken.
     end_dialogue();
     idle_look();
     StatusBar1.Panels(1).set_Text("就绪");
     end_polarity_step();
     idle_output_after_gap();
+    end_message("极性测试结束！");
 }
 
 void Form1::end_polarity_step() {

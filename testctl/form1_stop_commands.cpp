@@ -17,10 +17,11 @@ namespace {
 using namespace zlink;
 
 // The end message of a ratio or automatic run by the two verdicts (0 none, 1 pass, 2 fail). A
-// test that a protection alarm cut off did not finish its stages: it has no verdict to tell.
+// test that an alarm, a failed reading, an error or a watchdog cut off did not finish its
+// stages: it has no verdict to tell.
 std::string verdict_message(const std::string& stem, int ratio_verdict, int excitation_verdict,
-                            bool ended_by_alarm) {
-    if (ended_by_alarm) return stem;
+                            bool no_verdict) {
+    if (no_verdict) return stem;
     const bool pass = (ratio_verdict == 1 && excitation_verdict != 2) ||
                       (ratio_verdict == 0 && excitation_verdict == 1);
     const bool fail = ratio_verdict == 2 || (ratio_verdict <= 1 && excitation_verdict == 2);
@@ -71,7 +72,7 @@ void Form1::stop_excitation_run(ExcitationRunEnd end) {
     excitation_started = 0;
     excitation_start_pending = 0;
     const bool ratio_to_come = auto_ratio == 1 || ratio_running == 1;
-    const bool ended_by_alarm = alarm_stop == 1;
+    const bool no_verdict = ended_without_verdict();
     if (ratio_to_come) {
         // The ratio stage follows the excitation run: the test stays open.
         StatusBar1.Panels(1).set_Text("干扰测量...");
@@ -88,8 +89,8 @@ void Form1::stop_excitation_run(ExcitationRunEnd end) {
 
     send_excitation_stop_words(ratio_to_come);
     if (pt_excitation_running != 1 && excitation_data_ready == 1) evaluate_new_ct_curve();
-    end_test_of_excitation_run(end, ratio_to_come, ended_by_alarm);
-    const bool sequence_handled = end_automatic_sequence_of_run(ended_by_alarm);
+    end_test_of_excitation_run(end, ratio_to_come, no_verdict);
+    const bool sequence_handled = end_automatic_sequence_of_run(no_verdict);
     if (!sequence_handled && pt_excitation_running == 1) {
         Command23.set_Enabled(true);
         Command24.set_Enabled(false);
@@ -124,8 +125,7 @@ void Form1::evaluate_new_ct_curve() {
     Command1_Click();
 }
 
-void Form1::end_test_of_excitation_run(ExcitationRunEnd end, bool ratio_to_come,
-                                       bool ended_by_alarm) {
+void Form1::end_test_of_excitation_run(ExcitationRunEnd end, bool ratio_to_come, bool no_verdict) {
     // The end of the test the run belonged to, decided by the running flags and not by the
     // page shown: an excitation test ended while the operator looks at another page still
     // returns the output to idle and tells its end.
@@ -155,11 +155,11 @@ void Form1::end_test_of_excitation_run(ExcitationRunEnd end, bool ratio_to_come,
         idle_output_after_gap();
         set_tabs_enabled(kAllTabs, true);
         end_message(
-            verdict_message("励磁测试结束！", 0, ct_results.excitation_verdict, ended_by_alarm));
+            verdict_message("励磁测试结束！", 0, ct_results.excitation_verdict, no_verdict));
     }
 }
 
-bool Form1::end_automatic_sequence_of_run(bool ended_by_alarm) {
+bool Form1::end_automatic_sequence_of_run(bool no_verdict) {
     // With a ratio item the sequence goes on; otherwise the excitation run was its last item
     // and it ends here. True when the sequence was dealt with.
     if (auto_ratio != 0) {
@@ -168,19 +168,12 @@ bool Form1::end_automatic_sequence_of_run(bool ended_by_alarm) {
         return handled;
     }
     if (auto_running != 1) return false;
-    if (Check13.Value() == 1) fast_ratio_pending = 1;
     idle_output_after_gap();
-    enable_automatic_items(true);
-    auto_running = 0;
-    Command19.set_Enabled(true);
-    Command20.set_Enabled(false);
-    Command29[0].set_Enabled(true);
-    auto_rct = auto_ratio = auto_demag = auto_polarity = auto_excitation = 0;
+    close_automatic_sequence(false);
     if (excitation_data_ready == 1) show_excitation_summary();
-    set_tabs_enabled(kAllTabs, true);
     fill_automatic_ratio_summary();
     end_message(
-        verdict_message("自动单元测试结束！", 0, ct_results.excitation_verdict, ended_by_alarm));
+        verdict_message("自动单元测试结束！", 0, ct_results.excitation_verdict, no_verdict));
     return true;
 }
 
@@ -191,9 +184,17 @@ void Form1::fill_automatic_ratio_summary() {
     Text45[1].set_Text(ct_params[ct::rated_va]);
 }
 
+bool Form1::ended_without_verdict() const {
+    return alarm_stop == 1 || link_state.abnormal_end == 1;
+}
+
+bool Form1::excitation_run_open() const {
+    return excitation_started == 1 || excitation_start_pending == 1 || excitation_running == 1;
+}
+
 void Form1::Command13_Click() {
     end_dialogue();
-    const bool ended_by_alarm = alarm_stop == 1;
+    const bool no_verdict = ended_without_verdict();
     idle_look();
     Check13.set_Enabled(true);
     Check16.set_Enabled(true);
@@ -211,9 +212,12 @@ void Form1::Command13_Click() {
         link_state.ratio.stage = 0;
         send_after_gap(PORT_WAVE, WAVE_OUTPUT_OFF);
         comsend(PORT_CUR, CUR_STOP_RATIO_STAGE);
-    } else if (alarm_stop != 1) {
-        // Still in the excitation part: its own stop ends it (the alarm path has done so
-        // already when an alarm is the cause).
+    } else if (alarm_stop != 1 || excitation_run_open()) {
+        // Still in the excitation part, or its start not yet acknowledged: its own stop ends
+        // it. After an alarm only while the run is still open: when the excitation stop is the
+        // caller (its alarm tail), it has ended the run already. Its alarm tail must not come
+        // back here: this stop ends the ratio test itself.
+        alarm_stop = 0;
         Command5_Click();
     }
     alarm_stop = 0;
@@ -226,8 +230,8 @@ void Form1::Command13_Click() {
     const int rv = ct_results.ratio_verdict;
     const int ev = ct_results.excitation_verdict;
     const bool ends_here = !(auto_running == 1 && auto_polarity == 1);
-    // An alarm's end is no result: the overall mark stays as it was.
-    if (ends_here && !ended_by_alarm) show_overall_result(rv, ev);
+    // An abnormal end is no result: the overall mark stays as it was.
+    if (ends_here && !no_verdict) show_overall_result(rv, ev);
     if (auto_running == 1 && auto_polarity == 1) {
         // The sequence goes on with the polarity measurement; only an unacknowledged start ends.
         if (auto_start_pending == 1) {
@@ -237,21 +241,14 @@ void Form1::Command13_Click() {
             if (link_state.ratio.summary_pending == 1) Text52.set_Text(Text32.Text());
         }
     } else if (auto_running == 1) {
-        if (Check13.Value() == 1) fast_ratio_pending = 1;
-        enable_automatic_items(true);
-        auto_running = 0;
-        Command19.set_Enabled(true);
-        Command20.set_Enabled(false);
-        Command29[0].set_Enabled(true);
-        auto_rct = auto_polarity = auto_ratio = auto_demag = auto_excitation = 0;
+        close_automatic_sequence(false);
         if (link_state.ratio.summary_pending == 1) Text52.set_Text(Text32.Text());
-        set_tabs_enabled(kAllTabs, true);
         fill_automatic_ratio_summary();
         StatusBar1.Panels(1).set_Text("就绪");
-        end_message(verdict_message("自动单元测试结束！", rv, ev, ended_by_alarm));
+        end_message(verdict_message("自动单元测试结束！", rv, ev, no_verdict));
     } else {
         StatusBar1.Panels(1).set_Text("就绪");
-        end_message(verdict_message("变比测试结束！", rv, ev, ended_by_alarm));
+        end_message(verdict_message("变比测试结束！", rv, ev, no_verdict));
     }
     link_state.ratio.summary_pending = 0;
 }
@@ -328,23 +325,25 @@ void Form1::Command20_Click() {
         idle_output_after_gap();
         end_message("快速变比测试结束！");
     } else {
-        // The fast ratio's hand-over to the sequence had cleared the pending fast ratio.
-        if (Check13.Value() == 1) fast_ratio_pending = 1;
         fill_automatic_ratio_summary();
-        set_tabs_enabled({0, 2, 3, 1, 4, 5, 6, 7}, true);
-        enable_automatic_items(true);
-        Command19.set_Enabled(true);
-        Command20.set_Enabled(false);
-        Command29[0].set_Enabled(true);
         send_after_gap(PORT_WAVE, WAVE_TEST_END);
+        // The ratio test and the excitation run end the sequence with its end message; a
+        // sequence of the polarity alone is told here. Stopped, the sequence ends now: the ratio
+        // stop must not keep it open for a polarity measurement still to come.
+        const bool its_test_tells =
+            auto_ratio == 1 || auto_rct == 1 || auto_demag == 1 || auto_excitation == 1;
+        const bool had_items = its_test_tells || auto_polarity != 0;
+        if (auto_polarity == 1) auto_polarity = 0;
         if (auto_ratio == 1) {
             Command13_Click();
         } else if (auto_rct == 1 || auto_demag == 1 || auto_excitation == 1) {
             Command5_Click();
         }
-        auto_start_pending = auto_running = auto_rct = auto_ratio = auto_demag = auto_polarity =
-            auto_excitation = 0;
+        // The fast ratio's hand-over to the sequence had cleared the pending fast ratio; the
+        // closing gives it back while its box is ticked.
+        close_automatic_sequence(false);
         idle_output_after_gap();
+        if (had_items && !its_test_tells) end_message("自动单元测试结束！");
     }
     StatusBar1.Panels(1).set_Text("就绪");
     alarm_stop = 0;

@@ -27,7 +27,7 @@ TEST(HotKeyRules, PagesTurnInOrderAndModel6PassesOverTheExcitationAndPtPages) {
     EXPECT_EQ(pages_from_0(6), (std::vector<int>{0, 2, 3, 4, 6, 7, 0}));
 }
 
-TEST(HotKeyRules, EveryRunningTestButPolarityAndPendingStartsMakesTheKeysBusy) {
+TEST(HotKeyRules, EveryRunningTestAndPendingStartButPolarityMakesTheKeysBusy) {
     EXPECT_TRUE(no_test_runs({}));
     struct Case {
         const char* name;
@@ -49,7 +49,8 @@ TEST(HotKeyRules, EveryRunningTestButPolarityAndPendingStartsMakesTheKeysBusy) {
         {"burden", &KeyFlags::burden_running, 1, false},
         {"polarity", &KeyFlags::polarity_running, 1, true},
         {"started excitation", &KeyFlags::excitation_started, 1, true},
-        {"pending burden start", &KeyFlags::burden_start_pending, 1, true},
+        {"pending burden start", &KeyFlags::burden_start_pending, 1, false},
+        {"pending excitation start", &KeyFlags::excitation_start_pending, 1, false},
         {"a running flag of 2 is not 1", &KeyFlags::ratio_running, 2, true},
     };
     for (const Case& c : cases) {

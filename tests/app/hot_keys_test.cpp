@@ -171,7 +171,6 @@ TEST_F(HotKeysTest, AStopKeyWithoutItsPanelOrOnAPageWithoutKeysDoesNothing) {
     };
     const Case cases[] = {
         {"winding resistance, no panel selected", 3, &app::Form1::rct_running},
-        {"polarity has no stop key", 3, &app::Form1::polarity_running},
         {"ratio on the settings page", 0, &app::Form1::ratio_running},
         {"ratio on the report page", 6, &app::Form1::ratio_running},
         {"ratio on the evaluation page", 7, &app::Form1::ratio_running},
@@ -259,10 +258,14 @@ TEST_F(HotKeysTest, DuringAManualPolarityTestF3ReleasesItAndIsThenAnIdleRelease)
     f.polarity_running = 1;
     f.panel_polarity = 1;
     f.Command9.set_Enabled(false);
-    // The board never answered: F3 ends the test, on the page it was started from.
+    // The board never answered: F3 ends the test, on the page it was started from, with its
+    // end message as every stop has; F3 is no idle release then.
+    const std::size_t boxes = rt.message_boxes().size();
     release(kKeyF3);
     EXPECT_EQ(f.polarity_running, 0);
     EXPECT_TRUE(f.Command9.Enabled());
+    ASSERT_EQ(rt.message_boxes().size(), boxes + 1);
+    EXPECT_EQ(rt.message_boxes().back().text, "极性测试结束！");
     ASSERT_FALSE(output_levels().empty());
     EXPECT_EQ(output_levels().back(), 0xFFu);
     EXPECT_EQ(f.SSTab1.Tab(), 3);
@@ -270,6 +273,53 @@ TEST_F(HotKeysTest, DuringAManualPolarityTestF3ReleasesItAndIsThenAnIdleRelease)
     release(kKeyF3);
     release(kKeyF3);
     EXPECT_EQ(f.SSTab1.Tab(), 4);
+}
+
+TEST_F(HotKeysTest, F3CancelsAStartThatWaitsForItsAcknowledgement) {
+    // The board has not acknowledged the start request yet: the first F3 stops it, on the
+    // page it was started from, and the excitation page's stop button works too.
+    struct Case {
+        const char* name;
+        int page;
+        void (*start)(app::Form1&);
+        std::int16_t app::Form1::*pending;
+        const char* end_message;
+    };
+    const Case cases[] = {
+        {"excitation", 1, [](app::Form1& f) { f.Command4_Click(); },
+         &app::Form1::excitation_start_pending, "励磁测试结束！"},
+        {"burden", 3,
+         [](app::Form1& f) {
+             ASSERT_TRUE(f.Frame18.user_mouse_move(0, 0, 100, 100));
+             f.Command17_Click();
+         },
+         &app::Form1::burden_start_pending, "负载阻抗测试结束！"},
+    };
+    for (const bool by_key : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (by_key ? ", F3" : ", stop button"));
+            app::Form1& f = page(c.page);
+            f.yjbm = 3;
+            c.start(f);
+            ASSERT_EQ(f.*c.pending, 1);
+            const std::size_t boxes = rt.message_boxes().size();
+            if (by_key) {
+                release(kKeyF3);
+            } else {
+                forms::CommandButton& stop = c.page == 1 ? f.Command5 : f.Command18;
+                ASSERT_TRUE(stop.Enabled());
+                ASSERT_TRUE(stop.user_click());
+            }
+            EXPECT_EQ(f.*c.pending, 0);
+            EXPECT_EQ(f.SSTab1.Tab(), c.page);
+            EXPECT_FALSE(f.Timer3.Enabled());
+            EXPECT_EQ(output_levels().back(), 0xFFu);
+            EXPECT_EQ(f.StatusBar1.Panels(2).Text(), "");
+            ASSERT_EQ(rt.message_boxes().size(), boxes + 1);
+            EXPECT_EQ(rt.message_boxes().back().text, c.end_message);
+            form.reset();
+        }
+    }
 }
 
 TEST_F(HotKeysTest, F3LeavesThePolarityStepOfTheAutomaticAndPtTestsToTheirStops) {

@@ -75,7 +75,8 @@ TEST_F(StartupTest, ShutdownCallsOnlyTheFirstMatchingStop) {
          {"励磁测试结束！"},
          excitation_stop},
         {{&app::Form1::burden_running}, {"负载阻抗测试结束！"}, {WAVE_STOP_BURDEN}},
-        {{&app::Form1::polarity_running}, {}, {}},
+        // The polarity pulse is ended too (on the voltage board), with its test's end message.
+        {{&app::Form1::polarity_running}, {"极性测试结束！"}, {}},
     };
     for (const Case& c : cases) {
         form.reset();

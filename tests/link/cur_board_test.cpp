@@ -212,16 +212,22 @@ TEST_F(CurBoardTest, ThirtySixthCurvePointIsAnIndexError) {
     cur_says(stream);
     rt.advance(1000);
     EXPECT_EQ(new_box_texts(), std::vector<std::string>{"测试出现异常！ 电流,错误码 9。"});
-    EXPECT_EQ(f.link_state.current.stream.open, 1);
+    // The error ends the dialogue: what is left of the stream is not taken.
+    EXPECT_EQ(f.link_state.current.stream.open, 0);
+    EXPECT_EQ(f.link_state.step, zlink::Step::Idle);
 }
 
 TEST_F(CurBoardTest, LowInductanceAndZeroCurrentAlarms) {
     app::Form1& f = start_on();
-    // Nothing runs: the current board's alarms are words of a test, dropped on an idle window.
+    // Nothing runs: each alarm still puts the output in its idle state and tells, and sends no
+    // word (there is nothing to stop).
     cur_says({CUR_ALARM_LOW_INDUCTANCE, CUR_ALARM_CURRENT_ZERO});
     rt.advance(1000);
-    EXPECT_TRUE(new_boxes().empty());
+    EXPECT_EQ(new_box_texts(), (std::vector<std::string>{"负荷电感过低！已停止输出。",
+                                                         "电流采集值为0，请重新上电！"}));
+    EXPECT_EQ(new_levels(), (std::vector<std::uint32_t>{0xFF, 0xFF}));
     EXPECT_TRUE(rt.port(3).written_values().empty());
+    EXPECT_TRUE(rt.port(4).written_values().empty());
     // During a burden test the burden stop comes first, and the alarm flag does not outlive
     // the alarm.
     f.burden_running = 1;
@@ -233,7 +239,7 @@ TEST_F(CurBoardTest, LowInductanceAndZeroCurrentAlarms) {
     EXPECT_EQ(new_boxes()[1].title, "异常提示");
     EXPECT_EQ(f.alarm_stop, 0);
     EXPECT_EQ(f.burden_running, 0);
-    // Zero current: the excitation stop runs whatever runs, then the message.
+    // Zero current during an excitation run: its stop, then the message.
     f.excitation_running = 1;
     f.expect_words_of(zlink::Step::Curve);
     cur_says({CUR_ALARM_CURRENT_ZERO});

@@ -28,6 +28,8 @@ std::string_view stop_command_name(zlink::StopCommand command) {
             return "Command20_Click";
         case C24:
             return "Command24_Click";
+        case Polarity:
+            return "the polarity stop";
     }
     return "none";
 }
@@ -38,7 +40,9 @@ using zlink::StopOrder;
 using enum StopCommand;
 
 // Flags by letter: A auto, F fast ratio (phase 2), R ratio, E excitation, T winding resistance,
-// D demagnetisation, B burden, P PT polarity, Q PT ratio, X PT excitation.
+// D demagnetisation, B burden, P PT polarity, Q PT ratio, X PT excitation; the starts that wait
+// for their acknowledgement: a automatic, e excitation run, b burden, p PT polarity-ratio; s the
+// excitation run started and not stopped, o a polarity pulse.
 RunningFlags flags(const char* set) {
     RunningFlags f;
     for (const char* c = set; *c != 0; ++c) {
@@ -73,6 +77,24 @@ RunningFlags flags(const char* set) {
             case 'X':
                 f.pt_excitation_running = 1;
                 break;
+            case 'a':
+                f.auto_start_pending = 1;
+                break;
+            case 'e':
+                f.excitation_start_pending = 1;
+                break;
+            case 's':
+                f.excitation_started = 1;
+                break;
+            case 'b':
+                f.burden_start_pending = 1;
+                break;
+            case 'p':
+                f.pt_start_pending = 1;
+                break;
+            case 'o':
+                f.polarity_running = 1;
+                break;
             default:
                 ADD_FAILURE() << *c;
         }
@@ -88,42 +110,33 @@ struct Case {
 
 TEST(StopOrders, FirstSetFlagInTheCallersOrderWins) {
     const Case cases[] = {
-        // Wiring alarm: burden, fast ratio and PT ratio are not tested.
-        {StopOrder::Wiring, "ARE", C20},
-        {StopOrder::Wiring, "RE", C13},
-        {StopOrder::Wiring, "ET", C5},
-        {StopOrder::Wiring, "TD", C14},
-        {StopOrder::Wiring, "D", C16},
-        {StopOrder::Wiring, "P", C24},
-        {StopOrder::Wiring, "X", C24},
-        {StopOrder::Wiring, "B", None},
-        {StopOrder::Wiring, "F", None},
-        {StopOrder::Wiring, "Q", None},
-        // Protection alarms: the excitation part first, then the fast ratio.
-        {StopOrder::Protection, "AER", C5},
-        {StopOrder::Protection, "FR", C20},
-        {StopOrder::Protection, "RA", C13},
-        {StopOrder::Protection, "TD", C14},
-        {StopOrder::Protection, "DB", C16},
-        {StopOrder::Protection, "BA", C18},
-        {StopOrder::Protection, "AP", C20},
-        {StopOrder::Protection, "Q", C24},
-        {StopOrder::Protection, "", None},
-        // Low inductance: like protection but without the fast ratio.
-        {StopOrder::Inductance, "F", None},
-        {StopOrder::Inductance, "FR", C13},
-        {StopOrder::Inductance, "EA", C5},
-        {StopOrder::Inductance, "BA", C18},
-        {StopOrder::Inductance, "AX", C20},
-        {StopOrder::Inductance, "X", C24},
         // Curve end: the excitation run has ended already.
         {StopOrder::CurveEnd, "E", None},
         {StopOrder::CurveEnd, "AR", C20},
         {StopOrder::CurveEnd, "RT", C13},
         {StopOrder::CurveEnd, "B", None},
         {StopOrder::CurveEnd, "Q", C24},
-        // Error and shutdown: the automatic sequence and the fast ratio first, burden last.
+        // Every abnormal end (alarms, errors, failed readings, shutdown): the outermost test
+        // first, a start that waits for its acknowledgement counted as its test, the polarity
+        // pulse on its own last.
         {StopOrder::Error, "ARE", C20},
+        {StopOrder::Error, "aR", C20},
+        {StopOrder::Error, "a", C20},
+        {StopOrder::Error, "AE", C20},
+        {StopOrder::Error, "FR", C20},
+        {StopOrder::Error, "Rse", C13},
+        {StopOrder::Error, "Tse", C14},
+        {StopOrder::Error, "Dse", C16},
+        {StopOrder::Error, "PQp", C24},
+        {StopOrder::Error, "Xse", C24},
+        {StopOrder::Error, "p", C24},
+        {StopOrder::Error, "se", C5},
+        {StopOrder::Error, "s", C5},
+        {StopOrder::Error, "e", C5},
+        {StopOrder::Error, "b", C18},
+        {StopOrder::Error, "o", Polarity},
+        {StopOrder::Error, "Ao", C20},
+        {StopOrder::Error, "Po", C24},
         {StopOrder::Error, "F", C20},
         {StopOrder::Error, "RE", C13},
         {StopOrder::Error, "TD", C14},
@@ -157,7 +170,7 @@ TEST(StopOrders, OnlyValuesOneCountAsRunningExceptTheFastRatioPhase) {
     f.fast_ratio_phase = 1;
     EXPECT_EQ(zlink::choose_stop(StopOrder::Error, f), C20);
     f.fast_ratio_phase = -1;
-    EXPECT_EQ(zlink::choose_stop(StopOrder::Protection, f), C20);
+    EXPECT_EQ(zlink::choose_stop(StopOrder::Error, f), C20);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/link/board_words_fixture.h"
 
 namespace link_test {
@@ -101,13 +103,13 @@ TEST_F(WaveBoardTest, EachAlarmStopsWhatRunsThenTellsAndClearsAlarmStop) {
          {"变比测试结束！", "过热！已停止输出。"},
          {WAVE_TEST_END, WAVE_OUTPUT_OFF},
          {CUR_STOP_RATIO_STAGE}},
-        // In the excitation part of a ratio test the excitation stop runs first and its alarm
-        // tail ends the ratio test, which does not stop the excitation a second time.
+        // In the excitation part of a ratio test the ratio stop ends the test and, inside it,
+        // the excitation run, once.
         {WAVE_ALARM_OVERLOAD,
          "excitation part of a ratio test",
          [](app::Form1& f) { f.ratio_running = f.excitation_running = 1; },
          {"变比测试结束！", "过载！已停止输出。"},
-         {WAVE_STOP_EXCITATION, WAVE_TEST_END},
+         {WAVE_TEST_END, WAVE_STOP_EXCITATION},
          {CUR_STOP_EXCITATION}},
         // Nothing runs: nothing is stopped, the message is shown all the same.
         {WAVE_ALARM_OVERHEAT, "nothing", [](app::Form1&) {}, {"过热！已停止输出。"}, {}, {}},
@@ -174,24 +176,34 @@ TEST_F(WaveBoardTest, AlarmStopClearedSoALaterNormalRatioEndStopsTheExcitation) 
     EXPECT_EQ(rt.port(4).written_values(), (std::vector<float>{CUR_STOP_EXCITATION}));
 }
 
-TEST_F(WaveBoardTest, WiringAlarmStopsNothingInBurdenFastRatioOrPtRatio) {
+TEST_F(WaveBoardTest, WiringAlarmStopsEveryTestLikeTheOtherAlarms) {
+    // Burden, fast ratio and PT ratio too: a wiring fault must not leave the output driving.
     struct Case {
         const char* setting;
         void (*set_up)(app::Form1&);
         std::vector<std::string> boxes;
+        float stop_word;
     };
     const Case cases[] = {
-        {"burden", [](app::Form1& f) { f.burden_running = 1; }, {"请检查接线！"}},
+        {"burden",
+         [](app::Form1& f) { f.burden_running = 1; },
+         {"负载阻抗测试结束！", "请检查接线！"},
+         WAVE_STOP_BURDEN},
         {"fast ratio",
          [](app::Form1& f) { f.fast_ratio_phase = f.fast_ratio_pending = 1; },
-         {"请检查接线！"}},
-        {"PT ratio", [](app::Form1& f) { f.pt_ratio_running = 1; }, {"请检查接线！"}},
+         {"快速变比测试结束！", "请检查接线！"},
+         WAVE_OUTPUT_OFF},
+        {"PT ratio",
+         [](app::Form1& f) { f.pt_ratio_running = 1; },
+         {"PT变比极性测试结束！", "请检查接线！"},
+         WAVE_STOP_PT},
         {"ratio",
          [](app::Form1& f) {
              f.ratio_running = 1;
              f.link_state.ratio.stage = 2;
          },
-         {"变比测试结束！", "请检查接线！"}},
+         {"变比测试结束！", "请检查接线！"},
+         WAVE_OUTPUT_OFF},
     };
     for (const Case& c : cases) {
         app::Form1& f = start_on();
@@ -202,10 +214,10 @@ TEST_F(WaveBoardTest, WiringAlarmStopsNothingInBurdenFastRatioOrPtRatio) {
         EXPECT_EQ(new_box_texts(), c.boxes) << c.setting;
         EXPECT_EQ(new_boxes().back().title, "异常提示");
         EXPECT_EQ(f.alarm_stop, 0) << c.setting;
-        if (c.boxes.size() == 1) {
-            EXPECT_TRUE(rt.port(3).written_values().empty()) << c.setting;
-            EXPECT_TRUE(new_levels().empty()) << c.setting;
-        }
+        const std::vector<float> wave = rt.port(3).written_values();
+        EXPECT_NE(std::find(wave.begin(), wave.end(), c.stop_word), wave.end()) << c.setting;
+        ASSERT_FALSE(new_levels().empty()) << c.setting;
+        EXPECT_EQ(new_levels().front(), 0xFFu) << c.setting;
     }
 }
 
@@ -273,7 +285,9 @@ TEST_F(WaveBoardTest, RunTimeErrorGivesOneMessageWithTheBoardWordAndTheProgramGo
     EXPECT_EQ(new_boxes()[0].title, "异常提示");
     EXPECT_EQ(new_boxes()[0].icon, MsgIcon::Critical);
     EXPECT_EQ(f.link_state.wave.value, WAVE_RELAY_A);  // the abandoned word stays
-    // The next word is handled.
+    // The error ended the dialogue; in the next one the next word is handled.
+    EXPECT_EQ(f.link_state.step, Step::Idle);
+    f.expect_words_of(Step::Curve);
     wave_says({WAVE_RELAY_TO_VOLT});
     EXPECT_EQ(rt.port(2).written_values(), std::vector<float>{VOLT_TRIGGER});
     EXPECT_TRUE(new_boxes().empty());

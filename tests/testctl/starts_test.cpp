@@ -100,12 +100,15 @@ TEST_F(StartCommandTest, UnansweredManualPolarityCanBeReleased) {
     app::Form1& f = ready(3);
     f.Command9_Click();
     forget();
-    f.end_unanswered_polarity();
+    f.stop_polarity_test();
     EXPECT_EQ(sent(2), (std::vector<Timed>{{100, VOLT_END_POLARITY}}));
     EXPECT_EQ(new_levels(), (std::vector<std::uint32_t>{0xFF}));
     EXPECT_EQ(f.polarity_running, 0);
     EXPECT_TRUE(f.Command9.Enabled());
     EXPECT_EQ(f.StatusBar1.Panels(1).Text(), "就绪");
+    // Stopped like every other test: one end message, after the output was released.
+    EXPECT_EQ(new_box_texts(), (std::vector<std::string>{"极性测试结束！"}));
+    EXPECT_EQ(rt.message_boxes().back().title, "停止输出");
     // The polarity can be started again.
     forget();
     f.Command9_Click();

@@ -93,6 +93,34 @@ TEST_F(StopCommandTest, WordsPausesIdleWordAndEndMessage) {
          {{100, WAVE_TEST_END}},
          {},
          {"变比测试结束！"}},
+        {"ratio whose start waits for its acknowledgement, after an alarm",
+         [](app::Form1& f) {
+             f.ratio_running = f.ratio_start_pending = f.alarm_stop = 1;
+             f.excitation_started = f.excitation_start_pending = 1;
+         },
+         &app::Form1::Command13_Click,
+         {{100, WAVE_TEST_END}, {200, WAVE_STOP_EXCITATION}},
+         {{300, CUR_STOP_EXCITATION}},
+         {"变比测试结束！"}},
+        // Stopped, the sequence ends whatever item it stood at, and says so once.
+        {"automatic, polarity to follow the ratio",
+         [](app::Form1& f) {
+             f.auto_running = f.auto_ratio = f.ratio_running = f.auto_polarity = 1;
+             f.link_state.ratio.stage = 2;
+         },
+         &app::Form1::Command20_Click,
+         {{100, WAVE_TEST_END}, {200, WAVE_TEST_END}, {300, WAVE_OUTPUT_OFF}},
+         {{300, CUR_STOP_RATIO_STAGE}},
+         {"自动单元测试结束！"}},
+        {"automatic, fast polarity alone",
+         [](app::Form1& f) {
+             f.auto_running = f.polarity_running = 1;
+             f.auto_polarity = 2;
+         },
+         &app::Form1::Command20_Click,
+         {{200, WAVE_TEST_END}},
+         {},
+         {"自动单元测试结束！"}},
     };
     for (const Case& c : cases) {
         form.reset();

@@ -1,0 +1,281 @@
+// How a test ends when something other than the operator ends it: every board alarm, at every
+// step and whatever test runs or waits for its acknowledgement, writes the idle output word
+// first, stops that test once (one end message, no verdict) and tells its own message; nothing
+// after it drives the set, and no watchdog comes back to it. A stray identity reply and a failed
+// reading end the test the same way.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "link/link_codes.h"
+#include "tests/link/board_words_fixture.h"
+
+namespace link_test {
+namespace {
+
+using namespace zlink;
+using platform::MsgIcon;
+
+// What may still go to a board once the test has ended: its stop orders and the end of a
+// polarity pulse.
+const std::set<float> kStopWords = {
+    WAVE_TEST_END,        WAVE_STOP_EXCITATION, CUR_STOP_EXCITATION, WAVE_OUTPUT_OFF,
+    CUR_STOP_RATIO_STAGE, WAVE_STOP_BURDEN,     CUR_STOP_BURDEN,     WAVE_STOP_PT,
+    CUR_STOP_PT,          VOLT_END_POLARITY,
+};
+
+// Longer than every watchdog of the dialogue (the longest waits 12 s).
+constexpr platform::Millis kLongAfter = 30000;
+
+struct Alarm {
+    Board board;
+    float code;
+    const char* text;
+};
+
+const Alarm kAlarms[] = {
+    {Board::Wave, WAVE_ALARM_OVERLOAD, "过载！已停止输出。"},
+    {Board::Wave, WAVE_ALARM_WIRING, "请检查接线！"},
+    {Board::Cur, CUR_ALARM_LOW_INDUCTANCE, "负荷电感过低！已停止输出。"},
+    {Board::Cur, CUR_ALARM_CURRENT_ZERO, "电流采集值为0，请重新上电！"},
+};
+
+struct Start {
+    const char* name;
+    sim::DeviceUnderTest::Type dut;
+    int page;
+    std::function<void(app::Form1&)> start;
+};
+
+const Start kStarts[] = {
+    {"CT excitation", sim::DeviceUnderTest::Type::Ct, 1, [](app::Form1& f) { f.Command4_Click(); }},
+    {"CT winding resistance", sim::DeviceUnderTest::Type::Ct, 3,
+     [](app::Form1& f) { f.Command10_Click(); }},
+    {"CT ratio", sim::DeviceUnderTest::Type::Ct, 2, [](app::Form1& f) { f.Command12_Click(); }},
+    {"CT burden", sim::DeviceUnderTest::Type::Ct, 3, [](app::Form1& f) { f.Command17_Click(); }},
+    {"CT polarity", sim::DeviceUnderTest::Type::Ct, 3, [](app::Form1& f) { f.Command9_Click(); }},
+    {"CT fast ratio", sim::DeviceUnderTest::Type::Ct, 4,
+     [](app::Form1& f) {
+         f.fast_ratio_pending = 1;
+         f.Command19_Click();
+     }},
+    {"CT automatic, polarity after the ratio", sim::DeviceUnderTest::Type::Ct, 4,
+     [](app::Form1& f) {
+         f.fast_ratio_pending = 0;
+         f.fast_polarity = 0;
+         f.Check2.set_Value(1);
+         f.Check3.set_Value(1);
+         f.Command19_Click();
+     }},
+    {"PT polarity and ratio", sim::DeviceUnderTest::Type::Pt, 5,
+     [](app::Form1& f) { f.Command21_Click(); }},
+    {"PT excitation", sim::DeviceUnderTest::Type::Pt, 5, [](app::Form1& f) { f.Command23_Click(); }},
+};
+
+class AbnormalEndTest : public BoardWordsTest {
+  protected:
+    app::Form1& start_test(const Start& s) {
+        sim::TestSetConfig config;
+        config.dut.type = s.dut;
+        app::Form1& f = start_on(config);
+        f.SSTab1.set_Tab(s.page);
+        s.start(f);
+        return f;
+    }
+
+    // After the end: the idle output word first and only, stop words only, one end message
+    // without a verdict before the alarm's own, nothing left running or armed.
+    void expect_ended(const app::Form1& f, const std::string& what, const char* last_text) {
+        const std::vector<std::uint32_t> levels = new_levels();
+        ASSERT_FALSE(levels.empty()) << what;
+        for (std::uint32_t level : levels) EXPECT_EQ(level, 0xFFu) << what;
+        for (int com : {2, 3, 4}) {
+            for (const test_support::WrittenWord& w : rt.port(com).written_words()) {
+                EXPECT_TRUE(kStopWords.contains(w.value)) << what << ": COM" << com << " got "
+                                                          << w.value;
+            }
+        }
+        int end_messages = 0;
+        for (const test_support::MessageBoxRecord& box : new_boxes()) {
+            if (box.icon == MsgIcon::Information && box.title == "停止输出") ++end_messages;
+            EXPECT_EQ(box.text.find("评估"), std::string::npos) << what << ": " << box.text;
+        }
+        EXPECT_EQ(end_messages, 1) << what;
+        ASSERT_FALSE(new_boxes().empty()) << what;
+        EXPECT_EQ(new_boxes().back().text, last_text) << what;
+        EXPECT_FALSE(f.any_test_runs()) << what;
+        EXPECT_EQ(f.polarity_running + f.ratio_start_pending, 0) << what;
+        EXPECT_FALSE(f.Timer3.Enabled() || f.Timer4.Enabled() || f.Timer5.Enabled()) << what;
+        EXPECT_EQ(f.StatusBar1.Panels(2).Text(), "") << what;
+    }
+};
+
+TEST_F(AbnormalEndTest, EveryAlarmStopsWhatRunsOrWaitsForItsAcknowledgementOnce) {
+    for (const Start& s : kStarts) {
+        for (const Alarm& alarm : kAlarms) {
+            const std::string what =
+                std::string(s.name) + ", " + std::string(find_code(alarm.code)->name);
+            app::Form1& f = start_test(s);
+            // Right after the start request, before the board's acknowledgement (or answer).
+            board_says(alarm.board, {alarm.code});
+            rt.advance(kLongAfter);
+            expect_ended(f, what, alarm.text);
+            if (HasFailure()) return;  // one case's report is enough to read
+        }
+    }
+}
+
+TEST_F(AbnormalEndTest, AnAlarmWithNothingRunningOnlyTellsAfterTheIdleWord) {
+    for (const Alarm& alarm : kAlarms) {
+        app::Form1& f = start_on();
+        board_says(alarm.board, {alarm.code});
+        rt.advance(1000);
+        const std::string what(find_code(alarm.code)->name);
+        EXPECT_EQ(new_box_texts(), std::vector<std::string>{alarm.text}) << what;
+        EXPECT_EQ(new_levels(), std::vector<std::uint32_t>{0xFFu}) << what;
+        for (int com : {2, 3, 4}) EXPECT_TRUE(rt.port(com).written_words().empty()) << what;
+        EXPECT_EQ(f.alarm_stop, 0) << what;
+    }
+}
+
+TEST_F(AbnormalEndTest, AnAlarmKeptThroughTheNextStartsClearingOfTheInput) {
+    // The alarm arrives while a handler pauses; the start that handler chains empties the
+    // input: the alarm must still stop that start.
+    app::Form1& f = start_on();
+    f.SSTab1.set_Tab(3);
+    sim::FaultScript script;
+    sim::ScriptedAlarm say;
+    say.code = WAVE_ALARM_OVERHEAT;
+    say.delay_ms = 200;
+    script.alarms.push_back(say);
+    set->board(Board::Wave).set_faults(script);
+    f.comsend(PORT_WAVE, WAVE_TEST_BEGIN);
+    forget_what_was_done();
+    f.link_pause(300);
+    f.Command17_Click();
+    rt.advance(kLongAfter);
+    EXPECT_EQ(new_box_texts(),
+              (std::vector<std::string>{"负载阻抗测试结束！", "过热！已停止输出。"}));
+    EXPECT_EQ(new_levels().back(), 0xFFu);
+    EXPECT_FALSE(f.any_test_runs());
+    for (const test_support::WrittenWord& w : rt.port(4).written_words()) {
+        EXPECT_NE(w.value, CUR_SELECT_BURDEN) << "the burden measurement started";
+    }
+}
+
+// An end that a board's words bring about, with what the window may have to be in first.
+struct Ending {
+    const char* name;
+    void (*prepare)(app::Form1&);
+    Board board;
+    std::vector<float> words;
+    std::vector<std::string> boxes;
+};
+
+void nothing_more(app::Form1&) {}
+
+TEST_F(AbnormalEndTest, ARatioTestEndedAbnormallyTellsNoVerdict) {
+    // The excitation curve had passed its evaluation; the ratio stage is cut off.
+    const Ending endings[] = {
+        {"wiring alarm", nothing_more, Board::Wave, {WAVE_ALARM_WIRING},
+         {"变比测试结束！", "请检查接线！"}},
+        {"overheat", nothing_more, Board::Wave, {WAVE_ALARM_OVERHEAT},
+         {"变比测试结束！", "过热！已停止输出。"}},
+        {"zero current", nothing_more, Board::Cur, {CUR_ALARM_CURRENT_ZERO},
+         {"变比测试结束！", "电流采集值为0，请重新上电！"}},
+        {"a sample past the last",
+         [](app::Form1& f) { f.link_state.ratio.bbisndl_count = 11; },
+         Board::Cur,
+         {CUR_MARK_STEP_CURRENT, 1.0f},
+         {"变比测试结束！", "测试出现异常！ 电流,错误码 9。"}},
+        {"a stray identity reply", nothing_more, Board::Cur, {CUR_MODEL_REPLY, 3.0f},
+         {"变比测试结束！"}},
+    };
+    for (const Ending& e : endings) {
+        app::Form1& f = start_on();
+        f.SSTab1.set_Tab(2);
+        f.ratio_running = 1;
+        f.link_state.ratio.stage = 2;
+        f.expect_words_of(Step::RatioSteps);
+        f.ct_results.excitation_verdict = 1;
+        f.TextBox73[11].set_Text("");
+        e.prepare(f);
+        board_says(e.board, e.words);
+        rt.advance(1000);
+        EXPECT_EQ(new_box_texts(), e.boxes) << e.name;
+        EXPECT_EQ(f.ratio_running, 0) << e.name;
+        EXPECT_EQ(f.TextBox73[11].Text(), "") << e.name;
+        ASSERT_FALSE(new_levels().empty()) << e.name;
+        EXPECT_EQ(new_levels().back(), 0xFFu) << e.name;
+    }
+}
+
+TEST_F(AbnormalEndTest, AnAlarmEndsTheAutomaticSequenceWhereverItStands) {
+    // Waiting for the polarity that follows the ratio stage, or in the ratio stage: the
+    // sequence ends, its buttons and pages given back, with one end message.
+    for (const bool ratio_done : {false, true}) {
+        app::Form1& f = start_on();
+        f.SSTab1.set_Tab(4);
+        f.auto_running = f.auto_ratio = f.auto_polarity = 1;
+        f.Command19.set_Enabled(false);
+        f.Command20.set_Enabled(true);
+        f.SSTab1.set_TabEnabled(0, false);
+        if (ratio_done) {
+            f.polarity_running = 1;
+            f.expect_words_of(Step::Polarity);
+        } else {
+            f.ratio_running = 1;
+            f.link_state.ratio.stage = 2;
+            f.expect_words_of(Step::RatioSteps);
+        }
+        wave_says({WAVE_ALARM_OVERLOAD});
+        rt.advance(kLongAfter);
+        EXPECT_EQ(new_box_texts(),
+                  (std::vector<std::string>{"自动单元测试结束！", "过载！已停止输出。"}))
+            << ratio_done;
+        EXPECT_EQ(f.auto_running + f.auto_polarity + f.auto_ratio + f.polarity_running, 0)
+            << ratio_done;
+        EXPECT_TRUE(f.Command19.Enabled()) << ratio_done;
+        EXPECT_FALSE(f.Command20.Enabled()) << ratio_done;
+        EXPECT_TRUE(f.SSTab1.TabEnabled(0)) << ratio_done;
+    }
+}
+
+TEST_F(AbnormalEndTest, AStrayIdentityReplyEndsTheTestLikeAStop) {
+    const Ending endings[] = {
+        {"burden",
+         [](app::Form1& f) {
+             f.burden_running = 1;
+             f.expect_words_of(Step::Burden);
+         },
+         Board::Cur,
+         {CUR_MODEL_REPLY, 3.0f},
+         {"负载阻抗测试结束！"}},
+        {"PT ratio",
+         [](app::Form1& f) {
+             f.pt_ratio_running = 1;
+             f.expect_words_of(Step::PtRatio);
+         },
+         Board::Cur,
+         {CUR_MODEL_REPLY, 3.0f},
+         {"PT变比极性测试结束！"}},
+        {"nothing", nothing_more, Board::Cur, {CUR_MODEL_REPLY, 3.0f}, {}},
+    };
+    for (const Ending& e : endings) {
+        app::Form1& f = start_on();
+        e.prepare(f);
+        board_says(e.board, e.words);
+        rt.advance(1000);
+        EXPECT_EQ(new_box_texts(), e.boxes) << e.name;
+        EXPECT_FALSE(f.any_test_runs()) << e.name;
+        ASSERT_FALSE(new_levels().empty()) << e.name;
+        EXPECT_EQ(new_levels().front(), 0xFFu) << e.name;
+    }
+}
+
+}  // namespace
+}  // namespace link_test
