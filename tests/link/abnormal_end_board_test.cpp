@@ -73,7 +73,8 @@ const Start kStarts[] = {
      }},
     {"PT polarity and ratio", sim::DeviceUnderTest::Type::Pt, 5,
      [](app::Form1& f) { f.Command21_Click(); }},
-    {"PT excitation", sim::DeviceUnderTest::Type::Pt, 5, [](app::Form1& f) { f.Command23_Click(); }},
+    {"PT excitation", sim::DeviceUnderTest::Type::Pt, 5,
+     [](app::Form1& f) { f.Command23_Click(); }},
 };
 
 class AbnormalEndTest : public BoardWordsTest {
@@ -95,8 +96,8 @@ class AbnormalEndTest : public BoardWordsTest {
         for (std::uint32_t level : levels) EXPECT_EQ(level, 0xFFu) << what;
         for (int com : {2, 3, 4}) {
             for (const test_support::WrittenWord& w : rt.port(com).written_words()) {
-                EXPECT_TRUE(kStopWords.contains(w.value)) << what << ": COM" << com << " got "
-                                                          << w.value;
+                EXPECT_TRUE(kStopWords.contains(w.value))
+                    << what << ": COM" << com << " got " << w.value;
             }
         }
         int end_messages = 0;
@@ -181,18 +182,30 @@ void nothing_more(app::Form1&) {}
 TEST_F(AbnormalEndTest, ARatioTestEndedAbnormallyTellsNoVerdict) {
     // The excitation curve had passed its evaluation; the ratio stage is cut off.
     const Ending endings[] = {
-        {"wiring alarm", nothing_more, Board::Wave, {WAVE_ALARM_WIRING},
+        {"wiring alarm",
+         nothing_more,
+         Board::Wave,
+         {WAVE_ALARM_WIRING},
          {"变比测试结束！", "请检查接线！"}},
-        {"overheat", nothing_more, Board::Wave, {WAVE_ALARM_OVERHEAT},
+        {"overheat",
+         nothing_more,
+         Board::Wave,
+         {WAVE_ALARM_OVERHEAT},
          {"变比测试结束！", "过热！已停止输出。"}},
-        {"zero current", nothing_more, Board::Cur, {CUR_ALARM_CURRENT_ZERO},
+        {"zero current",
+         nothing_more,
+         Board::Cur,
+         {CUR_ALARM_CURRENT_ZERO},
          {"变比测试结束！", "电流采集值为0，请重新上电！"}},
         {"a sample past the last",
          [](app::Form1& f) { f.link_state.ratio.bbisndl_count = 11; },
          Board::Cur,
          {CUR_MARK_STEP_CURRENT, 1.0f},
          {"变比测试结束！", "测试出现异常！ 电流,错误码 9。"}},
-        {"a stray identity reply", nothing_more, Board::Cur, {CUR_MODEL_REPLY, 3.0f},
+        {"a stray identity reply",
+         nothing_more,
+         Board::Cur,
+         {CUR_MODEL_REPLY, 3.0f},
          {"变比测试结束！"}},
     };
     for (const Ending& e : endings) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -70,6 +72,27 @@ std::set<Millis> moments_of(const std::vector<StopTable::BoardWord>& words) {
     return moments;
 }
 
+// The moments at which a board is in the middle of one of its messages: after a code with a
+// fixed number of value words, before the last of them. The board itself puts nothing between a
+// code and its values, so no word of that board is made to come there.
+std::map<Millis, std::set<zlink::Board>> inside_messages(
+    const std::vector<StopTable::BoardWord>& words) {
+    std::map<Millis, std::set<zlink::Board>> inside;
+    std::map<zlink::Board, int> values_to_come;
+    for (const StopTable::BoardWord& w : words) {
+        const zlink::CodeInfo* code =
+            zlink::find_code(w.board, zlink::Direction::FromBoard, w.word);
+        int& left = values_to_come[w.board];
+        if (code == nullptr && left > 0) {
+            inside[w.at].insert(w.board);
+            --left;
+        } else if (code != nullptr) {
+            left = std::max(code->follows, 0);
+        }
+    }
+    return inside;
+}
+
 void PrintTo(const CutCase& c, std::ostream* out) {
     *out << c.test->name << " cut by " << cut_name(c.cut);
 }
@@ -106,9 +129,15 @@ TEST_P(CutAtEveryWord, EndsTheTestForGood) {
     ASSERT_FALSE(ref.board_words.empty()) << test.name;
 
     const std::set<Millis> moments = moments_of(ref.board_words);
+    const auto inside = inside_messages(ref.board_words);
+    const auto words = board_words_of(cut);
     std::vector<std::string> failures;
     int cuts = 0;
     for (Millis moment : moments) {
+        if (const auto busy = inside.find(moment);
+            words && busy != inside.end() && busy->second.contains(words->first)) {
+            continue;
+        }
         const Millis started = start_test(test);
         if (rt.now_ms() < started + moment - 1) rt.advance_to(started + moment - 1);
         std::vector<std::string> problems;
