@@ -83,7 +83,7 @@ void Form1::Form_Load() {
     // The identity query: the first link word the program sends.
     skip_on_error([&] { MSComm4.set_InBufferCount(0); });
     link_state.current.value = 0;
-    platform::runtime().sleep(zlink::LINK_GAP_MS);
+    link_gap();
     skip_on_error([&] { comsend(zlink::PORT_CUR, zlink::CUR_QUERY_MODEL); });
     skip_on_error([&] { Timer6.set_Enabled(true); });
     skip_on_error([&] { Timer7.set_Enabled(true); });

@@ -16,10 +16,6 @@ namespace app {
 
 namespace {
 
-void pause_ms(int ms) {
-    platform::runtime().sleep(ms);
-}
-
 const char* mark_text(bool pass) {
     return pass ? eval::kPassMark : eval::kFailMark;
 }
@@ -92,7 +88,7 @@ void Form1::set_protective_marks_and_verdict() {
 }
 
 void Form1::ratio_verdict_step() {
-    pause_ms(zlink::LINK_GAP_MS);
+    link_gap();
     Command4.set_Enabled(true);
     Command5.set_Enabled(false);
     Command29[3].set_Enabled(true);

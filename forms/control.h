@@ -20,6 +20,7 @@
 #include "forms/operator_event.h"
 #include "forms/signal.h"
 #include "forms/types.h"
+#include "platform/handler_cut.h"
 
 namespace forms {
 
@@ -174,7 +175,11 @@ template <class F>
 bool Control::as_operator(F&& action) {
     if (!takes_input()) return false;
     OperatorEvent event;
-    action();
+    try {
+        action();
+    } catch (const platform::HandlerCut&) {
+        // Cut short in a pause by a waiting stop or alarm, which the delivery below runs.
+    }
     event.finish();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include "forms/control_array.h"
 #include "forms/errors.h"
+#include "platform/handler_cut.h"
 
 namespace forms {
 
@@ -186,9 +187,13 @@ bool Form::user_key_up(int key_code, int shift) {
 bool Form::user_key(Event<int&, int> Control::*event, int key_code, int shift) {
     if (!takes_input()) return false;
     OperatorEvent operator_event;
-    Control* target = key_target();
-    if (key_preview_ || target == nullptr) (this->*event)(key_code, shift);
-    if (target != nullptr && key_code != 0) (target->*event)(key_code, shift);
+    try {
+        Control* target = key_target();
+        if (key_preview_ || target == nullptr) (this->*event)(key_code, shift);
+        if (target != nullptr && key_code != 0) (target->*event)(key_code, shift);
+    } catch (const platform::HandlerCut&) {
+        // Cut short in a pause by a waiting stop or alarm, which the delivery below runs.
+    }
     operator_event.finish();
     return true;
 }
@@ -196,7 +201,11 @@ bool Form::user_key(Event<int&, int> Control::*event, int key_code, int shift) {
 bool Form::user_key_press(int key_ascii) {
     if (!takes_input()) return false;
     OperatorEvent event;
-    route_key_press(key_target(), key_ascii);
+    try {
+        route_key_press(key_target(), key_ascii);
+    } catch (const platform::HandlerCut&) {
+        // Cut short in a pause by a waiting stop or alarm, which the delivery below runs.
+    }
     event.finish();
     return true;
 }

@@ -53,6 +53,8 @@ class SerialControl : public Control {
     void Output(const std::string& text);
     std::vector<std::uint8_t> Input();  // up to InputLen bytes (all for 0), removed
     int InBufferCount() const;
+    // The bytes in the input buffer, left there: what the next reads will take.
+    std::vector<std::uint8_t> PeekInput() const { return {in_buffer_.begin(), in_buffer_.end()}; }
     void set_InBufferCount(int n);   // 0 empties the receive buffer; other values error 380
     int OutBufferCount() const;      // bytes the device has not sent yet
     void set_OutBufferCount(int n);  // 0: keeps the bytes (see above); other values error 380

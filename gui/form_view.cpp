@@ -104,6 +104,16 @@ ControlBinding* FormView::binding(const forms::Control& control) const {
     return it == bindings_.end() ? nullptr : it->second.binding.get();
 }
 
+const forms::Control* FormView::control_of(const QObject* widget) const {
+    for (const QObject* at = widget; at != nullptr; at = at->parent()) {
+        auto it = owners_.find(at);
+        if (it == owners_.end()) continue;
+        if (it->second == nullptr) return form_;
+        return &it->second->control();
+    }
+    return nullptr;
+}
+
 QWidget* FormView::widget(const forms::Control& control) const {
     if (&control == form_) return window_.get();
     ControlBinding* b = binding(control);

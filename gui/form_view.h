@@ -64,6 +64,9 @@ class FormView : public QObject {
     forms::Form& form() const { return *form_; }
     FormWindow* window() const { return window_.get(); }
     ControlBinding* binding(const forms::Control& control) const;
+    // The control that `widget` (or the widget it lies in) shows: the form for its window,
+    // nullptr for a widget this view does not show.
+    const forms::Control* control_of(const QObject* widget) const;
     QWidget* widget(const forms::Control& control) const;
 
     // Stops observing the model (its form is being unloaded or destroyed); the window hides.

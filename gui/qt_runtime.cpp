@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "gui/file_dialogs.h"
+#include "gui/held_input.h"
 #include "gui/message_box.h"
 #include "gui/qt_serial_port.h"
 #include "gui/qt_text.h"
@@ -37,17 +38,22 @@ class TimerSlot {
 namespace {
 // How often a delivery is retried while a handler or a modal box holds the gate.
 constexpr int kDeliveryRetryMs = 10;
+// How often a watching pause looks at what came: a stop is seen within this time.
+constexpr platform::Millis kPauseSliceMs = 5;
 }  // namespace
 
 QtRuntime::QtRuntime(std::map<int, std::string> com_devices)
     : context_(std::make_unique<QObject>()),
       com_devices_(std::move(com_devices)),
-      alive_(std::make_shared<bool>(true)) {
+      alive_(std::make_shared<bool>(true)),
+      held_input_(std::make_unique<HeldInput>(gate())) {
     clock_.start();
+    gate().set_input_collector([this] { collect_input(); });
 }
 
 QtRuntime::~QtRuntime() {
     *alive_ = false;
+    gate().set_input_collector(nullptr);
     stop_all_timers();
     detach_ports();
     reader_.reset();  // joins the reader's thread: nothing is queued for the context after it
@@ -98,6 +104,28 @@ void QtRuntime::sleep(platform::Millis ms) {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     // What came on the lines meanwhile goes into the serial controls now (their events wait in
     // the gate), in the order it came and before any timer tick the loop brings afterwards.
+    take_serial_input();
+}
+
+bool QtRuntime::sleep_unless(platform::Millis ms, const std::function<bool()>& cut) {
+    const platform::Millis end = now_ms() + std::max<platform::Millis>(ms, 0);
+    collect_input();
+    if (cut()) return true;
+    for (platform::Millis left = end - now_ms(); left > 0; left = end - now_ms()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, kPauseSliceMs)));
+        collect_input();
+        if (cut()) return true;
+    }
+    return false;
+}
+
+void QtRuntime::collect_input() {
+    if (exit_requested_) return;
+    take_serial_input();
+    if (QCoreApplication::instance() != nullptr) {
+        NestedLoop loop(*this, LoopKind::Pump);
+        held_input_->collect();
+    }
     take_serial_input();
 }
 

@@ -17,6 +17,11 @@
 //   serial lines collecting, but nothing of it is handed to the program until the handler that
 //   opened the box has returned.
 // - sleep() blocks the thread and runs no Qt event at all.
+// - sleep_unless() (the link's pauses while a test runs) sleeps in short slices and after each
+//   lets Qt bring in what came, as do_events() does, but holding the operator's input: it goes
+//   into the gate as operator events (gui/held_input.h), which the pause can look at. The gate
+//   does the same between two events it delivers, so that a click that came while board words
+//   waited runs before them.
 // - do_events() (the folder sync's yield) delivers what waits, then lets Qt collect new timer
 //   ticks and serial bytes with processEvents(ExcludeUserInputEvents), then delivers again.
 //   The processEvents call cannot run program code by itself: user input is excluded, the timer
@@ -42,6 +47,7 @@ class QWidget;
 namespace gui {
 
 class TimerSlot;
+class HeldInput;
 class QtSerialPort;
 class SerialReader;
 
@@ -56,6 +62,7 @@ class QtRuntime : public platform::Runtime {
     platform::Millis now_ms() const override;
     platform::LocalDateTime local_now() const override;
     void sleep(platform::Millis ms) override;
+    bool sleep_unless(platform::Millis ms, const std::function<bool()>& cut) override;
 
     platform::TimerId start_timer(platform::Millis interval, std::function<void()> tick) override;
     void stop_timer(platform::TimerId id) override;
@@ -122,6 +129,9 @@ class QtRuntime : public platform::Runtime {
     void stop_all_timers();
     // Hands what the serial reader collected to the ports it came on, in the order it came.
     void take_serial_input();
+    // What came meanwhile: serial bytes into their controls, timer ticks and the operator's
+    // input (held) into the gate.
+    void collect_input();
     void detach_ports();
 
     QElapsedTimer clock_;
@@ -140,6 +150,7 @@ class QtRuntime : public platform::Runtime {
     std::vector<LoopKind> loops_;
     std::vector<std::weak_ptr<QtSerialPort>> ports_;
     std::unique_ptr<SerialReader> reader_;  // started with the first serial line
+    std::unique_ptr<HeldInput> held_input_;
 };
 
 }  // namespace gui

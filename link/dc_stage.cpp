@@ -12,10 +12,11 @@ std::optional<double> referred_resistance(double r, double from_celsius, double 
 
 DcCheckVerdict judge_dc_check(float dc_current, float check_current, double winding_ohm,
                               double loop_ohm) {
-    // The conditions to go on, as they are stated: a quotient or a resistance that is no
-    // number meets neither and stops the run.
+    // The conditions to go on, as they are stated: a current, a quotient or a resistance that
+    // is no reading meets neither and stops the run.
     const float k = dc_current / check_current;
-    if (!(is_reading(k) && k > 1.5f)) return DcCheckVerdict::LowInductance;
+    const bool currents_read = is_reading(dc_current) && is_reading(check_current);
+    if (!(currents_read && is_reading(k) && k > 1.5f)) return DcCheckVerdict::LowInductance;
     if (!(winding_ohm <= 200 && is_reading(loop_ohm))) return DcCheckVerdict::HighResistance;
     return DcCheckVerdict::Demagnetise;
 }

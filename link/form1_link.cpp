@@ -5,7 +5,10 @@
 #include "app/form1.h"
 #include "link/link_codes.h"
 #include "link/link_word.h"
+#include "link/send_rules.h"
+#include "platform/handler_cut.h"
 #include "platform/runtime.h"
+#include "testctl/output_word.h"
 #include "vb/vb.h"
 
 namespace app {
@@ -17,22 +20,35 @@ void Form1::bind_link_events() {
 }
 
 void Form1::comsend(std::uint8_t comcount, float senddata) {
-    const zlink::WordBytes bytes = zlink::encode_word(senddata);
     forms::SerialControl* port = nullptr;
+    zlink::OutgoingWords* line = nullptr;
+    zlink::Board board = zlink::Board::Wave;
     switch (comcount) {
         case zlink::PORT_WAVE:
             port = &MSComm1;
+            line = &link_state.wave_out;
             break;
         case zlink::PORT_VOLT:
             port = &MSComm2;
+            line = &link_state.volt_out;
+            board = zlink::Board::Volt;
             break;
         case zlink::PORT_CUR:
             port = &MSComm4;
+            line = &link_state.cur_out;
+            board = zlink::Board::Cur;
             break;
         default:
             return;
     }
-    port->Output(bytes);
+    // A handler whose test has ended (stopped, alarmed, cut in a pause) drives nothing more;
+    // only the words that end a board's work still go out.
+    if (dialogue_ended_in_this_handler() && !zlink::ends_board_work(board, senddata)) return;
+    // Whatever computed it, a value the board cannot take is never written: the handler fails
+    // with an overflow, and its error path stops the test.
+    if (!line->admits(senddata)) vb::raise(vb::kOverflow);
+    port->Output(zlink::encode_word(senddata));
+    line->sent(senddata);
     // Empties the transmit queue as the serial control defines it: the bytes just handed to
     // the device are kept and always sent, so the word written above is never lost here.
     port->set_OutBufferCount(0);
@@ -43,7 +59,44 @@ void Form1::link_gap() {
 }
 
 void Form1::link_pause(int ms) {
-    platform::runtime().sleep(ms);
+    platform::Runtime& rt = platform::runtime();
+    // Only a running test's pause is cut short: the pauses of a stop (its dialogue has ended
+    // before its words go out) and of the start-up always run to their end.
+    if (!test_in_progress() || dialogue_ended_in_this_handler()) {
+        rt.sleep(ms);
+        return;
+    }
+    if (rt.sleep_unless(ms, [this] { return stop_or_alarm_waiting(); })) cut_in_pause();
+}
+
+bool Form1::test_in_progress() const {
+    const zlink::RunningFlags f = running_flags();
+    const bool flag_set = f.auto_running != 0 || f.fast_ratio_phase != 0 || f.ratio_running != 0 ||
+                          f.excitation_running != 0 || f.rct_running != 0 || f.demag_running != 0 ||
+                          f.burden_running != 0 || f.pt_polarity_running != 0 ||
+                          f.pt_ratio_running != 0 || f.pt_excitation_running != 0;
+    return link_state.step != zlink::Step::Idle || flag_set;
+}
+
+void Form1::cut_in_pause() {
+    // The operator's stop or a board's alarm is waiting: the output goes off now, not after the
+    // rest of this handler's words, and the dialogue ends so that nothing more is driven. The
+    // waiting stop or alarm then runs as its own event and does the rest of the ending.
+    write_output_word(testctl::OUTPUT_WORD_IDLE);
+    end_dialogue();
+    throw platform::HandlerCut{};
+}
+
+void Form1::note_dialogue_ended() {
+    if (platform::has_runtime()) {
+        link_state.dialogue_ended_in_event = platform::runtime().gate().current_event();
+    }
+}
+
+bool Form1::dialogue_ended_in_this_handler() const {
+    if (link_state.step != zlink::Step::Idle || !platform::has_runtime()) return false;
+    const std::uint64_t event = platform::runtime().gate().current_event();
+    return event != 0 && link_state.dialogue_ended_in_event == event;
 }
 
 void Form1::send_after_gap(std::uint8_t comcount, float senddata) {

@@ -6,6 +6,7 @@
 // and pending flags stay for the stop that follows, which ends the test itself.
 
 #include "app/form1.h"
+#include "platform/runtime.h"
 
 namespace app {
 
@@ -16,6 +17,7 @@ void Form1::expect_words_of(zlink::Step step) {
 void Form1::end_dialogue() {
     disarm_dialogue_watchdogs();
     link_state.step = zlink::Step::Idle;
+    note_dialogue_ended();
     forget_pending_run_words();
 }
 

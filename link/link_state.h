@@ -9,6 +9,7 @@
 
 #include "eval/ratio_stage_data.h"
 #include "link/dialogue.h"
+#include "link/send_rules.h"
 
 namespace zlink {
 
@@ -152,6 +153,14 @@ struct LinkState {
     VoltageReadings volt;
 
     RatioStageState ratio;
+
+    // The sender's view of each line: which set-up code's value words go out next.
+    OutgoingWords wave_out{Board::Wave};
+    OutgoingWords volt_out{Board::Volt};
+    OutgoingWords cur_out{Board::Cur};
+    // The handler (by the event gate's number) in which the dialogue last ended: that handler
+    // sends no driving word any more until a start opens a new dialogue.
+    std::uint64_t dialogue_ended_in_event = 0;
 };
 
 }  // namespace zlink

@@ -3,12 +3,28 @@
 // Timer ticks and serial receive events are posted here and delivered only when no handler runs
 // and no modal box is open, in the order they were posted. do_events() is the one way to deliver
 // them from inside a handler.
+//
+// The operator's input that comes while a handler runs (the runtime collects it during the
+// link's pauses and between events) waits here too, ahead of everything else: a stop click must
+// not wait behind board words that were already queued when the operator clicked. While it
+// waits, the pause of a handler can see what it is (which control, which key) without taking it.
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <string>
 
 namespace platform {
+
+// What an operator's action is, as far as a waiting handler needs to recognise it.
+struct OperatorInput {
+    enum class Kind { Click, KeyDown, KeyUp, Other };
+    Kind kind = Kind::Other;
+    std::string control;  // Click: the control's name
+    int index = -1;       // Click: its index in a control array, -1 for a single control
+    int key_code = 0;     // KeyDown, KeyUp: the key as the program numbers keys
+};
 
 class EventGate {
   public:
@@ -16,6 +32,14 @@ class EventGate {
 
     // Queues an event; delivered later in posting order.
     void post(Event event);
+    // Queues the operator's input: delivered before any event posted with post().
+    void post_operator(OperatorInput input, Event event);
+    // The operator's input that waits, oldest first.
+    bool operator_input_waiting(const std::function<bool(const OperatorInput&)>& matches) const;
+    // Called before each event that is delivered after another one: lets the platform collect
+    // the operator's input that came meanwhile (it is posted with post_operator and so runs
+    // next). Runs with the gate closed: it cannot deliver anything itself.
+    void set_input_collector(std::function<void()> collect) { collect_ = std::move(collect); }
 
     // Delivers pending events when the gate is open (no handler running, no modal box).
     // Events posted while delivering are delivered too, in order. Returns how many ran.
@@ -25,12 +49,17 @@ class EventGate {
     std::size_t deliver_now();
 
     bool idle() const { return depth_ == 0; }
-    std::size_t pending() const { return queue_.size(); }
+    std::size_t pending() const { return queue_.size() + operator_queue_.size(); }
+    // The outermost handler that runs now, by its number (0: none runs). Every handler that
+    // begins with none running gets the next number.
+    std::uint64_t current_event() const { return depth_ == 0 ? 0 : event_number_; }
 
     // Marks a handler (or a modal box) in progress for its lifetime.
     class Scope {
       public:
-        explicit Scope(EventGate& gate) : gate_(gate) { ++gate_.depth_; }
+        explicit Scope(EventGate& gate) : gate_(gate) {
+            if (gate_.depth_++ == 0) ++gate_.event_number_;
+        }
         ~Scope() { --gate_.depth_; }
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -40,10 +69,19 @@ class EventGate {
     };
 
   private:
+    struct WaitingInput {
+        OperatorInput input;
+        Event event;
+    };
+
     std::size_t drain();
+    void collect_input();
 
     std::deque<Event> queue_;
+    std::deque<WaitingInput> operator_queue_;
+    std::function<void()> collect_;
     int depth_ = 0;
+    std::uint64_t event_number_ = 0;
 };
 
 }  // namespace platform

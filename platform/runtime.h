@@ -50,6 +50,14 @@ class Runtime {
     virtual Millis now_ms() const = 0;            // monotonic, since the runtime started
     virtual LocalDateTime local_now() const = 0;  // wall clock, local time
     virtual void sleep(Millis ms) = 0;            // blocks the one thread; dispatches nothing
+    // A sleep that ends early once `cut` holds: it dispatches nothing either, but takes in what
+    // arrives meanwhile (serial bytes into the controls, the operator's input into the gate)
+    // and asks `cut` before it begins and each time something came. True when it ended early.
+    virtual bool sleep_unless(Millis ms, const std::function<bool()>& cut) {
+        if (cut()) return true;
+        sleep(ms);
+        return cut();
+    }
     void do_events() {
         gate_.deliver_now();
         pump();

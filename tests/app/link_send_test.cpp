@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <limits>
 #include <optional>
 
 #include "link/link_codes.h"
@@ -35,6 +36,64 @@ TEST_F(StartupTest, ComsendPutsTheFourBytesOnTheSelectedPort) {
     EXPECT_EQ(rt.port(3).written_bytes().size(), 4u);
     EXPECT_EQ(rt.port(2).written_bytes().size(), 4u);
     EXPECT_EQ(rt.port(4).written_bytes().size(), 4u);
+}
+
+TEST_F(StartupTest, ComsendWritesNoValueOutsideItsWordsRangeWhateverComputedIt) {
+    app::Form1& f = start();
+    struct Case {
+        std::uint8_t port;
+        float code;
+        float value;
+    };
+    const Case refused[] = {
+        {zlink::PORT_WAVE, zlink::WAVE_SET_DEMAG_RESISTANCE, 1e30f},
+        {zlink::PORT_CUR, zlink::CUR_SET_DEMAG_RESISTANCE, std::numeric_limits<float>::infinity()},
+        {zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE, 130.0f},
+        {zlink::PORT_WAVE, zlink::WAVE_START_POLARITY, 3.0f},
+        {zlink::PORT_CUR, zlink::CUR_SET_DEMAG_LIMIT, 200.0f},
+        {zlink::PORT_VOLT, zlink::VOLT_SET_FREQUENCY, std::numeric_limits<float>::quiet_NaN()},
+    };
+    for (const Case& c : refused) {
+        const int com = c.port == zlink::PORT_WAVE ? 3 : c.port == zlink::PORT_VOLT ? 2 : 4;
+        rt.port(com).clear_written();
+        f.comsend(c.port, c.code);
+        try {
+            f.comsend(c.port, c.value);
+            ADD_FAILURE() << c.value << " after " << c.code << " went out";
+        } catch (const vb::RuntimeError& error) {
+            EXPECT_EQ(error.number(), vb::kOverflow);
+        }
+        EXPECT_EQ(rt.port(com).written_values(), std::vector<float>{c.code}) << c.value;
+    }
+    // In range, the same words go out.
+    rt.port(3).clear_written();
+    f.comsend(zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE);
+    f.comsend(zlink::PORT_WAVE, 120.0f);
+    EXPECT_EQ(rt.port(3).written_values(), (std::vector<float>{zlink::WAVE_SET_AMPLITUDE, 120.0f}));
+}
+
+TEST_F(StartupTest, AHandlerWhoseDialogueEndedSendsOnlyWordsThatEndTheBoardsWork) {
+    app::Form1& f = start();
+    rt.port(3).clear_written();
+    rt.post([&] {
+        f.expect_words_of(zlink::Step::RatioSteps);
+        f.comsend(zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE);
+        f.comsend(zlink::PORT_WAVE, 50.0f);
+        f.end_dialogue();  // a stop in the middle of the handler
+        f.comsend(zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE);
+        f.comsend(zlink::PORT_WAVE, 60.0f);
+        f.comsend(zlink::PORT_WAVE, zlink::WAVE_OUTPUT_OFF);
+        // A start in the same handler opens a dialogue of its own: its words go out.
+        f.expect_words_of(zlink::Step::Polarity);
+        f.comsend(zlink::PORT_WAVE, zlink::WAVE_START_POLARITY);
+    });
+    rt.post([&] { f.end_dialogue(); });
+    // The next handler did not end anything: it may drive again.
+    rt.post([&] { f.comsend(zlink::PORT_WAVE, zlink::WAVE_TEST_BEGIN); });
+    rt.advance(0);
+    EXPECT_EQ(rt.port(3).written_values(),
+              (std::vector<float>{zlink::WAVE_SET_AMPLITUDE, 50.0f, zlink::WAVE_OUTPUT_OFF,
+                                  zlink::WAVE_START_POLARITY, zlink::WAVE_TEST_BEGIN}));
 }
 
 // A line slower than the program: what is written stays in the transmit queue until the test

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "link/dc_stage.h"
+#include "link/reading.h"
 #include "vb/vb.h"
 
 namespace link_test {
@@ -49,6 +50,14 @@ TEST(DcStageRules, DcCheckDecidesTheDemagnetisation) {
         {1.0f, 0.05f, 0.5, static_cast<double>(kInf), DcCheckVerdict::HighResistance},
         // A denormal check current is a reading, but k overflows to infinity: no number.
         {1.0f, 1e-40f, 0.5, 1.0, DcCheckVerdict::LowInductance},
+        // Finite values no board measures are failed readings too, whatever k they give.
+        {1e30f, 1e25f, 1e-30, 1e-30, DcCheckVerdict::LowInductance},
+        {1e30f, 1.0f, 0.5, 1.0, DcCheckVerdict::LowInductance},
+        {1.0f, 1e30f, 0.5, 1.0, DcCheckVerdict::LowInductance},
+        {1.0f, 1e-30f, 0.5, 1.0, DcCheckVerdict::LowInductance},  // k = 1e30
+        {1.0f, 0.05f, 1e30, 1.0, DcCheckVerdict::HighResistance},
+        {1.0f, 0.05f, 0.5, 1e30, DcCheckVerdict::HighResistance},        // sent as the demag set-up
+        {1.0f, 0.05f, 0.5, kReadingLimit, DcCheckVerdict::Demagnetise},  // the largest reading
     };
     for (const Case& c : cases) {
         EXPECT_EQ(judge_dc_check(c.dc, c.check, c.ohm, c.loop), c.verdict)

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "platform/handler_cut.h"
 #include "platform/serial_device.h"
 
 namespace {
@@ -33,6 +35,87 @@ TEST(EventGate, DeliverNowRunsInsideAHandlerAndEventsPostedMeanwhileFollow) {
     });
     EXPECT_EQ(gate.deliver_now(), 2u);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+}
+
+platform::OperatorInput click(std::string control) {
+    return {platform::OperatorInput::Kind::Click, std::move(control), -1, 0};
+}
+
+TEST(EventGate, TheOperatorsInputWaitsInSightAndRunsAheadOfEventsQueuedBeforeIt) {
+    platform::EventGate gate;
+    std::vector<std::string> seen;
+    const auto is_stop = [](const platform::OperatorInput& input) {
+        return input.kind == platform::OperatorInput::Kind::Click && input.control == "Stop";
+    };
+    {
+        platform::EventGate::Scope handler(gate);
+        gate.post([&] { seen.push_back("board word 1"); });
+        gate.post([&] { seen.push_back("board word 2"); });
+        EXPECT_FALSE(gate.operator_input_waiting(is_stop));
+        gate.post_operator(click("Other"), [&] { seen.push_back("other click"); });
+        EXPECT_FALSE(gate.operator_input_waiting(is_stop));
+        gate.post_operator(click("Stop"), [&] { seen.push_back("stop click"); });
+        // Seen while it waits, and not taken by looking.
+        EXPECT_TRUE(gate.operator_input_waiting(is_stop));
+        EXPECT_TRUE(gate.operator_input_waiting(is_stop));
+        EXPECT_EQ(gate.pending(), 4u);
+    }
+    EXPECT_EQ(gate.deliver_if_idle(), 4u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"other click", "stop click", "board word 1",
+                                              "board word 2"}));
+    EXPECT_FALSE(gate.operator_input_waiting(is_stop));
+}
+
+TEST(EventGate, AHandlerCutShortEndsOnlyItselfAndTheNextEventRuns) {
+    platform::EventGate gate;
+    std::vector<int> seen;
+    gate.post([&] {
+        seen.push_back(1);
+        throw platform::HandlerCut{};
+    });
+    gate.post([&] { seen.push_back(2); });
+    EXPECT_EQ(gate.deliver_if_idle(), 2u);
+    EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(gate.idle());
+}
+
+TEST(EventGate, InputCollectedBetweenQueuedEventsRunsBeforeTheRestOfThem) {
+    platform::EventGate gate;
+    std::vector<std::string> seen;
+    int collections = 0;
+    gate.set_input_collector([&] {
+        ++collections;
+        EXPECT_FALSE(gate.idle());  // nothing can be delivered from inside the collection
+        if (collections == 1) gate.post_operator(click("Stop"), [&] { seen.push_back("stop"); });
+    });
+    for (const char* word : {"word 1", "word 2", "word 3"}) {
+        gate.post([&seen, word] { seen.push_back(word); });
+    }
+    EXPECT_EQ(gate.deliver_if_idle(), 4u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"word 1", "stop", "word 2", "word 3"}));
+    // Before every event but the first (the stop and the two words after it).
+    EXPECT_EQ(collections, 3);
+}
+
+TEST(EventGate, EachOutermostHandlerHasANumberOfItsOwn) {
+    platform::EventGate gate;
+    EXPECT_EQ(gate.current_event(), 0u);
+    std::uint64_t first = 0;
+    {
+        platform::EventGate::Scope handler(gate);
+        first = gate.current_event();
+        EXPECT_NE(first, 0u);
+        platform::EventGate::Scope box(gate);  // a box the handler opens is the same handler
+        EXPECT_EQ(gate.current_event(), first);
+    }
+    EXPECT_EQ(gate.current_event(), 0u);
+    std::vector<std::uint64_t> delivered;
+    gate.post([&] { delivered.push_back(gate.current_event()); });
+    gate.post([&] { delivered.push_back(gate.current_event()); });
+    gate.deliver_if_idle();
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_GT(delivered[0], first);
+    EXPECT_GT(delivered[1], delivered[0]);
 }
 
 TEST(SerialSettings, ParsesTheLineSettingsAndRejectsOthers) {

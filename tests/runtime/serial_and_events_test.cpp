@@ -167,6 +167,66 @@ TEST(VirtualSerial, DoEventsInsideAHandlerDeliversWhatArrivedDuringItsSleep) {
     EXPECT_EQ(seen, (std::vector<float>{2.0f}));
 }
 
+TEST(VirtualSerial, AWatchingSleepEndsWhenWhatItWaitsForHasComeAndNoEarlier) {
+    // What a pause is cut by: the arrival of a word, the operator's input, or something already
+    // waiting when it begins; otherwise it lasts its whole time. Nothing is delivered in it.
+    struct Case {
+        const char* what;
+        Millis word_at;    // a word arrives on COM2 (-1: none)
+        Millis input_at;   // the operator's input (-1: none)
+        Millis cut_after;  // how long the sleep lasts, from its beginning at 10
+        bool cut;
+    };
+    const Case cases[] = {
+        {"nothing comes", -1, -1, 100, false},
+        {"a word in the pause", 40, -1, 30, true},
+        {"the operator in the pause", -1, 75, 65, true},
+        {"the operator before the word", 60, 30, 20, true},
+        {"a word already waiting", 5, -1, 0, true},
+        {"both after the pause", 150, 120, 100, false},
+    };
+    for (const Case& c : cases) {
+        TestRuntime rt;
+        std::vector<float> seen;
+        int clicks = 0;
+        WordReceiver volt(rt, 2, [&](float v) { seen.push_back(v); });
+        if (c.word_at >= 0) rt.port(2).arrive_at(c.word_at, words_to_bytes({7.0f}));
+        if (c.input_at >= 0) {
+            rt.operator_input_at(c.input_at, {platform::OperatorInput::Kind::Click, "Stop", -1, 0},
+                                 [&] { ++clicks; });
+        }
+        bool cut = false;
+        rt.post([&] {
+            rt.sleep(10);
+            cut = rt.sleep_unless(100, [&] { return rt.gate().pending() > 0; });
+            EXPECT_TRUE(seen.empty()) << c.what;
+            EXPECT_EQ(clicks, 0) << c.what;
+        });
+        rt.advance(0);
+        EXPECT_EQ(cut, c.cut) << c.what;
+        ASSERT_EQ(rt.sleeps().size(), 2u) << c.what;
+        EXPECT_EQ(rt.sleeps()[1].time, 10) << c.what;
+        EXPECT_EQ(rt.sleeps()[1].ms, c.cut_after) << c.what;
+        rt.advance(200);
+        EXPECT_EQ(seen.size(), c.word_at >= 0 ? 1u : 0u) << c.what;
+        EXPECT_EQ(clicks, c.input_at >= 0 ? 1 : 0) << c.what;
+    }
+}
+
+TEST(VirtualSerial, TheOperatorsInputRunsAheadOfWordsThatWereQueuedBeforeIt) {
+    TestRuntime rt;
+    std::vector<std::string> seen;
+    WordReceiver cur(rt, 4, [&](float v) {
+        seen.push_back("word " + std::to_string(static_cast<int>(v)));
+        if (v == 1.0f) rt.sleep(100);  // the next words come and wait meanwhile
+    });
+    rt.port(4).arrive_at(10, words_to_bytes({1.0f}));
+    rt.port(4).arrive_at(20, words_to_bytes({2.0f, 3.0f}));
+    rt.operator_input_at(50, {}, [&] { seen.push_back("click"); });
+    rt.advance(200);
+    EXPECT_EQ(seen, (std::vector<std::string>{"word 1", "click", "word 2", "word 3"}));
+}
+
 TEST(VirtualSerial, ASimulatedBoardSeesEachWriteAndAnswersAfterItsDelay) {
     TestRuntime rt;
     // The board answers every word v with v + 1, 20 ms later.

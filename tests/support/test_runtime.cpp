@@ -74,6 +74,16 @@ void TestRuntime::sleep(Millis ms) {
     run_until(now_ + length, false);
 }
 
+bool TestRuntime::sleep_unless(Millis ms, const std::function<bool()>& cut) {
+    const Millis begin = now_;
+    const Millis end = now_ + std::max<Millis>(ms, 0);
+    bool cut_short = cut();
+    while (!cut_short && step(end)) cut_short = cut();
+    if (!cut_short) now_ = std::max(now_, end);
+    sleeps_.push_back({begin, now_ - begin});
+    return cut_short;
+}
+
 Millis TestRuntime::total_sleep() const {
     Millis total = 0;
     for (const SleepRecord& s : sleeps_) total += s.ms;
@@ -110,23 +120,46 @@ bool TestRuntime::step(Millis until) {
             best_timer = id;
         }
     }
-    bool arrival_first = false;
-    if (!arrivals_.empty()) {
-        const Key key = arrivals_.begin()->first;
-        if (key.first <= until && (!best || key < *best)) {
-            best = key;
-            arrival_first = true;
-        }
+    enum class Source { DueTimer, DueArrival, DueInput } source = Source::DueTimer;
+    const auto earlier = [&](const Key& key) {
+        return key.first <= until && (!best || key < *best);
+    };
+    if (!arrivals_.empty() && earlier(arrivals_.begin()->first)) {
+        best = arrivals_.begin()->first;
+        source = Source::DueArrival;
+    }
+    if (!inputs_.empty() && earlier(inputs_.begin()->first)) {
+        best = inputs_.begin()->first;
+        source = Source::DueInput;
     }
     if (!best) return false;
     now_ = std::max(now_, best->first);
-    if (arrival_first) {
-        auto node = arrivals_.extract(arrivals_.begin());
-        port(node.mapped().com).arrive(std::move(node.mapped().bytes));
-    } else {
-        fire(best_timer);
+    switch (source) {
+        case Source::DueArrival: {
+            auto node = arrivals_.extract(arrivals_.begin());
+            port(node.mapped().com).arrive(std::move(node.mapped().bytes));
+            break;
+        }
+        case Source::DueInput: {
+            auto node = inputs_.extract(inputs_.begin());
+            if (!exit_code_) {
+                gate().post_operator(std::move(node.mapped().input),
+                                     std::move(node.mapped().action));
+            }
+            break;
+        }
+        case Source::DueTimer:
+            fire(best_timer);
+            break;
     }
     return true;
+}
+
+// ---------------------------------------------------------------- the operator
+
+void TestRuntime::operator_input_at(Millis time, platform::OperatorInput input, Action action) {
+    inputs_.emplace(std::make_pair(std::max(time, now_), next_order_++),
+                    Input{std::move(input), std::move(action)});
 }
 
 // ---------------------------------------------------------------- timers

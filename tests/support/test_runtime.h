@@ -68,6 +68,9 @@ class TestRuntime : public platform::Runtime {
     platform::LocalDateTime local_now() const override;
     void set_local_now(const platform::LocalDateTime& when);
     void sleep(platform::Millis ms) override;
+    // Moves the clock step by step as sleep() does and asks `cut` after each step; a sleep cut
+    // short is recorded with the time it lasted.
+    bool sleep_unless(platform::Millis ms, const std::function<bool()>& cut) override;
     const std::vector<SleepRecord>& sleeps() const { return sleeps_; }
     platform::Millis total_sleep() const;
 
@@ -76,6 +79,12 @@ class TestRuntime : public platform::Runtime {
     void advance(platform::Millis ms);
     // Advances to an absolute virtual time (nothing when it is already past).
     void advance_to(platform::Millis time);
+
+    // --- the operator ---
+    // The operator's action at virtual time `time`: it is then waiting in the gate, ahead of the
+    // board words queued there, and runs as its own event when the gate is next open (a handler
+    // in a pause sees it waiting). `action` is what the operator does (a click, a key).
+    void operator_input_at(platform::Millis time, platform::OperatorInput input, Action action);
 
     // --- timers ---
     platform::TimerId start_timer(platform::Millis interval, std::function<void()> tick) override;
@@ -141,6 +150,10 @@ class TestRuntime : public platform::Runtime {
         int com;
         std::vector<std::uint8_t> bytes;
     };
+    struct Input {
+        platform::OperatorInput input;
+        Action action;
+    };
     template <class Answer>
     struct Scripted {
         Answer answer;
@@ -162,6 +175,7 @@ class TestRuntime : public platform::Runtime {
     platform::TimerId next_timer_ = 1;
     std::map<platform::TimerId, Timer> timers_;
     std::multimap<std::pair<platform::Millis, std::uint64_t>, Arrival> arrivals_;
+    std::multimap<std::pair<platform::Millis, std::uint64_t>, Input> inputs_;
 
     std::map<int, std::unique_ptr<VirtualSerialPort>> ports_;
     std::vector<int> closed_ports_;

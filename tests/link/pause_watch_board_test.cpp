@@ -1,0 +1,272 @@
+// A stop or an alarm that comes while a handler sits in one of the link's pauses ends the test
+// there: the output word goes idle at that moment, the rest of the handler's words never go
+// out, and the stop or alarm then runs as its own event. Each test is run once to learn its
+// pauses; then, for every kind of pause (by its length), it is run again and the operator's
+// stop, the stop key or a board's alarm comes in the middle of the first pause of that kind.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/hot_keys.h"
+#include "link/link_codes.h"
+#include "link/send_rules.h"
+#include "testctl/output_word.h"
+#include "tests/link/board_words_fixture.h"
+
+namespace link_test {
+namespace {
+
+using namespace zlink;
+using platform::Millis;
+using platform::OperatorInput;
+
+struct TestUnderWatch {
+    const char* name;
+    sim::DeviceUnderTest::Type dut;
+    int page;
+    std::function<void(app::Form1&)> start;
+    forms::CommandButton app::Form1::*stop_button;
+};
+
+const TestUnderWatch kTests[] = {
+    {"CT excitation", sim::DeviceUnderTest::Type::Ct, 1, [](app::Form1& f) { f.Command4_Click(); },
+     &app::Form1::Command5},
+    {"CT ratio", sim::DeviceUnderTest::Type::Ct, 2, [](app::Form1& f) { f.Command12_Click(); },
+     &app::Form1::Command13},
+    {"CT burden", sim::DeviceUnderTest::Type::Ct, 3, [](app::Form1& f) { f.Command17_Click(); },
+     &app::Form1::Command18},
+    {"PT polarity and ratio", sim::DeviceUnderTest::Type::Pt, 5,
+     [](app::Form1& f) { f.Command21_Click(); }, &app::Form1::Command24},
+};
+
+enum class Trigger { StopButton, StopKey, WaveAlarm, CurrentAlarm };
+
+const char* trigger_name(Trigger trigger) {
+    switch (trigger) {
+        case Trigger::StopButton:
+            return "stop button";
+        case Trigger::StopKey:
+            return "F3";
+        case Trigger::WaveAlarm:
+            return "overload alarm";
+        case Trigger::CurrentAlarm:
+            return "zero-current alarm";
+    }
+    return "";
+}
+
+bool test_runs(const app::Form1& f) {
+    for (std::int16_t flag : {f.ratio_running, f.excitation_running, f.burden_running,
+                              f.pt_polarity_running, f.pt_ratio_running, f.excitation_start_pending,
+                              f.burden_start_pending, f.pt_start_pending}) {
+        if (flag != 0) return true;
+    }
+    return false;
+}
+
+std::string word_name(float word) {
+    if (const CodeInfo* code = find_code(word)) return std::string(code->name);
+    return std::to_string(word);
+}
+
+class PauseWatch : public BoardWordsTest {
+  protected:
+    app::Form1& start_test(const TestUnderWatch& test) {
+        sim::TestSetConfig config;
+        config.dut.type = test.dut;
+        app::Form1& f = start_on(config);
+        f.SSTab1.set_Tab(test.page);
+        forget_what_was_done();
+        sleeps_before = rt.sleeps().size();
+        started_at = rt.now_ms();
+        // The start as the operator's own event, so that a cut in its pauses ends there.
+        rt.operator_input_at(started_at, {}, [&f, &test] { test.start(f); });
+        return f;
+    }
+
+    // A whole run: every pause with its beginning (from the start), and the first moment the
+    // operator could stop the test (its stop button enabled) as seen between events.
+    struct WholeRun {
+        std::vector<test_support::SleepRecord> pauses;
+        Millis stop_offered_from = -1;
+    };
+    WholeRun whole_run(const TestUnderWatch& test) {
+        app::Form1& f = start_test(test);
+        WholeRun run;
+        rt.advance(1);
+        while (test_runs(f) && rt.now_ms() < started_at + 240000) {
+            if (run.stop_offered_from < 0 && (f.*test.stop_button).Enabled()) {
+                run.stop_offered_from = rt.now_ms() - started_at;
+            }
+            rt.advance(10);
+        }
+        EXPECT_FALSE(test_runs(f)) << test.name << " did not end by itself";
+        for (std::size_t i = sleeps_before; i < rt.sleeps().size(); ++i) {
+            const test_support::SleepRecord& s = rt.sleeps()[i];
+            if (s.ms > 0) run.pauses.push_back({s.time - started_at, s.ms});
+        }
+        return run;
+    }
+
+    // Schedules `trigger` at `at`; the check of what the program did by then runs as the first
+    // event after the cut.
+    void schedule(app::Form1& f, const TestUnderWatch& test, Trigger trigger, Millis at,
+                  std::function<void()> at_the_cut) {
+        switch (trigger) {
+            case Trigger::StopButton: {
+                forms::CommandButton& stop = f.*test.stop_button;
+                rt.operator_input_at(
+                    at, {OperatorInput::Kind::Click, stop.Name(), -1, 0}, [at_the_cut, &stop] {
+                        at_the_cut();
+                        EXPECT_TRUE(stop.user_click()) << "the stop button takes no click";
+                    });
+                return;
+            }
+            case Trigger::StopKey:
+                rt.operator_input_at(at,
+                                     {OperatorInput::Kind::KeyUp, "", -1, app::hot_keys::kKeyF3},
+                                     [at_the_cut, &f] {
+                                         at_the_cut();
+                                         f.user_key_up(app::hot_keys::kKeyF3);
+                                     });
+                return;
+            case Trigger::WaveAlarm:
+            case Trigger::CurrentAlarm: {
+                // Not a stop: only the look at the moment of the cut, ahead of the alarm (it
+                // comes first at that time, so that it waits when the alarm cuts the pause).
+                rt.operator_input_at(at, {}, at_the_cut);
+                const bool wave = trigger == Trigger::WaveAlarm;
+                rt.port(wave ? 3 : 4)
+                    .arrive_at(at, test_support::words_to_bytes(
+                                       {wave ? WAVE_ALARM_OVERLOAD : CUR_ALARM_CURRENT_ZERO}));
+                return;
+            }
+        }
+    }
+
+    // Nothing written from `from` on but the words that end a board's work.
+    void expect_only_end_words_since(Millis from, const std::string& where) {
+        for (const auto& [com, speaker] :
+             {std::pair{2, Board::Volt}, std::pair{3, Board::Wave}, std::pair{4, Board::Cur}}) {
+            for (const test_support::WrittenWord& w : rt.port(com).written_words()) {
+                if (w.time < from) continue;
+                EXPECT_TRUE(ends_board_work(speaker, w.value))
+                    << where << ": COM" << com << " got " << word_name(w.value) << " at "
+                    << w.time - started_at << " ms";
+            }
+        }
+    }
+
+    std::size_t sleeps_before = 0;
+    Millis started_at = 0;
+};
+
+TEST_F(PauseWatch, AStopOrAnAlarmInsideEveryKindOfPauseEndsTheTestThere) {
+    std::map<Trigger, std::set<Millis>> kinds_cut;
+    for (const TestUnderWatch& test : kTests) {
+        const WholeRun run = whole_run(test);
+        ASSERT_FALSE(run.pauses.empty()) << test.name;
+        for (Trigger trigger :
+             {Trigger::StopButton, Trigger::StopKey, Trigger::WaveAlarm, Trigger::CurrentAlarm}) {
+            const bool stop = trigger == Trigger::StopButton || trigger == Trigger::StopKey;
+            if (trigger == Trigger::StopKey && test.page != app::hot_keys::kExcitationPage &&
+                test.page != app::hot_keys::kRatioPage) {
+                continue;  // F3 stops the test of its own page on these two pages
+            }
+            // An alarm may come in any pause; a stop only once the test offers one.
+            const Millis from = stop ? run.stop_offered_from : 0;
+            ASSERT_GE(from, 0) << test.name << " never offers its stop";
+            std::map<Millis, Millis> first_of_kind;
+            for (const test_support::SleepRecord& pause : run.pauses) {
+                if (pause.time >= from && !first_of_kind.contains(pause.ms)) {
+                    first_of_kind[pause.ms] = pause.time;
+                }
+            }
+            for (const auto& [length, begins] : first_of_kind) {
+                const std::string where = std::string(test.name) + ", " + trigger_name(trigger) +
+                                          " in a " + std::to_string(length) + " ms pause (from " +
+                                          std::to_string(begins) + " ms)";
+                app::Form1& f = start_test(test);
+                const Millis cut_at = started_at + begins + length / 2;
+                bool cut_seen = false;
+                std::size_t levels_at_cut = 0;
+                schedule(f, test, trigger, cut_at, [&] {
+                    cut_seen = true;
+                    EXPECT_EQ(rt.now_ms(), cut_at) << where << ": not cut at once";
+                    const std::vector<std::uint32_t> levels = new_levels();
+                    ASSERT_FALSE(levels.empty()) << where;
+                    EXPECT_EQ(levels.back(), testctl::OUTPUT_WORD_IDLE) << where;
+                    levels_at_cut = levels.size();
+                });
+                rt.advance(1);
+                rt.advance_to(cut_at + 30000);  // longer than every watchdog
+                if (!cut_seen) continue;        // the test had ended before: nothing to cut
+                bool cut_short = false;
+                for (std::size_t i = sleeps_before; i < rt.sleeps().size(); ++i) {
+                    const test_support::SleepRecord& s = rt.sleeps()[i];
+                    if (s.time < cut_at && s.time + s.ms == cut_at) cut_short = true;
+                }
+                EXPECT_TRUE(cut_short) << where << ": no pause ended then";
+                expect_only_end_words_since(cut_at, where);
+                const std::vector<std::uint32_t> levels = new_levels();
+                for (std::size_t i = levels_at_cut; i < levels.size(); ++i) {
+                    EXPECT_EQ(levels[i], testctl::OUTPUT_WORD_IDLE)
+                        << where << ": output after the cut";
+                }
+                // A stop ends its test. What an alarm ends besides the cut is the alarm's own
+                // path; here the cut counts: idle output, and no driving word after it.
+                if (stop) {
+                    EXPECT_FALSE(test_runs(f)) << where;
+                }
+                if (cut_short) {
+                    kinds_cut[stop ? Trigger::StopButton : Trigger::WaveAlarm].insert(length);
+                }
+                if (HasFailure()) return;  // one case's report is enough to read
+            }
+        }
+    }
+    // The start's settling pause (also before a measuring command), the link gap, the error
+    // stage's gap, the relay pause before the voltage trigger and the stage change: every kind
+    // of pause the link has, cut by a stop and by an alarm.
+    const std::set<Millis> every_kind = {LINK_GAP_MS, LINK_ERROR_STAGE_GAP_MS, LINK_VOLT_TRIGGER_MS,
+                                         SETTLE_MS, LINK_STAGE_CHANGE_MS};
+    EXPECT_EQ(kinds_cut[Trigger::StopButton], every_kind) << "cut by a stop";
+    EXPECT_EQ(kinds_cut[Trigger::WaveAlarm], every_kind) << "cut by an alarm";
+}
+
+TEST_F(PauseWatch, TheStopOvertakesTheBoardsWordsQueuedBehindAHandler) {
+    // The excitation run's set-up after the acknowledgement (100 ms gaps from about 1.1 s):
+    // the current board's next words come in one of its gaps and the operator clicks stop
+    // right after them. The stop runs first, and the queued words drive nothing.
+    const TestUnderWatch& test = kTests[0];
+    app::Form1& f = start_test(test);
+    const Millis words_at = started_at + 1150;
+    rt.port(4).arrive_at(
+        words_at, test_support::words_to_bytes({CUR_RELAY_TO_VOLT, CUR_MARK_DC_CURRENT, 1.0f}));
+    std::vector<std::string> order;
+    rt.operator_input_at(words_at + 5, {OperatorInput::Kind::Click, "Command5", -1, 0}, [&] {
+        order.push_back("stop");
+        EXPECT_EQ(rt.now_ms(), words_at + 5);
+        EXPECT_EQ(f.MSComm4.InBufferCount(), 12) << "the board's words wait, untouched";
+        EXPECT_TRUE(f.Command5.user_click());
+    });
+    rt.advance(1);
+    rt.advance_to(words_at + 30000);
+    EXPECT_EQ(order, std::vector<std::string>{"stop"});
+    expect_only_end_words_since(words_at, "the stop after the queued words");
+    EXPECT_EQ(new_levels().back(), testctl::OUTPUT_WORD_IDLE);
+    EXPECT_FALSE(test_runs(f));
+    int end_messages = 0;
+    for (const test_support::MessageBoxRecord& box : new_boxes()) {
+        if (box.text.starts_with("励磁测试结束")) ++end_messages;
+    }
+    EXPECT_EQ(end_messages, 1);
+}
+
+}  // namespace
+}  // namespace link_test
