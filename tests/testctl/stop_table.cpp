@@ -1,9 +1,9 @@
 #include "tests/testctl/stop_table.h"
 
 #include <algorithm>
-#include <memory>
 #include <sstream>
 
+#include "app/hot_keys.h"
 #include "tests/support/link_word_roles.h"
 
 namespace testctl_test {
@@ -109,16 +109,17 @@ Millis StopTable::start_test(const SetTest& test) {
 }
 
 void StopTable::operator_stop_at(Millis at, const SetTest& test) {
-    const auto stop = [this, &test] { test_support::stop_by_operator(*window, test, false); };
-    if (at <= rt.now_ms()) {
-        rt.post(stop);
+    using Input = platform::OperatorInput;
+    if (test.stop == nullptr) {
+        // F3 acts on its release; both halves wait in the queue as the operator's input.
+        rt.operator_input_at(at, {Input::Kind::KeyDown, "", -1, app::hot_keys::kKeyF3},
+                             [this] { window->user_key_down(app::hot_keys::kKeyF3); });
+        rt.operator_input_at(at, {Input::Kind::KeyUp, "", -1, app::hot_keys::kKeyF3},
+                             [this] { window->user_key_up(app::hot_keys::kKeyF3); });
         return;
     }
-    auto id = std::make_shared<platform::TimerId>(0);
-    *id = rt.start_timer(at - rt.now_ms(), [this, id, stop] {
-        rt.stop_timer(*id);
-        stop();
-    });
+    rt.operator_input_at(at, {Input::Kind::Click, test.stop, -1, 0},
+                         [this, &test] { test_support::control(*window, test.stop).user_click(); });
 }
 
 StopTable::Reference StopTable::run_whole(const SetTest& test) {

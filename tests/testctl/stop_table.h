@@ -72,7 +72,7 @@ class StopTable : public link_test::BoardWordsTest {
     platform::Millis start_test(const test_support::SetTest& test);
     // The operator stops `test` at virtual time `at` (now or later), whatever the program is
     // doing then: the click (F3 for a test without a stop button) waits in the event queue as
-    // the platform queues the operator's input.
+    // the operator's input, ahead of the board words queued there.
     void operator_stop_at(platform::Millis at, const test_support::SetTest& test);
     // Runs `test` from its start to its own end (and kAfterCut more).
     Reference run_whole(const test_support::SetTest& test);
