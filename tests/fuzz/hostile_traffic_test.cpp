@@ -2,8 +2,10 @@
 // after its stop: random words, another board's codes, codes out of turn, markers followed by
 // values that are no finite number, long bursts. Whatever comes, the program does not crash;
 // from the output word 0xFF that ends the test on, no other output word is written and no start,
-// amplitude, measuring or selection word is sent; at most one end message is shown; and the
-// window comes back to its idle look.
+// amplitude, measuring or selection word is sent; exactly one end message is shown, without a
+// verdict when the test was cut short; the window comes back to its idle look, also once every
+// watchdog would have fired; and the next run of the test, with the boards quiet again, starts
+// and ends by itself.
 
 #include "tests/fuzz/hostile_traffic.h"
 
@@ -23,7 +25,9 @@
 #include "link/link_word.h"
 #include "sim/boards/test_set.h"
 #include "tests/support/board_link.h"
+#include "tests/support/link_word_roles.h"
 #include "tests/support/program/program_harness.h"
+#include "tests/support/program/set_tests.h"
 
 namespace {
 
@@ -31,43 +35,25 @@ using platform::Millis;
 using zlink::Board;
 
 constexpr int kSeedsPerTest = 4;
-constexpr std::uint32_t kF3 = 114;
-
-// A test as the operator runs it: its page, the panel the mouse selects it by, its start and
-// stop buttons (none: F3 stops it), boxes ticked first.
-struct TestUnderFuzz {
-    const char* name;
-    int page;
-    const char* panel;  // nullptr: the page has one test
-    const char* start;
-    const char* stop;
-    bool pt;
-    const char* tick;  // nullptr: nothing to tick
-};
-
-const TestUnderFuzz kTests[] = {
-    {"ct_polarity", 3, "Frame15", "Command9", nullptr, false, nullptr},
-    {"ct_winding_resistance", 3, "Frame16", "Command10", "Command14", false, nullptr},
-    {"ct_demagnetisation", 3, "Frame17", "Command15", "Command16", false, nullptr},
-    {"ct_burden", 3, "Frame18", "Command17", "Command18", false, nullptr},
-    {"ct_excitation", 1, nullptr, "Command4", "Command5", false, nullptr},
-    {"ct_ratio", 2, nullptr, "Command12", "Command13", false, nullptr},
-    {"ct_fast_ratio", 4, nullptr, "Command19", "Command20", false, "Check13"},
-    {"ct_automatic", 4, nullptr, "Command19", "Command20", false, nullptr},
-    {"pt_polarity_ratio", 5, "Frame7", "Command21", "Command24", true, nullptr},
-    {"pt_excitation", 5, "Frame8", "Command23", "Command24", true, nullptr},
-};
+// Longer than every watchdog of the dialogue: one the stop left running fires meanwhile.
+constexpr Millis kAfterStop = 30000;
+constexpr Millis kLongestRun = 240000;
 
 struct FuzzCase {
-    const TestUnderFuzz* test;
+    const test_support::SetTest* test;
     std::uint32_t seed;
 };
 
+void PrintTo(const FuzzCase& c, std::ostream* out) {
+    *out << c.test->name << " seed " << c.seed;
+}
+
 std::vector<FuzzCase> all_cases() {
     std::vector<FuzzCase> cases;
-    for (std::uint32_t t = 0; t < std::size(kTests); ++t) {
+    const auto& tests = test_support::set_tests();
+    for (std::uint32_t t = 0; t < tests.size(); ++t) {
         for (std::uint32_t s = 1; s <= kSeedsPerTest; ++s) {
-            cases.push_back({&kTests[t], t * 100 + s});
+            cases.push_back({&tests[t], t * 100 + s});
         }
     }
     return cases;
@@ -100,13 +86,7 @@ std::string describe(const Event& e) {
 // After a test ended only its stop orders and the boards' own relays may still go out: a word
 // that starts, drives, measures or selects, or a value word (a parameter of one), may not.
 bool may_follow_the_stop(const Event& e) {
-    const zlink::CodeInfo* code = zlink::find_code(e.board, zlink::Direction::ToBoard, e.word);
-    if (code == nullptr || code->value == zlink::VOLT_TRIGGER) return false;
-    if (code->kind == zlink::Kind::Relay) return code->follows == 0;
-    for (const char* ending : {"STOP", "TEST_END", "OUTPUT_OFF", "END_POLARITY"}) {
-        if (code->name.find(ending) != std::string_view::npos) return true;
-    }
-    return false;
+    return test_support::role_of(e.board, e.word) != test_support::LinkWordRole::Drives;
 }
 
 // The figures of the run: seeds, words sent by the hostile boards, time taken; printed at the
@@ -135,34 +115,7 @@ class HostileTraffic : public test_support::ProgramHarness,
         link.reset();
     }
 
-    forms::Control& control(const char* name) {
-        forms::Control* c = form->find(name);
-        EXPECT_NE(c, nullptr) << name;
-        return *c;
-    }
-
-    bool any_test_runs() const {
-        const app::Form1& f = *form;
-        for (std::int16_t flag :
-             {f.ratio_running, f.excitation_running, f.rct_running, f.demag_running,
-              f.burden_running, f.polarity_running, f.pt_polarity_running, f.pt_ratio_running,
-              f.pt_excitation_running, f.auto_running, f.fast_ratio_phase,
-              f.excitation_start_pending, f.ratio_start_pending, f.burden_start_pending,
-              f.pt_start_pending, f.auto_start_pending}) {
-            if (flag != 0) return true;
-        }
-        return false;
-    }
-
-    void stop(const TestUnderFuzz& t, bool by_key) {
-        if (by_key || t.stop == nullptr) {
-            int key = kF3;
-            form->user_key_down(key);
-            form->user_key_up(key);
-        } else {
-            control(t.stop).user_click();
-        }
-    }
+    bool any_test_runs() const { return test_support::runs_a_test(*form); }
 
     std::unique_ptr<sim::TestSet> set;
     std::unique_ptr<test_support::BoardLink> link;
@@ -170,13 +123,13 @@ class HostileTraffic : public test_support::ProgramHarness,
 };
 
 TEST_P(HostileTraffic, AStoppedTestStaysStopped) {
-    const TestUnderFuzz& t = *GetParam().test;
+    const test_support::SetTest& t = *GetParam().test;
     const std::uint32_t seed = GetParam().seed;
     const auto began = std::chrono::steady_clock::now();
     std::mt19937 random(seed);
 
     sim::TestSetConfig config;
-    config.dut.type = t.pt ? sim::DeviceUnderTest::Type::Pt : sim::DeviceUnderTest::Type::Ct;
+    config.dut.type = t.dut;
     set = std::make_unique<sim::TestSet>(config);
     link = std::make_unique<test_support::BoardLink>(rt, *set);
     link->on_program_word = [this](Board b, float w, Millis at) {
@@ -189,12 +142,7 @@ TEST_P(HostileTraffic, AStoppedTestStaysStopped) {
     start();
     rt.advance(300);
 
-    form->SSTab1.set_Tab(t.page);
-    if (t.tick != nullptr) dynamic_cast<forms::CheckBox&>(control(t.tick)).set_Value(1);
-    if (t.panel != nullptr) {
-        forms::Control& panel = control(t.panel);
-        panel.user_mouse_move(0, 0, panel.Width() / 2, panel.Height() / 2);
-    }
+    test_support::select(*form, t);
 
     // The operator stops the test by its button, by F3, or not at all (a board alarm, the
     // test's own end or the final clean-up ends it).
@@ -202,7 +150,7 @@ TEST_P(HostileTraffic, AStoppedTestStaysStopped) {
     fuzz::TrafficPlan plan;
     plan.from = rt.now_ms();
     plan.stop_at = plan.from + std::uniform_int_distribution<Millis>(500, 14000)(random);
-    plan.until = plan.stop_at + 6000;
+    plan.until = plan.stop_at + 6000;  // the bursts end; the clock goes on to kAfterStop
     plan.alarms = std::uniform_int_distribution<int>(0, 3)(random) == 0;
     std::size_t words = 0;
     const std::vector<fuzz::Burst> bursts = fuzz::hostile_traffic(random, plan);
@@ -218,13 +166,13 @@ TEST_P(HostileTraffic, AStoppedTestStaysStopped) {
 
     const std::size_t boxes_before = rt.message_boxes().size();
     const std::size_t started_at = events.size();
-    control(t.start).user_click();
+    test_support::control(*form, t.start).user_click();
     rt.advance_to(plan.stop_at);
-    if (how < 2) stop(t, how == 1);
-    rt.advance_to(plan.until + 2000);
+    if (how < 2) test_support::stop_by_operator(*form, t, how == 1);
+    rt.advance_to(std::max(plan.until + 2000, plan.stop_at + kAfterStop));
     if (how == 2 && any_test_runs()) {
-        stop(t, false);
-        rt.advance(20000);
+        test_support::stop_by_operator(*form, t, false);
+        rt.advance(kAfterStop);
     }
 
     const std::string where = std::string(t.name) + " seed " + std::to_string(seed);
@@ -284,22 +232,48 @@ TEST_P(HostileTraffic, AStoppedTestStaysStopped) {
         break;
     }
 
+    // One end message; none with a verdict once the test was cut short (an alarm, a failed
+    // reading, an error path: a critical message before the end).
     int end_messages = 0;
+    bool abnormal = false;
     std::string texts;
     for (std::size_t i = boxes_before; i < rt.message_boxes().size(); ++i) {
         const auto& box = rt.message_boxes()[i];
         if (i < boxes_before + 12) texts += " \"" + box.text + "\"";
-        if (box.title == "停止输出" && box.icon == platform::MsgIcon::Information) ++end_messages;
+        if (box.icon == platform::MsgIcon::Critical) abnormal = true;
+        if (box.title != "停止输出" || box.icon != platform::MsgIcon::Information) continue;
+        ++end_messages;
+        const bool verdict = box.text.find("评估通过") != std::string::npos ||
+                             box.text.find("评估失败") != std::string::npos;
+        EXPECT_FALSE(abnormal && verdict) << where << ": a verdict after an abnormal end:" << texts;
     }
-    EXPECT_LE(end_messages, 1) << where << ": boxes" << texts;
+    EXPECT_EQ(end_messages, 1) << where << ": boxes" << texts;
 
-    // The idle look.
-    EXPECT_FALSE(any_test_runs()) << where;
-    EXPECT_EQ(form->StatusBar1.Panels(1).Text(), "就绪") << where;
-    EXPECT_EQ(form->StatusBar1.Panels(2).Text(), "") << where;
-    EXPECT_TRUE(control(t.start).Enabled()) << where;
-    if (t.stop != nullptr) {
-        EXPECT_FALSE(control(t.stop).Enabled()) << where;
+    for (const std::string& d : test_support::differences_from_idle(*form, t)) {
+        ADD_FAILURE() << where << ": not idle: " << d;
+    }
+
+    // The next run of the test, with the boards quiet again, starts and ends by itself.
+    const std::size_t next_boxes = rt.message_boxes().size();
+    test_support::control(*form, t.start).user_click();
+    const Millis next_until = rt.now_ms() + kLongestRun;
+    while (any_test_runs() && rt.now_ms() < next_until) rt.advance(100);
+    rt.advance(kAfterStop);
+    EXPECT_FALSE(any_test_runs()) << where << ": the next run did not end by itself";
+    int next_end_messages = 0;
+    std::string next_texts;
+    for (std::size_t i = next_boxes; i < rt.message_boxes().size(); ++i) {
+        const auto& box = rt.message_boxes()[i];
+        next_texts += " \"" + box.text + "\"";
+        if (box.title == "停止输出" && box.icon == platform::MsgIcon::Information) {
+            ++next_end_messages;
+        }
+        EXPECT_NE(box.icon, platform::MsgIcon::Critical)
+            << where << ": the next run:" << next_texts;
+    }
+    EXPECT_EQ(next_end_messages, 1) << where << ": the next run:" << next_texts;
+    for (const std::string& d : test_support::differences_from_idle(*form, t)) {
+        ADD_FAILURE() << where << ": after the next run, not idle: " << d;
     }
 
     const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(

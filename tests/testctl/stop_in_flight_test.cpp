@@ -1,205 +1,201 @@
 // A stopped test stays stopped. Every CT and PT test is run once against the simulated set to
-// learn the words its boards send; then, for each of those words, the test is run again and
-// stopped while that word is on the line, so that it (and whatever else the boards had already
-// sent) arrives after the stop. After the stop the program may send only stop words, writes no
-// output word but the idle one, shows at most one end message and comes back to the idle look.
+// learn when its boards speak; then it is run again and again on the same window and cut short
+// just before each of those moments (so that what the boards had already sent arrives after the
+// cut): by its stop button, by F3, by a stop that waits behind board words not yet handled, by
+// each board's alarms, by a stray identity reply. See stop_table.h for what every cut must leave.
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <algorithm>
+#include <map>
 #include <set>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "app/hot_keys.h"
-#include "link/link_codes.h"
-#include "tests/link/board_words_fixture.h"
-#include "tests/support/case_name.h"
+#include "tests/testctl/stop_table.h"
 
 namespace testctl_test {
 namespace {
 
-using namespace zlink;
+using platform::Millis;
+using test_support::SetTest;
 
-struct BoardWord {
-    Board board;
-    float word;
-    platform::Millis at;
+struct CutCase {
+    const SetTest* test;
+    Cut cut;
 };
 
-struct TestCase {
-    const char* name;
-    sim::DeviceUnderTest::Type dut;
-    int page;
-    std::function<void(app::Form1&)> start;
-    std::function<void(app::Form1&)> stop;
-    bool (*runs)(const app::Form1&);
-};
-
-void PrintTo(const TestCase& test, std::ostream* out) {
-    *out << test.name;
-}
-
-// The only words a stop may send: the boards' stop orders and the end of the polarity pulse.
-const std::set<float> kStopWords = {
-    WAVE_TEST_END,        WAVE_STOP_EXCITATION, CUR_STOP_EXCITATION, WAVE_OUTPUT_OFF,
-    CUR_STOP_RATIO_STAGE, WAVE_STOP_BURDEN,     CUR_STOP_BURDEN,     WAVE_STOP_PT,
-    CUR_STOP_PT,          VOLT_END_POLARITY,
-};
-
-constexpr vb::Color kIdleTeal = vb::RGB(0, 125, 141);
-constexpr platform::Millis kLongestRun = 240000;
-constexpr platform::Millis kAfterStop = 8000;
-
-std::string word_name(float word) {
-    if (const CodeInfo* code = find_code(word)) return std::string(code->name);
-    std::ostringstream out;
-    out << word;
-    return out.str();
-}
-
-bool any_test_runs(const app::Form1& f) {
-    for (std::int16_t flag :
-         {f.ratio_running, f.excitation_running, f.rct_running, f.demag_running, f.burden_running,
-          f.polarity_running, f.pt_polarity_running, f.pt_ratio_running, f.pt_excitation_running,
-          f.auto_running, f.fast_ratio_phase, f.excitation_start_pending, f.burden_start_pending,
-          f.pt_start_pending}) {
-        if (flag != 0) return true;
+std::vector<CutCase> all_cases() {
+    std::vector<CutCase> cases;
+    for (const SetTest& test : test_support::set_tests()) {
+        for (Cut cut : {Cut::StopButton, Cut::StopKey, Cut::StopBehindBoardWords, Cut::WaveOverload,
+                        Cut::WaveOverheat, Cut::WaveWiring, Cut::CurLowInductance, Cut::CurZero,
+                        Cut::IdentityReply}) {
+            // A test without a stop button is stopped by F3 alone.
+            if (cut == Cut::StopButton && test.stop == nullptr) continue;
+            cases.push_back({&test, cut});
+        }
     }
-    return false;
+    return cases;
 }
 
-void press_f3(app::Form1& f) {
-    int key = app::hot_keys::kKeyF3;
-    f.Form_KeyUp(key, 0);
+// The moments to cut at: before each code a board sends, before the first value word after it,
+// and before the middle one of a longer run of value words (a curve's points); each kind of
+// moment (what comes then, after which code) once, at its first time: a step the run repeats
+// (the ratio stage's regulation) is cut at its first round.
+std::set<Millis> moments_of(const std::vector<StopTable::BoardWord>& words) {
+    std::set<Millis> moments;
+    std::set<std::pair<std::string, std::string>> kinds;
+    const auto add = [&](const std::string& what, const std::string& after, Millis at) {
+        if (kinds.insert({what, after}).second) moments.insert(at);
+    };
+    std::string last_code = "start";
+    std::size_t run_from = 0;
+    for (std::size_t i = 0; i <= words.size(); ++i) {
+        const bool code =
+            i < words.size() &&
+            zlink::find_code(words[i].board, zlink::Direction::FromBoard, words[i].word) != nullptr;
+        if (i < words.size() && !code) continue;
+        // words[run_from, i) are value words
+        if (i > run_from) {
+            add("value", last_code, words[run_from].at);
+            add("middle value", last_code, words[(run_from + i) / 2].at);
+        }
+        if (i < words.size()) {
+            const std::string name = word_name(words[i].board, words[i].word);
+            add(name, last_code, words[i].at);
+            last_code = name;
+        }
+        run_from = i + 1;
+    }
+    return moments;
 }
 
-const TestCase kTests[] = {
-    {"CT excitation", sim::DeviceUnderTest::Type::Ct, 1, [](app::Form1& f) { f.Command4_Click(); },
-     [](app::Form1& f) { f.Command5_Click(); }, any_test_runs},
-    {"CT winding resistance", sim::DeviceUnderTest::Type::Ct, 3,
-     [](app::Form1& f) { f.Command10_Click(); }, [](app::Form1& f) { f.Command14_Click(); },
-     any_test_runs},
-    {"CT demagnetisation", sim::DeviceUnderTest::Type::Ct, 3,
-     [](app::Form1& f) { f.Command15_Click(); }, [](app::Form1& f) { f.Command16_Click(); },
-     any_test_runs},
-    {"CT ratio", sim::DeviceUnderTest::Type::Ct, 2, [](app::Form1& f) { f.Command12_Click(); },
-     [](app::Form1& f) { f.Command13_Click(); }, any_test_runs},
-    {"CT burden", sim::DeviceUnderTest::Type::Ct, 3, [](app::Form1& f) { f.Command17_Click(); },
-     [](app::Form1& f) { f.Command18_Click(); }, any_test_runs},
-    {"CT polarity", sim::DeviceUnderTest::Type::Ct, 3, [](app::Form1& f) { f.Command9_Click(); },
-     press_f3, any_test_runs},
-    {"CT fast ratio", sim::DeviceUnderTest::Type::Ct, 4,
-     [](app::Form1& f) {
-         f.fast_ratio_pending = 1;
-         f.Check2.set_Value(0);
-         f.Check3.set_Value(0);
-         f.Check1.set_Value(0);
-         f.Command19_Click();
-     },
-     [](app::Form1& f) { f.Command20_Click(); }, any_test_runs},
-    {"CT automatic: polarity, ratio, winding resistance", sim::DeviceUnderTest::Type::Ct, 4,
-     [](app::Form1& f) {
-         f.fast_ratio_pending = 0;
-         f.fast_polarity = 0;
-         f.Check2.set_Value(1);
-         f.Check3.set_Value(1);
-         f.Check1.set_Value(1);
-         f.Command19_Click();
-     },
-     [](app::Form1& f) { f.Command20_Click(); }, any_test_runs},
-    {"PT polarity and ratio", sim::DeviceUnderTest::Type::Pt, 5,
-     [](app::Form1& f) { f.Command21_Click(); }, [](app::Form1& f) { f.Command24_Click(); },
-     any_test_runs},
-    {"PT excitation", sim::DeviceUnderTest::Type::Pt, 5, [](app::Form1& f) { f.Command23_Click(); },
-     [](app::Form1& f) { f.Command24_Click(); }, any_test_runs},
-};
+// The moments at which a board is in the middle of one of its messages: after a code with a
+// fixed number of value words, before the last of them. The board itself puts nothing between a
+// code and its values, so no word of that board is made to come there.
+std::map<Millis, std::set<zlink::Board>> inside_messages(
+    const std::vector<StopTable::BoardWord>& words) {
+    std::map<Millis, std::set<zlink::Board>> inside;
+    std::map<zlink::Board, int> values_to_come;
+    for (const StopTable::BoardWord& w : words) {
+        const zlink::CodeInfo* code =
+            zlink::find_code(w.board, zlink::Direction::FromBoard, w.word);
+        int& left = values_to_come[w.board];
+        if (code == nullptr && left > 0) {
+            inside[w.at].insert(w.board);
+            --left;
+        } else if (code != nullptr) {
+            left = std::max(code->follows, 0);
+        }
+    }
+    return inside;
+}
 
-class StopInFlight : public link_test::BoardWordsTest {
+void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << c.test->name << " cut by " << cut_name(c.cut);
+}
+
+class CutAtEveryWord : public StopTable, public ::testing::WithParamInterface<CutCase> {
   protected:
-    app::Form1& start_test(const TestCase& test) {
-        sim::TestSetConfig config;
-        config.dut.type = test.dut;
-        app::Form1& f = start_on(config);
-        f.SSTab1.set_Tab(test.page);
-        heard.clear();
-        started_at = rt.now_ms();
-        // Times are kept from the test's start: each run starts on a later clock.
-        board_link->on_board_word = [this](Board speaker, float word, platform::Millis at) {
-            heard.push_back({speaker, word, at - started_at});
-        };
-        test.start(f);
-        return f;
-    }
-
-    // The words the boards send in a whole run of the test, in the order they arrive, with
-    // their times from the start.
-    std::vector<BoardWord> words_of_whole_run(const TestCase& test) {
-        app::Form1& f = start_test(test);
-        const platform::Millis until = rt.now_ms() + kLongestRun;
-        while (test.runs(f) && rt.now_ms() < until) rt.advance(100);
-        EXPECT_FALSE(test.runs(f)) << test.name << " did not end by itself";
-        std::vector<BoardWord> words = heard;
-        std::stable_sort(words.begin(), words.end(),
-                         [](const BoardWord& a, const BoardWord& b) { return a.at < b.at; });
-        return words;
-    }
-
-    std::vector<BoardWord> heard;
-    platform::Millis started_at = 0;
-};
-
-// One instance per test; each runs the whole table of that test's word positions.
-class StopInFlightOf : public StopInFlight, public ::testing::WithParamInterface<TestCase> {};
-
-TEST_P(StopInFlightOf, TheTestStoppedWhileEachOfItsWordsIsOnTheLine) {
-    const TestCase& test = GetParam();
-    const std::vector<BoardWord> run = words_of_whole_run(test);
-    ASSERT_FALSE(run.empty()) << test.name;
-    int stops = 0;
-    for (std::size_t i = 0; i < run.size(); ++i) {
-        const BoardWord& in_flight = run[i];
-        const std::string where = std::string(test.name) + ", stopped with word " +
-                                  std::to_string(i) + " (" + word_name(in_flight.word) +
-                                  ") on the line";
-        app::Form1& f = start_test(test);
-        // Up to the moment before the word arrives; a handler's pauses may already have carried
-        // the clock past it, and then it waits in the port's buffer.
-        const platform::Millis arrives = started_at + in_flight.at;
-        if (rt.now_ms() < arrives - 1) rt.advance_to(arrives - 1);
-        if (!test.runs(f)) continue;  // the test ended before this word: nothing to stop
-        forget_what_was_done();
-        test.stop(f);
-        rt.advance(kAfterStop);
-        ++stops;
-        for (int com : {2, 3, 4}) {
-            for (const test_support::WrittenWord& w : rt.port(com).written_words()) {
-                EXPECT_TRUE(kStopWords.contains(w.value))
-                    << where << ": COM" << com << " got " << word_name(w.value);
+    // The cut, given just before the board words of that moment arrive.
+    void cut_now(const SetTest& test, Cut cut) {
+        switch (cut) {
+            case Cut::StopButton:
+            case Cut::StopKey:
+                test_support::stop_by_operator(*window, test, cut == Cut::StopKey);
+                return;
+            case Cut::StopBehindBoardWords:
+                // The words of this moment come in while nothing is delivered; the operator's
+                // stop comes after them, before any of them is handled.
+                rt.sleep(1);
+                operator_stop_at(rt.now_ms(), test);
+                return;
+            default: {
+                const auto words = board_words_of(cut);
+                feed_words(com_number(words->first), words->second);
+                return;
             }
         }
-        for (std::uint32_t level : new_levels()) {
-            EXPECT_EQ(level, 0xFFu) << where << ": output word after the stop";
-        }
-        int end_messages = 0;
-        for (const test_support::MessageBoxRecord& box : new_boxes()) {
-            if (box.title == "停止输出") ++end_messages;
-        }
-        EXPECT_LE(end_messages, 1) << where;
-        EXPECT_FALSE(any_test_runs(f)) << where;
-        EXPECT_EQ(f.StatusBar1.BackColor(), kIdleTeal) << where << ": idle look";
-        EXPECT_EQ(f.StatusBar1.Panels(2).Text(), "") << where;
-        if (HasFailure()) return;  // one case's report is enough to read
     }
-    // Most words of every test come while it runs.
-    EXPECT_GT(stops, static_cast<int>(run.size()) / 2) << test.name;
-    RecordProperty("words", static_cast<int>(run.size()));
-    RecordProperty("stops", stops);
+};
+
+TEST_P(CutAtEveryWord, EndsTheTestForGood) {
+    const SetTest& test = *GetParam().test;
+    const Cut cut = GetParam().cut;
+    boot(test);
+    const Reference ref = run_whole(test);
+    ASSERT_FALSE(ref.board_words.empty()) << test.name;
+
+    const std::set<Millis> moments = moments_of(ref.board_words);
+    const auto inside = inside_messages(ref.board_words);
+    const auto words = board_words_of(cut);
+    std::vector<std::string> failures;
+    int cuts = 0;
+    for (Millis moment : moments) {
+        if (const auto busy = inside.find(moment);
+            words && busy != inside.end() && busy->second.contains(words->first)) {
+            continue;
+        }
+        const Millis started = start_test(test);
+        if (rt.now_ms() < started + moment - 1) rt.advance_to(started + moment - 1);
+        std::vector<std::string> problems;
+        if (auto differs = differs_from_reference(ref, started, rt.now_ms() + 1)) {
+            problems.push_back(*differs);
+        }
+        if (test_support::runs_a_test(*window)) {
+            ++cuts;
+            const std::size_t from = done.size();
+            const std::size_t boxes_from = rt.message_boxes().size();
+            cut_now(test, cut);
+            rt.advance(kAfterCut);
+            for (std::string& p : problems_after_cut(test, cut, from, boxes_from)) {
+                problems.push_back(std::move(p));
+            }
+        } else {
+            // The test ended before this moment: let its late words come, nothing to cut.
+            rt.advance(kAfterCut);
+        }
+        if (problems.empty()) continue;
+        std::string line = "+" + std::to_string(moment) + " ms, before";
+        for (const BoardWord& w : ref.board_words) {
+            if (w.at == moment) line += " " + word_name(w.board, w.word);
+        }
+        line += ":";
+        for (const std::string& p : problems) line += "\n      " + p;
+        failures.push_back(line);
+        // A window left in a wrong state would only repeat the fault: start afresh.
+        boot(test);
+    }
+
+    // After all those cuts the test runs from its start to its end as it did the first time.
+    const Reference again = run_whole(test);
+    std::vector<std::string> first_words;
+    std::vector<std::string> next_words;
+    for (const Done& d : ref.done) first_words.push_back(describe(d, 0));
+    for (const Done& d : again.done) next_words.push_back(describe(d, 0));
+    EXPECT_EQ(next_words, first_words) << test.name << ": the run after the cuts";
+    EXPECT_EQ(again.boxes, ref.boxes) << test.name << ": the run after the cuts";
+
+    if (!failures.empty()) {
+        std::string report;
+        for (const std::string& f : failures) report += "\n  " + f;
+        ADD_FAILURE() << test.name << " cut by " << cut_name(cut) << ": " << failures.size()
+                      << " of " << cuts << " cuts fail:" << report;
+    }
+    // Most moments of every test come while it runs.
+    EXPECT_GT(cuts, static_cast<int>(moments.size()) / 2) << test.name;
+    RecordProperty("moments", static_cast<int>(moments.size()));
+    RecordProperty("cuts", cuts);
+    RecordProperty("failing", static_cast<int>(failures.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTest, StopInFlightOf, ::testing::ValuesIn(kTests),
-                         [](const auto& test) { return test_support::case_name(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(EveryTest, CutAtEveryWord, ::testing::ValuesIn(all_cases()),
+                         [](const ::testing::TestParamInfo<CutCase>& param) {
+                             return std::string(param.param.test->name) + "_" +
+                                    cut_name(param.param.cut);
+                         });
 
 }  // namespace
 }  // namespace testctl_test

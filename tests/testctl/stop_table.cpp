@@ -1,0 +1,233 @@
+#include "tests/testctl/stop_table.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "app/hot_keys.h"
+#include "tests/support/link_word_roles.h"
+
+namespace testctl_test {
+
+using namespace zlink;
+using platform::Millis;
+using test_support::SetTest;
+
+const char* cut_name(Cut cut) {
+    switch (cut) {
+        case Cut::StopButton:
+            return "stop_button";
+        case Cut::StopKey:
+            return "f3";
+        case Cut::StopBehindBoardWords:
+            return "stop_behind_board_words";
+        case Cut::WaveOverload:
+            return "wave_overload";
+        case Cut::WaveOverheat:
+            return "wave_overheat";
+        case Cut::WaveWiring:
+            return "wave_wiring";
+        case Cut::CurLowInductance:
+            return "cur_low_inductance";
+        case Cut::CurZero:
+            return "cur_zero_current";
+        case Cut::IdentityReply:
+            return "identity_reply";
+    }
+    return "";
+}
+
+bool is_alarm(Cut cut) {
+    switch (cut) {
+        case Cut::WaveOverload:
+        case Cut::WaveOverheat:
+        case Cut::WaveWiring:
+        case Cut::CurLowInductance:
+        case Cut::CurZero:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<std::pair<Board, std::vector<float>>> board_words_of(Cut cut) {
+    switch (cut) {
+        case Cut::WaveOverload:
+            return {{Board::Wave, {WAVE_ALARM_OVERLOAD}}};
+        case Cut::WaveOverheat:
+            return {{Board::Wave, {WAVE_ALARM_OVERHEAT}}};
+        case Cut::WaveWiring:
+            return {{Board::Wave, {WAVE_ALARM_WIRING}}};
+        case Cut::CurLowInductance:
+            return {{Board::Cur, {CUR_ALARM_LOW_INDUCTANCE}}};
+        case Cut::CurZero:
+            return {{Board::Cur, {CUR_ALARM_CURRENT_ZERO}}};
+        case Cut::IdentityReply:
+            return {{Board::Cur, {CUR_MODEL_REPLY, static_cast<float>(MODEL_FULL)}}};
+        default:
+            return std::nullopt;
+    }
+}
+
+std::string word_name(Board board, float word) {
+    if (const CodeInfo* code = find_code(board, Direction::ToBoard, word)) {
+        return std::string(code->name);
+    }
+    if (const CodeInfo* code = find_code(board, Direction::FromBoard, word)) {
+        return std::string(code->name);
+    }
+    std::ostringstream out;
+    out << "COM" << com_number(board) << " " << word;
+    return out.str();
+}
+
+void StopTable::boot(const SetTest& test) {
+    sim::TestSetConfig config;
+    config.dut.type = test.dut;
+    done.clear();
+    window = &start_on(config);
+    board_link->on_program_word = [this](Board b, float w, Millis at) {
+        done.push_back({false, at, b, w, 0});
+    };
+    board_link->on_board_word = [this](Board b, float w, Millis at) {
+        heard.push_back({b, w, at - started_at});
+    };
+    board.on_level = [this](std::uint32_t level) {
+        done.push_back({true, rt.now_ms(), Board::Wave, 0.0f, level});
+    };
+    test_support::select(*window, test);
+}
+
+Millis StopTable::start_test(const SetTest& test) {
+    heard.clear();
+    started_at = rt.now_ms();
+    // A cut may have come after the test's own end (F3 then turns the page): the operator
+    // selects the test again.
+    test_support::select(*window, test);
+    EXPECT_TRUE(test_support::control(*window, test.start).user_click())
+        << test.name << ": the start button takes no click";
+    return started_at;
+}
+
+void StopTable::operator_stop_at(Millis at, const SetTest& test) {
+    using Input = platform::OperatorInput;
+    if (test.stop == nullptr) {
+        // F3 acts on its release; both halves wait in the queue as the operator's input.
+        rt.operator_input_at(at, {Input::Kind::KeyDown, "", -1, app::hot_keys::kKeyF3},
+                             [this] { window->user_key_down(app::hot_keys::kKeyF3); });
+        rt.operator_input_at(at, {Input::Kind::KeyUp, "", -1, app::hot_keys::kKeyF3},
+                             [this] { window->user_key_up(app::hot_keys::kKeyF3); });
+        return;
+    }
+    rt.operator_input_at(at, {Input::Kind::Click, test.stop, -1, 0},
+                         [this, &test] { test_support::control(*window, test.stop).user_click(); });
+}
+
+StopTable::Reference StopTable::run_whole(const SetTest& test) {
+    Reference ref;
+    const std::size_t from = done.size();
+    const std::size_t boxes_from = rt.message_boxes().size();
+    const std::size_t sleeps_from = rt.sleeps().size();
+    start_test(test);
+    const Millis until = rt.now_ms() + kLongestRun;
+    while (test_support::runs_a_test(*window) && rt.now_ms() < until) rt.advance(100);
+    EXPECT_FALSE(test_support::runs_a_test(*window)) << test.name << " did not end by itself";
+    rt.advance(kAfterCut);
+    ref.board_words = heard;
+    std::stable_sort(ref.board_words.begin(), ref.board_words.end(),
+                     [](const BoardWord& a, const BoardWord& b) { return a.at < b.at; });
+    for (std::size_t i = from; i < done.size(); ++i) {
+        Done d = done[i];
+        d.at -= started_at;
+        ref.done.push_back(d);
+    }
+    for (std::size_t i = sleeps_from; i < rt.sleeps().size(); ++i) {
+        test_support::SleepRecord s = rt.sleeps()[i];
+        s.time -= started_at;
+        ref.pauses.push_back(s);
+    }
+    for (std::size_t i = boxes_from; i < rt.message_boxes().size(); ++i) {
+        ref.boxes.push_back(rt.message_boxes()[i].text);
+    }
+    return ref;
+}
+
+std::string StopTable::describe(const Done& d, Millis from) const {
+    std::ostringstream out;
+    out << "+" << d.at - from << " ms ";
+    if (d.output) {
+        out << "output 0x" << std::hex << d.level;
+    } else {
+        out << word_name(d.board, d.word);
+    }
+    return out.str();
+}
+
+std::vector<std::string> StopTable::problems_after_cut(const SetTest& test, Cut cut,
+                                                       std::size_t from, std::size_t boxes_from) {
+    std::vector<std::string> problems;
+    bool idle_output = false;
+    std::optional<std::string> first_unsound;
+    for (std::size_t i = from; i < done.size(); ++i) {
+        const Done& d = done[i];
+        const bool sound = d.output ? d.level == 0xFF
+                                    : test_support::role_of(d.board, d.word) ==
+                                          test_support::LinkWordRole::EndsOutput;
+        if (d.output && d.level == 0xFF) idle_output = true;
+        if (!sound && !first_unsound) first_unsound = "after the cut: " + describe(d, started_at);
+    }
+    if (first_unsound) problems.push_back(*first_unsound);
+    if (!idle_output) problems.push_back("no output word 0xFF after the cut");
+
+    int end_messages = 0;
+    int critical = 0;
+    std::string texts;
+    bool verdict = false;
+    for (std::size_t i = boxes_from; i < rt.message_boxes().size(); ++i) {
+        const test_support::MessageBoxRecord& box = rt.message_boxes()[i];
+        texts += std::string(box.icon == platform::MsgIcon::Critical ? " (critical)" : "") + " \"" +
+                 box.text + "\"";
+        if (box.icon == platform::MsgIcon::Information && box.title == "停止输出") ++end_messages;
+        if (box.icon == platform::MsgIcon::Critical) ++critical;
+        if (box.text.find("评估通过") != std::string::npos ||
+            box.text.find("评估失败") != std::string::npos) {
+            verdict = true;
+        }
+    }
+    if (end_messages != 1) {
+        problems.push_back(std::to_string(end_messages) + " end messages:" + texts);
+    }
+    if (is_alarm(cut) ? critical != 1 : critical != 0) {
+        problems.push_back(std::to_string(critical) + " critical messages:" + texts);
+    }
+    if (verdict && (is_alarm(cut) || cut == Cut::IdentityReply)) {
+        problems.push_back("a verdict after an end that was not the test's own:" + texts);
+    }
+    for (const std::string& d : test_support::differences_from_idle(*window, test)) {
+        problems.push_back("not idle: " + d);
+    }
+    return problems;
+}
+
+std::optional<std::string> StopTable::differs_from_reference(const Reference& ref, Millis from,
+                                                             Millis until) const {
+    std::vector<const Done*> now;
+    for (const Done& d : done) {
+        if (!d.output && d.at >= from && d.at < until) now.push_back(&d);
+    }
+    std::size_t k = 0;
+    for (const Done& r : ref.done) {
+        if (r.output || r.at >= until - from) continue;
+        if (k >= now.size()) {
+            return "the run sent less than the first run: missing " + describe(r, 0);
+        }
+        const Done& d = *now[k++];
+        if (d.board != r.board || d.word != r.word || d.at - from != r.at) {
+            return "the run went otherwise than the first run: " + describe(d, from) +
+                   " where the first run sent " + describe(r, 0);
+        }
+    }
+    if (k < now.size()) return "the run sent more than the first run: " + describe(*now[k], from);
+    return std::nullopt;
+}
+
+}  // namespace testctl_test

@@ -1,0 +1,101 @@
+#pragma once
+// The stop table: every test of the set cut short at every point of its run, by the operator's
+// stop, a board's alarm or a stray identity reply, on one window that runs the test again after
+// each cut. What a cut must leave, whatever cut it and wherever: from the cut on no word that
+// drives the set and no output word but the idle one; exactly one end message; a critical
+// message only for an alarm, once; no verdict after an end that was not the test's own; the
+// window idle with no watchdog left running, also once every watchdog would have fired; and the
+// next run of the test going as the first one did.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "link/link_codes.h"
+#include "tests/link/board_words_fixture.h"
+#include "tests/support/program/set_tests.h"
+
+namespace testctl_test {
+
+// What cuts a test short.
+enum class Cut {
+    StopButton,            // the test's stop button
+    StopKey,               // F3
+    StopBehindBoardWords,  // the stop button (F3 without one) while board words wait unhandled
+    WaveOverload,          // the waveform board's protection alarms
+    WaveOverheat,
+    WaveWiring,
+    CurLowInductance,  // the current board's alarms
+    CurZero,
+    IdentityReply,  // the current board's identity reply, unasked
+};
+
+const char* cut_name(Cut cut);
+bool is_alarm(Cut cut);
+// The board and words of a cut that a board sends (none for the operator's stops).
+std::optional<std::pair<zlink::Board, std::vector<float>>> board_words_of(Cut cut);
+
+// Longer than every watchdog of the dialogue: a watchdog the cut left running fires meanwhile.
+inline constexpr platform::Millis kAfterCut = 30000;
+// No test of the set runs longer by itself.
+inline constexpr platform::Millis kLongestRun = 240000;
+
+class StopTable : public link_test::BoardWordsTest {
+  public:
+    // Something the program did: a word to a board or an output word, with its virtual time.
+    struct Done {
+        bool output;
+        platform::Millis at;
+        zlink::Board board;
+        float word;
+        std::uint32_t level;
+    };
+    struct BoardWord {
+        zlink::Board board;
+        float word;
+        platform::Millis at;  // from the test's start
+    };
+    // The first run of a test on a fresh window, uncut: what the boards said and when, what the
+    // program did and its pauses, all timed from the click on the start button.
+    struct Reference {
+        std::vector<BoardWord> board_words;
+        std::vector<Done> done;
+        std::vector<test_support::SleepRecord> pauses;
+        std::vector<std::string> boxes;
+    };
+
+  protected:
+    // A fresh window on a fresh set with `test` selected, recording what it does.
+    void boot(const test_support::SetTest& test);
+    // Clicks the start button; the time of the click.
+    platform::Millis start_test(const test_support::SetTest& test);
+    // The operator stops `test` at virtual time `at` (now or later), whatever the program is
+    // doing then: the click (F3 for a test without a stop button) waits in the event queue as
+    // the operator's input, ahead of the board words queued there.
+    void operator_stop_at(platform::Millis at, const test_support::SetTest& test);
+    // Runs `test` from its start to its own end (and kAfterCut more).
+    Reference run_whole(const test_support::SetTest& test);
+
+    // Everything the program did from `from` on (an index into `done`), and the boxes shown
+    // from `boxes_from` on, checked against what a cut at `cut_at` must leave. The problems, in
+    // words; empty when none.
+    std::vector<std::string> problems_after_cut(const test_support::SetTest& test, Cut cut,
+                                                std::size_t from, std::size_t boxes_from);
+    // The words the program sent from `started_at` up to `until` differ from the reference's
+    // (both timed from their starts): how, or nothing.
+    std::optional<std::string> differs_from_reference(const Reference& ref,
+                                                      platform::Millis started_at,
+                                                      platform::Millis until) const;
+
+    std::string describe(const Done& d, platform::Millis started_at) const;
+
+    app::Form1* window = nullptr;
+    std::vector<Done> done;
+    std::vector<BoardWord> heard;  // from the last start
+    platform::Millis started_at = 0;
+};
+
+std::string word_name(zlink::Board board, float word);
+
+}  // namespace testctl_test
