@@ -18,8 +18,9 @@ void Form1::stop_after_uncaught_error(const platform::UncaughtError& error) {
         // The stop failed half-way: nothing may stay counted as running.
         clear_running_flags();
     }
-    // The polarity test has no stop command: it is released as an unanswered one.
-    skip_on_error([&] { end_unanswered_polarity(); });
+    // Should the stop have failed before it reached an open polarity pulse, the pulse is ended
+    // here; after a whole stop there is none left and this does nothing.
+    skip_on_error([&] { end_polarity_step(); });
     // The failed handler may have switched the output on before it marked a test as running,
     // where no stop reaches it: the output ends switched off whatever the stop did.
     skip_on_error([&] { write_output_word(testctl::OUTPUT_WORD_IDLE); });

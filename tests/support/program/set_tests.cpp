@@ -111,7 +111,7 @@ std::vector<std::string> differences_from_idle(app::Form1& f, const SetTest& tes
         out.push_back(std::string(test.stop) + " still enabled");
     }
     for (const forms::IntervalTimer* watchdog : {&f.Timer3, &f.Timer4, &f.Timer5}) {
-        if (watchdog->running()) out.push_back(watchdog->Name() + " still runs");
+        if (watchdog->Enabled()) out.push_back(watchdog->Name() + " still runs");
     }
     return out;
 }
