@@ -371,7 +371,9 @@ void FormView::close_requested(QCloseEvent* event) {
     }
     // The model decides: its unload handlers run, and an unloaded form hides its window.
     event->ignore();
-    if (program_busy() && close_while_busy_) close_while_busy_();
+    // A window the program itself has disabled (the report-save dialog over the main window)
+    // waits for the operator as a box does: its close ends the program as well.
+    if ((program_busy() || !form_->Enabled()) && close_while_busy_) close_while_busy_();
     request_close();
 }
 

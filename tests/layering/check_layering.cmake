@@ -1,11 +1,13 @@
 # The include rules between the folders:
 #   - Qt is included only by the front end (gui/) and its tests (tests/gui/, and tests named
-#     *_gui_test.cpp beside the tests of a subsystem);
+#     *_gui_test.cpp beside the tests of a subsystem) and the benches that time the whole
+#     program on the front end (bench/*_gui_bench.cpp);
 #   - the bottom layers (vb/, platform/, forms/, eval/, sheets/) include nothing of the folders
 #     above them; the main window's files among them (form1_*) belong to the window's library;
 #   - app/ is included only by the main window's own files (app/ itself and the files named
 #     form1_* in the subsystem folders), the program's entry (gui/main.cpp, gui/program.cpp),
-#     the scenario player that runs the main window headless (sim/scenario/) and the tests;
+#     the scenario player that runs the main window headless (sim/scenario/), the tests and the
+#     front-end benches (bench/*_gui_bench.cpp);
 #   - the board library (boardlib/) includes nothing of the program.
 # Run as: cmake -DROOT=<source tree> [-DEXPECTED=<file;file...>] -P check_layering.cmake
 # Without EXPECTED it fails when any file breaks a rule and names each offending include.
@@ -41,14 +43,15 @@ foreach(file IN LISTS files)
     set(reason "")
     get_filename_component(file_folder "${file}" DIRECTORY)
     if(target MATCHES "^Q[A-Za-z0-9_]*(/|$)" AND NOT file MATCHES "^(gui|tests/gui)/"
-       AND NOT file MATCHES "^tests/.*_gui_test\\.cpp$")
+       AND NOT file MATCHES "^tests/.*_gui_test\\.cpp$" AND NOT file MATCHES "^bench/.*_gui_bench\\.cpp$")
       set(reason "Qt outside the front end")
     elseif(folder IN_LIST bottom_layers AND NOT name MATCHES "^form1_"
            AND target MATCHES "^(${upper_pattern})/")
       set(reason "${folder}/ reaches up")
     elseif(target MATCHES "^app/" AND NOT folder STREQUAL "app" AND NOT folder STREQUAL "tests"
            AND NOT name MATCHES "^form1_" AND NOT file IN_LIST program_entry
-           AND NOT file_folder IN_LIST program_entry_folders)
+           AND NOT file_folder IN_LIST program_entry_folders
+           AND NOT file MATCHES "^bench/.*_gui_bench\\.cpp$")
       set(reason "app/ outside the main window's files")
     elseif(folder STREQUAL "boardlib" AND line MATCHES "\"" AND NOT target MATCHES "^boardlib/")
       set(reason "the board library includes the program")
