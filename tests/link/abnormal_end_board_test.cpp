@@ -145,7 +145,9 @@ TEST_F(AbnormalEndTest, AnAlarmWithNothingRunningOnlyTellsAfterTheIdleWord) {
 
 TEST_F(AbnormalEndTest, AnAlarmKeptThroughTheNextStartsClearingOfTheInput) {
     // The alarm arrives while a handler pauses; the start that handler chains empties the
-    // input: the alarm must still stop that start.
+    // input: the alarm must still stop that start. The pause here is a bare one that does not
+    // watch (a running test's link pause would already be cut by the alarm): the clearing of
+    // the input is the last line that must keep it.
     app::Form1& f = start_on();
     f.SSTab1.set_Tab(3);
     sim::FaultScript script;
@@ -156,8 +158,10 @@ TEST_F(AbnormalEndTest, AnAlarmKeptThroughTheNextStartsClearingOfTheInput) {
     set->board(Board::Wave).set_faults(script);
     f.comsend(PORT_WAVE, WAVE_TEST_BEGIN);
     forget_what_was_done();
-    f.link_pause(300);
-    f.Command17_Click();
+    rt.sleep(300);
+    // The operator's click, through the event boundary: the start's own first pause may see the
+    // kept alarm and end there.
+    EXPECT_TRUE(f.Command17.user_click());
     rt.advance(kLongAfter);
     EXPECT_EQ(new_box_texts(),
               (std::vector<std::string>{"负载阻抗测试结束！", "过热！已停止输出。"}));
