@@ -334,6 +334,19 @@ TEST_F(RatioStageTest, AWordOfAStoppedTestIsNotTakenAsASampleOfTheNext) {
     }
 }
 
+TEST_F(RatioStageTest, ASampleBeyondWhatABoardMeasuresEndsInTheErrorPath) {
+    for (const float sample : {1e30f, -1e30f, 2e7f}) {
+        app::Form1& f = started({});
+        forget();
+        feed_words(4, {CUR_MARK_STEP_TIME_1, sample});
+        rt.advance(5000);
+        const auto boxes = new_box_texts();
+        ASSERT_FALSE(boxes.empty()) << sample;
+        EXPECT_EQ(boxes.back(), "测试出现异常！ 电流,错误码 6。") << sample;
+        EXPECT_EQ(f.ratio_running, 0) << sample;
+    }
+}
+
 TEST_F(RatioStageTest, TooManySamplesEndInTheErrorPath) {
     app::Form1& f = started({});
     forget();

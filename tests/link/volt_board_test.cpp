@@ -199,7 +199,8 @@ TEST_F(VoltBoardTest, AValueThatIsNoNumberIsAFailedReading) {
          {}},
     };
     for (const Case& c : cases) {
-        for (const float value : {kNaN, kInf, -kInf}) {
+        // Finite but beyond what any board measures is no reading either.
+        for (const float value : {kNaN, kInf, -kInf, 1e30f, -1e30f}) {
             app::Form1& f = start_on();
             f.Text38.set_Text("");
             c.set_up(f);
