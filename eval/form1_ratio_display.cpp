@@ -99,6 +99,7 @@ void Form1::ratio_verdict_step() {
     const float turns_ratio = ct_results.ratio.turns_ratio;
     // A stopped sequence starts nothing more.
     if (auto_running == 1 && auto_polarity == 1) {
+        if (!next_item_may_start()) return;
         write_output_word(testctl::OUTPUT_WORD_TEST);
         send_polarity_pulse(zlink::polarity_amplitude(link_state.ratio.data.bbdy[0], turns_ratio));
     } else if (eval::turns_ratio_implausible(turns_ratio)) {

@@ -101,7 +101,7 @@ void Form1::continue_after_fast_polarity(PolarityResult result) {
     }
     link_pause(LINK_STAGE_CHANGE_MS);
     // A sequence stopped meanwhile (while the question was open) starts nothing more.
-    if (auto_running != 1) return;
+    if (!next_item_may_start()) return;
     if (next == AfterFastPolarity::RatioTest) {
         Command12_Click();
     } else {

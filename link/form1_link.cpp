@@ -71,7 +71,10 @@ void Form1::link_pause(int ms) {
 
 bool Form1::test_in_progress() const {
     const zlink::RunningFlags f = running_flags();
-    const bool flag_set = f.auto_running != 0 || f.fast_ratio_phase != 0 || f.ratio_running != 0 ||
+    // The automatic start counts from its first pause on: its stop button is live before the
+    // sequence's first item has been started.
+    const bool flag_set = f.auto_running != 0 || f.auto_start_pending != 0 ||
+                          f.fast_ratio_phase != 0 || f.ratio_running != 0 ||
                           f.excitation_running != 0 || f.rct_running != 0 || f.demag_running != 0 ||
                           f.burden_running != 0 || f.pt_polarity_running != 0 ||
                           f.pt_ratio_running != 0 || f.pt_excitation_running != 0;

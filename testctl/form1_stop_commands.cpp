@@ -154,8 +154,8 @@ void Form1::end_test_of_excitation_run(ExcitationRunEnd end, bool ratio_to_come,
     } else if (!ratio_to_come && auto_running != 1) {
         idle_output_after_gap();
         set_tabs_enabled(kAllTabs, true);
-        end_message(
-            verdict_message("励磁测试结束！", 0, ct_results.excitation_verdict, no_verdict));
+        end_message(verdict_message("励磁测试结束！", 0, ct_results.excitation_verdict,
+                                    verdict_withheld(no_verdict)));
     }
 }
 
@@ -172,8 +172,8 @@ bool Form1::end_automatic_sequence_of_run(bool no_verdict) {
     close_automatic_sequence(false);
     if (excitation_data_ready == 1) show_excitation_summary();
     fill_automatic_ratio_summary();
-    end_message(
-        verdict_message("自动单元测试结束！", 0, ct_results.excitation_verdict, no_verdict));
+    end_message(verdict_message("自动单元测试结束！", 0, ct_results.excitation_verdict,
+                                verdict_withheld(no_verdict)));
     return true;
 }
 
@@ -186,6 +186,12 @@ void Form1::fill_automatic_ratio_summary() {
 
 bool Form1::ended_without_verdict() const {
     return alarm_stop == 1 || link_state.abnormal_end == 1;
+}
+
+bool Form1::verdict_withheld(bool ended_abnormally) const {
+    // A normal end whose pauses let a board's alarm in has not finished its test as the
+    // verdict would claim: the alarm ends it, and runs next as its own event.
+    return ended_abnormally || alarm_word_waiting();
 }
 
 bool Form1::excitation_run_open() const {
@@ -229,9 +235,10 @@ void Form1::Command13_Click() {
 
     const int rv = ct_results.ratio_verdict;
     const int ev = ct_results.excitation_verdict;
+    const bool withheld = verdict_withheld(no_verdict);
     const bool ends_here = !(auto_running == 1 && auto_polarity == 1);
     // An abnormal end is no result: the overall mark stays as it was.
-    if (ends_here && !no_verdict) show_overall_result(rv, ev);
+    if (ends_here && !withheld) show_overall_result(rv, ev);
     if (auto_running == 1 && auto_polarity == 1) {
         // The sequence goes on with the polarity measurement; only an unacknowledged start ends.
         if (auto_start_pending == 1) {
@@ -245,10 +252,10 @@ void Form1::Command13_Click() {
         if (link_state.ratio.summary_pending == 1) Text52.set_Text(Text32.Text());
         fill_automatic_ratio_summary();
         StatusBar1.Panels(1).set_Text("就绪");
-        end_message(verdict_message("自动单元测试结束！", rv, ev, no_verdict));
+        end_message(verdict_message("自动单元测试结束！", rv, ev, withheld));
     } else {
         StatusBar1.Panels(1).set_Text("就绪");
-        end_message(verdict_message("变比测试结束！", rv, ev, no_verdict));
+        end_message(verdict_message("变比测试结束！", rv, ev, withheld));
     }
     link_state.ratio.summary_pending = 0;
 }
