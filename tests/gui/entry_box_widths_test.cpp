@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/form1.h"
@@ -92,6 +94,14 @@ TEST_F(EntryBoxWidths, EveryNumericBoxShowsItsLongestTextWhole) {
         EXPECT_LE(digit * b.length, room_of(*edit))
             << name << ": " << b.length << " digits in " << edit->font().family().toStdString()
             << " " << edit->font().pixelSize() << " px";
+    }
+    // ZEM_ENTRY_SCREENSHOTS names a folder to keep a picture of the settings page with the
+    // longest rated primary current in its box.
+    if (const char* keep = std::getenv("ZEM_ENTRY_SCREENSHOTS")) {
+        f.Combo6.set_Text("25000");
+        gui_test::wait_until([] { return false; }, 50);
+        gui_test::save_screen(*view_->window(),
+                              std::filesystem::path(keep) / "settings_rated_current_25000.png");
     }
 }
 
