@@ -96,6 +96,10 @@ void Form1::note_dialogue_ended() {
     }
 }
 
+void Form1::open_new_run() {
+    link_state.dialogue_ended_in_event = 0;
+}
+
 bool Form1::dialogue_ended_in_this_handler() const {
     if (link_state.step != zlink::Step::Idle || !platform::has_runtime()) return false;
     const std::uint64_t event = platform::runtime().gate().current_event();

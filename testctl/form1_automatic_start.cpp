@@ -35,6 +35,8 @@ constexpr TimedWord kFastRatioStart[] = {
 }  // namespace
 
 void Form1::Command19_Click() {
+    // The fast ratio's end starts the sequence from its own handler, where that run has ended.
+    open_new_run();
     running_look();
     write_output_word(testctl::OUTPUT_WORD_TEST);
     clear_serial_input();
