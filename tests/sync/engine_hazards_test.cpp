@@ -165,6 +165,66 @@ TEST_F(Engine, TheLeftoversOfACutOffCopyGoAtTheNextRunAndNothingElse) {
     }
 }
 
+TEST_F(Engine, ADiskPulledBeforeTheNamesHoldsOnlyTemporariesThatTheNextRunRemoves) {
+    put_file(src("a.zem"), "a");
+    put_file(src("day/b.zem"), "b");
+    put_file(src("day/c.zem"), "c");
+    // The disk goes once every copy is written and synced, before the first takes its name;
+    // it answers no more, so its temporaries stay.
+    const fs::path disk = folder / "e";
+    const fs::path pulled = folder / "e.pulled";
+    files.after_sync = [&] {
+        fs::rename(disk, pulled);
+        fs::create_directories(disk);
+        files.fail_removal = true;
+    };
+    const zsync::SyncOutcome cut = run();
+    EXPECT_TRUE(cut.target_gone);
+    EXPECT_EQ(cut.files_copied, 0);
+    EXPECT_EQ(cut.files_not_copied, 3);
+    EXPECT_TRUE(files.copies.empty());
+    const auto left = tree(pulled);
+    EXPECT_EQ(left.size(), 3u);
+    for (const auto& [name, bytes] : left)
+        EXPECT_TRUE(platform::files::is_copy_temporary(fs::path(name).filename().string())) << name;
+
+    // Put back, the next run removes them and copies everything.
+    files.after_sync = nullptr;
+    files.fail_removal = false;
+    fs::remove_all(disk);
+    fs::rename(pulled, disk);
+    const zsync::SyncOutcome next = run();
+    EXPECT_TRUE(next.complete());
+    EXPECT_EQ(next.files_copied, 3);
+    EXPECT_EQ(tree(folder / "e/CT报告"),
+              (std::map<std::string, std::string>{
+                  {"a.zem", "a"}, {"day/b.zem", "b"}, {"day/c.zem", "c"}}));
+}
+
+TEST_F(Engine, ATreeOfManyFoldersIsNamedInBatchesThatHoldFewFoldersOpen) {
+    // A day folder a day for most of a year: the folders of a batch are held open until its
+    // copies are named, so a batch spans 128 folders at most.
+    for (int day = 0; day < 200; ++day)
+        put_file(src("Zem_Files/" + std::to_string(1000 + day) + "/r.zem"), "r");
+    const zsync::SyncOutcome outcome = run();
+    EXPECT_TRUE(outcome.complete());
+    EXPECT_EQ(outcome.files_copied, 200);
+    std::vector<std::size_t> syncs;
+    for (std::size_t i = 0; i < files.calls.size(); ++i) {
+        if (files.calls[i].rfind("sync ", 0) == 0) syncs.push_back(i);
+    }
+    // The first batch's sync comes after its 128 copies are written; then the rest's; then the
+    // sync after the last name.
+    ASSERT_EQ(syncs.size(), 3u);
+    const auto writes_before = [&](std::size_t end) {
+        return std::count_if(files.calls.begin(), files.calls.begin() + static_cast<long>(end),
+                             [](const std::string& c) { return c.rfind("write ", 0) == 0; });
+    };
+    EXPECT_EQ(writes_before(syncs[0]), 128);
+    EXPECT_EQ(writes_before(syncs[1]), 200);
+    EXPECT_EQ(tree(folder / "e/CT报告").size(), 200u);
+}
+
 TEST_F(Engine, NamesAsLongAsANameMayBeAreCopied) {
     const std::string longest = std::string(251, 'n') + ".zem";      // 255 bytes
     const std::string chinese = std::string(240, 'n') + "报告.zem";  // 250 bytes

@@ -115,6 +115,7 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
     std::map<std::string, std::errc> copy_failures;  // by file name (last part of the path)
     std::errc create_failure{};                      // every folder creation fails with it
     bool fail_creation = false;
+    bool fail_removal = false;            // every removal fails (a disk that no longer answers)
     std::map<std::string, int> listings;  // list() and list_in() calls per path
     std::map<std::string, int> sizes;     // folder_size() calls per path
     // Before a copy's source is read.
@@ -122,6 +123,7 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
     // Between the engine's look at the target and a written copy taking its name.
     std::function<void(const std::string& from)> before_copy;
     std::function<void(const std::string& from)> after_copy;  // after a copy took its name
+    std::function<void()> after_sync;                         // after each sync of the disk
     std::vector<std::string> copies;  // destination paths of the copies named, in order
     // The calls that change the disk, in order: "make <path>", "write <path>" (a copy's
     // temporary, by the source's name), "name <path>", "remove <path>", "sync <root>".
@@ -169,11 +171,14 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
     }
     std::error_code remove_in(const zsync::OpenFolder& folder, const std::string& name) override {
         calls.push_back("remove " + in(folder, name));
+        if (fail_removal) return std::make_error_code(std::errc::io_error);
         return PlatformSyncFiles::remove_in(folder, name);
     }
     std::error_code sync_disk(const zsync::OpenFolder& folder) override {
         calls.push_back("sync " + folder.shown());
-        return PlatformSyncFiles::sync_disk(folder);
+        const std::error_code ec = PlatformSyncFiles::sync_disk(folder);
+        if (after_sync) after_sync();
+        return ec;
     }
 
     static std::string in(const zsync::OpenFolder& folder, const std::string& name) {
