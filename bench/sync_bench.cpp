@@ -3,8 +3,9 @@
 // round by round so that a change of the machine's load meets them all alike:
 //
 // - a first copy of about 1,200 report files (about 30 MB) into an empty folder: the sync
-//   (as the window runs it: size, progress mode, each copy synced before its rename, the disk
-//   synced at the end), `cp -a` and `rsync -a` without and with a sync of their own
+//   (as the window runs it: size, progress mode, every copy written to its temporary, the disk
+//   synced, every copy named, the disk synced again), `cp -a` and `rsync -a` without and with a
+//   sync of their own
 //   (`sync -f` of the destination afterwards; `rsync --fsync` for each file);
 // - a second run with nothing to do: the sync against `rsync -a`.
 //
@@ -175,6 +176,14 @@ std::string times_kept(const fs::path& source, const fs::path& copy) {
            (folders ? "kept" : "not kept");
 }
 
+// The machine's load averages (1, 5 and 15 minutes), as /proc/loadavg gives them.
+std::string load_average() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,8 +200,8 @@ int main(int argc, char** argv) {
     std::uintmax_t bytes = 0;
     for (const auto& entry : fs::recursive_directory_iterator(source))
         if (entry.is_regular_file()) bytes += entry.file_size();
-    std::printf("tree: %d files, %.1f MB; %d rounds, medians\n", kFiles, zsync::to_mb(bytes),
-                kRounds);
+    std::printf("tree: %d files, %.1f MB; %d rounds, medians; load average %s\n", kFiles,
+                zsync::to_mb(bytes), kRounds, load_average().c_str());
     if (!rsync) std::printf("rsync is not installed: its rows are left out\n");
 
     const auto out = [&](const std::string& name) { return work / "out" / name; };
@@ -240,9 +249,12 @@ int main(int argc, char** argv) {
     take_turns(again, [&](int) { run_process({"sync"}); });
 
     const double cp_ms = median(first[1].ms);
-    std::printf("\nfirst copy into an empty folder          median ms   vs cp -a\n");
+    const double cp_sync_ms = median(first[2].ms);
+    std::printf(
+        "\nfirst copy into an empty folder          median ms   vs cp -a   vs cp -a; sync -f\n");
     for (const Contender& c : first) {
-        std::printf("  %-36s %10.1f   %6.2f\n", c.name.c_str(), median(c.ms), median(c.ms) / cp_ms);
+        std::printf("  %-36s %10.1f   %6.2f   %6.2f\n", c.name.c_str(), median(c.ms),
+                    median(c.ms) / cp_ms, median(c.ms) / cp_sync_ms);
     }
     std::printf("\nsecond run, nothing to do                median ms\n");
     for (const Contender& c : again) std::printf("  %-36s %10.1f\n", c.name.c_str(), median(c.ms));
@@ -258,6 +270,7 @@ int main(int argc, char** argv) {
         if (!fs::exists(k.copy)) continue;
         std::printf("  %-36s %s\n", k.name, times_kept(source, k.copy).c_str());
     }
+    std::printf("\nload average at the end: %s\n", load_average().c_str());
     fs::remove_all(work);
     return 0;
 }

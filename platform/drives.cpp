@@ -103,18 +103,72 @@ std::vector<MountEntry> parse_mountinfo(std::string_view text) {
     return entries;
 }
 
+namespace {
+
+// How deep the disks beneath a mapped or joined device are followed (a dm device over a
+// partition is two steps).
+constexpr int kMaxStack = 8;
+
+// Whether `device` lies below `root` (a link of a damaged tree leading elsewhere is no device).
+bool below(const stdfs::path& device, const stdfs::path& root) {
+    const stdfs::path relative = device.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// Whether a whole disk (its sysfs folder) sits on a USB bus: a folder of its path below the
+// devices is a USB bus ("usb1", "usb2", ...).
+bool on_usb_bus(const stdfs::path& disk, const stdfs::path& sys_root) {
+    for (const stdfs::path& part : disk.lexically_relative(sys_root)) {
+        const std::string name = part.string();
+        if (name.size() > 3 && name.compare(0, 3, "usb") == 0 &&
+            std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+    }
+    return false;
+}
+
+// Whether a block device (its sysfs folder) is, or lies on, a removable disk.
+bool takes_device(stdfs::path device, const stdfs::path& sys_root, int depth) {
+    std::error_code ec;
+    if (depth > kMaxStack || !below(device, sys_root)) return false;
+    // A partition's disk is the folder that holds it.
+    if (stdfs::exists(device / "partition", ec)) device = device.parent_path();
+    // A file made a disk is the instrument's own, wherever the file lies.
+    if (stdfs::exists(device / "loop", ec)) return false;
+    // A mapped or joined device (encryption, LVM, RAID) lies on the disks beneath it.
+    const stdfs::path slaves = device / "slaves";
+    if (stdfs::is_directory(slaves, ec)) {
+        bool any = false;
+        bool removable = false;
+        for (stdfs::directory_iterator it(slaves, ec), end; !ec && it != end; it.increment(ec)) {
+            any = true;
+            std::error_code link_ec;
+            const stdfs::path beneath = stdfs::canonical(it->path(), link_ec);
+            if (!link_ec && takes_device(beneath, sys_root, depth + 1)) removable = true;
+        }
+        if (any) return removable;
+    }
+    // The card or the SCSI device behind the disk says what it is: an optical drive (SCSI type
+    // 5) holds read-only discs; a memory card names its kind ("SD" in a slot, "MMC" for the
+    // board's own soldered chip).
+    const std::string type = read_small_file(device / "device" / "type");
+    if (type == "5" || type == "MMC") return false;
+    if (type == "SD") return true;
+    return read_small_file(device / "removable") == "1" || on_usb_bus(device, sys_root);
+}
+
+}  // namespace
+
 bool is_removable_block_device(const stdfs::path& sys_root, unsigned major, unsigned minor) {
     if (major == 0) return false;  // no block device behind it (tmpfs, proc, ...)
     std::error_code ec;
-    const stdfs::path link =
-        sys_root / "dev" / "block" / (std::to_string(major) + ":" + std::to_string(minor));
-    stdfs::path device = stdfs::canonical(link, ec);
+    const stdfs::path root = stdfs::canonical(sys_root, ec);
     if (ec) return false;
-    // A partition's flags are those of the disk that holds it.
-    if (stdfs::exists(device / "partition", ec)) device = device.parent_path();
-    if (read_small_file(device / "removable") == "1") return true;
-    const std::string where = device.generic_string();
-    return where.find("/usb") != std::string::npos;
+    const stdfs::path link =
+        root / "dev" / "block" / (std::to_string(major) + ":" + std::to_string(minor));
+    const stdfs::path device = stdfs::canonical(link, ec);
+    if (ec) return false;
+    return takes_device(device, root, 0);
 }
 
 SystemDriveSource::SystemDriveSource(stdfs::path mountinfo, stdfs::path sys_root)

@@ -1,6 +1,6 @@
 #pragma once
 // Removable disks as the program sees them: mounted file systems on removable block devices
-// (the disk's "removable" flag in sysfs, or a disk on a USB bus), sorted by mount point and
+// (see is_removable_block_device), sorted by mount point and
 // given drive letters in that order, so that "E:\CT报告" reaches the first of them. The
 // source of the mount table and of the free space is one interface: the system's own, or a
 // fake one in the tests.
@@ -27,8 +27,13 @@ struct MountEntry {
 // The lines of a mountinfo text that can be read; a damaged line is left out.
 std::vector<MountEntry> parse_mountinfo(std::string_view text);
 
-// Whether block device major:minor is removable, asked of the sysfs tree under `sys_root`
-// ("/sys"): the whole disk's "removable" flag is 1, or the device hangs on a USB bus.
+// Whether block device major:minor is a removable disk or lies on one, asked of the sysfs tree
+// under `sys_root` ("/sys"). A partition is its disk's; a mapped or joined device (dm-N, md)
+// is followed down its slaves/ to the disks beneath, and is taken when any of them is. A disk
+// is taken when its "removable" flag is 1, when it sits on a USB bus, or when it is an SD card
+// (the card's type "SD": the kernel's card driver never sets the flag). Never taken: the
+// board's soldered eMMC (card type "MMC"), an internal SATA or NVMe disk, a loop device, an
+// optical drive (read-only discs, SCSI type 5), a file system without a block device (major 0).
 bool is_removable_block_device(const std::filesystem::path& sys_root, unsigned major,
                                unsigned minor);
 

@@ -7,6 +7,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 
 #include "platform/fs_internal.h"
@@ -15,10 +16,17 @@
 namespace platform::files {
 namespace {
 
-constexpr const char kTemporaryPrefix[] = ".~zc";
+// A copy's temporary: the marker, six random letters and the ending. No report name carries the
+// marker (reports are named "CT_..." and "PT__..."), so a file of that shape is the copy's own
+// and no one else's; the short, fixed length leaves room for a copy whose own name is as long as
+// a name may be.
+constexpr const char kTemporaryPrefix[] = ".zemsync~";
 constexpr std::size_t kTemporaryRandom = 6;
+constexpr const char kTemporarySuffix[] = ".tmp";
 constexpr const char kTemporaryLetters[] =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+// The kernel's magic number of file systems driven in user space.
+constexpr long kFuseMagic = 0x65735546;
 
 using detail::last_error;
 
@@ -86,6 +94,7 @@ int make_temporary_in(int folder, std::string& name) {
         name = kTemporaryPrefix;
         for (unsigned char r : random)
             name += kTemporaryLetters[r % (sizeof kTemporaryLetters - 1)];
+        name += kTemporarySuffix;
         const int fd = ::openat(folder, name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -177,14 +186,17 @@ std::optional<FolderId> folder_id(const OpenFolder& folder) {
     return id;
 }
 
-std::error_code copy_file_into(std::string_view from, const OpenFolder& folder,
-                               const std::string& name) {
+namespace {
+
+// Writes the source's bytes, permissions and times into a new temporary of `folder`; with
+// `flush` the bytes are on the disk when it returns. A failed write leaves nothing behind.
+std::error_code write_temporary(std::string_view from, const OpenFolder& folder,
+                                std::string& temporary, bool flush) {
     struct stat st {};
     Fd in(open_regular_source(from, st));
     if (in.get() < 0) return last_error();
 
-    std::string temp;
-    Fd out(make_temporary_in(folder.fd(), temp));
+    Fd out(make_temporary_in(folder.fd(), temporary));
     if (out.get() < 0) return last_error();
 
     std::error_code ec = copy_bytes(in.get(), out.get(), st.st_size);
@@ -192,27 +204,87 @@ std::error_code copy_file_into(std::string_view from, const OpenFolder& folder,
         ec = last_error();
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (!ec && ::futimens(out.get(), times) != 0) ec = last_error();
-    // The bytes are on the disk before the name says the copy is there.
-    if (!ec && ::fdatasync(out.get()) != 0) ec = last_error();
+    if (!ec && flush && ::fdatasync(out.get()) != 0) ec = last_error();
     if (const std::error_code closed = out.close(); !ec) ec = closed;
-    if (!ec && ::renameat(folder.fd(), temp.c_str(), folder.fd(), name.c_str()) != 0)
-        ec = last_error();
-    if (ec) {
-        ::unlinkat(folder.fd(), temp.c_str(), 0);
-        return ec;
-    }
+    if (ec) ::unlinkat(folder.fd(), temporary.c_str(), 0);
+    return ec;
+}
+
+}  // namespace
+
+bool file_system_sync_reaches_disk(const OpenFolder& folder) {
+    struct statfs info {};
+    if (::fstatfs(folder.fd(), &info) != 0) return false;
+    return static_cast<long>(info.f_type) != kFuseMagic;
+}
+
+std::error_code write_copy_in(std::string_view from, const OpenFolder& folder,
+                              std::string& temporary) {
+    return write_temporary(from, folder, temporary, !file_system_sync_reaches_disk(folder));
+}
+
+std::error_code name_copy_in(const OpenFolder& folder, const std::string& temporary,
+                             const std::string& name) {
+    struct stat st {};
+    if (::fstatat(folder.fd(), temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return last_error();
+    if (::renameat(folder.fd(), temporary.c_str(), folder.fd(), name.c_str()) != 0)
+        return last_error();
     // Some file systems give a file the time of the rename; the name keeps the source's time.
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (::utimensat(folder.fd(), name.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
         return last_error();
     return {};
 }
 
+std::error_code copy_file_into(std::string_view from, const OpenFolder& folder,
+                               const std::string& name) {
+    std::string temporary;
+    // The bytes are on the disk before the name says the copy is there.
+    if (const std::error_code ec = write_temporary(from, folder, temporary, true)) return ec;
+    if (const std::error_code ec = name_copy_in(folder, temporary, name)) {
+        // A copy that has its name stays; only a temporary still under its own goes.
+        struct stat st {};
+        if (::fstatat(folder.fd(), temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            ::unlinkat(folder.fd(), temporary.c_str(), 0);
+        return ec;
+    }
+    return {};
+}
+
 bool is_copy_temporary(const std::string& name) {
     const std::string_view prefix = kTemporaryPrefix;
-    if (name.size() != prefix.size() + kTemporaryRandom || name.compare(0, prefix.size(), prefix))
+    const std::string_view suffix = kTemporarySuffix;
+    if (name.size() != prefix.size() + kTemporaryRandom + suffix.size() ||
+        name.compare(0, prefix.size(), prefix) ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix))
         return false;
     const std::string_view letters = kTemporaryLetters;
-    return name.find_first_not_of(letters, prefix.size()) == std::string::npos;
+    return name.substr(prefix.size(), kTemporaryRandom).find_first_not_of(letters) ==
+           std::string::npos;
+}
+
+std::optional<bool> keeps_case_apart(const OpenFolder& folder) {
+    std::string temporary;
+    const int fd = make_temporary_in(folder.fd(), temporary);
+    if (fd < 0) return std::nullopt;
+    ::close(fd);
+    std::string other_case = temporary;
+    for (char& c : other_case) {
+        const auto u = static_cast<unsigned char>(c);
+        c = static_cast<char>(std::islower(u) ? std::toupper(u) : std::tolower(u));
+    }
+    struct stat made {};
+    struct stat found {};
+    std::optional<bool> apart;
+    if (::fstatat(folder.fd(), temporary.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (::fstatat(folder.fd(), other_case.c_str(), &found, AT_SYMLINK_NOFOLLOW) == 0)
+            apart = found.st_ino != made.st_ino || found.st_dev != made.st_dev;
+        else if (errno == ENOENT)
+            apart = true;
+    }
+    ::unlinkat(folder.fd(), temporary.c_str(), 0);
+    return apart;
 }
 
 std::error_code remove_file_in(const OpenFolder& folder, const std::string& name) {

@@ -54,9 +54,31 @@ std::optional<FolderId> folder_id(const OpenFolder& folder);
 std::error_code copy_file_into(std::string_view from, const OpenFolder& folder,
                                const std::string& name);
 
-// Whether `name` is a temporary that copy_file_into makes (left behind only when a copy was cut
-// off, and then safe to remove).
+// The two halves of copy_file_into, for many copies at the disk's own pace: write every copy's
+// temporary, put them on the disk at once (sync_file_system), then name them all.
+// write_copy_in writes the regular file at a Windows-style path into a new temporary of
+// `folder` with the source's permissions and times (`temporary`: its name); a failed write
+// leaves nothing. Where a sync of the whole file system does not reach the disk, the
+// temporary's bytes are put on it here, file by file.
+std::error_code write_copy_in(std::string_view from, const OpenFolder& folder,
+                              std::string& temporary);
+// Gives a temporary of `folder` whose bytes are on the disk the name `name`, replacing a file
+// of that name; the name keeps the temporary's modification time.
+std::error_code name_copy_in(const OpenFolder& folder, const std::string& temporary,
+                             const std::string& name);
+
+// Whether a sync of the whole file system holding the folder puts its files' bytes on the disk:
+// not on a file system in user space, whose driver sees only each file's own flush.
+bool file_system_sync_reaches_disk(const OpenFolder& folder);
+
+// Whether `name` is a temporary that the copies make (left behind only when a copy was cut
+// off, and then safe to remove): a marker that no report name carries, and nothing else.
 bool is_copy_temporary(const std::string& name);
+
+// Whether the folder keeps apart names that differ only in letter case (FAT does not; some file
+// systems decide it folder by folder): a temporary is made, looked for under its name in the
+// other case, and removed. nullopt when it cannot be told (nothing can be made there).
+std::optional<bool> keeps_case_apart(const OpenFolder& folder);
 
 // Removes the file `name` from `folder`.
 std::error_code remove_file_in(const OpenFolder& folder, const std::string& name);

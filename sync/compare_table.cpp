@@ -15,7 +15,7 @@ std::string name_key(const std::string& name) {
 }
 
 std::vector<NameMatch> match_names(const std::vector<std::string>& source,
-                                   const std::vector<std::string>& destination) {
+                                   const std::vector<std::string>& destination, bool case_apart) {
     std::unordered_map<std::string, std::size_t> exact;
     std::unordered_map<std::string, std::vector<std::size_t>> by_key;
     for (std::size_t i = 0; i < destination.size(); ++i) {
@@ -38,7 +38,7 @@ std::vector<NameMatch> match_names(const std::vector<std::string>& source,
     for (std::size_t i = 0; i < source.size(); ++i) {
         if (done[i]) continue;
         const std::string key = name_key(source[i]);
-        if (!keys_taken.insert(key).second) {
+        if (!keys_taken.insert(key).second && !case_apart) {
             matches[i].kind = NameMatch::kTwin;
             continue;
         }
@@ -54,18 +54,29 @@ std::vector<NameMatch> match_names(const std::vector<std::string>& source,
     return matches;
 }
 
+bool has_case_twins(const std::vector<std::string>& names) {
+    std::unordered_set<std::string> keys;
+    keys.reserve(names.size());
+    for (const std::string& name : names) {
+        if (!keys.insert(name_key(name)).second) return true;
+    }
+    return false;
+}
+
+std::vector<std::string> file_names(const std::vector<platform::files::FileInfo>& files) {
+    std::vector<std::string> names;
+    names.reserve(files.size());
+    for (const auto& file : files) names.push_back(file.name);
+    return names;
+}
+
 std::vector<CompareRow> compare_files(const std::vector<platform::files::FileInfo>& source,
                                       const std::vector<platform::files::FileInfo>& destination,
-                                      int time_step_seconds) {
+                                      int time_step_seconds, bool case_apart) {
     std::vector<CompareRow> rows;
     rows.reserve(source.size() + destination.size());
-    const auto names = [](const std::vector<platform::files::FileInfo>& files) {
-        std::vector<std::string> out;
-        out.reserve(files.size());
-        for (const auto& file : files) out.push_back(file.name);
-        return out;
-    };
-    const std::vector<NameMatch> matches = match_names(names(source), names(destination));
+    const std::vector<NameMatch> matches =
+        match_names(file_names(source), file_names(destination), case_apart);
 
     std::vector<bool> matched(destination.size(), false);
     const std::int64_t step = time_step_seconds < 1 ? 1 : time_step_seconds;

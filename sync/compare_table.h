@@ -40,16 +40,25 @@ struct NameMatch {
 // Names match without regard to letter case, a name of the same case first: "Report.zem" meets
 // "Report.zem" before "REPORT.zem". Each destination name is met by one source name at most;
 // a source name whose letter-case twin (an earlier one, or one of the same case as the
-// destination's) already took the place is kTwin, so one file never overwrites another.
+// destination's) already took the place is kTwin, so one file never overwrites another. Where
+// the destination keeps such names apart (`case_apart`), twins are no hazard: each meets a
+// destination name of its own or is new.
 std::vector<NameMatch> match_names(const std::vector<std::string>& source,
-                                   const std::vector<std::string>& destination);
+                                   const std::vector<std::string>& destination,
+                                   bool case_apart = false);
+
+// Whether two of the names differ only in letter case.
+bool has_case_twins(const std::vector<std::string>& names);
 
 // Every source file in its order, then every file only the destination holds, in its order.
 // Names match as match_names says. Times count in whole seconds; two times closer
 // than `time_step_seconds` are the same (2 on FAT file systems, which store even seconds).
 std::vector<CompareRow> compare_files(const std::vector<platform::files::FileInfo>& source,
                                       const std::vector<platform::files::FileInfo>& destination,
-                                      int time_step_seconds = 1);
+                                      int time_step_seconds = 1, bool case_apart = false);
+
+// The names of the files.
+std::vector<std::string> file_names(const std::vector<platform::files::FileInfo>& files);
 
 // A row is copied when the destination lacks the file, the source is newer, or the times are
 // the same and the sizes differ; attributes alone never copy, a newer destination file stays.

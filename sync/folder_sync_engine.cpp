@@ -8,6 +8,12 @@ namespace zsync {
 
 namespace {
 
+// A batch of copies is named once it holds this many bytes or spans this many folders: the
+// folders are held open until then, and a file replaced keeps its old bytes on the disk until
+// its copy is named.
+constexpr std::uintmax_t kBatchBytes = 64u << 20;
+constexpr std::size_t kBatchFolders = 128;
+
 double clamped_percent(double value) {
     if (!(value > 0)) return 0;  // also NaN
     return std::min(value, 100.0);
@@ -66,12 +72,14 @@ SyncOutcome FolderSyncEngine::sync_folder_tree(const std::string& source,
                                                const SyncTarget& target) {
     outcome_ = {};
     target_ = &target;
+    drop_pending(0);
     if (target_there()) {
         time_step_ = files_.time_step_seconds(target.folder());
         const SyncTarget::Entered entered = target.enter_path(destination);
         switch (entered.result) {
             case SyncTarget::Entry::kEntered:
                 sync_level(source, *entered.folder);
+                name_pending();
                 break;
             case SyncTarget::Entry::kGone:
                 outcome_.target_gone = true;
@@ -89,6 +97,7 @@ SyncOutcome FolderSyncEngine::sync_folder_tree(const std::string& source,
                 fail(target.root(), ec);
         }
     }
+    drop_pending(0);
     if (outcome_.target_gone) {
         outcome_.files_not_copied = std::max<std::int64_t>(
             0, count_files(source) - outcome_.files_copied - outcome_.files_up_to_date);
@@ -174,9 +183,10 @@ void FolderSyncEngine::sync_level(const std::string& source, const OpenFolder& d
         return;
     }
     const FolderNames names(*dest);
-    sync_level_files(source, destination, from->files, *dest, names);
+    const bool apart = keeps_twins_apart(*from, destination);
+    sync_level_files(source, destination, from->files, *dest, names, apart);
 
-    const std::vector<NameMatch> matches = match_names(from->folders, dest->folders);
+    const std::vector<NameMatch> matches = match_names(from->folders, dest->folders, apart);
     for (std::size_t i = 0; i < from->folders.size(); ++i) {
         if (outcome_.target_gone) return;
         const std::string& name = from->folders[i];
@@ -215,7 +225,7 @@ void FolderSyncEngine::sync_level(const std::string& source, const OpenFolder& d
 void FolderSyncEngine::sync_level_files(const std::string& source, const OpenFolder& destination,
                                         const std::vector<platform::files::FileInfo>& from,
                                         const platform::files::FolderListing& dest,
-                                        const FolderNames& names) {
+                                        const FolderNames& names, bool case_apart) {
     const std::string from_prefix = with_backslash(source);
     // A source file that meets a destination folder (or link) of its name is no file to
     // compare.
@@ -230,7 +240,7 @@ void FolderSyncEngine::sync_level_files(const std::string& source, const OpenFol
         else
             comparable.push_back(file);
     }
-    for (const CompareRow& row : compare_files(comparable, dest.files, time_step_)) {
+    for (const CompareRow& row : compare_files(comparable, dest.files, time_step_, case_apart)) {
         const std::string file = from_prefix + row.name;
         if (row.twin) {
             not_copied(file, false, outcome_.case_twins);
@@ -238,21 +248,75 @@ void FolderSyncEngine::sync_level_files(const std::string& source, const OpenFol
             // Before every copy: the target is still where the run started (a disk pulled out
             // ends the run here).
             if (!target_there()) return;
-            if (const std::error_code ec = files_.copy_into(file, destination, row.dest_name)) {
-                fail(file, ec);
-            } else {
-                ++outcome_.files_copied;
-                const double grown =
-                    static_cast<double>(row.source_size) -
-                    (row.status == kOnlyInSource ? 0.0 : static_cast<double>(row.dest_size));
-                state_.dest_size_mb += grown / 1024.0 / 1024.0;
-                if (!state_.progress_by_count) show_size_progress();
-            }
+            write_copy(file, destination, row);
         } else if (row.status != kOnlyInDestination) {
             ++outcome_.files_up_to_date;
         }
         progress_.yield();
     }
+}
+
+void FolderSyncEngine::write_copy(const std::string& from, const OpenFolder& destination,
+                                  const CompareRow& row) {
+    std::string temporary;
+    if (const std::error_code ec = files_.write_copy(from, destination, temporary)) {
+        fail(from, ec);
+        return;
+    }
+    if (pending_.empty() || pending_.back().folder.fd() != destination.fd()) ++pending_folders_;
+    pending_.push_back({from, destination, temporary, row.dest_name});
+    pending_bytes_ += row.source_size;
+    const double grown = static_cast<double>(row.source_size) -
+                         (row.status == kOnlyInSource ? 0.0 : static_cast<double>(row.dest_size));
+    state_.dest_size_mb += grown / 1024.0 / 1024.0;
+    if (!state_.progress_by_count) show_size_progress();
+    if (pending_bytes_ >= kBatchBytes || pending_folders_ >= kBatchFolders) name_pending();
+}
+
+void FolderSyncEngine::name_pending() {
+    if (pending_.empty()) return;
+    // Every temporary of the batch is on the disk before any copy takes its name.
+    if (!target_there()) {
+        drop_pending(0);
+        return;
+    }
+    if (const std::error_code ec = files_.sync_disk(target_->folder())) {
+        for (const PendingCopy& copy : pending_) fail(copy.from, ec);
+        drop_pending(0);
+        return;
+    }
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        // Before every name: the target is still where the run started.
+        if (!target_there()) {
+            drop_pending(i);
+            return;
+        }
+        const PendingCopy& copy = pending_[i];
+        if (const std::error_code ec = files_.name_copy(copy.folder, copy.temporary, copy.name)) {
+            fail(copy.from, ec);
+            files_.remove_in(copy.folder, copy.temporary);
+        } else {
+            ++outcome_.files_copied;
+        }
+        progress_.yield();
+    }
+    drop_pending(pending_.size());
+}
+
+void FolderSyncEngine::drop_pending(std::size_t from_index) {
+    // What cannot be named goes; on a disk that is gone this fails, and the next run removes
+    // the temporaries left.
+    for (std::size_t i = from_index; i < pending_.size(); ++i)
+        files_.remove_in(pending_[i].folder, pending_[i].temporary);
+    pending_.clear();
+    pending_folders_ = 0;
+    pending_bytes_ = 0;
+}
+
+bool FolderSyncEngine::keeps_twins_apart(const platform::files::FolderListing& source,
+                                         const OpenFolder& destination) {
+    if (!has_case_twins(file_names(source.files)) && !has_case_twins(source.folders)) return false;
+    return files_.keeps_case_apart(destination).value_or(false);
 }
 
 void FolderSyncEngine::show_count_progress() {

@@ -5,11 +5,16 @@
 // deleted (but the temporaries of its own copies that were cut off). Each folder is read once
 // per run on each side; a destination folder that is missing is created and filled file by
 // file. Names match without regard to letter case, files and folders alike (see match_names):
-// a file that meets a folder of the same name (or a folder a file), and a name whose letter-case
-// twin took its place, are failed entries. No link is followed on either side. The engine
-// writes only through the folders it holds open on its target (see SyncTarget) and ends the
-// run when the target is gone. It moves the progress and yields after every step, so the
-// window and the disk watcher stay live.
+// a file that meets a folder of the same name (or a folder a file) is a failed entry, and so is
+// a name whose letter-case twin took its place, unless the target keeps such names apart. No
+// link is followed on either side. The engine writes only through the folders it holds open on
+// its target (see SyncTarget) and ends the run when the target is gone. It moves the progress
+// and yields after every step, so the window and the disk watcher stay live.
+//
+// The copies reach the disk at its own pace, in batches: every copy of a batch is written to a
+// temporary, the disk is synced once, and only then does each take its name; the disk is
+// synced again at the end. No name ever leads to bytes that are not on the disk yet, and a disk
+// pulled out between the two steps holds only temporaries, which the next run removes.
 
 #include <cstdint>
 #include <optional>
@@ -82,10 +87,29 @@ class FolderSyncEngine {
     std::int64_t count_files(const std::string& path);
 
   private:
+    // A copy whose bytes are written to a temporary and that waits for its name.
+    struct PendingCopy {
+        std::string from;
+        OpenFolder folder;
+        std::string temporary;
+        std::string name;
+    };
+
     void sync_level(const std::string& source, const OpenFolder& destination);
     void sync_level_files(const std::string& source, const OpenFolder& destination,
                           const std::vector<platform::files::FileInfo>& from,
-                          const platform::files::FolderListing& dest, const FolderNames& names);
+                          const platform::files::FolderListing& dest, const FolderNames& names,
+                          bool case_apart);
+    // Writes one copy's temporary and keeps it for the batch's names.
+    void write_copy(const std::string& from, const OpenFolder& destination, const CompareRow& row);
+    // Puts the batch's temporaries on the disk, then gives each its name. A target gone before
+    // that leaves the rest unnamed (their temporaries removed where the disk still answers).
+    void name_pending();
+    void drop_pending(std::size_t from_index);
+    // Whether the folder keeps apart names that differ only in letter case; asked only of a
+    // level whose source holds such twins.
+    bool keeps_twins_apart(const platform::files::FolderListing& source,
+                           const OpenFolder& destination);
     // The destination's listing without the temporaries an earlier, cut-off copy left there
     // (which are removed); nullopt when it cannot be read.
     std::optional<platform::files::FolderListing> list_destination(const OpenFolder& folder);
@@ -106,6 +130,9 @@ class FolderSyncEngine {
     const SyncTarget* target_ = nullptr;
     SyncOutcome outcome_;
     int time_step_ = 1;
+    std::vector<PendingCopy> pending_;
+    std::size_t pending_folders_ = 0;
+    std::uintmax_t pending_bytes_ = 0;
 };
 
 // The folder that holds `path` (a Windows-style path): "E:\CT报告" for "E:\CT报告\a".

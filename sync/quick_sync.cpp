@@ -39,8 +39,7 @@ void SYNC_folder::CommandButton3_Click() {
     if (!Text2.Text().empty())
         run_target_ = SyncTarget::pin_on_removable_disk(files_, Text2.Text());
     if (!run_target_) {
-        critical("未发现移动磁盘,请检查");
-        Label4.set_Caption("未发现移动磁盘,请检查");
+        tell_no_disk();
         return;
     }
     CommandButton3.set_Caption("同步当日报告中... ...");

@@ -41,9 +41,14 @@ std::optional<files::FolderListing> PlatformSyncFiles::list_in(const OpenFolder&
     return files::list_folder(folder);
 }
 
-std::error_code PlatformSyncFiles::copy_into(const std::string& from, const OpenFolder& folder,
+std::error_code PlatformSyncFiles::write_copy(const std::string& from, const OpenFolder& folder,
+                                              std::string& temporary) {
+    return files::write_copy_in(from, folder, temporary);
+}
+
+std::error_code PlatformSyncFiles::name_copy(const OpenFolder& folder, const std::string& temporary,
                                              const std::string& name) {
-    return files::copy_file_into(from, folder, name);
+    return files::name_copy_in(folder, temporary, name);
 }
 
 std::error_code PlatformSyncFiles::remove_in(const OpenFolder& folder, const std::string& name) {
@@ -56,6 +61,10 @@ std::error_code PlatformSyncFiles::sync_disk(const OpenFolder& folder) {
 
 int PlatformSyncFiles::time_step_seconds(const OpenFolder& folder) {
     return files::time_step_seconds(folder);
+}
+
+std::optional<bool> PlatformSyncFiles::keeps_case_apart(const OpenFolder& folder) {
+    return files::keeps_case_apart(folder);
 }
 
 SyncFiles& platform_sync_files() {

@@ -41,15 +41,22 @@ class SyncFiles {
     // Makes one folder; an existing folder is no error.
     virtual std::error_code make_in(const OpenFolder& parent, const std::string& name) = 0;
     virtual std::optional<platform::files::FolderListing> list_in(const OpenFolder& folder) = 0;
-    // Copies one file (by path) into the folder keeping its modification time; a failed copy
-    // leaves nothing under the name, and the copy's bytes are on the disk before its name.
-    virtual std::error_code copy_into(const std::string& from, const OpenFolder& folder,
+    // A copy in two steps: write_copy writes the file (by path) into a new temporary of the
+    // folder with the source's modification time (`temporary`: its name; a failed write leaves
+    // nothing); once the disk holds it (sync_disk), name_copy gives it its name, replacing a
+    // file of that name. A copy under its name is always complete.
+    virtual std::error_code write_copy(const std::string& from, const OpenFolder& folder,
+                                       std::string& temporary) = 0;
+    virtual std::error_code name_copy(const OpenFolder& folder, const std::string& temporary,
                                       const std::string& name) = 0;
     virtual std::error_code remove_in(const OpenFolder& folder, const std::string& name) = 0;
     // Puts everything written to the folder's file system on its disk.
     virtual std::error_code sync_disk(const OpenFolder& folder) = 0;
     // Seconds between two times the folder's file system can store (2 on FAT, else 1).
     virtual int time_step_seconds(const OpenFolder& folder) = 0;
+    // Whether the folder keeps apart names that differ only in letter case; nullopt when it
+    // cannot be told.
+    virtual std::optional<bool> keeps_case_apart(const OpenFolder& folder) = 0;
 };
 
 class PlatformSyncFiles : public SyncFiles {
@@ -64,11 +71,14 @@ class PlatformSyncFiles : public SyncFiles {
                                       std::error_code& ec) override;
     std::error_code make_in(const OpenFolder& parent, const std::string& name) override;
     std::optional<platform::files::FolderListing> list_in(const OpenFolder& folder) override;
-    std::error_code copy_into(const std::string& from, const OpenFolder& folder,
+    std::error_code write_copy(const std::string& from, const OpenFolder& folder,
+                               std::string& temporary) override;
+    std::error_code name_copy(const OpenFolder& folder, const std::string& temporary,
                               const std::string& name) override;
     std::error_code remove_in(const OpenFolder& folder, const std::string& name) override;
     std::error_code sync_disk(const OpenFolder& folder) override;
     int time_step_seconds(const OpenFolder& folder) override;
+    std::optional<bool> keeps_case_apart(const OpenFolder& folder) override;
 };
 
 // The program's file operations.

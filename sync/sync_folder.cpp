@@ -125,6 +125,16 @@ void SYNC_folder::critical(const std::string& text) {
                                     kSyncTitle);
 }
 
+void SYNC_folder::tell_no_disk() {
+    critical(kNoDiskText);
+    Label4.set_Caption(kNoDiskText);
+}
+
+bool SYNC_folder::drive_on_removable_disk(const std::string& path) {
+    const std::string drive = path.size() >= 2 && path[1] == ':' ? path.substr(0, 2) + "\\" : path;
+    return SyncTarget::pin_on_removable_disk(files_, drive).has_value();
+}
+
 void SYNC_folder::apply_rule(RulePlace place) {
     const ButtonVerdict verdict = sync_button_rule(place, state_.source_size_mb,
                                                    state_.target_free_mb, report_folder_exists());
@@ -223,7 +233,17 @@ void SYNC_folder::Command1_Click() {
 }
 
 void SYNC_folder::Command2_Click() {
-    Text2.set_Text(taken_folder(platform::runtime().browse_folder_at("选择文件夹...", kPtRoot)));
+    std::string target =
+        taken_folder(platform::runtime().browse_folder_at("选择文件夹...", kPtRoot));
+    // Only a folder on a removable disk mounted now is a target (as the press will check).
+    if (!target.empty() && !SyncTarget::pin_on_removable_disk(files_, target)) {
+        platform::runtime().message_box("所选文件夹不在移动磁盘上，不能作为目标文件夹：\n" +
+                                            target + "\n请选择移动磁盘中的文件夹。",
+                                        platform::MsgButtons::OK, platform::MsgIcon::Information,
+                                        "提示");
+        target.clear();
+    }
+    Text2.set_Text(target);
     if (Text2.Text().empty()) {
         state_.target_free_mb = 0;
         Label4.set_Caption("请重新选择文件目录");

@@ -108,6 +108,11 @@ class SYNC_folder : public forms::Form {
     bool report_folder_exists() const;
     void show_sync_result(const SyncOutcome& outcome, const std::string& done_text);
     void critical(const std::string& text);
+    // No removable disk holds the target: said in a box and in Label4, for either sync.
+    void tell_no_disk();
+    // Whether the drive of a Windows-style path ("E:" of "E:\\CT报告") is a removable disk
+    // mounted now.
+    bool drive_on_removable_disk(const std::string& path);
     // One run of the engine into the run's target; an empty destination (the target went
     // before its folder could be made) counts the source's files as not copied.
     SyncOutcome run_engine(const std::string& source, const std::string& destination);
@@ -135,6 +140,7 @@ std::string incomplete_sync_text(const SyncOutcome& outcome);
 
 // The messages of a run whose target folder cannot be used.
 inline constexpr const char* kTargetMissingText = "目标文件夹不存在,请选择正确文件夹";
+inline constexpr const char* kNoDiskText = "未发现移动磁盘,请检查";
 inline constexpr const char* kTargetUnwritableText = "目标文件夹无法创建,请检查磁盘是否写保护";
 inline constexpr const char* kTargetClashText = "目标文件夹中已有同名的文件,无法创建文件夹";
 inline constexpr const char* kTargetNameText = "目标磁盘不能保存此文件夹名称,无法创建文件夹";

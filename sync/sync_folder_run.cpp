@@ -68,12 +68,16 @@ void SYNC_folder::show_sync_result(const SyncOutcome& outcome, const std::string
 
 void SYNC_folder::CommandButton1_Click() {
     // The target is checked now, at the press, and held from here on: a disk pulled out a
-    // moment ago (before the watcher's next look) is no target, nor the mount point it left.
+    // moment ago (before the watcher's next look) is no target, nor the mount point it left,
+    // and the operator is told that the disk is missing.
     run_target_.reset();
     if (!Text2.Text().empty())
         run_target_ = SyncTarget::pin_on_removable_disk(files_, Text2.Text());
     if (!run_target_) {
-        critical(kTargetMissingText);
+        if (!Text2.Text().empty() && !drive_on_removable_disk(Text2.Text()))
+            tell_no_disk();
+        else
+            critical(kTargetMissingText);
         return;
     }
     if (!report_folder_exists()) {
@@ -92,7 +96,7 @@ void SYNC_folder::CommandButton1_Click() {
                 run_destination_ = Text2.Text() + "\\" + entered.name;
                 break;
             case SyncTarget::Entry::kGone:
-                critical(kTargetMissingText);
+                tell_no_disk();
                 run_target_.reset();
                 return;
             case SyncTarget::Entry::kClash:

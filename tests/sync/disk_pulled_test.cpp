@@ -63,9 +63,8 @@ TEST_F(DiskPulled, APressJustAfterThePullWritesNothingAndSaysTheDiskIsMissing) {
         bool quick;         // the quick sync's button, else the folder sync's
         const char* message;
     } cases[] = {
-        {"gone from the mount table, folder sync", false, false,
-         "目标文件夹不存在,请选择正确文件夹"},
-        {"listed, mount point bare, folder sync", true, false, "目标文件夹不存在,请选择正确文件夹"},
+        {"gone from the mount table, folder sync", false, false, "未发现移动磁盘,请检查"},
+        {"listed, mount point bare, folder sync", true, false, "未发现移动磁盘,请检查"},
         {"gone from the mount table, quick sync", false, true, "未发现移动磁盘,请检查"},
         {"listed, mount point bare, quick sync", true, true, "未发现移动磁盘,请检查"},
     };

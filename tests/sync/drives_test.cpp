@@ -10,6 +10,7 @@
 #include "platform/drives_poller.h"
 #include "platform/paths.h"
 #include "tests/support/test_runtime.h"
+#include "tests/sync/fake_sysfs.h"
 #include "tests/sync/sync_fixtures.h"
 
 namespace {
@@ -38,44 +39,105 @@ TEST(MountTable, ReadsMountPointsTypesAndDevices) {
     EXPECT_TRUE(platform::drives::parse_mountinfo("").empty());
 }
 
-TEST(MountTable, RemovableByTheDiskFlagOrAUsbBus) {
+// Every kind of disk an instrument meets, in a sysfs tree laid out as the kernel's.
+TEST(MountTable, EveryRealRemovableDiskIsTakenAndNothingElse) {
     test_support::TempFolder sys;
-    const auto device = [&](const std::string& where, const std::string& removable,
-                            const std::string& dev, bool partition) {
-        const fs::path disk = sys / where;
-        fs::create_directories(disk);
-        test_support::write_bytes(disk / "removable", removable + "\n");
-        fs::path target = disk;
-        if (partition) {
-            target = disk / (disk.filename().string() + "1");
-            fs::create_directories(target);
-            test_support::write_bytes(target / "partition", "1\n");
-        }
-        fs::create_directories(sys / "dev/block");
-        fs::create_symlink(target, sys / "dev/block" / dev);
-    };
-    device("devices/pci0/ata1/block/sda", "0", "8:1", true);
-    device("devices/pci0/usb2/2-1/block/sdb", "0", "8:17", true);
-    device("devices/pci0/mmc/block/mmcblk0", "1", "179:0", false);
+    FakeSysfs tree(sys.path());
+    // Removable: a USB stick, a USB disk without the flag, an SD card in the built-in slot (the
+    // card driver never sets the flag), an unlocked encrypted stick (dm over a USB partition),
+    // an SD card reader on a board's internal bus that flags its media.
+    tree.add_usb_disk("2-1", "sdb", "8:16", "1", "8:17");
+    tree.add_usb_disk("2-2", "sdc", "8:32", "0", "8:33");
+    tree.add_disk({"platform/fe320000.mmc/mmc_host/mmc1/mmc1:aaaa",
+                   "mmcblk1",
+                   "179:32",
+                   "0",
+                   "SD",
+                   {{"mmcblk1p1", "179:33"}}});
+    const auto stick = tree.add_usb_disk("2-3", "sdd", "8:48", "1", "8:49");
+    tree.add_mapped("dm-0", "253:0", {stick / "sdd1"});
+    tree.add_disk({"pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0",
+                   "sde",
+                   "8:64",
+                   "1",
+                   "0",
+                   {{"sde1", "8:65"}}});
+    // Not removable: the board's soldered eMMC, a SATA disk, an NVMe disk, a loop device, dm over
+    // the internal disk, an optical drive on USB (read-only discs), an eMMC boot area.
+    tree.add_disk({"platform/fe330000.mmc/mmc_host/mmc0/mmc0:0001",
+                   "mmcblk0",
+                   "179:0",
+                   "0",
+                   "MMC",
+                   {{"mmcblk0p2", "179:2"}}});
+    const auto sata = tree.add_disk({"pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0",
+                                     "sda",
+                                     "8:0",
+                                     "0",
+                                     "0",
+                                     {{"sda2", "8:2"}, {"sda3", "8:3"}}});
+    tree.add_disk({"pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0",
+                   "nvme0n1",
+                   "259:0",
+                   "0",
+                   "",
+                   {{"nvme0n1p1", "259:1"}}});
+    tree.add_loop("loop0", "7:0");
+    tree.add_mapped("dm-1", "253:1", {sata / "sda3"});
+    tree.add_disk({"pci0000:00/0000:00:14.0/usb2/2-4/2-4:1.0/host7/target7:0:0/7:0:0:0",
+                   "sr0",
+                   "11:0",
+                   "1",
+                   "5",
+                   {}});
+
     const struct {
+        const char* what;
         unsigned major, minor;
         bool removable;
-    } cases[] = {{8, 1, false}, {8, 17, true}, {179, 0, true}, {0, 45, false}, {9, 9, false}};
+    } cases[] = {
+        {"USB stick, partition", 8, 17, true},
+        {"USB stick, whole disk", 8, 16, true},
+        {"USB disk without the flag", 8, 33, true},
+        {"SD card", 179, 33, true},
+        {"dm over a USB partition", 253, 0, true},
+        {"flagged card reader on SATA", 8, 65, true},
+        {"soldered eMMC", 179, 2, false},
+        {"SATA disk", 8, 2, false},
+        {"NVMe disk", 259, 1, false},
+        {"loop device", 7, 0, false},
+        {"dm over the internal disk", 253, 1, false},
+        {"optical drive", 11, 0, false},
+        {"tmpfs", 0, 45, false},
+        {"not in the tree", 9, 9, false},
+    };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::drives::is_removable_block_device(sys.path(), c.major, c.minor),
                   c.removable)
-            << c.major << ":" << c.minor;
+            << c.what;
     }
 
-    // The system source reads both files.
+    // The system source reads the mount table and this tree.
     test_support::write_bytes(sys / "mountinfo",
-                              "1 0 8:1 / /data rw - ext4 /dev/sda1 rw\n"
-                              "2 0 8:17 / /media/usb rw - vfat /dev/sdb1 rw\n");
+                              "1 0 8:2 / / rw - ext4 /dev/sda2 rw\n"
+                              "2 1 179:2 / /data rw - ext4 /dev/mmcblk0p2 rw\n"
+                              "3 1 259:1 / /srv rw - ext4 /dev/nvme0n1p1 rw\n"
+                              "4 1 7:0 / /snap/x ro - squashfs /dev/loop0 ro\n"
+                              "5 1 253:1 / /home rw - ext4 /dev/mapper/home rw\n"
+                              "6 1 0:45 / /tmp rw - tmpfs tmpfs rw\n"
+                              "7 1 11:0 / /media/cd ro - iso9660 /dev/sr0 ro\n"
+                              "8 1 8:17 / /media/u/STICK rw - vfat /dev/sdb1 rw\n"
+                              "9 1 8:33 / /mnt/usb rw - exfat /dev/sdc1 rw\n"
+                              "10 1 179:33 / /media/u/SD\\040卡 rw - vfat /dev/mmcblk1p1 rw\n"
+                              "11 1 253:0 / /media/u/LUKS rw - ext4 /dev/mapper/luks rw\n");
     platform::drives::SystemDriveSource source(sys / "mountinfo", sys.path());
     const auto mounts = source.removable_mounts();
     ASSERT_TRUE(mounts);
-    EXPECT_EQ(*mounts, (std::vector<platform::drives::RemovableMount>{
-                           {"/media/usb", "vfat", static_cast<std::uint64_t>(makedev(8, 17))}}));
+    std::vector<std::string> points;
+    for (const auto& mount : *mounts) points.push_back(mount.mount_point.string());
+    EXPECT_EQ(points, (std::vector<std::string>{"/media/u/STICK", "/mnt/usb", "/media/u/SD 卡",
+                                                "/media/u/LUKS"}));
+    EXPECT_EQ(mounts->front().device, static_cast<std::uint64_t>(makedev(8, 17)));
     EXPECT_FALSE(
         platform::drives::SystemDriveSource(sys / "absent", sys.path()).removable_mounts());
     EXPECT_TRUE(source.space(sys.path()));

@@ -115,13 +115,18 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
     std::map<std::string, std::errc> copy_failures;  // by file name (last part of the path)
     std::errc create_failure{};                      // every folder creation fails with it
     bool fail_creation = false;
+    bool fail_removal = false;            // every removal fails (a disk that no longer answers)
     std::map<std::string, int> listings;  // list() and list_in() calls per path
     std::map<std::string, int> sizes;     // folder_size() calls per path
+    // Before a copy's source is read.
+    std::function<void(const std::string& from)> before_write;
+    // Between the engine's look at the target and a written copy taking its name.
     std::function<void(const std::string& from)> before_copy;
-    std::function<void(const std::string& from)> after_copy;  // after a copy that succeeded
-    std::vector<std::string> copies;                          // destination paths, in order
-    // The calls that change the disk, in order: "make <path>", "copy <path>", "remove <path>",
-    // "sync <root>".
+    std::function<void(const std::string& from)> after_copy;  // after a copy took its name
+    std::function<void()> after_sync;                         // after each sync of the disk
+    std::vector<std::string> copies;  // destination paths of the copies named, in order
+    // The calls that change the disk, in order: "make <path>", "write <path>" (a copy's
+    // temporary, by the source's name), "name <path>", "remove <path>", "sync <root>".
     std::vector<std::string> calls;
 
     std::optional<platform::files::FolderListing> list(const std::string& folder) override {
@@ -142,30 +147,46 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
         if (fail_creation) return std::make_error_code(create_failure);
         return PlatformSyncFiles::make_in(parent, name);
     }
-    std::error_code copy_into(const std::string& from, const zsync::OpenFolder& folder,
-                              const std::string& name) override {
-        if (before_copy) before_copy(from);
+    std::error_code write_copy(const std::string& from, const zsync::OpenFolder& folder,
+                               std::string& temporary) override {
+        if (before_write) before_write(from);
         const std::string source_name = from.substr(from.find_last_of('\\') + 1);
         if (const auto it = copy_failures.find(source_name); it != copy_failures.end())
             return std::make_error_code(it->second);
+        calls.push_back("write " + in(folder, source_name));
+        const std::error_code ec = PlatformSyncFiles::write_copy(from, folder, temporary);
+        if (!ec) written_from[in(folder, temporary)] = from;
+        return ec;
+    }
+    std::error_code name_copy(const zsync::OpenFolder& folder, const std::string& temporary,
+                              const std::string& name) override {
+        const std::string from = written_from[in(folder, temporary)];
+        if (before_copy) before_copy(from);
+        calls.push_back("name " + in(folder, name));
+        const std::error_code ec = PlatformSyncFiles::name_copy(folder, temporary, name);
+        if (ec) return ec;
         copies.push_back(in(folder, name));
-        calls.push_back("copy " + in(folder, name));
-        const std::error_code ec = PlatformSyncFiles::copy_into(from, folder, name);
-        if (!ec && after_copy) after_copy(from);
+        if (after_copy) after_copy(from);
         return ec;
     }
     std::error_code remove_in(const zsync::OpenFolder& folder, const std::string& name) override {
         calls.push_back("remove " + in(folder, name));
+        if (fail_removal) return std::make_error_code(std::errc::io_error);
         return PlatformSyncFiles::remove_in(folder, name);
     }
     std::error_code sync_disk(const zsync::OpenFolder& folder) override {
         calls.push_back("sync " + folder.shown());
-        return PlatformSyncFiles::sync_disk(folder);
+        const std::error_code ec = PlatformSyncFiles::sync_disk(folder);
+        if (after_sync) after_sync();
+        return ec;
     }
 
     static std::string in(const zsync::OpenFolder& folder, const std::string& name) {
         return zsync::with_backslash(folder.shown()) + name;
     }
+
+  private:
+    std::map<std::string, std::string> written_from;  // the source of each temporary written
 };
 
 // A target whose file system matches names without regard to letter case (FAT): a folder made,
@@ -181,10 +202,11 @@ class CaseFoldingFiles : public ScriptedFiles {
     std::error_code make_in(const zsync::OpenFolder& parent, const std::string& name) override {
         return ScriptedFiles::make_in(parent, as_held(parent, name));
     }
-    std::error_code copy_into(const std::string& from, const zsync::OpenFolder& folder,
+    std::error_code name_copy(const zsync::OpenFolder& folder, const std::string& temporary,
                               const std::string& name) override {
-        return ScriptedFiles::copy_into(from, folder, as_held(folder, name));
+        return ScriptedFiles::name_copy(folder, temporary, as_held(folder, name));
     }
+    std::optional<bool> keeps_case_apart(const zsync::OpenFolder&) override { return false; }
 
   private:
     std::string as_held(const zsync::OpenFolder& folder, const std::string& name) {

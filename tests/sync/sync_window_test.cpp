@@ -173,9 +173,12 @@ TEST(SyncButtonRule, FirstMatchingLineWins) {
 TEST_F(SyncWindow, WatcherFollowsDisksAsTheyComeAndGo) {
     put_file(folder / "d/CT报告/a.zem", std::string(kMb, 'a'));
     zsync::SYNC_folder& w = open();
+    // No disk yet: a folder of the instrument's own disk is no target.
     rt.answer_next_folder("D:\\CT报告");
-    w.Command2.user_click();  // a target picked by hand gives way to the disks below
-    EXPECT_EQ(w.CommandButton1.Caption(), "文件夹同步");
+    w.Command2.user_click();
+    EXPECT_EQ(w.Text2.Text(), "");
+    EXPECT_EQ(w.CommandButton1.Caption(), "剩余空间不足");
+    const std::size_t boxes = rt.message_boxes().size();
 
     add_disk("b", 100 * kMb);
     rt.advance(1000);
@@ -206,7 +209,7 @@ TEST_F(SyncWindow, WatcherFollowsDisksAsTheyComeAndGo) {
     EXPECT_EQ(state.target_free_mb, 0);
     EXPECT_FALSE(w.CommandButton1.Enabled());
     EXPECT_EQ(w.CommandButton1.Caption(), "剩余空间不足");
-    EXPECT_TRUE(rt.message_boxes().empty());
+    EXPECT_EQ(rt.message_boxes().size(), boxes);
 
     // Closed, the window watches no more.
     w.CommandButton2.user_click();
@@ -390,6 +393,46 @@ TEST_F(SyncWindow, PickersAndTheirHints) {
     EXPECT_EQ(w.Text2.Text(), "");
     EXPECT_EQ(w.Label4.Caption(), "请重新选择文件目录");
     EXPECT_EQ(state.target_free_mb, 0);
+}
+
+TEST_F(SyncWindow, TheTargetPickerTakesOnlyAFolderOnARemovableDisk) {
+    put_file(folder / "d/CT报告/a.zem", std::string(kMb, 'a'));
+    const fs::path disk = add_disk("a", 10 * kMb);
+    fs::create_directories(disk / "备份");
+    const fs::path gone = add_disk("b", 10 * kMb);
+    drives->disks.back().mounted = false;  // pulled: its mount point is a bare folder
+    zsync::SYNC_folder& w = open();
+    const struct {
+        const char* what;
+        std::string answer;
+        std::string taken;  // empty: refused
+    } cases[] = {
+        {"the instrument's own disk", "D:\\CT报告", ""},
+        {"the bare mount point of a pulled disk", gone.string(), ""},
+        {"a folder of a removable disk", (disk / "备份").string(), "E:\\备份"},
+        {"a removable disk's root", "E:\\", "E:\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t boxes = rt.message_boxes().size();
+        rt.answer_next_folder(c.answer);
+        w.Command2.user_click();
+        EXPECT_EQ(w.Text2.Text(), c.taken);
+        if (c.taken.empty()) {
+            ASSERT_EQ(rt.message_boxes().size(), boxes + 1);
+            const auto& box = rt.message_boxes().back();
+            EXPECT_NE(box.text.find("所选文件夹不在移动磁盘上"), std::string::npos) << box.text;
+            EXPECT_EQ(box.title, "提示");
+            EXPECT_EQ(w.Label4.Caption(), "请重新选择文件目录");
+            EXPECT_EQ(state.target_free_mb, 0);
+            EXPECT_FALSE(w.CommandButton1.Enabled());
+        } else {
+            EXPECT_EQ(rt.message_boxes().size(), boxes);
+            EXPECT_EQ(w.Label4.Caption(), "E:剩余空间:  10.0 M");
+            EXPECT_TRUE(w.CommandButton1.Enabled());
+            EXPECT_EQ(w.CommandButton1.Caption(), "文件夹同步");
+        }
+    }
 }
 
 TEST_F(SyncWindow, WithoutAReportFolderTheTargetPickerKeepsTheButtonDisabled) {

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-
-#include "platform/file_io.h"
 
 namespace real_disk {
 
@@ -30,11 +29,19 @@ const std::string& mount_problem() {
     return problem();
 }
 
-std::optional<std::string> mount_tmpfs(const std::filesystem::path& folder) {
+std::optional<std::string> mount_ext4(const std::filesystem::path& image,
+                                      const std::filesystem::path& folder) {
     if (!problem().empty()) return problem();
+    if (std::system("command -v mkfs.ext4 >/dev/null 2>&1") != 0)
+        return std::string("mkfs.ext4 is not installed (e2fsprogs)");
     std::filesystem::create_directories(folder);
-    if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=4m") != 0)
-        return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    const std::string make = "truncate -s 8M " + quoted(image) + " && mkfs.ext4 -q -F " +
+                             quoted(image) + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) return std::string("mkfs.ext4 failed");
+    const std::string mount =
+        "mount -o loop " + quoted(image) + " " + quoted(folder) + " >/dev/null 2>&1";
+    if (std::system(mount.c_str()) != 0)
+        return std::string("cannot mount an ext4 image on a loop device");
     return std::nullopt;
 }
 
@@ -58,17 +65,10 @@ void pull(const std::filesystem::path& folder) {
     ::umount2(folder.c_str(), MNT_DETACH);
 }
 
-std::optional<std::vector<platform::drives::RemovableMount>> MountsBelow::removable_mounts() {
-    const platform::FileRead table = platform::read_regular_file("/proc/self/mountinfo", 16 << 20);
-    if (table.outcome != platform::FileRead::Outcome::Read) return std::nullopt;
-    std::vector<platform::drives::RemovableMount> mounts;
-    for (const auto& entry : platform::drives::parse_mountinfo(table.bytes)) {
-        const auto relative = std::filesystem::path(entry.mount_point).lexically_relative(root_);
-        if (relative.empty() || *relative.begin() == "..") continue;
-        mounts.push_back({entry.mount_point, entry.fs_type,
-                          static_cast<std::uint64_t>(makedev(entry.major, entry.minor))});
-    }
-    return mounts;
+std::string device_of(const std::filesystem::path& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0) return {};
+    return std::to_string(major(st.st_dev)) + ":" + std::to_string(minor(st.st_dev));
 }
 
 }  // namespace real_disk

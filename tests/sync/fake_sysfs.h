@@ -1,0 +1,96 @@
+#pragma once
+// A sysfs tree of the test's own, laid out as the kernel lays out real ones: each disk a folder
+// below devices/ on the path of its bus, its partitions folders inside it, mapped devices under
+// devices/virtual/block with their slaves/ linking to the partitions beneath, and dev/block
+// holding a relative link per major:minor.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_folder.h"
+
+namespace sync_test {
+
+class FakeSysfs {
+  public:
+    explicit FakeSysfs(std::filesystem::path root) : root_(std::move(root)) {
+        std::filesystem::create_directories(root_ / "dev/block");
+    }
+    const std::filesystem::path& root() const { return root_; }
+
+    struct Disk {
+        std::string bus_path;  // below devices/, up to the device that holds block/
+        std::string name;      // "sdb", "mmcblk0", "nvme0n1"
+        std::string dev;       // "8:16"
+        std::string removable = "0";
+        std::string device_type;  // the device's "type" file ("0", "5", "SD", "MMC"); none if empty
+        std::vector<std::pair<std::string, std::string>> partitions;  // name, dev
+    };
+
+    // Adds a whole disk with its partitions; the disk's folder.
+    std::filesystem::path add_disk(const Disk& disk) {
+        const std::filesystem::path device = root_ / "devices" / disk.bus_path;
+        const std::filesystem::path folder = device / "block" / disk.name;
+        std::filesystem::create_directories(folder);
+        test_support::write_bytes(folder / "removable", disk.removable + "\n");
+        test_support::write_bytes(folder / "dev", disk.dev + "\n");
+        if (!disk.device_type.empty())
+            test_support::write_bytes(device / "type", disk.device_type + "\n");
+        std::filesystem::create_directory_symlink("../..", folder / "device");
+        link_dev(disk.dev, folder);
+        for (const auto& [name, dev] : disk.partitions) {
+            std::filesystem::create_directories(folder / name);
+            test_support::write_bytes(folder / name / "partition", "1\n");
+            test_support::write_bytes(folder / name / "dev", dev + "\n");
+            link_dev(dev, folder / name);
+        }
+        return folder;
+    }
+
+    // A USB stick at port `port` of USB bus 2 ("2-1"), its flag as given.
+    std::filesystem::path add_usb_disk(const std::string& port, const std::string& name,
+                                       const std::string& dev, const std::string& removable,
+                                       const std::string& partition_dev) {
+        return add_disk({"pci0000:00/0000:00:14.0/usb2/" + port + "/" + port + ":1.0/host6/" +
+                             "target6:0:0/6:0:0:0",
+                         name,
+                         dev,
+                         removable,
+                         "0",
+                         {{name + "1", partition_dev}}});
+    }
+
+    // A mapped device (dm-N) over the block devices (their folders) given.
+    void add_mapped(const std::string& name, const std::string& dev,
+                    const std::vector<std::filesystem::path>& beneath) {
+        const std::filesystem::path folder = root_ / "devices/virtual/block" / name;
+        std::filesystem::create_directories(folder / "slaves");
+        test_support::write_bytes(folder / "removable", "0\n");
+        test_support::write_bytes(folder / "dev", dev + "\n");
+        for (const std::filesystem::path& device : beneath) {
+            std::filesystem::create_directory_symlink(device.lexically_relative(folder / "slaves"),
+                                                      folder / "slaves" / device.filename());
+        }
+        link_dev(dev, folder);
+    }
+
+    // A loop device (a file made a disk).
+    void add_loop(const std::string& name, const std::string& dev) {
+        const std::filesystem::path folder = root_ / "devices/virtual/block" / name;
+        std::filesystem::create_directories(folder / "loop");
+        test_support::write_bytes(folder / "loop/backing_file", "/media/usb/image\n");
+        test_support::write_bytes(folder / "removable", "0\n");
+        link_dev(dev, folder);
+    }
+
+  private:
+    void link_dev(const std::string& dev, const std::filesystem::path& folder) {
+        std::filesystem::create_directory_symlink(folder.lexically_relative(root_ / "dev/block"),
+                                                  root_ / "dev/block" / dev);
+    }
+
+    std::filesystem::path root_;
+};
+
+}  // namespace sync_test
