@@ -1,11 +1,15 @@
-// A board's alarm has come and waits to be handled when the operator starts a test: the click
-// goes first (the operator's input overtakes queued board words), but the output never goes on
-// for a test the alarm is about to end. The start is refused with the output idle, the alarm
-// then tells itself, the window is idle again, and the next start runs as a first one does.
-// Every CT and PT test of the set, by its start button. See stop_table.h for the fixture.
+// A board's alarm has come and waits to be handled when the output would go on. The operator
+// starts a test: the click goes first (the operator's input overtakes queued board words), but
+// the output never goes on for a test the alarm is about to end. The start is refused with the
+// output idle, the alarm then tells itself, the window is idle again, and the next start runs
+// as a first one does (every CT and PT test of the set, by its start button). The fast ratio's
+// end with the alarm queued behind its last reading starts no sequence. See stop_table.h for
+// the fixture.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +72,51 @@ TEST_P(StartBehindAlarm, SwitchesNothingOnAndTheAlarmEndsIt) {
 
     // The next start runs as the first one did.
     expect_runs_as_first(ref, test, "the run after the refused start");
+}
+
+// The fast ratio's last reading comes, and an overload alarm behind it before it is handled:
+// the reading ends the fast ratio, which would start the sequence with the output on.
+TEST_F(StopTable, TheFastRatiosEndStartsNoSequenceWhileAnAlarmWaits) {
+    const SetTest* test = nullptr;
+    for (const SetTest& t : test_support::set_tests()) {
+        if (std::string(t.name) == "ct_fast_ratio_then_sequence") test = &t;
+    }
+    ASSERT_NE(test, nullptr);
+    boot(*test);
+    const Reference ref = run_whole(*test);
+    // The sequence's start: the second time the output goes on, after the fast ratio's.
+    std::optional<platform::Millis> sequence_on;
+    int switched_on = 0;
+    for (const Done& d : ref.done) {
+        if (d.output && d.level == 0xF0 && ++switched_on == 2) {
+            sequence_on = d.at;
+            break;
+        }
+    }
+    ASSERT_TRUE(sequence_on.has_value());
+    platform::Millis last_reading = 0;
+    for (const BoardWord& w : ref.board_words) {
+        if (w.at <= *sequence_on) last_reading = std::max(last_reading, w.at);
+    }
+
+    const platform::Millis started = start_test(*test);
+    rt.advance_to(started + last_reading - 1);
+    ASSERT_TRUE(test_support::runs_a_test(*window));
+    const std::size_t from = done.size();
+    const std::size_t boxes_from = rt.message_boxes().size();
+    rt.sleep(1);  // the reading comes in, not yet handled
+    const auto alarm = board_words_of(Cut::AlarmBehindBoardWords);
+    feed_words(zlink::com_number(alarm->first), alarm->second);
+    rt.advance(1);
+    std::vector<std::string> problems = watchdogs_left_running();
+    rt.advance(kAfterCut);
+    for (std::string& p : problems_after_cut(*test, Cut::AlarmBehindBoardWords, from, boxes_from)) {
+        problems.push_back(std::move(p));
+    }
+    std::string all;
+    for (const std::string& p : problems) all += "\n  " + p;
+    EXPECT_TRUE(problems.empty()) << all;
+    expect_runs_as_first(ref, *test, "the run after the alarm");
 }
 
 std::vector<const SetTest*> all_tests() {
