@@ -70,10 +70,12 @@ void Form1::end_polarity_step() {
 }
 
 void Form1::end_polarity_pulse() {
-    // The voltage board is told the end of a pulse it was told to start, and of no other.
+    // The voltage board is told the end of a pulse it was told to start, and of no other; the
+    // pause before that word is kept either way, so that what follows keeps its timing.
+    link_gap();
     if (link_state.polarity_pulse_out == 0) return;
     link_state.polarity_pulse_out = 0;
-    send_after_gap(PORT_VOLT, VOLT_END_POLARITY);
+    comsend(PORT_VOLT, VOLT_END_POLARITY);
 }
 
 }  // namespace app
