@@ -70,12 +70,10 @@ void Form1::end_polarity_step() {
 }
 
 void Form1::end_polarity_pulse() {
-    // The voltage board is told the end of a pulse it was told to start, and of no other; the
-    // pause before that word is kept either way, so that what follows keeps its timing.
-    link_gap();
+    // The voltage board is told the end of a pulse it was told to start, and of no other.
     if (link_state.polarity_pulse_out == 0) return;
     link_state.polarity_pulse_out = 0;
-    comsend(PORT_VOLT, VOLT_END_POLARITY);
+    send_after_gap(PORT_VOLT, VOLT_END_POLARITY);
 }
 
 }  // namespace app
