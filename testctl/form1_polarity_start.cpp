@@ -43,7 +43,6 @@ void Form1::send_polarity_pulse(float amplitude) {
     StatusBar1.Panels(1).set_Text("极性...");
     expect_words_of(Step::Polarity);
     send_after_gap(PORT_VOLT, VOLT_START_POLARITY);
-    link_state.polarity_pulse_out = 1;
     send_after_gap(PORT_WAVE, WAVE_START_POLARITY);
     send_after_gap(PORT_WAVE, amplitude);
     comsend(PORT_CUR, CUR_START_POLARITY);
@@ -65,15 +64,8 @@ void Form1::stop_polarity_test() {
 void Form1::end_polarity_step() {
     if (polarity_running == 0) return;
     polarity_running = 0;
-    end_polarity_pulse();
-    Command9.set_Enabled(true);
-}
-
-void Form1::end_polarity_pulse() {
-    // The voltage board is told the end of a pulse it was told to start, and of no other.
-    if (link_state.polarity_pulse_out == 0) return;
-    link_state.polarity_pulse_out = 0;
     send_after_gap(PORT_VOLT, VOLT_END_POLARITY);
+    Command9.set_Enabled(true);
 }
 
 }  // namespace app
