@@ -39,11 +39,8 @@ void Form1::evaluate_ratio_test() {
 
     if (const auto limit =
             eval::turns_ratio_limit(yjbm, vb::Val(Combo7.Text()), results.turns_ratio)) {
-        if (auto_running == 1) {
-            Command20_Click();
-        } else if (ratio_running == 1) {
-            Command13_Click();
-        }
+        // No ratio the model can measure: the test did not finish, and tells no verdict.
+        end_test_abnormally(zlink::StopOrder::RatioLimit);
         platform::runtime().message_box(*limit, platform::MsgButtons::OK,
                                         platform::MsgIcon::Critical, "停止输出");
         link_state.current.value = 0;

@@ -123,6 +123,10 @@ void SerialControl::set_InBufferCount(int n) {
 void SerialControl::ClearInputKeeping(
     const std::function<bool(std::span<const std::uint8_t>)>& keep) {
     require_open();
+    // What came on the line and still waits with the device is read in first: a word kept here
+    // must not be lost with what the emptying drops there.
+    device_->collect_input();
+    if (!PortOpen()) return;  // the line went away while it was read
     const std::vector<std::uint8_t> held(in_buffer_.begin(), in_buffer_.end());
     std::vector<std::uint8_t> kept;
     const auto word = static_cast<std::size_t>(std::max(r_threshold_, 0));

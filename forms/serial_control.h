@@ -62,7 +62,8 @@ class SerialControl : public Control {
     void set_OutBufferCount(int n);  // 0: keeps the bytes (see above); other values error 380
     // Empties the receive buffer like InBufferCount = 0, except the words (RThreshold bytes
     // each, from the buffer's start) that `keep` names: they stay, in their order, and raise
-    // their receive events again.
+    // their receive events again. What the device still holds is read in before (it would be
+    // dropped otherwise), so its words are kept the same way.
     void ClearInputKeeping(const std::function<bool(std::span<const std::uint8_t>)>& keep);
 
     int CommEvent() const { return comm_event_; }

@@ -61,6 +61,11 @@ void QtSerialPort::discard_input() {
         line_->discard_input();
 }
 
+void QtSerialPort::collect_input() {
+    if (reader_ == nullptr) return;
+    for (std::vector<std::uint8_t>& bytes : reader_->take_line(reader_line_)) hand_over(bytes);
+}
+
 void QtSerialPort::detach() {
     if (reader_ != nullptr) {
         reader_->remove(reader_line_);

@@ -35,6 +35,9 @@ class QtSerialPort {
     std::size_t pending_output() const;
     void set_receiver(platform::SerialDevice::Receiver receiver);
     void discard_input();
+    // What came on the line and is not handed over yet (with the driver or the reader) is
+    // read and handed over now.
+    void collect_input();
     void close();
     // Stops reading and watching the line (the program is ending, or the reader goes away);
     // the device stays until closed.
@@ -73,6 +76,7 @@ class QtSerialHandle : public platform::SerialDevice {
     std::size_t pending_output() const override { return port_->pending_output(); }
     void set_receiver(Receiver receiver) override { port_->set_receiver(std::move(receiver)); }
     void discard_input() override { port_->discard_input(); }
+    void collect_input() override { port_->collect_input(); }
     void close() override { port_->close(); }
 
   private:

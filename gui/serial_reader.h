@@ -44,6 +44,10 @@ class SerialReader {
     void discard(int line);
     // Everything read so far, in the order it was read.
     std::vector<Piece> take();
+    // What came on one line up to now, in its order: what was read of it and not taken, and
+    // what the driver still holds (read now, on the caller's thread). The other lines' pieces
+    // stay.
+    std::vector<std::vector<std::uint8_t>> take_line(int line);
     // The lines that hung up since the last call (each once); they are not read any more.
     std::vector<int> take_gone();
 

@@ -25,7 +25,8 @@ void Form1::cur_curve_end(float count_word) {
     Command5_Click();
 
     if (exc_urms[0] > 5050 && yjbm == zlink::MODEL_P_ONLY) {
-        run_stop_order(zlink::StopOrder::CurveEnd);
+        // Beyond what the model measures: the test that holds the run did not finish.
+        end_test_abnormally(zlink::StopOrder::CurveEnd);
     } else if (!(count_word > 2) && ratio_running != 1) {
         platform::runtime().message_box("励磁数据点少于3！", platform::MsgButtons::OK,
                                         platform::MsgIcon::Critical, "异常提示");

@@ -66,7 +66,7 @@ void Form1::link_pause(int ms) {
         rt.sleep(ms);
         return;
     }
-    if (rt.sleep_unless(ms, [this] { return stop_or_alarm_waiting(); })) cut_in_pause();
+    if (rt.sleep_unless(ms, [this] { return stop_or_alarm_waiting(); })) cut_handler();
 }
 
 bool Form1::test_in_progress() const {
@@ -81,7 +81,7 @@ bool Form1::test_in_progress() const {
     return link_state.step != zlink::Step::Idle || flag_set;
 }
 
-void Form1::cut_in_pause() {
+void Form1::cut_handler() {
     // The operator's stop or a board's alarm is waiting: the output goes off now, not after the
     // rest of this handler's words, and the dialogue ends so that nothing more is driven. The
     // waiting stop or alarm then runs as its own event and does the rest of the ending.

@@ -96,10 +96,10 @@ bool Form1::any_test_runs() const {
     return zlink::choose_stop(zlink::StopOrder::Error, running_flags()) != zlink::StopCommand::None;
 }
 
-void Form1::end_test_abnormally() {
+void Form1::end_test_abnormally(zlink::StopOrder order) {
     end_dialogue();
     const AbnormalEnd no_verdict(link_state.abnormal_end);
-    run_stop_order(zlink::StopOrder::Error);
+    run_stop_order(order);
 }
 
 void Form1::stop_for_alarm() {

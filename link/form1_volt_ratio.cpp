@@ -104,7 +104,9 @@ void Form1::volt_fast_ratio_reading() {
         }
     }
     const bool items_ticked = Check1.Value() == 1 || Check2.Value() == 1 || Check3.Value() == 1;
-    if (items_ticked && fast_ratio_phase == 2) {
+    // A stop or an alarm that came meanwhile ends the fast ratio here and starts no sequence:
+    // it runs next, as its own event, with nothing switched on.
+    if (items_ticked && fast_ratio_phase == 2 && !stop_or_alarm_waiting()) {
         fast_ratio_phase = 0;
         fast_ratio_pending = 0;
         Command19_Click();

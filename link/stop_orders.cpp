@@ -83,6 +83,8 @@ constexpr Row kError[] = {{Flag::AutoOrItsStart, C20},
 constexpr Row kAlarmTail[] = {{Flag::Ratio, C13},  {Flag::Rct, C14},  {Flag::Demag, C16},
                               {Flag::Burden, C18}, {Flag::Auto, C20}, {Flag::PtExc, C24}};
 
+constexpr Row kRatioLimit[] = {{Flag::Auto, C20}, {Flag::Ratio, C13}};
+
 std::span<const Row> rows_of(StopOrder order) {
     switch (order) {
         case StopOrder::CurveEnd:
@@ -91,6 +93,8 @@ std::span<const Row> rows_of(StopOrder order) {
             return kError;
         case StopOrder::AlarmTail:
             return kAlarmTail;
+        case StopOrder::RatioLimit:
+            return kRatioLimit;
     }
     return {};
 }

@@ -15,6 +15,9 @@ enum class StopOrder {
     Error,
     CurveEnd,   // end of the excitation curve (excitation already ended by then)
     AlarmTail,  // last step of the excitation-family stop while an alarm stops the output
+    // The ratio evaluation's plausibility limit (a turns ratio the model cannot have): the
+    // sequence's stop, else the ratio test's.
+    RatioLimit,
 };
 
 // The stop commands, by their button; Polarity is the stop of the CT polarity test on its own

@@ -42,6 +42,11 @@ class SerialDevice {
     // has nothing to drop.
     virtual void discard_input() {}
 
+    // Hands to the receiver, now, everything that has come in on the line and not yet been
+    // handed over (what the driver or a reader holds), so that the owner can look at it before
+    // it empties its buffer. A device that hands every byte over at once has nothing to hand.
+    virtual void collect_input() {}
+
     virtual void close() = 0;
 };
 

@@ -18,6 +18,15 @@ void Form1::write_output_word(std::uint8_t level) {
     const bool switches_on =
         level != testctl::OUTPUT_WORD_IDLE && level != testctl::OUTPUT_WORD_STARTUP;
     if (switches_on && !boards_reachable) vb::raise(forms::err::kPortNotOpen);
+    if (switches_on && alarm_word_waiting()) {
+        // A board's alarm waits to be handled: the output never goes on for a test it is about
+        // to end, whoever starts it (an operator's click that overtook the alarm, a step or an
+        // item a handler chains). The handler ends here with the output idle; the alarm then
+        // runs as its own event and stops what runs. A start refused before it set anything
+        // running takes its running look back.
+        if (!any_test_runs()) idle_look();
+        cut_handler();
+    }
     testctl::write_output_word(io_mode, output_providers, level);
 }
 

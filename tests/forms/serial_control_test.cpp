@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "forms/errors.h"
@@ -118,32 +119,46 @@ TEST(SerialControl, EmptyingTheBufferWithdrawsItsEventsSoLaterWordsKeepTheirOrde
     EXPECT_EQ(form.MSComm4.InBufferCount(), 0);
 }
 
-// A device that keeps what is written as pending output, to see that nothing is dropped.
+// A device that keeps what is written as pending output, to see that nothing is dropped, and
+// holds what comes in on the line (`held`) until it is asked to hand it over, as a driver does
+// while the program is busy.
 class SlowDevice : public platform::SerialDevice {
   public:
-    SlowDevice(Bytes& line, int& discards) : discards_(discards), line_(line) {}
+    SlowDevice(Bytes& line, int& discards, Bytes& held, Receiver& receiver)
+        : discards_(discards), line_(line), held_(held), receiver_(receiver) {}
     void write(std::span<const std::uint8_t> bytes) override {
         line_.insert(line_.end(), bytes.begin(), bytes.end());
     }
     std::size_t pending_output() const override { return line_.size(); }
-    void set_receiver(Receiver) override {}
-    void discard_input() override { ++discards_; }
+    void set_receiver(Receiver receiver) override { receiver_ = std::move(receiver); }
+    void discard_input() override {
+        ++discards_;
+        held_.clear();
+    }
+    void collect_input() override {
+        const Bytes bytes = std::exchange(held_, {});
+        if (receiver_ && !bytes.empty()) receiver_(bytes);
+    }
     void close() override { closed = true; }
     bool closed = false;
 
   private:
     int& discards_;
     Bytes& line_;
+    Bytes& held_;
+    Receiver& receiver_;
 };
 
 class SlowRuntime : public test_support::TestRuntime {
   public:
     std::unique_ptr<platform::SerialDevice> open_serial(int,
                                                         const platform::SerialSettings&) override {
-        return std::make_unique<SlowDevice>(line, discards);
+        return std::make_unique<SlowDevice>(line, discards, held, receiver);
     }
     Bytes line;
-    int discards = 0;  // how often the device was told to drop its input
+    int discards = 0;                           // how often the device was told to drop its input
+    Bytes held;                                 // what came on the line and waits with the device
+    platform::SerialDevice::Receiver receiver;  // hands bytes over, as they come, to the control
 };
 
 TEST(SerialControl, OutBufferCountZeroKeepsTheBytesWritten) {
@@ -168,6 +183,43 @@ TEST(SerialControl, InBufferCountZeroAlsoEmptiesWhatTheDeviceHolds) {
     EXPECT_EQ(runtime.discards, 0);
     form.MSComm4.set_InBufferCount(0);
     EXPECT_EQ(runtime.discards, 1);
+}
+
+// A start handler clears the input keeping the alarm words: the words that came on the line
+// and still wait with the device are read in first and filtered like the buffer's own, so an
+// alarm among them is delivered once the handler has returned and the stale words are gone.
+TEST(SerialControl, ClearingKeepsTheWordsTheDeviceStillHolds) {
+    const Bytes alarm = {9, 9, 9, 9};
+    const auto keep_alarm = [&](std::span<const std::uint8_t> word) {
+        return Bytes(word.begin(), word.end()) == alarm;
+    };
+    struct Case {
+        const char* what;
+        Bytes in_buffer;
+        Bytes with_device;
+    };
+    const Case cases[] = {
+        {"alarm with the device", {1, 1, 1, 1}, {2, 2, 2, 2, 9, 9, 9, 9, 3, 3, 3, 3}},
+        {"alarm in the buffer, stale words with the device", {9, 9, 9, 9}, {2, 2, 2, 2}},
+        {"a word split between the two", {9, 9}, {9, 9, 4, 4, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        SlowRuntime runtime;
+        test_support::ScopedRuntime installed(runtime);
+        CommForm form;
+        form.LoadForm();
+        form.open();
+        {
+            platform::EventGate::Scope handler(runtime.gate());  // the start handler runs
+            runtime.receiver(c.in_buffer);
+            runtime.held = c.with_device;
+            form.MSComm4.ClearInputKeeping(keep_alarm);
+        }
+        runtime.gate().deliver_if_idle();
+        EXPECT_EQ(form.words, (std::vector<Bytes>{alarm})) << c.what;
+        EXPECT_TRUE(runtime.held.empty()) << c.what;
+        EXPECT_EQ(form.MSComm4.InBufferCount(), 0) << c.what;
+    }
 }
 
 TEST(SerialControl, PortErrorsAndClosing) {

@@ -252,6 +252,44 @@ TEST_F(SerialLinkPty, EmptyingTheBufferDropsWhatCameAndWasNotHandedOverYet) {
     EXPECT_EQ(form.Comm.InBufferCount(), 0);
 }
 
+// A start handler clears the input keeping the alarm words, as the program's starts do: a
+// current-board alarm that came on the line while the handler ran, and that the program has not
+// taken in yet (it waits with the reader and the driver), is delivered once the handler has
+// returned; the stale words around it are gone.
+TEST_F(SerialLinkPty, ClearingKeepsAnAlarmThatCameAndWasNotTakenInYet) {
+    BareLine line;
+    ASSERT_TRUE(line.ok());
+    RuntimeOnLines runtime({{zlink::com_number(zlink::Board::Cur), line.slave_path()}});
+    LineForm form(zlink::com_number(zlink::Board::Cur));
+    ASSERT_TRUE(form.Comm.PortOpen());
+    const auto keep_alarms = [](std::span<const std::uint8_t> bytes) {
+        return bytes.size() == zlink::kWordBytes &&
+               zlink::is_alarm_word(zlink::Board::Cur, bytes.first<zlink::kWordBytes>());
+    };
+    const auto bytes_of = [](float word) {
+        const zlink::WordBytes b = zlink::encode_word(word);
+        return Bytes(b.begin(), b.end());
+    };
+
+    // The start handler: stale words with the alarm between them come on the line while it
+    // runs, then it clears the input.
+    Bytes came = bytes_of(zlink::CUR_RELAY_A);
+    for (std::uint8_t b : bytes_of(zlink::CUR_ALARM_LOW_INDUCTANCE)) came.push_back(b);
+    for (std::uint8_t b : bytes_of(zlink::CUR_RELAY_A)) came.push_back(b);
+    runtime.runtime().post([&] {
+        ASSERT_TRUE(line.write(came));
+        ASSERT_TRUE(line.wait_until_taken());
+        form.Comm.ClearInputKeeping(keep_alarms);
+    });
+    runtime.runtime().schedule_delivery();
+
+    EXPECT_TRUE(gui_test::wait_until([&] { return !form.words.empty(); }, kWaitMs));
+    ASSERT_TRUE(line.wait_until_taken());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.decoded(), (std::vector<float>{zlink::CUR_ALARM_LOW_INDUCTANCE}));
+    EXPECT_EQ(form.Comm.InBufferCount(), 0);
+}
+
 // A handler is busy; a word comes on the line and a timer falls due after it, both before the
 // handler ends with a sleep. Once the handler has returned, the word is handled before the
 // tick, as they came.

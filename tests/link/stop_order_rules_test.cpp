@@ -154,6 +154,11 @@ TEST(StopOrders, FirstSetFlagInTheCallersOrderWins) {
         {StopOrder::AlarmTail, "X", C24},
         {StopOrder::AlarmTail, "PQ", None},
         {StopOrder::AlarmTail, "EF", None},
+        // The ratio evaluation's plausibility limit: the sequence, else the ratio test; the
+        // polarity step the sequence keeps open is its stop's to end.
+        {StopOrder::RatioLimit, "ARo", C20},
+        {StopOrder::RatioLimit, "R", C13},
+        {StopOrder::RatioLimit, "FT", None},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zlink::choose_stop(c.order, flags(c.running)), c.expected)

@@ -22,6 +22,20 @@ class AutomaticSequence : public link_test::BoardWordsTest {
         const platform::Millis until = rt.now_ms() + limit_ms;
         while (f.auto_running != 0 && rt.now_ms() < until) rt.advance(100);
     }
+    // A fresh window on the automatic page with normal polarity and the ratio ticked (and the
+    // winding resistance when asked), the sequence started.
+    app::Form1& start_normal_polarity_sequence(bool with_rct) {
+        app::Form1& f = start_on();
+        f.SSTab1.set_Tab(4);
+        f.fast_polarity = 0;
+        f.fast_ratio_pending = 0;
+        f.Check2.set_Value(1);
+        f.Check3.set_Value(1);
+        if (with_rct) f.Check1.set_Value(1);
+        forget_what_was_done();
+        f.Command19_Click();
+        return f;
+    }
     static std::vector<std::string> last_runs() {
         const testctl::UsageLog log(app::app_path);
         std::vector<std::string> runs;
@@ -34,16 +48,7 @@ class AutomaticSequence : public link_test::BoardWordsTest {
 };
 
 TEST_F(AutomaticSequence, NormalPolarityRatioAndWindingResistanceRunToTheirEnd) {
-    app::Form1& f = start_on();
-    f.SSTab1.set_Tab(4);
-    f.fast_polarity = 0;
-    f.fast_ratio_pending = 0;
-    f.Check2.set_Value(1);
-    f.Check3.set_Value(1);
-    f.Check1.set_Value(1);
-    forget_what_was_done();
-
-    f.Command19_Click();
+    app::Form1& f = start_normal_polarity_sequence(true);
     EXPECT_EQ(f.auto_polarity, 1);
     EXPECT_EQ(f.auto_ratio, 1);
     EXPECT_EQ(f.auto_rct, 1);

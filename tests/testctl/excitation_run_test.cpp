@@ -297,5 +297,44 @@ TEST_F(ExcitationRun, CurveLengthsAndTheirEnds) {
     }
 }
 
+// A protective set (model 5) whose curve rises above 5050 V has measured beyond its range: the
+// test that holds the run stops without a verdict (the excitation's own marks stay as its
+// evaluation left them). Only the end message's stem is left.
+TEST_F(ExcitationRun, ACurveBeyondWhatTheProtectiveSetMeasuresEndsWithoutAVerdict) {
+    struct Case {
+        const char* what;
+        int tab;
+        void (app::Form1::*press)();
+        std::string end_message;
+    };
+    const Case cases[] = {
+        {"ratio test", 2, &app::Form1::Command12_Click, "变比测试结束！"},
+        {"automatic sequence", 4, &app::Form1::Command19_Click, "自动单元测试结束！"},
+    };
+    for (const Case& c : cases) {
+        sim::TestSetConfig config;
+        config.current.model_word = static_cast<float>(MODEL_P_ONLY);
+        config.dut.ct.core.knee_voltage = 4000;  // the curve's highest point at 5600 V
+        app::Form1& f = start_on(config);
+        f.SSTab1.set_Tab(c.tab);
+        if (c.tab == 4) {
+            f.Check13.set_Value(0);
+            f.CheckBox1.set_Value(0);
+            f.Check2.set_Value(1);
+        }
+        forget_what_was_done();
+        (f.*c.press)();
+        rt.advance(30000);
+        ASSERT_GT(f.exc_urms[0], 5050.0F) << c.what;
+        std::vector<std::string> ends;
+        for (const auto& box : new_boxes()) {
+            if (box.title == "停止输出") ends.push_back(box.text);
+        }
+        EXPECT_EQ(ends, (std::vector<std::string>{c.end_message})) << c.what;
+        EXPECT_EQ(f.ratio_running, 0) << c.what;
+        EXPECT_EQ(f.auto_running, 0) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace testctl_test

@@ -2,7 +2,8 @@
 // learn when its boards speak; then it is run again and again on the same window and cut short
 // just before each of those moments (so that what the boards had already sent arrives after the
 // cut): by its stop button, by F3, by a stop that waits behind board words not yet handled, by
-// each board's alarms, by a stray identity reply. See stop_table.h for what every cut must leave.
+// each board's alarms, by a stray identity reply, by an alarm queued behind board words not yet
+// handled. See stop_table.h for what every cut must leave.
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ std::vector<CutCase> all_cases() {
     for (const SetTest& test : test_support::set_tests()) {
         for (Cut cut : {Cut::StopButton, Cut::StopKey, Cut::StopBehindBoardWords, Cut::WaveOverload,
                         Cut::WaveOverheat, Cut::WaveWiring, Cut::CurLowInductance, Cut::CurZero,
-                        Cut::IdentityReply}) {
+                        Cut::IdentityReply, Cut::AlarmBehindBoardWords}) {
             // A test without a stop button is stopped by F3 alone.
             if (cut == Cut::StopButton && test.stop == nullptr) continue;
             cases.push_back({&test, cut});
@@ -112,6 +113,14 @@ class CutAtEveryWord : public StopTable, public ::testing::WithParamInterface<Cu
                 rt.sleep(1);
                 operator_stop_at(rt.now_ms(), test);
                 return;
+            case Cut::AlarmBehindBoardWords: {
+                // The words of this moment come in while nothing is delivered; the alarm comes
+                // after them on its line, and is handled after them.
+                rt.sleep(1);
+                const auto words = board_words_of(cut);
+                feed_words(com_number(words->first), words->second);
+                return;
+            }
             default: {
                 const auto words = board_words_of(cut);
                 feed_words(com_number(words->first), words->second);
@@ -149,7 +158,9 @@ TEST_P(CutAtEveryWord, EndsTheTestForGood) {
             const std::size_t from = done.size();
             const std::size_t boxes_from = rt.message_boxes().size();
             cut_now(test, cut);
-            rt.advance(kAfterCut);
+            rt.advance(1);
+            for (std::string& p : watchdogs_left_running()) problems.push_back(std::move(p));
+            rt.advance(kAfterCut - 1);
             for (std::string& p : problems_after_cut(test, cut, from, boxes_from)) {
                 problems.push_back(std::move(p));
             }
@@ -170,13 +181,7 @@ TEST_P(CutAtEveryWord, EndsTheTestForGood) {
     }
 
     // After all those cuts the test runs from its start to its end as it did the first time.
-    const Reference again = run_whole(test);
-    std::vector<std::string> first_words;
-    std::vector<std::string> next_words;
-    for (const Done& d : ref.done) first_words.push_back(describe(d, 0));
-    for (const Done& d : again.done) next_words.push_back(describe(d, 0));
-    EXPECT_EQ(next_words, first_words) << test.name << ": the run after the cuts";
-    EXPECT_EQ(again.boxes, ref.boxes) << test.name << ": the run after the cuts";
+    expect_runs_as_first(ref, test, "the run after the cuts");
 
     if (!failures.empty()) {
         std::string report;

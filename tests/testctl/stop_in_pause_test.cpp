@@ -88,8 +88,9 @@ TEST_P(CutInEveryPause, EndsTheTestThere) {
         cut_at(at, test, cut);
         const Millis started = start_test(test);
         rt.advance_to(at);
-        rt.advance(kAfterCut);
-        std::vector<std::string> problems;
+        rt.advance(1);
+        std::vector<std::string> problems = watchdogs_left_running();
+        rt.advance(kAfterCut - 1);
         if (auto differs = differs_from_reference(ref, started, at)) problems.push_back(*differs);
         // From the cut on: what the program did and showed.
         std::size_t after = from;

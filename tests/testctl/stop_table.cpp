@@ -32,6 +32,8 @@ const char* cut_name(Cut cut) {
             return "cur_zero_current";
         case Cut::IdentityReply:
             return "identity_reply";
+        case Cut::AlarmBehindBoardWords:
+            return "alarm_behind_board_words";
     }
     return "";
 }
@@ -43,6 +45,7 @@ bool is_alarm(Cut cut) {
         case Cut::WaveWiring:
         case Cut::CurLowInductance:
         case Cut::CurZero:
+        case Cut::AlarmBehindBoardWords:
             return true;
         default:
             return false;
@@ -52,6 +55,7 @@ bool is_alarm(Cut cut) {
 std::optional<std::pair<Board, std::vector<float>>> board_words_of(Cut cut) {
     switch (cut) {
         case Cut::WaveOverload:
+        case Cut::AlarmBehindBoardWords:
             return {{Board::Wave, {WAVE_ALARM_OVERLOAD}}};
         case Cut::WaveOverheat:
             return {{Board::Wave, {WAVE_ALARM_OVERHEAT}}};
@@ -151,6 +155,17 @@ StopTable::Reference StopTable::run_whole(const SetTest& test) {
     return ref;
 }
 
+void StopTable::expect_runs_as_first(const Reference& ref, const SetTest& test,
+                                     const std::string& what) {
+    const Reference again = run_whole(test);
+    std::vector<std::string> first_words;
+    std::vector<std::string> next_words;
+    for (const Done& d : ref.done) first_words.push_back(describe(d, 0));
+    for (const Done& d : again.done) next_words.push_back(describe(d, 0));
+    EXPECT_EQ(next_words, first_words) << test.name << ": " << what;
+    EXPECT_EQ(again.boxes, ref.boxes) << test.name << ": " << what;
+}
+
 std::string StopTable::describe(const Done& d, Millis from) const {
     std::ostringstream out;
     out << "+" << d.at - from << " ms ";
@@ -206,6 +221,16 @@ std::vector<std::string> StopTable::problems_after_cut(const SetTest& test, Cut 
         problems.push_back("not idle: " + d);
     }
     return problems;
+}
+
+std::vector<std::string> StopTable::watchdogs_left_running() const {
+    std::vector<std::string> out;
+    for (const forms::IntervalTimer* watchdog :
+         {&window->Timer3, &window->Timer4, &window->Timer5}) {
+        if (watchdog->Enabled())
+            out.push_back("right after the cut: " + watchdog->Name() + " runs");
+    }
+    return out;
 }
 
 std::optional<std::string> StopTable::differs_from_reference(const Reference& ref, Millis from,

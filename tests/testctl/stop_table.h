@@ -4,8 +4,9 @@
 // each cut. What a cut must leave, whatever cut it and wherever: from the cut on no word that
 // drives the set and no output word but the idle one; exactly one end message; a critical
 // message only for an alarm, once; no verdict after an end that was not the test's own; the
-// window idle with no watchdog left running, also once every watchdog would have fired; and the
-// next run of the test going as the first one did.
+// window idle with no watchdog left running, right after the cut (a watchdog switches itself
+// off when it fires, so a missing disarm shows only before) and once every watchdog would have
+// fired; and the next run of the test going as the first one did.
 
 #include <cstdint>
 #include <optional>
@@ -29,6 +30,9 @@ enum class Cut {
     CurLowInductance,  // the current board's alarms
     CurZero,
     IdentityReply,  // the current board's identity reply, unasked
+    // The waveform board's overload alarm, come in behind the board words of the moment before
+    // any of them is handled: their handlers run first and must switch nothing on.
+    AlarmBehindBoardWords,
 };
 
 const char* cut_name(Cut cut);
@@ -76,12 +80,17 @@ class StopTable : public link_test::BoardWordsTest {
     void operator_stop_at(platform::Millis at, const test_support::SetTest& test);
     // Runs `test` from its start to its own end (and kAfterCut more).
     Reference run_whole(const test_support::SetTest& test);
+    // Runs `test` whole again and expects what it did and showed to be the first run's `ref`.
+    void expect_runs_as_first(const Reference& ref, const test_support::SetTest& test,
+                              const std::string& what);
 
     // Everything the program did from `from` on (an index into `done`), and the boxes shown
     // from `boxes_from` on, checked against what a cut at `cut_at` must leave. The problems, in
     // words; empty when none.
     std::vector<std::string> problems_after_cut(const test_support::SetTest& test, Cut cut,
                                                 std::size_t from, std::size_t boxes_from);
+    // The watchdogs still armed once the cut has been handled, as problems.
+    std::vector<std::string> watchdogs_left_running() const;
     // The words the program sent from `started_at` up to `until` differ from the reference's
     // (both timed from their starts): how, or nothing.
     std::optional<std::string> differs_from_reference(const Reference& ref,

@@ -33,6 +33,12 @@ void sequence_with_fast_polarity(app::Form1& f) {
     check_box(f, "Check3").set_Value(1);
 }
 
+// The fast ratio ticked with the sequence's items: its end starts the sequence.
+void fast_ratio_then_sequence(app::Form1& f) {
+    sequence_with_polarity(f);
+    check_box(f, "Check13").set_Value(1);
+}
+
 }  // namespace
 
 const std::vector<SetTest>& set_tests() {
@@ -50,6 +56,8 @@ const std::vector<SetTest>& set_tests() {
         {"pt_excitation", Type::Pt, 5, "Frame8", "Command23", "Command24", nullptr},
         {"ct_automatic_fast_polarity", Type::Ct, 4, nullptr, "Command19", "Command20",
          sequence_with_fast_polarity},
+        {"ct_fast_ratio_then_sequence", Type::Ct, 4, nullptr, "Command19", "Command20",
+         fast_ratio_then_sequence},
     };
     return tests;
 }
