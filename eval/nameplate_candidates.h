@@ -5,7 +5,8 @@
 
 namespace eval::candidates {
 
-inline constexpr double va_long[] = {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30, 45, 50, 60};
+inline constexpr double va_long[] = {1,    2,  2.5,  5,  7.5, 10, 12.5, 15,
+                                     17.5, 20, 22.5, 30, 45,  50, 60};
 inline constexpr double va_short[] = {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30};
 inline constexpr double ansi_relay_va[] = {25, 50, 100, 200};
 inline constexpr double ansi_meter_va[] = {2.5, 5, 12.5, 22.5};

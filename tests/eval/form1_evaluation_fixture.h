@@ -53,6 +53,16 @@ class EvaluationFormTest : public test_support::ProgramHarness {
         window().ct_params[app::ct::standard] = standard;
     }
 
+    // A 10 VA, 1 A nameplate read at 75 degC: what Ts and the transient factors need.
+    void rate_10va_1a_at_75() {
+        app::Form1& f = window();
+        f.Combo1.set_Text("10");
+        f.ct_params[app::ct::rated_va] = "10";
+        choose(f.Combo7, "1");
+        f.ct_params[app::ct::rated_isn] = "1";
+        f.ct_params[app::ct::ct_temperature] = "75";
+    }
+
     std::string mark(int i) { return window().TextBox73[i].Text(); }
 };
 

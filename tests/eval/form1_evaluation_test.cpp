@@ -222,11 +222,7 @@ TEST_F(EvaluationFormTest, RatedKtdServesEalKsscAndItsMark) {
         f.Text68.set_Text("10");
         f.Combo12.set_Text("2");
         f.ct_params[app::ct::rated_kssc] = "2";
-        f.Combo1.set_Text("10");
-        f.ct_params[app::ct::rated_va] = "10";
-        choose(f.Combo7, "1");
-        f.ct_params[app::ct::rated_isn] = "1";
-        f.ct_params[app::ct::ct_temperature] = "75";
+        rate_10va_1a_at_75();
         evaluate_after_run();
         // Eal = In (S / In^2 + Rct75) Ktd Kssc = 1 * (10 + 5) * 10 * 2.
         EXPECT_EQ(f.Text65.Text(), k.eal) << k.cls;
@@ -251,11 +247,7 @@ TEST_F(EvaluationFormTest, TransientFactorTakesTheFrequencyOfTheRun) {
         choose_class("TPZ");
         choose(f.Combo8, "50Hz");
         f.Combo11.set_Text("40");
-        f.Combo1.set_Text("10");
-        f.ct_params[app::ct::rated_va] = "10";
-        choose(f.Combo7, "1");
-        f.ct_params[app::ct::rated_isn] = "1";
-        f.ct_params[app::ct::ct_temperature] = "75";
+        rate_10va_1a_at_75();
         evaluate_after_run();
         EXPECT_NE(f.Text7.Text(), " ") << run_hz;
         return vb::Val(f.Text7.Text());

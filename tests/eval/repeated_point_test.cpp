@@ -73,8 +73,8 @@ Results evaluated(const ModelCurve& c) {
     // A loop of 10 ohm: the EMF of 20 and 10 times its current (ALF of 5P, FS of class M).
     r.alf_emf = eval::alfujs2(10, c.urms, c.irms, static_cast<float>(c.uin), 5);
     r.fs_emf = eval::alfujs2(10, c.urms, c.irms, static_cast<float>(c.uin), 10);
-    r.kssc = eval::ksscjs({c.ipeak, c.inductance, static_cast<float>(c.uin), 1, 2, 10, 0.8F, 50,
-                           10});
+    r.kssc =
+        eval::ksscjs({c.ipeak, c.inductance, static_cast<float>(c.uin), 1, 2, 10, 0.8F, 50, 10});
     return r;
 }
 
