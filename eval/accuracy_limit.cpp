@@ -7,6 +7,7 @@
 #include "eval/akima.h"
 #include "eval/ascending_curve.h"
 #include "eval/curve_search.h"
+#include "eval/nameplate_candidates.h"
 #include "eval/number_text.h"
 #include "eval/single.h"
 #include "vb/vb.h"
@@ -38,9 +39,6 @@ std::optional<float> refine(const AscendingCurve& curve, double current, double 
     return to_single(u);
 }
 
-constexpr double kStandardFs[] = {1, 1.5, 2, 5, 10, 15, 20, 30};
-constexpr double kStandardAlf[] = {5, 10, 15, 20, 30};
-
 std::optional<double> rounded(double value) {
     if (!(std::fabs(value) <= 32767.0)) return std::nullopt;
     return vb::CInt(value);
@@ -63,7 +61,8 @@ std::optional<LimitingEmf> alfujs2(float z, std::span<const float> urms,
                 if (g == 0) return LimitingEmf{urms[0], EmfRange::above};
                 const std::optional<AscendingCurve> curve = ascending_curve(irms, urms, *last);
                 if (!curve) return std::nullopt;
-                const std::optional<float> u = refine(*curve, irms[at], static_cast<double>(k) * z);
+                const std::optional<float> u = refine(one_point_per(Abscissa::x, *curve), irms[at],
+                                                      static_cast<double>(k) * z);
                 if (!u) return std::nullopt;
                 return LimitingEmf{*u, EmfRange::on_curve};
             }
@@ -96,7 +95,7 @@ std::optional<double> limit_factor(const LimitingEmf& emf, float z, float in) {
 std::optional<double> completed_fs(double fs) {
     const std::optional<double> n = rounded(fs);
     if (!n) return std::nullopt;
-    for (const double candidate : kStandardFs) {
+    for (const double candidate : candidates::fs) {
         if (candidate >= *n) return candidate;
     }
     return 30.0;
@@ -105,8 +104,8 @@ std::optional<double> completed_fs(double fs) {
 std::optional<double> completed_alf(double alf) {
     const std::optional<double> n = rounded(alf);
     if (!n) return std::nullopt;
-    double chosen = kStandardAlf[0];
-    for (const double candidate : kStandardAlf) {
+    double chosen = candidates::alf[0];
+    for (const double candidate : candidates::alf) {
         if (candidate > *n) break;
         chosen = candidate;
     }

@@ -23,4 +23,18 @@ std::optional<AscendingCurve> ascending_curve(std::span<const float> x_column,
     return c;
 }
 
+AscendingCurve one_point_per(Abscissa abscissa, AscendingCurve curve) {
+    const std::vector<double>& along = abscissa == Abscissa::x ? curve.x : curve.y;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < along.size(); ++i) {
+        if (kept > 0 && along[i] == along[kept - 1]) continue;
+        curve.x[kept] = curve.x[i];
+        curve.y[kept] = curve.y[i];
+        ++kept;
+    }
+    curve.x.resize(kept);
+    curve.y.resize(kept);
+    return curve;
+}
+
 }  // namespace eval

@@ -20,4 +20,11 @@ struct AscendingCurve {
 std::optional<AscendingCurve> ascending_curve(std::span<const float> x_column,
                                               std::span<const float> y_column, int last);
 
+// The curve with one point per abscissa: a point whose abscissa (the voltage y, or the current
+// x) equals that of the point below it (a point measured twice, the source clipping at the top)
+// is left out, the lower one kept. The interpolation cannot read a curve at two points of one
+// abscissa, and the intervals around them would be lost to every reading of the curve.
+enum class Abscissa { x, y };
+AscendingCurve one_point_per(Abscissa abscissa, AscendingCurve curve);
+
 }  // namespace eval

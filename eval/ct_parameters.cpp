@@ -1,6 +1,7 @@
 #include "eval/ct_parameters.h"
 
 #include <cmath>
+#include <utility>
 
 #include "eval/akima.h"
 #include "eval/ascending_curve.h"
@@ -54,9 +55,10 @@ std::optional<double> time_constant(double lu, const CtParameterInput& in) {
 }
 
 std::optional<double> remanence_factor(const CtParameterInput& in, double uk) {
-    const std::optional<AscendingCurve> flux =
+    std::optional<AscendingCurve> flux =
         ascending_curve(in.exc_remanence, in.curve.exc_urms, in.curve.uin);
     if (!flux) return std::nullopt;
+    flux = one_point_per(Abscissa::y, std::move(*flux));
     const double psi_k = uk * kSqrt2 / (in.frequency * kTwoPi);
     return guarded([&] {
         AkimaCoefficients s{};
@@ -99,9 +101,10 @@ CtParameters ct_parameters(const CtParameterInput& in) {
     const float lower = static_cast<float>(0.2 * uk);
     out.lu_data_ok = uk != 0 && dgminjs(in.curve.exc_urms, in.uin_single, lower) == 1;
 
-    const std::optional<AscendingCurve> peak =
+    std::optional<AscendingCurve> peak =
         ascending_curve(in.curve.exc_ipeak, in.curve.exc_urms, in.curve.uin);
     if (uk == 0 || !peak) return out;
+    peak = one_point_per(Abscissa::y, std::move(*peak));
     if (out.lu_data_ok) {
         out.lu = unsaturated_inductance(*peak, uk, in.frequency);
         if (out.lu) out.ts = time_constant(*out.lu, in);

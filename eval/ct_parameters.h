@@ -10,7 +10,8 @@
 //   Ls    = 1.4142 (U(Ia) - U(Ib)) / (w (Ia - Ib)),  Ia = 5 Ik (at most the highest peak
 //           current), Ib = Ia - (Ia - Ik) / 3
 // with (Uk, Ik) the knee on the peak-current axis, I(U) and U(I) the curve of peak current over
-// rms voltage, w = 6.28318 f. The constants are used to exactly these digits.
+// rms voltage (one point per voltage: a point measured twice is read once), w = 6.28318 f. The
+// constants are used to exactly these digits.
 
 #include <optional>
 #include <span>

@@ -46,7 +46,8 @@ struct Table {
 };
 
 // The table holds the points with a positive current and voltage, lowest first; a point with
-// a zero or negative value (a reading lost on the way) is left out. `last` becomes the index of
+// a zero or negative value (a reading lost on the way) is left out, and so is a point at the
+// current of the one below it. `last` becomes the index of
 // the last point kept. False when the columns do not hold uin points, when a value is not a
 // number, or when fewer than two points remain.
 bool fill_table(const ErrorCurveInput& in, Table& t, int& last) {
@@ -61,6 +62,8 @@ bool fill_table(const ErrorCurveInput& in, Table& t, int& last) {
         const float volts = in.urms[from];
         if (!std::isfinite(amps) || !std::isfinite(volts)) return false;
         if (!(amps > 0) || !(volts > 0)) continue;
+        // One point per current: the interpolation cannot read two (eval/ascending_curve.h).
+        if (to > 0 && amps == t.amps[to - 1]) continue;
         t.amps[to] = amps;
         t.volts[to] = volts;
         ++to;

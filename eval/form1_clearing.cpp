@@ -74,6 +74,9 @@ void Form1::CHCL() {
         box->set_Text(" ");
     }
 
+    // The burden reading kept for the report goes with the burden boxes above.
+    link_state.burden_measured = {};
+
     exc_urms[0] = 0;
     exc_irms[0] = 0;
     exc_ipeak[0] = 0;

@@ -147,8 +147,9 @@ void transient(app::Form1& f, const CtParameters& p, const std::optional<double>
     in.tfr = tfr;
     in.rated_ktd = rated_ktd;
     in.ts = p.ts.value_or(0);
-    // The excitation run drives the CT at its rated frequency.
-    in.frequency = vb::Val(f.Combo8.Text());
+    // The frequency the curve was measured at: the operator may have changed the rated
+    // frequency box since the run.
+    in.frequency = f.link_state.excitation_freq;
     const TransientFactor t = transient_factor(in);
     if (t.write_ktd_box) f.Text7.set_Text(t.ktd ? vb::Format(*t.ktd, "#####0.000") : "");
     if (t.eal_follows && rct75) {

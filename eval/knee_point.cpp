@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "eval/akima.h"
 #include "eval/ascending_curve.h"
@@ -62,7 +63,7 @@ double log10_of(double v) {
 // Slope of log voltage over log current at or below the threshold. The upper end of one grid
 // step is the lower end of the next, so its current and logarithms are carried over. A step with
 // a current of 0 or two equal currents has no slope: it is passed over like a step of the ratio
-// rule without a ratio.
+// rule without a ratio, and so is a step whose current cannot be read (nothing is carried over it).
 KneePoint slope_rule(const AscendingCurve& c, AkimaTable& current_at, double threshold) {
     const double lowest = c.y.front();
     const double highest = c.y.back();
@@ -104,8 +105,9 @@ KneePoint slope_rule(const AscendingCurve& c, AkimaTable& current_at, double thr
 
 KneePoint uig(const ExcitationCurve& curve, std::string_view standard) {
     const std::span<const float> current = standard == "60044-6" ? curve.exc_ipeak : curve.exc_irms;
-    const std::optional<AscendingCurve> c = ascending_curve(current, curve.exc_urms, curve.uin);
+    std::optional<AscendingCurve> c = ascending_curve(current, curve.exc_urms, curve.uin);
     if (!c) return {};
+    c = one_point_per(Abscissa::y, std::move(*c));
     try {
         AkimaTable current_at(c->y, c->x, c->size());
         if (standard == "ANSI30") return slope_rule(*c, current_at, 0.5);

@@ -3,19 +3,25 @@
 #include <cmath>
 #include <limits>
 
+#include "eval/nameplate_candidates.h"
 #include "vb/vb.h"
 
 namespace eval {
 
 namespace {
 
-constexpr double kVaLong[] = {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30, 45, 50, 60};
-constexpr double kVaShort[] = {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30};
-constexpr double kAnsiMeterVa[] = {2.5, 5, 12.5, 22.5};
-constexpr double kAnsiRelayVa[] = {25, 50, 100, 200};
-
 bool iec_burden_standard(std::string_view standard) {
     return standard == "61869-2" || standard == "60044-1";
+}
+
+// The accuracy limit box (ALF or FS) as the divisor of the burden estimate, `unknown` for "?".
+// Only a positive number gives one: an empty box, "0" or a text would divide by 0 and pick the
+// largest burden on offer.
+std::optional<double> limit_divisor(std::string_view box, double unknown) {
+    if (box == "?") return unknown;
+    const double limit = vb::Val(box);
+    if (!(limit > 0)) return std::nullopt;
+    return limit;
 }
 
 PowerFactorChoice by_index(int index, const char* record) {
@@ -62,26 +68,31 @@ std::optional<double> estimated_burden(const BurdenEstimateInput& in) {
     const double product = 1.3 * in.knee_voltage * in.isn;
     const bool metering = in.ct_class == "M";
     const bool protection = protection_family(in.ct_class);
-    std::span<const double> candidates = kVaLong;
+    std::span<const double> offered = candidates::va_long;
     double divisor = 10;
     std::optional<double> cap = 30.0;
     if (metering || protection) {
         const bool ansi = ansi_standard(in.standard);
         if (!ansi && !iec_burden_standard(in.standard)) return std::nullopt;
         if (metering) {
-            candidates = ansi ? std::span<const double>(kAnsiMeterVa) : kVaShort;
+            offered =
+                ansi ? std::span<const double>(candidates::ansi_meter_va) : candidates::va_short;
             if (in.accuracy == "?") {
                 divisor = 5;
                 cap = 15.0;
             } else {
-                divisor = in.limit == "?" ? 5 : vb::Val(in.limit);
+                const std::optional<double> limit = limit_divisor(in.limit, 5);
+                if (!limit) return std::nullopt;
+                divisor = *limit;
                 cap.reset();
             }
         } else if (ansi) {
-            candidates = kAnsiRelayVa;
+            offered = candidates::ansi_relay_va;
             cap.reset();
         } else if (in.limit != "?") {
-            divisor = vb::Val(in.limit);
+            const std::optional<double> limit = limit_divisor(in.limit, divisor);
+            if (!limit) return std::nullopt;
+            divisor = *limit;
             cap.reset();
         }
     }
@@ -91,7 +102,7 @@ std::optional<double> estimated_burden(const BurdenEstimateInput& in) {
     const double x = std::fabs(estimate) <= std::numeric_limits<float>::max()
                          ? static_cast<double>(static_cast<float>(estimate))
                          : estimate;
-    double burden = largest_candidate_not_above(x, candidates);
+    double burden = largest_candidate_not_above(x, offered);
     if (cap && *cap < burden) burden = *cap;
     return burden;
 }

@@ -34,7 +34,8 @@ struct BurdenEstimateInput {
 
 // The estimated rated burden (VA): the upper estimate X = 1.3 U Isn / F picked down to the
 // largest candidate not above it (the smallest when X is below all) and capped. Nothing for the
-// metering and protection classes under any other standard ("60044-6").
+// metering and protection classes under any other standard ("60044-6"), nor when F comes from
+// an accuracy limit box that holds no positive number (empty, "0", a text).
 std::optional<double> estimated_burden(const BurdenEstimateInput& in);
 
 // The largest candidate not above x, the first when x lies below every candidate.

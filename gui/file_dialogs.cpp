@@ -2,16 +2,33 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 
 namespace gui {
 
 namespace {
 
+// `folder` when it exists, else the nearest folder above it that does (empty for an empty
+// start). A report folder that no save has made yet opens at its root, never in whatever folder
+// a chooser last visited.
+QString nearest_existing_folder(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    QString path = QDir::cleanPath(folder);
+    while (!QDir(path).exists()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path) return {};
+        path = parent;
+    }
+    return path;
+}
+
 // Qt's own chooser, not the desktop's: it speaks the program's language (Qt's translations)
-// and looks the same on every set. It opens in `start` when that folder exists.
+// and looks the same on every set. It opens in `start`, or in the nearest folder above it that
+// exists.
 QString run_chooser(QFileDialog& dialog, const QString& start) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (!start.isEmpty() && QDir(start).exists()) dialog.setDirectory(start);
+    const QString folder = nearest_existing_folder(start);
+    if (!folder.isEmpty()) dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted) return {};
     const QStringList chosen = dialog.selectedFiles();
     return chosen.isEmpty() ? QString() : chosen.front();

@@ -77,6 +77,9 @@ void Form1::carry_out_excitation_run() {
 void Form1::carry_out_burden_start() {
     expect_words_of(Step::Burden);
     burden_running = 1;
+    // The burden's boxes and its reading kept for the report start empty: a report never
+    // carries an earlier test's burden.
+    link_state.burden_measured = {};
     Text40.set_Text("");
     Text41.set_Text("");
     send_after_gap(PORT_CUR, CUR_SELECT_BURDEN);

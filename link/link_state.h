@@ -151,7 +151,8 @@ struct LinkState {
     float pt_secondary_voltage = 0;  // PT secondary voltage (volts)
     float fzzkdy = 0;                // burden voltage (V)
     float fzzkdl = 0;                // burden current (A)
-    // The last burden reading, kept for the report after the stop has cleared the two above.
+    // The last burden reading, kept for the report after the stop has cleared the two above;
+    // cleared with the test data (CHCL) and at each burden start.
     BurdenReading burden_measured;
     float coarse_ratio = 0;     // ratio of the last fast ratio test
     float excitation_freq = 0;  // frequency word of the excitation run

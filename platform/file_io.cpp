@@ -17,13 +17,6 @@ namespace stdfs = std::filesystem;
 
 constexpr std::string_view kTemporarySuffix = ".XXXXXX";
 
-void sync_folder(const stdfs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 stdfs::path folder_of(const stdfs::path& file) {
     return file.parent_path().empty() ? stdfs::path(".") : file.parent_path();
 }
@@ -43,6 +36,13 @@ bool is_temporary_of(std::string_view entry, std::string_view file_name) {
 }
 
 }  // namespace
+
+void sync_folder(const stdfs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 FileRead read_regular_file(const stdfs::path& file, std::uintmax_t max_size) {
     FileRead result;

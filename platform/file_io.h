@@ -45,6 +45,10 @@ bool replace_file_with(const std::filesystem::path& file,
 // and its path in `temp`.
 int make_temporary_beside(const std::filesystem::path& file, std::string& temp);
 
+// Flushes the folder's entries to disk: a name just placed or made in it survives a power cut.
+// Best effort: a folder that cannot be opened is left as it is.
+void sync_folder(const std::filesystem::path& folder);
+
 // Removes the temporaries that replace_file left beside the named files of `folder`.
 void remove_stale_temporaries(const std::filesystem::path& folder,
                               std::initializer_list<std::string_view> file_names);

@@ -125,10 +125,21 @@ bool folder_exists(std::string_view path) {
 std::error_code create_folder(std::string_view path) {
     const stdfs::path folder = host(path);
     std::error_code ec;
+    // The folders about to be made, deepest first.
+    std::vector<stdfs::path> missing;
+    for (stdfs::path at = folder; !at.empty() && !stdfs::exists(at, ec); at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
     stdfs::create_directories(folder, ec);
     if (ec) return ec;
     if (!stdfs::is_directory(folder, ec)) {
         return ec ? ec : std::make_error_code(std::errc::not_a_directory);
+    }
+    // Each new folder's name made durable in its parent, from the top down: a file placed in
+    // it later must not vanish with it at a power cut.
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        platform::sync_folder(it->has_parent_path() ? it->parent_path() : stdfs::path("."));
     }
     return {};
 }
@@ -295,6 +306,11 @@ std::error_code write_new_file(std::string_view path, std::string_view bytes) {
         }
     }
     ::unlink(temp.c_str());
+    // The new name is durable only once its folder is flushed: until then a power cut can take
+    // a report that was said to be saved.
+    if (!ec)
+        platform::sync_folder(destination.has_parent_path() ? destination.parent_path()
+                                                            : stdfs::path("."));
     return ec;
 }
 

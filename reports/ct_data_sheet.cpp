@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "reports/class_entries.h"
 #include "sheets/cell_value.h"
 #include "sheets/range.h"
 #include "sheets/worksheet.h"
@@ -99,11 +100,17 @@ void write_header(Writer& w, const CtReportInfo& info) {
 }
 
 void write_settings(Writer& w, const std::string& ct_class, const CtSettingsTexts& t) {
+    // A list the class does not refill shows blank, not what an earlier class left in it.
+    const ClassEntries filled = entries_of_class(ct_class, t.standard);
+    const std::string blank;
+    const std::string& accuracy = filled.accuracy ? t.accuracy : blank;
+    const std::string& alf_fs = filled.limit_factor ? t.alf_fs : blank;
+    const std::string& extension = filled.extension ? t.extension : blank;
     const std::pair<const char*, const std::string*> settings[] = {
         {"C8", &ct_class},      {"C9", &t.frequency},  {"C10", &t.primary},
         {"C11", &t.secondary},  {"C12", &t.burden_va}, {"C13", &t.power_factor},
-        {"C15", &t.accuracy},   {"C16", &t.alf_fs},    {"C17", &t.accuracy},
-        {"C18", &t.alf_fs},     {"C19", &t.extension}, {"C20", &t.ktd},
+        {"C15", &accuracy},     {"C16", &alf_fs},      {"C17", &accuracy},
+        {"C18", &alf_fs},       {"C19", &extension},   {"C20", &t.ktd},
         {"C21", &t.tp},         {"C22", &t.ts},        {"C23", &t.kssc},
         {"C24", &t.duty_cycle}, {"C25", &t.t_al1},     {"C26", &t.t1},
         {"C27", &t.t2},         {"C28", &t.t_al2},     {"C29", &t.tfr},
@@ -185,18 +192,18 @@ void write_ratio_results(Writer& w, const CtResultTexts& r) {
 // Rows 501 to 520, as numbers.
 void write_raw_data(Writer& w, const CtRawData& v) {
     const std::tuple<int, int, const char*, float> single[] = {
-        {501, 3, "Rctdy", v.rctdy},
-        {502, 3, "LiciRctdata", v.lici_rct},
-        {503, 3, "TotalRctdy", v.total_rctdy},
-        {506, 3, "fzzkdy", v.fzzkdy},
-        {507, 3, "fzzkdl", v.fzzkdl},
-        {501, 6, "bbdy(0)", v.bbdy[0]},
-        {502, 6, "bbipndy", v.bbipndy},
-        {503, 6, "bbisndy(0)", v.bbisndy[0]},
-        {504, 6, "bbisndl(0)", v.bbisndl[0]},
-        {505, 6, "bbisnuixwtime(0)", v.bbisnuixwtime[0]},
-        {506, 6, "bbisndlgltime(0)", v.bbisndlgltime[0]},
-        {501, 9, "czbbdyerci", v.czbbdyerci},
+        {501, 3, "Rctdy", v.dc_winding_volts},
+        {502, 3, "LiciRctdata", v.dc_amps},
+        {503, 3, "TotalRctdy", v.dc_total_volts},
+        {506, 3, "fzzkdy", v.burden_volts},
+        {507, 3, "fzzkdl", v.burden_amps},
+        {501, 6, "bbdy(0)", v.step_levels[0]},
+        {502, 6, "bbipndy", v.ratio_primary_volts},
+        {503, 6, "bbisndy(0)", v.step_secondary_volts[0]},
+        {504, 6, "bbisndl(0)", v.step_amps[0]},
+        {505, 6, "bbisnuixwtime(0)", v.step_phase_times_1[0]},
+        {506, 6, "bbisndlgltime(0)", v.step_phase_times_2[0]},
+        {501, 9, "czbbdyerci", v.ratio_secondary_volts},
     };
     for (const auto& [r, c, label, number] : single) {
         w.text(r, c, label);
@@ -210,21 +217,21 @@ void write_raw_data(Writer& w, const CtRawData& v) {
     for (int c = 0; c < 12; ++c) w.text(510, 3 + c, columns[c]);
     for (size_t k = 0; k < 10; ++k) {
         int r = 511 + static_cast<int>(k);
-        w.number(r, 3, v.bbdy[k + 1]);
-        w.number(r, 4, v.bbdyjsz[k + 1]);
-        w.number(r, 5, v.bbisndl[k + 1]);
-        w.number(r, 6, v.bbisnuixwtime[k + 1]);
-        w.number(r, 7, v.bbisndlgltime[k + 1]);
-        w.number(r, 12, v.bbisnccdl[k]);
-        w.number(r, 13, v.bbisnuixwcctime[k]);
-        w.number(r, 14, v.bbisndlglcctime[k]);
+        w.number(r, 3, v.step_levels[k + 1]);
+        w.number(r, 4, v.step_amplitudes[k + 1]);
+        w.number(r, 5, v.step_amps[k + 1]);
+        w.number(r, 6, v.step_phase_times_1[k + 1]);
+        w.number(r, 7, v.step_phase_times_2[k + 1]);
+        w.number(r, 12, v.regulation_amps[k]);
+        w.number(r, 13, v.regulation_phase_times_1[k]);
+        w.number(r, 14, v.regulation_phase_times_2[k]);
     }
     for (size_t k = 0; k < 6; ++k) {
         int r = 511 + static_cast<int>(k);
-        w.value(r, 8, v.jcbbdy[k]);
-        w.value(r, 9, v.jcbbxxdy[k]);
-        w.value(r, 10, v.jcbbisndl[k]);
-        w.value(r, 11, v.jcbbxxisndl[k]);
+        w.value(r, 8, v.rated_burden_emf[k]);
+        w.value(r, 9, v.lower_burden_emf[k]);
+        w.value(r, 10, v.rated_burden_amps[k]);
+        w.value(r, 11, v.lower_burden_amps[k]);
     }
 }
 

@@ -123,12 +123,22 @@ struct ErrorCurves {
 // step k; the regulation samples are one per regulated step. The evaluation's EMF/current
 // tables stay empty where it never filled them.
 struct CtRawData {
-    float rctdy = 0, lici_rct = 0, total_rctdy = 0;  // DC winding voltage, current, total voltage
-    float fzzkdy = 0, fzzkdl = 0;                    // the last burden reading: volts, amps
-    float czbbdyerci = 0, bbipndy = 0;               // ratio secondary and primary voltage
-    std::array<float, 11> bbdy{}, bbdyjsz{}, bbisndl{}, bbisnuixwtime{}, bbisndlgltime{};
-    std::array<float, 10> bbisndy{}, bbisnccdl{}, bbisnuixwcctime{}, bbisndlglcctime{};
-    std::array<sheets::CellValue, 7> jcbbdy, jcbbxxdy, jcbbisndl, jcbbxxisndl;
+    // The DC winding-resistance test: winding voltage, current and total voltage.
+    float dc_winding_volts = 0, dc_amps = 0, dc_total_volts = 0;
+    float burden_volts = 0, burden_amps = 0;  // the burden test's reading, none after a clearing
+    float ratio_secondary_volts = 0;          // the ratio secondary voltage, as received
+    float ratio_primary_volts = 0;            // primary voltage of the last ratio sample
+    // Per ratio sample: target level (EMF), amplitude sent, exciting current, the two phase
+    // times, and (from sample 0 on, ten of them) the secondary terminal voltage.
+    std::array<float, 11> step_levels{}, step_amplitudes{}, step_amps{}, step_phase_times_1{},
+        step_phase_times_2{};
+    std::array<float, 10> step_secondary_volts{};
+    // Per regulated step: current and the two phase times.
+    std::array<float, 10> regulation_amps{}, regulation_phase_times_1{}, regulation_phase_times_2{};
+    // The evaluation's step EMF and exciting current tables at the rated and the lower-limit
+    // burden.
+    std::array<sheets::CellValue, 7> rated_burden_emf, lower_burden_emf, rated_burden_amps,
+        lower_burden_amps;
 };
 
 struct CtReportValues {

@@ -19,19 +19,6 @@ constexpr int kLastStep = 20;
 constexpr int kFirstStep = 2;
 constexpr int kPageOneRows = 50;  // the page after report page 1 starts here
 constexpr const char* kDateFormat = "yyyy-m-d h:mm";
-constexpr const char* kNotBuilt = "\n报告文件已保存，报表未生成！";
-
-// Runs one stage; whatever it raises comes back as the build's error of that stage.
-template <class Stage>
-auto in_stage(CtWorkbookStage stage, Stage&& run) {
-    try {
-        return std::forward<Stage>(run)();
-    } catch (const vb::RuntimeError& error) {
-        throw CtWorkbookError(stage, error.number(), error.what());
-    } catch (const std::exception& error) {
-        throw CtWorkbookError(stage, 0, error.what());
-    }
-}
 
 bool is_transient_class(const std::string& ct_class) {
     return ct_class == "TPS" || ct_class == "TPX" || ct_class == "TPY" || ct_class == "TPZ";
@@ -97,25 +84,6 @@ void build_from_template(sheets::Workbook& book, const CtWorkbookJob& job,
 
 }  // namespace
 
-CtWorkbookError::CtWorkbookError(CtWorkbookStage stage, int number, const std::string& cause)
-    : std::runtime_error(cause), stage_(stage), number_(number) {}
-
-std::string ct_workbook_failure_message(const CtWorkbookError& error,
-                                        const std::string& template_path,
-                                        const std::string& workbook_path) {
-    switch (error.stage()) {
-        case CtWorkbookStage::OpenTemplate:
-            return "报告模板无法打开：" + template_path + kNotBuilt;
-        case CtWorkbookStage::Save:
-            return "无法写入报表文件：" + workbook_path + kNotBuilt;
-        case CtWorkbookStage::Build:
-            break;
-    }
-    std::string text = "报表生成出错";
-    if (error.number() != 0) text += "，错误码 " + std::to_string(error.number());
-    return text + "：" + error.what() + kNotBuilt;
-}
-
 std::string progress_caption(int step) {
     if (step == kLastStep) return "报告已完成";
     return "报告已完成" + std::to_string(step * 5) + "%";
@@ -126,10 +94,10 @@ void build_ct_workbook(const CtWorkbookJob& job, CtWorkbookProgress& progress) {
     progress.show(kFirstStep, "报告生成中...");
     progress.show(kFirstStep, progress_caption(kFirstStep));
 
-    const std::unique_ptr<sheets::Workbook> book = in_stage(
-        CtWorkbookStage::OpenTemplate, [&] { return sheets::open_xlsx(job.template_path); });
-    in_stage(CtWorkbookStage::Build, [&] { build_from_template(*book, job, progress); });
-    in_stage(CtWorkbookStage::Save, [&] { sheets::save_xlsx(*book, job.file_path); });
+    const std::unique_ptr<sheets::Workbook> book =
+        in_stage(WorkbookStage::OpenTemplate, [&] { return sheets::open_xlsx(job.template_path); });
+    in_stage(WorkbookStage::Build, [&] { build_from_template(*book, job, progress); });
+    in_stage(WorkbookStage::Save, [&] { sheets::save_xlsx(*book, job.file_path); });
     progress.show(kLastStep, progress_caption(kLastStep));
     progress.close();
 }

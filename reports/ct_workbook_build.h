@@ -12,6 +12,7 @@
 
 #include "reports/ct_data_sheet.h"
 #include "reports/ct_workbook_pages.h"
+#include "reports/workbook_failure.h"
 
 namespace reports {
 
@@ -36,32 +37,12 @@ struct CtWorkbookJob {
     CtWorkbookValues pages;
 };
 
-// A build that failed: where, and the run-time error behind it (its number, 0 for a failure
-// that is not a run-time error, and its text).
-enum class CtWorkbookStage { OpenTemplate, Build, Save };
-
-class CtWorkbookError : public std::runtime_error {
-  public:
-    CtWorkbookError(CtWorkbookStage stage, int number, const std::string& cause);
-    CtWorkbookStage stage() const { return stage_; }
-    int number() const { return number_; }
-
-  private:
-    CtWorkbookStage stage_;
-    int number_;
-};
-
-// What the operator is told about a failed build; the paths as the operator knows them.
-std::string ct_workbook_failure_message(const CtWorkbookError& error,
-                                        const std::string& template_path,
-                                        const std::string& workbook_path);
-
 // The caption of a progress step: "报告已完成" followed by the percentage (the bar's value
 // times 5) and "%"; at the last step (20) "报告已完成" alone.
 std::string progress_caption(int step);
 
 // Runs the whole build, from opening the progress window to closing it after the copy was
-// written. Any failure raises CtWorkbookError and leaves the window open: the caller closes
+// written. Any failure raises WorkbookError and leaves the window open: the caller closes
 // it.
 void build_ct_workbook(const CtWorkbookJob& job, CtWorkbookProgress& progress);
 

@@ -18,8 +18,6 @@ namespace app {
 
 namespace {
 
-constexpr const char* kTemplateName = "tmp.xlsx";
-
 // The workbook's reading of a result grid leaves its last cell current, as the operator then
 // sees it.
 void leave_last_cell_current(forms::Grid& grid) {
@@ -67,7 +65,7 @@ void Form1::report_excel(const std::string& day) {
     const std::string workbook =
         reports::day_folder(reports::kCtRoot, reports::kWorkbookFiles, day) + "\\" +
         reports::ct_workbook_file_name(Text55.Text(), report_state.ct_count);
-    job.template_path = (program_folder / kTemplateName).string();
+    job.template_path = (program_folder / reports::kTemplateFile).string();
     job.file_path = platform::host_path(workbook).string();
 
     reports::Form2Progress progress;
@@ -75,12 +73,7 @@ void Form1::report_excel(const std::string& day) {
         reports::build_ct_workbook(job, progress);
     } catch (const std::exception& error) {
         progress.close();
-        const auto* failure = dynamic_cast<const reports::CtWorkbookError*>(&error);
-        warn(reports::ct_workbook_failure_message(
-            failure != nullptr
-                ? *failure
-                : reports::CtWorkbookError(reports::CtWorkbookStage::Build, 0, error.what()),
-            kTemplateName, workbook));
+        warn(reports::workbook_failure_message(error, reports::kTemplateFile, workbook));
         return;
     }
     platform::runtime().open_document(workbook);

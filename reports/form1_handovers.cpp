@@ -13,6 +13,7 @@
 #include "reports/form2.h"
 #include "reports/pages/pt_workbook.h"
 #include "reports/report_names.h"
+#include "reports/workbook_failure.h"
 
 namespace app {
 
@@ -27,11 +28,11 @@ void Form1::pt_excel(const std::string& day) {
 
     reports::Form2Progress progress;
     try {
-        reports::build_pt_workbook(values, (program_folder / "tmp.xlsx").string(),
+        reports::build_pt_workbook(values, (program_folder / reports::kTemplateFile).string(),
                                    platform::host_path(workbook).string(), progress);
     } catch (const std::exception& error) {
         progress.close();
-        warn(std::string("PT报表生成出错：") + error.what() + "\n报告文件已保存，报表未生成！");
+        warn(reports::workbook_failure_message(error, reports::kTemplateFile, workbook));
         return;
     }
     platform::runtime().open_document(workbook);

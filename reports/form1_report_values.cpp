@@ -114,33 +114,33 @@ reports::CtRawData raw_data(const Form1& f) {
     const eval::RatioStageData& stage = link.ratio.data;
     const eval::RatioResults& ratio = f.ct_results.ratio;
     reports::CtRawData raw;
-    raw.rctdy = link.dc.winding_volts;
-    raw.lici_rct = link.dc.dc_current;
-    raw.total_rctdy = link.dc.total_volts;
+    raw.dc_winding_volts = link.dc.winding_volts;
+    raw.dc_amps = link.dc.dc_current;
+    raw.dc_total_volts = link.dc.total_volts;
     // The burden test's stop clears its values on the link; the report shows what was measured.
-    raw.fzzkdy = link.burden_measured.volts;
-    raw.fzzkdl = link.burden_measured.amps;
-    raw.czbbdyerci = link.volt.czbbdyerci;
-    raw.bbipndy = stage.bbipndy;
-    raw.bbdy = stage.bbdy;
-    raw.bbdyjsz = stage.bbdyjsz;
-    raw.bbisndl = stage.bbisndl;
-    raw.bbisnuixwtime = stage.bbisnuixwtime;
-    raw.bbisndlgltime = stage.bbisndlgltime;
-    raw.bbisndy = stage.bbisndy;
-    raw.bbisnccdl = link.ratio.bbisnccdl;
-    raw.bbisnuixwcctime = link.ratio.bbisnuixwcctime;
-    raw.bbisndlglcctime = link.ratio.bbisndlglcctime;
+    raw.burden_volts = link.burden_measured.volts;
+    raw.burden_amps = link.burden_measured.amps;
+    raw.ratio_secondary_volts = link.volt.czbbdyerci;
+    raw.ratio_primary_volts = stage.bbipndy;
+    raw.step_levels = stage.bbdy;
+    raw.step_amplitudes = stage.bbdyjsz;
+    raw.step_amps = stage.bbisndl;
+    raw.step_phase_times_1 = stage.bbisnuixwtime;
+    raw.step_phase_times_2 = stage.bbisndlgltime;
+    raw.step_secondary_volts = stage.bbisndy;
+    raw.regulation_amps = link.ratio.bbisnccdl;
+    raw.regulation_phase_times_1 = link.ratio.bbisnuixwcctime;
+    raw.regulation_phase_times_2 = link.ratio.bbisndlglcctime;
     // Before the first evaluation the tables hold nothing; each evaluation fills the origin and
     // the five rated-burden steps, and the lower-limit steps when the test measured them.
     const bool evaluated = ratio.emf_table_count > 0;
     const bool lower_burden = ratio.emf_table_count > kStepsPerBurden;
     const int rated_last = evaluated ? kStepsPerBurden : -1;
     const int lower_last = !evaluated ? -1 : lower_burden ? kStepsPerBurden : 0;
-    raw.jcbbdy = emf_table(ratio.jcbbdy, rated_last);
-    raw.jcbbisndl = emf_table(ratio.jcbbisndl, rated_last);
-    raw.jcbbxxdy = emf_table(ratio.jcbbxxdy, lower_last);
-    raw.jcbbxxisndl = emf_table(ratio.jcbbxxisndl, lower_last);
+    raw.rated_burden_emf = emf_table(ratio.jcbbdy, rated_last);
+    raw.rated_burden_amps = emf_table(ratio.jcbbisndl, rated_last);
+    raw.lower_burden_emf = emf_table(ratio.jcbbxxdy, lower_last);
+    raw.lower_burden_amps = emf_table(ratio.jcbbxxisndl, lower_last);
     return raw;
 }
 

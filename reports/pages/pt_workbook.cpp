@@ -121,13 +121,16 @@ void build_pt_report_sheet(const PtReportValues& v, sheets::Workbook& book) {
 
 void write_pt_workbook(const PtReportValues& v, const std::string& template_path,
                        const std::string& path, const std::function<void()>& template_opened) {
-    const std::unique_ptr<sheets::Workbook> book = sheets::open_xlsx(template_path);
+    const std::unique_ptr<sheets::Workbook> book =
+        in_stage(WorkbookStage::OpenTemplate, [&] { return sheets::open_xlsx(template_path); });
     if (template_opened) template_opened();
-    sheets::Worksheet& data = book->sheet(kDataSheet);
-    data.activate();
-    fill_pt_data_sheet(v, data);
-    build_pt_report_sheet(v, *book);
-    sheets::save_xlsx(*book, path);
+    in_stage(WorkbookStage::Build, [&] {
+        sheets::Worksheet& data = book->sheet(kDataSheet);
+        data.activate();
+        fill_pt_data_sheet(v, data);
+        build_pt_report_sheet(v, *book);
+    });
+    in_stage(WorkbookStage::Save, [&] { sheets::save_xlsx(*book, path); });
 }
 
 void build_pt_workbook(const PtReportValues& v, const std::string& template_path,

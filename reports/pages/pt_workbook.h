@@ -20,8 +20,8 @@ void fill_pt_data_sheet(const PtReportValues& v, sheets::Worksheet& data);
 void build_pt_report_sheet(const PtReportValues& v, sheets::Workbook& book);
 
 // The whole build: opens the template, fills and assembles it and saves the copy at `path`.
-// `template_opened` runs once the template is open. Any failure throws and leaves nothing
-// written (the half-built workbook is dropped unsaved).
+// `template_opened` runs once the template is open. Any failure raises WorkbookError of its
+// stage and leaves nothing written (the half-built workbook is dropped unsaved).
 void write_pt_workbook(const PtReportValues& v, const std::string& template_path,
                        const std::string& path, const std::function<void()>& template_opened = {});
 

@@ -13,6 +13,7 @@
 
 #include "app/constant_tables.h"
 #include "eval/class_limits.h"
+#include "eval/nameplate_candidates.h"
 #include "eval/ratio_marks.h"
 #include "settings/entry_lists.h"
 #include "tests/support/program/program_harness.h"
@@ -24,6 +25,7 @@ using StartupTest = test_support::ProgramHarness;
 namespace {
 
 namespace t = app::tables;
+namespace candidates = eval::candidates;
 
 // Every value of every table, as the standards give them: a typo that keeps a list's order and
 // length passes the other checks, not this one.
@@ -38,15 +40,15 @@ TEST(ConstantTables, WorkedValues) {
                                                            20, 24, 25, 30, 32,   35, 36, 40,
                                                            48, 50, 60, 72, 75,   80, 100}},
         {"va_candidates_long",
-         t::va_candidates_long,
+         candidates::va_long,
          {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30, 45, 50, 60}},
         {"va_candidates_short",
-         t::va_candidates_short,
+         candidates::va_short,
          {1, 2, 2.5, 5, 7.5, 10, 12.5, 15, 17.5, 20, 22.5, 30}},
-        {"ansi_relay_va", t::ansi_relay_va, {25, 50, 100, 200}},
-        {"ansi_meter_va", t::ansi_meter_va, {2.5, 5, 12.5, 22.5}},
-        {"alf_candidates", t::alf_candidates, {5, 10, 15, 20, 30}},
-        {"fs_candidates", t::fs_candidates, {1, 1.5, 2, 5, 10, 15, 20, 30}},
+        {"ansi_relay_va", candidates::ansi_relay_va, {25, 50, 100, 200}},
+        {"ansi_meter_va", candidates::ansi_meter_va, {2.5, 5, 12.5, 22.5}},
+        {"alf_candidates", candidates::alf, {5, 10, 15, 20, 30}},
+        {"fs_candidates", candidates::fs, {1, 1.5, 2, 5, 10, 15, 20, 30}},
         // Class limits from 120 % of rated current down to 5 % (1 % for the S classes).
         {"ratio 0.1", limits::ratio_01, {0.1, 0.1, 0.2, 0.4}},
         {"ratio 0.2", limits::ratio_02, {0.2, 0.2, 0.35, 0.75}},
@@ -89,12 +91,12 @@ TEST(ConstantTables, EachListHasItsLengthAndOrder) {
         std::size_t size;
     } rising[] = {
         {"std_primary_currents", t::std_primary_currents, 23},
-        {"va_candidates_long", t::va_candidates_long, 15},
-        {"va_candidates_short", t::va_candidates_short, 12},
-        {"ansi_relay_va", t::ansi_relay_va, 4},
-        {"ansi_meter_va", t::ansi_meter_va, 4},
-        {"alf_candidates", t::alf_candidates, 5},
-        {"fs_candidates", t::fs_candidates, 8},
+        {"va_candidates_long", candidates::va_long, 15},
+        {"va_candidates_short", candidates::va_short, 12},
+        {"ansi_relay_va", candidates::ansi_relay_va, 4},
+        {"ansi_meter_va", candidates::ansi_meter_va, 4},
+        {"alf_candidates", candidates::alf, 5},
+        {"fs_candidates", candidates::fs, 8},
     };
     for (const auto& list : rising) {
         EXPECT_EQ(list.values.size(), list.size) << list.name;
@@ -102,8 +104,7 @@ TEST(ConstantTables, EachListHasItsLengthAndOrder) {
                   list.values.end())
             << list.name;
     }
-    EXPECT_TRUE(
-        std::ranges::equal(t::va_candidates_short, std::span(t::va_candidates_long).first(12)));
+    EXPECT_TRUE(std::ranges::equal(candidates::va_short, std::span(candidates::va_long).first(12)));
 
     for (const eval::ClassLimits& limits : eval::kMeteringClasses) {
         for (const std::span<const double> list : {limits.ratio, limits.phase}) {

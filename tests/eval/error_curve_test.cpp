@@ -206,7 +206,6 @@ TEST(ErrorCurve, CurvesThatCannotBeComputedGiveNoCurve) {
              c.irms[1] = 1.0F;
              c.irms[0] = 0.5F;
          }},
-        {"equal currents", [](TestCurve& c, ErrorCurveInput&) { c.irms[4] = c.irms[3]; }},
         // Growth by 1.5 in current and 1e5 in voltage from 10 A and 1e30 V: the second grown
         // voltage leaves the single range, though the interpolation would not read it.
         {"grown voltage beyond the single range",

@@ -19,8 +19,9 @@ class EvaluationFormTest : public test_support::ProgramHarness {
         return *form;
     }
 
-    // A curve as the end of an excitation run leaves it: points, last index, inductances.
-    void inject(const ModelCurve& c, double rct = 2.0) {
+    // A curve as the end of an excitation run leaves it: points, last index, inductances, and
+    // the frequency the run drove the CT at.
+    void inject(const ModelCurve& c, double rct = 2.0, float run_hz = 50) {
         app::Form1& f = window();
         f.exc_urms = c.urms;
         f.exc_irms = c.irms;
@@ -30,6 +31,7 @@ class EvaluationFormTest : public test_support::ProgramHarness {
         f.uin = static_cast<std::int16_t>(c.uin);
         f.uin_single = static_cast<float>(c.uin);
         f.ct_results.rct_measured = rct;
+        f.link_state.excitation_freq = run_hz;
     }
 
     // The excitation stop's call: curve ready, plot first.
@@ -49,6 +51,16 @@ class EvaluationFormTest : public test_support::ProgramHarness {
     void set_standard(const std::string& standard) {
         choose(window().Combo9, standard);
         window().ct_params[app::ct::standard] = standard;
+    }
+
+    // A 10 VA, 1 A nameplate read at 75 degC: what Ts and the transient factors need.
+    void rate_10va_1a_at_75() {
+        app::Form1& f = window();
+        f.Combo1.set_Text("10");
+        f.ct_params[app::ct::rated_va] = "10";
+        choose(f.Combo7, "1");
+        f.ct_params[app::ct::rated_isn] = "1";
+        f.ct_params[app::ct::ct_temperature] = "75";
     }
 
     std::string mark(int i) { return window().TextBox73[i].Text(); }

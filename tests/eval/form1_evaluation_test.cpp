@@ -187,6 +187,23 @@ TEST_F(EvaluationFormTest, QuestionMarkNameplateCompleted) {
     }
 }
 
+// A "?" burden with an accuracy limit box that holds no positive number: no estimate, the
+// burden stays "?" until the last resort gives it 2.5 VA at a power factor of 1.0.
+TEST_F(EvaluationFormTest, EmptyAccuracyLimitLeavesTheBurdenToTheLastResort) {
+    for (const char* box : {"", "0", "x"}) {
+        form.reset();
+        inject(p_curve(), 2.0);
+        choose_class("P");
+        app::Form1& f = window();
+        choose(f.Combo1, "?");
+        f.Combo5.set_Text(box);
+        evaluate_after_run();
+        EXPECT_EQ(f.Combo1.Text(), "2.5") << '"' << box << '"';
+        EXPECT_EQ(f.ct_params[app::ct::rated_va], "2.5") << '"' << box << '"';
+        EXPECT_EQ(f.Combo4.Text(), "1.0") << '"' << box << '"';
+    }
+}
+
 // "按Ktd": the rated Ktd serves Eal and Kssc, Text7 keeps its text, and mark 9 judges it. Eal
 // and the peak error belong to the other transient classes: a TPZ gets the Kssc alone, and its
 // Eal and peak-error boxes stay empty.
@@ -205,11 +222,7 @@ TEST_F(EvaluationFormTest, RatedKtdServesEalKsscAndItsMark) {
         f.Text68.set_Text("10");
         f.Combo12.set_Text("2");
         f.ct_params[app::ct::rated_kssc] = "2";
-        f.Combo1.set_Text("10");
-        f.ct_params[app::ct::rated_va] = "10";
-        choose(f.Combo7, "1");
-        f.ct_params[app::ct::rated_isn] = "1";
-        f.ct_params[app::ct::ct_temperature] = "75";
+        rate_10va_1a_at_75();
         evaluate_after_run();
         // Eal = In (S / In^2 + Rct75) Ktd Kssc = 1 * (10 + 5) * 10 * 2.
         EXPECT_EQ(f.Text65.Text(), k.eal) << k.cls;
@@ -220,6 +233,29 @@ TEST_F(EvaluationFormTest, RatedKtdServesEalKsscAndItsMark) {
         EXPECT_FALSE(mark(9).empty()) << k.cls;
         EXPECT_NE(mark(9), "n/a") << k.cls;
     }
+}
+
+// The transient factor's angular frequency is that of the run that measured the curve, not
+// the rated frequency box as it stands at the evaluation: for a TPZ under 60044-6,
+// Ktd - 1 = omega Tp (Tp / Ts)^(Tp / (Ts - Tp)) grows with the run's frequency alone.
+TEST_F(EvaluationFormTest, TransientFactorTakesTheFrequencyOfTheRun) {
+    const auto ktd_after_run_at = [this](float run_hz) {
+        form.reset();
+        inject(ModelCt{900, 80, 30, 0.05, 50}.curve(), 5.0, run_hz);
+        app::Form1& f = window();
+        set_standard("60044-6");
+        choose_class("TPZ");
+        choose(f.Combo8, "50Hz");
+        f.Combo11.set_Text("40");
+        rate_10va_1a_at_75();
+        evaluate_after_run();
+        EXPECT_NE(f.Text7.Text(), " ") << run_hz;
+        return vb::Val(f.Text7.Text());
+    };
+    const double at_50 = ktd_after_run_at(50);
+    const double at_60 = ktd_after_run_at(60);
+    ASSERT_GT(at_50, 2);
+    EXPECT_NEAR((at_60 - 1) / (at_50 - 1), 1.2, 1e-3) << at_50 << " " << at_60;
 }
 
 TEST_F(EvaluationFormTest, ClearingAllTestData) {

@@ -169,7 +169,6 @@ TEST(KneePoint, CurvesTheScanCannotReadHaveNoKnee) {
     const Case cases[] = {
         {"lowest voltage 0", [](TestCurve& c) { c.urms[c.uin] = 0; }},
         {"negative lowest voltage", [](TestCurve& c) { c.urms[c.uin] = -5; }},
-        {"equal voltages", [](TestCurve& c) { c.urms[10] = c.urms[11]; }},
         {"not a number",
          [nan](TestCurve& c) {
              c.irms[5] = nan;
@@ -207,6 +206,37 @@ TEST(KneePoint, UnreadableStepsArePassedOverAndTheKneeKept) {
     // A flat start has equal currents: no slope there, the rising end still gives a knee.
     const TestCurve flat = TestCurve::ascending({10, 20, 30, 40, 50}, {1, 1, 1, 1, 2});
     EXPECT_TRUE(uig(flat.view(), "ANSI45").exists());
+}
+
+// One point repeated (the source clipping at the top, a reading taken twice lower down): the
+// interpolation cannot read two points at one voltage, so the scan reads the curve with the
+// repeat left out. The knee is that of the same curve without the repeat, under every rule.
+TEST(KneePoint, ARepeatedVoltageKeepsTheKneeOfTheCurveWithoutIt) {
+    const auto amps = power_law_segments({187}, {1, 8});
+    std::vector<double> volts, rms;
+    for (int i = 0; i < 34; ++i) {
+        volts.push_back(10 * std::pow(100.0, i / 33.0));
+        rms.push_back(amps(volts.back()));
+    }
+    const TestCurve clean = TestCurve::ascending(volts, rms);
+    EXPECT_NEAR(uig(clean.view(), "GB20840.2").ug, 180, 0.5);
+    const struct {
+        const char* where;
+        std::size_t point;  // the point repeated, lowest first
+    } repeats[] = {{"top", 33}, {"middle", 17}, {"bottom", 0}};
+    for (const auto& r : repeats) {
+        std::vector<double> v = volts, a = rms;
+        v.insert(v.begin() + static_cast<std::ptrdiff_t>(r.point), volts[r.point]);
+        a.insert(a.begin() + static_cast<std::ptrdiff_t>(r.point), rms[r.point]);
+        const TestCurve repeated = TestCurve::ascending(v, a);
+        for (const char* standard : {"GB20840.2", "ANSI30", "ANSI45", "60044-6"}) {
+            const KneePoint expected = uig(clean.view(), standard);
+            const KneePoint found = uig(repeated.view(), standard);
+            ASSERT_TRUE(expected.exists()) << standard;
+            EXPECT_EQ(found.ug, expected.ug) << r.where << ", " << standard;
+            EXPECT_EQ(found.ig, expected.ig) << r.where << ", " << standard;
+        }
+    }
 }
 
 // Voltage over current with a log-log slope of 0.54 everywhere: within 45 degrees (1) and

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 TEST(NameplateCompletion, ClassFromKneeOrHighestVoltageAndResistance) {
@@ -65,6 +67,33 @@ TEST(NameplateCompletion, BurdenEstimatePickedFromTheCandidates) {
                                                                 .knee_voltage = k.knee,
                                                                 .isn = k.isn});
         EXPECT_EQ(b.value_or(-1), k.expected) << k.cls << " " << k.standard << " " << k.knee;
+    }
+}
+
+// The accuracy limit box divides the estimate: a box that holds no positive number gives no
+// estimate at all (it once divided by 0 and took the largest burden on offer), one that begins
+// with a positive number gives the estimate of that number.
+TEST(NameplateCompletion, NoBurdenEstimateWithoutAPositiveAccuracyLimit) {
+    const struct {
+        const char* box;
+        double p_expected;  // P, 60044-1, X = 1.3 * 100 V * 1 A / limit; -1: nothing
+        double m_expected;  // M of class 0.5, the same X
+    } cases[] = {
+        {"", -1, -1},          {"0", -1, -1},      {"0.0", -1, -1},   {" ", -1, -1},
+        {"abc", -1, -1},       {"-5", -1, -1},     {".", -1, -1},     {"20", 5, 5},
+        {"10abc", 12.5, 12.5}, {" 5", 22.5, 22.5}, {"?", 12.5, 22.5},
+    };
+    for (const auto& k : cases) {
+        for (const auto& [cls, accuracy, expected] :
+             {std::tuple{"P", "5P", k.p_expected}, std::tuple{"M", "0.5", k.m_expected}}) {
+            const std::optional<double> b = eval::estimated_burden({.ct_class = cls,
+                                                                    .standard = "60044-1",
+                                                                    .accuracy = accuracy,
+                                                                    .limit = k.box,
+                                                                    .knee_voltage = 100,
+                                                                    .isn = 1});
+            EXPECT_EQ(b.value_or(-1), expected) << cls << " \"" << k.box << "\"";
+        }
     }
 }
 

@@ -90,4 +90,39 @@ TEST(FileDialogs, ChoosersSpeakChineseAndOpenWhereTheyAreStarted) {
     }
 }
 
+// A viewer whose own report folder does not exist yet opens in the nearest folder above it
+// that does (its report root), not in the folder a chooser visited last: after the CT viewer in
+// "CT报告/Excel_Files", the PT viewer of a set that saved no PT workbook opens in "PT报告".
+TEST(FileDialogs, AMissingFolderOpensItsNearestExistingParent) {
+    gui_test::ensure_application();
+    test_support::TempFolder folder;
+    const std::filesystem::path ct_books = folder.path() / "CT报告" / "Excel_Files";
+    const std::filesystem::path pt_root = folder.path() / "PT报告";
+    std::filesystem::create_directories(ct_books);
+    std::filesystem::create_directories(pt_root);
+    const struct {
+        QString start;
+        QString opens_in;
+    } viewers[] = {
+        {QString::fromStdString(ct_books.string()), QString::fromStdString(ct_books.string())},
+        {QString::fromStdString((pt_root / "Excel_Files").string()) + "/",
+         QString::fromStdString(pt_root.string())},
+        {QString::fromStdString((pt_root / "Excel_Files" / "2024-05-06").string()),
+         QString::fromStdString(pt_root.string())},
+    };
+    for (const auto& v : viewers) {
+        SCOPED_TRACE(v.start.toStdString());
+        QString opened;
+        gui_test::when_modal_opens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog != nullptr) opened = QDir(dialog->directory()).canonicalPath();
+            modal->close();
+        });
+        EXPECT_EQ(gui::ask_open_file(nullptr, QStringLiteral("请选择需要查看的  PT报告"), v.start,
+                                     QStringLiteral("*.xlsx (*.xlsx)")),
+                  QString());
+        EXPECT_EQ(opened, QDir(v.opens_in).canonicalPath());
+    }
+}
+
 }  // namespace

@@ -135,16 +135,30 @@ TEST_F(PtWorkbook, WritesTheFileAndLeavesTheTemplateAsItWas) {
     EXPECT_EQ(std::filesystem::last_write_time(report_pages_test::template_path()), before);
 }
 
-TEST_F(PtWorkbook, AFailedBuildWritesNothing) {
+// A failure names its stage, as the CT build's does: the template that cannot be opened, the
+// build (with its run-time error), the copy that cannot be written.
+TEST_F(PtWorkbook, AFailedBuildWritesNothingAndNamesItsStage) {
     const std::string path = (folder / "PT__N_3.xlsx").string();
-    EXPECT_THROW(write_pt_workbook(v, (folder / "missing.xlsx").string(), path), sheets::Error);
+    const auto stage_of = [&](const std::string& template_path, const std::string& to,
+                              int& number) -> std::optional<WorkbookStage> {
+        try {
+            write_pt_workbook(v, template_path, to);
+        } catch (const WorkbookError& e) {
+            number = e.number();
+            return e.stage();
+        }
+        return std::nullopt;
+    };
+    int number = -1;
+    EXPECT_EQ(stage_of((folder / "missing.xlsx").string(), path, number),
+              WorkbookStage::OpenTemplate);
+    std::filesystem::create_directories(folder / "taken.xlsx");  // a folder where the copy goes
+    EXPECT_EQ(
+        stage_of(report_pages_test::template_path(), (folder / "taken.xlsx").string(), number),
+        WorkbookStage::Save);
     v.excitation.uin = 35;  // beyond the excitation arrays
-    try {
-        write_pt_workbook(v, report_pages_test::template_path(), path);
-        ADD_FAILURE() << "no error";
-    } catch (const vb::RuntimeError& e) {
-        EXPECT_EQ(e.number(), vb::kSubscriptOutOfRange);
-    }
+    EXPECT_EQ(stage_of(report_pages_test::template_path(), path, number), WorkbookStage::Build);
+    EXPECT_EQ(number, vb::kSubscriptOutOfRange);
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 

@@ -2,10 +2,14 @@
 
 #include "reports/pages/report_page1.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "reports/ct_workbook_build.h"
 #include "reports/pages/error_pages.h"
 #include "sheets/palette.h"
 #include "tests/report_pages/page_fixture.h"
@@ -219,6 +223,56 @@ TEST_F(ReportPage1, TheTransientResultsShowTheMeasuredKssc) {
     EXPECT_EQ(kssc, (std::vector<std::string>{"10", "5.655"}));
     EXPECT_EQ(report.row_height(1), book->sheet("Sheet2").row_height(300));
     EXPECT_GT(report.row_height(1), report.default_row_height());
+}
+
+// A transient CT's page shows only what its class fills: the accuracy class and the ALF/FS
+// lists are never refilled for TPY and TPZ, nor the Ktd method under 60044-6, so the texts an
+// earlier class left there (5P, 10, an extension of 120 %) show blank; under 61869-2 the
+// method shows. Read on the built workbook as written.
+TEST_F(TemplateBook, TheTransientPagesShowOnlyWhatTheClassFills) {
+    const struct {
+        const char* ct_class;
+        const char* standard;
+        std::vector<std::string> method, accuracy, limit;  // every field of the label, in order
+    } cases[] = {
+        {"TPY", "60044-6", {""}, {""}, {""}},       {"TPZ", "60044-6", {}, {""}, {""}},
+        {"TPY", "61869-2", {"按循环"}, {""}, {""}}, {"TPZ", "61869-2", {}, {""}, {""}},
+        {"P", "61869-2", {}, {"5P", "5P"}, {"10"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.ct_class) + " " + k.standard);
+        const std::string path =
+            (folder / (std::string(k.ct_class) + k.standard + ".xlsx")).string();
+        CtWorkbookJob job = report_samples::ct_job(report_pages_test::template_path(), path,
+                                                   k.ct_class, k.ct_class, "C-O");
+        job.data.settings.standard = job.pages.standard = k.standard;
+        job.data.settings.accuracy = "5P";
+        job.data.settings.alf_fs = "10";
+        job.data.settings.extension = std::string(k.standard) == "61869-2" ? "按循环" : "120";
+        report_samples::NoWindow window;
+        build_ct_workbook(job, window);
+        // ZEM_WORKBOOK_COPIES names a folder to keep a copy of each workbook, to look at.
+        if (const char* keep = std::getenv("ZEM_WORKBOOK_COPIES")) {
+            std::filesystem::copy_file(
+                path, std::filesystem::path(keep) / std::filesystem::path(path).filename(),
+                std::filesystem::copy_options::overwrite_existing);
+        }
+        const auto written = sheets::open_xlsx(path);
+        sheets::Worksheet& page = written->sheet("Report");
+        sheets::Worksheet& values = written->sheet("Sheet1");
+        std::map<std::string, std::vector<std::string>> shown;
+        for (const auto& [row, cells] : page.rows()) {
+            for (const auto& [col, cell] : cells) {
+                const std::string label = sheets::value_text(cell.value);
+                if (label == "Ktd计算:" || label == "准确级:" || label == "ALF/FS:") {
+                    shown[label].push_back(shown_on_page(page, values, row, col + 6));
+                }
+            }
+        }
+        EXPECT_EQ(shown["Ktd计算:"], k.method);
+        EXPECT_EQ(shown["准确级:"], k.accuracy);
+        EXPECT_EQ(shown["ALF/FS:"], k.limit);
+    }
 }
 
 }  // namespace

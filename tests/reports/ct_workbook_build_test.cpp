@@ -131,19 +131,19 @@ TEST_F(CtWorkbookBuild, AFailureAtAnyStageLeavesNoFileAndTheWindowToTheCaller) {
         std::string template_path;
         std::string file_path;
         int uin;
-        reports::CtWorkbookStage stage;
+        reports::WorkbookStage stage;
         int number;
     } cases[] = {
         {"missing template", (templates / "tmp.xlsx").string(), job.file_path, 0,
-         reports::CtWorkbookStage::OpenTemplate, 1004},
+         reports::WorkbookStage::OpenTemplate, 1004},
         {"damaged template", (templates / "damaged.xlsx").string(), job.file_path, 0,
-         reports::CtWorkbookStage::OpenTemplate, 1004},
+         reports::WorkbookStage::OpenTemplate, 1004},
         {"template without its report sheet", (templates / "partial.xlsx").string(), job.file_path,
-         0, reports::CtWorkbookStage::Build, 1004},
+         0, reports::WorkbookStage::Build, 1004},
         {"curve index beyond the curve", job.template_path, job.file_path, 35,
-         reports::CtWorkbookStage::Build, 9},
+         reports::WorkbookStage::Build, 9},
         {"day folder missing", job.template_path, (folder / "2024-05-07" / "CT_.xlsx").string(), 0,
-         reports::CtWorkbookStage::Save, 1004},
+         reports::WorkbookStage::Save, 1004},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -155,7 +155,7 @@ TEST_F(CtWorkbookBuild, AFailureAtAnyStageLeavesNoFileAndTheWindowToTheCaller) {
         try {
             reports::build_ct_workbook(failing, shown);
             ADD_FAILURE() << "no failure";
-        } catch (const reports::CtWorkbookError& error) {
+        } catch (const reports::WorkbookError& error) {
             EXPECT_EQ(error.stage(), c.stage);
             EXPECT_EQ(error.number(), c.number);
         }
@@ -166,23 +166,23 @@ TEST_F(CtWorkbookBuild, AFailureAtAnyStageLeavesNoFileAndTheWindowToTheCaller) {
 }
 
 TEST(CtWorkbookFailure, TheOperatorLearnsWhatFailedAndThatTheReportFileIsKept) {
-    using reports::CtWorkbookError;
-    using reports::CtWorkbookStage;
+    using reports::WorkbookError;
+    using reports::WorkbookStage;
     const struct {
-        CtWorkbookError error;
+        WorkbookError error;
         const char* message;
     } cases[] = {
-        {CtWorkbookError(CtWorkbookStage::OpenTemplate, 1004, "cannot read"),
+        {WorkbookError(WorkbookStage::OpenTemplate, 1004, "cannot read"),
          "报告模板无法打开：tmp.xlsx\n报告文件已保存，报表未生成！"},
-        {CtWorkbookError(CtWorkbookStage::Save, 1004, "cannot write"),
+        {WorkbookError(WorkbookStage::Save, 1004, "cannot write"),
          "无法写入报表文件：D:\\CT报告\\a.xlsx\n报告文件已保存，报表未生成！"},
-        {CtWorkbookError(CtWorkbookStage::Build, 9, "subscript"),
+        {WorkbookError(WorkbookStage::Build, 9, "subscript"),
          "报表生成出错，错误码 9：subscript\n报告文件已保存，报表未生成！"},
-        {CtWorkbookError(CtWorkbookStage::Build, 0, "out of memory"),
+        {WorkbookError(WorkbookStage::Build, 0, "out of memory"),
          "报表生成出错：out of memory\n报告文件已保存，报表未生成！"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(reports::ct_workbook_failure_message(c.error, "tmp.xlsx", "D:\\CT报告\\a.xlsx"),
+        EXPECT_EQ(reports::workbook_failure_message(c.error, "tmp.xlsx", "D:\\CT报告\\a.xlsx"),
                   c.message);
     }
 }

@@ -4,6 +4,7 @@
 // boards sent.
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -103,12 +104,13 @@ class MeasuredValuesTest : public ReportFormTest {
         rt.advance(1000);
     }
 
-    std::unique_ptr<sheets::Workbook> saved_ct_workbook(app::Form1& f) {
+    // The first save of the day under the report name "run"; a later save takes the next name.
+    std::unique_ptr<sheets::Workbook> saved_ct_workbook(app::Form1& f,
+                                                        const char* file = "CT_run_.xlsx") {
         f.SSTab1.set_Tab(6);
         f.Text55.set_Text("run");
         EXPECT_TRUE(f.Command22.user_click());
-        return sheets::open_xlsx(
-            (ct_root() / "Excel_Files" / "2024-05-06" / "CT_run_.xlsx").string());
+        return sheets::open_xlsx((ct_root() / "Excel_Files" / "2024-05-06" / file).string());
     }
 
     void TearDown() override {
@@ -220,6 +222,60 @@ TEST_F(MeasuredValuesTest, TheDataSheetsRawBlockHoldsWhatTheBoardsSent) {
             << "J" << 511 + k;
         number(data, 511 + k, 8);
     }
+}
+
+bool blank(const std::string& text) {
+    return text.find_first_not_of(' ') == std::string::npos;
+}
+
+// The burden reading kept for the report goes where the burden's results go: the clearing of
+// the test data ("清除现有试验数据") takes it, and so does the start of the next burden test, so
+// that a report never carries an earlier transformer's burden. Real runs against the simulated
+// set (0.4 ohm at 5 A: 2 V), each saved once before and once after.
+class BurdenReadingTest : public MeasuredValuesTest {
+  protected:
+    void burden_saved_then(const std::function<void(app::Form1&)>& after_the_test) {
+        app::Form1& f = start_on(ct_on_burden());
+        run_burden_test(f);
+        const float volts = sent.last(VOLT_MARK_LOAD_VOLTAGE);
+        const float amps = sent.last(CUR_MARK_BURDEN_CURRENT);
+        ASSERT_NEAR(volts, 2.0F, 0.01F);
+        ASSERT_NEAR(amps, 5.0F, 0.01F);
+        const auto measured = saved_ct_workbook(f);
+        ASSERT_TRUE(measured);
+        EXPECT_EQ(number(measured->sheet("Sheet1"), 506, 4), volts);
+        EXPECT_EQ(number(measured->sheet("Sheet1"), 507, 4), amps);
+
+        after_the_test(f);
+        const auto book = saved_ct_workbook(f, "CT_run_1.xlsx");
+        ASSERT_TRUE(book);
+        sheets::Worksheet& data = book->sheet("Sheet1");
+        EXPECT_TRUE(blank(data.range("C40").text())) << data.range("C40").text();
+        EXPECT_TRUE(blank(data.range("G40").text())) << data.range("G40").text();
+        EXPECT_EQ(number(data, 506, 4), 0.0F);
+        EXPECT_EQ(number(data, 507, 4), 0.0F);
+    }
+};
+
+TEST_F(BurdenReadingTest, ClearingTheTestDataTakesItFromTheReport) {
+    burden_saved_then([](app::Form1& f) {
+        f.SSTab1.set_Tab(0);
+        ASSERT_TRUE(f.Command6.user_click());
+    });
+}
+
+TEST_F(BurdenReadingTest, TheNextBurdenTestsStartTakesItFromTheReport) {
+    burden_saved_then([this](app::Form1& f) {
+        f.SSTab1.set_Tab(3);
+        f.Frame18.user_mouse_move(0, 0, 10, 10);
+        ASSERT_TRUE(f.Command17.user_click());
+        // Stopped once the boards acknowledged the start, before the reading comes.
+        for (int waited = 0; f.burden_running == 0 && waited < 2000; waited += 10) rt.advance(10);
+        ASSERT_EQ(f.burden_running, 1);
+        ASSERT_TRUE(f.Command18.user_click());
+        rt.advance(2000);
+        ASSERT_EQ(f.burden_running, 0);
+    });
 }
 
 TEST_F(MeasuredValuesTest, ThePtWindingResistanceReachesTheFileAndTheWorkbook) {

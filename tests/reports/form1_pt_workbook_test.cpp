@@ -47,9 +47,25 @@ TEST_F(PtWorkbookSaveTest, ATemplateThatCannotBeUsedIsToldAndTheReportFileStays)
     EXPECT_FALSE(progress_window_loaded());
     EXPECT_TRUE(rt.opened_documents().empty());
     ASSERT_EQ(box_texts().size(), 1u);
-    EXPECT_EQ(box_texts()[0].rfind("PT报表生成出错：", 0), 0u) << box_texts()[0];
-    EXPECT_NE(box_texts()[0].find("报告文件已保存，报表未生成！"), std::string::npos);
+    EXPECT_EQ(box_texts()[0], "报告模板无法打开：tmp.xlsx\n报告文件已保存，报表未生成！");
     EXPECT_EQ(f.SSTab1.Tab(), 0);
+}
+
+// The CT save's wording, with the workbook's path as the operator knows it: no library's
+// message and no path of the host.
+TEST_F(PtWorkbookSaveTest, AWorkbookThatCannotBeWrittenIsToldInTheProgramsWords) {
+    install_template();
+    // A folder where the workbook's file would go.
+    fs::create_directories(workbooks() / "PT__PT1_0.xlsx");
+    saved();
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_EQ(box_texts()[0],
+              "无法写入报表文件：D:\\PT报告\\Excel_Files\\2024-05-06\\PT__PT1_0.xlsx\n"
+              "报告文件已保存，报表未生成！");
+    EXPECT_TRUE(fs::is_directory(workbooks() / "PT__PT1_0.xlsx"));
+    EXPECT_FALSE(progress_window_loaded());
+    EXPECT_TRUE(rt.opened_documents().empty());
+    EXPECT_EQ(names_in(pt_day()), std::vector<std::string>{"PT__PT1_0.zem"});
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 // The CT and PT saves of the main window: names, counters, the assessment texts, the folders,
 // and what a failing disk leaves.
 
+#include <string>
+#include <vector>
+
 #include "reports/report_names.h"
 #include "tests/reports/file_system_faults.h"
 #include "tests/reports/report_form_fixture.h"
 #include "tests/reports/report_ini_reader.h"
+#include "tests/support/own_test_trace.h"
 
 namespace reports_test {
 namespace {
@@ -327,6 +331,115 @@ TEST_F(ReportFormTest, PtSaveWithoutItsRootIsTold) {
     ASSERT_EQ(box_texts().size(), 1u);
     EXPECT_EQ(box_texts()[0], "报告目录不存在：D:\\PT报告\n报告未保存！");
     EXPECT_EQ(stored("PT_Count", "PT_Count"), "");
+}
+
+// A CT and a PT report saved on a drive that holds only the two roots: each save makes its day
+// folder and places its file there.
+TEST_F(ReportFormTest, CtAndPtReportsSavedOnAFreshDrive) {
+    app::Form1& f = page(6);
+    f.Text55.set_Text("一号");
+    click(f.Command22);
+    f.Text39.set_Text("PT1");
+    click(f.Command27);
+    EXPECT_EQ(names_in(ct_day()), std::vector<std::string>{"CT_一号_.zem"});
+    EXPECT_EQ(names_in(pt_day()), std::vector<std::string>{"PT__PT1_0.zem"});
+    EXPECT_TRUE(rt.message_boxes().empty());
+}
+
+// A text as strace writes it (octal and hex escapes, quotes) back as its bytes.
+std::string unescaped(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        if (next >= '0' && next <= '7') {
+            int value = 0;
+            for (int digits = 0; digits < 3 && i < text.size() && text[i] >= '0' && text[i] <= '7';
+                 ++digits, ++i) {
+                value = value * 8 + (text[i] - '0');
+            }
+            --i;
+            out += static_cast<char>(value);
+        } else if (next == 'x' && i + 2 < text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += next;
+        }
+    }
+    return out;
+}
+
+// The path of one traced call below the drive D: ("" for any other), a temporary file's
+// random letters left out.
+std::string on_drive(const std::string& path) {
+    const std::string marker = "/drives/D/";
+    const std::size_t at = path.find(marker);
+    if (at == std::string::npos) return "";
+    std::string relative = path.substr(at + marker.size());
+    const std::size_t name = relative.rfind('/') + 1;
+    if (relative.compare(name, 1, ".") == 0 && relative.size() > name + 7) {
+        relative = relative.substr(0, relative.size() - 7) + " (temporary)";
+    }
+    return relative;
+}
+
+// The system calls of the two saves, as strace sees them: each new folder is flushed in its
+// parent once made, the report's data is flushed before it takes its name, and the day folder
+// is flushed after the name is placed, so that a report said to be saved survives a power cut.
+TEST(ReportSystemCalls, TheDayFolderIsFlushedAfterTheReportTakesItsName) {
+    const test_support::OwnTestTrace trace = test_support::trace_own_test(
+        "ReportFormTest.CtAndPtReportsSavedOnAFreshDrive",
+        "-y -e signal=none -e trace=mkdir,mkdirat,fsync,fdatasync,rename,renameat,renameat2,link");
+    if (!trace.cannot_trace.empty()) GTEST_SKIP() << trace.cannot_trace;
+    std::vector<std::string> calls;
+    for (const std::string& line : trace.lines) {
+        if (line.size() < 4 || line.compare(line.size() - 4, 4, " = 0") != 0) continue;
+        const std::size_t open = line.find('(');
+        const std::size_t space = line.find(' ');
+        if (open == std::string::npos || space == std::string::npos || space > open) continue;
+        std::string call = line.substr(space + 1, open - space - 1);
+        std::string path;
+        if (call == "fsync" || call == "fdatasync") {
+            const std::size_t from = line.find('<', open);
+            const std::size_t to = line.find(">)", open);
+            if (from == std::string::npos || to == std::string::npos) continue;
+            path = line.substr(from + 1, to - from - 1);
+        } else {
+            // The folder made, or the name placed: the last quoted text of the call.
+            const std::size_t last = line.rfind('"');
+            const std::size_t first = line.rfind('"', last - 1);
+            if (last == std::string::npos || first == std::string::npos) continue;
+            path = line.substr(first + 1, last - first - 1);
+        }
+        if (call == "mkdirat") call = "mkdir";
+        if (call == "renameat2" || call == "renameat" || call == "link") call = "rename";
+        const std::string where = on_drive(unescaped(path));
+        if (!where.empty()) calls.push_back(call + " " + where);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         // The drive as the test prepares it.
+                         "mkdir CT报告",
+                         "mkdir PT报告",
+                         // The saves.
+                         "mkdir CT报告/Zem_Files",
+                         "fsync CT报告",
+                         "mkdir CT报告/Zem_Files/2024-05-06",
+                         "fsync CT报告/Zem_Files",
+                         "fsync CT报告/Zem_Files/2024-05-06/.CT_一号_.zem (temporary)",
+                         "rename CT报告/Zem_Files/2024-05-06/CT_一号_.zem",
+                         "fsync CT报告/Zem_Files/2024-05-06",
+                         "mkdir PT报告/Zem_Files",
+                         "fsync PT报告",
+                         "mkdir PT报告/Zem_Files/2024-05-06",
+                         "fsync PT报告/Zem_Files",
+                         "fsync PT报告/Zem_Files/2024-05-06/.PT__PT1_0.zem (temporary)",
+                         "rename PT报告/Zem_Files/2024-05-06/PT__PT1_0.zem",
+                         "fsync PT报告/Zem_Files/2024-05-06",
+                     }));
 }
 
 }  // namespace

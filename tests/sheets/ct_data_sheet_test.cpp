@@ -39,9 +39,9 @@ reports::CtReportValues sample() {
     v.curves.zl5 = {0.25f};
     v.ratio_grid[0] = {" VA ", "COSΦ", "1%", "5%", "20%", "100%", "120%"};
     v.ratio_grid[1] = {"10", "0.8", "", " -0.12 ", "", "0.05", ""};
-    v.raw.bbdy = {1.5f, 0.1f};
-    v.raw.jcbbdy[0] = std::string("text");
-    v.raw.jcbbdy[1] = 2.0;
+    v.raw.step_levels = {1.5f, 0.1f};
+    v.raw.rated_burden_emf[0] = std::string("text");
+    v.raw.rated_burden_emf[1] = 2.0;
     return v;
 }
 

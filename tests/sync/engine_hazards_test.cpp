@@ -15,6 +15,7 @@
 
 #include "platform/fs_at.h"
 #include "sync/sync_folder.h"
+#include "tests/support/own_test_trace.h"
 #include "tests/sync/engine_fixture.h"
 
 namespace {
@@ -301,20 +302,12 @@ TEST_F(Engine, TheCopiesAreOnTheDiskBeforeTheRunEnds) {
 // data is written and before any copy takes its name, and again after the last name; no copy
 // waits for a flush of its own.
 TEST(EngineSystemCalls, TheDiskIsSyncedBeforeTheRenamesAndAfterThem) {
-    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace is not installed";
-    test_support::TempFolder trace_folder;
-    const fs::path trace = trace_folder / "trace";
-    // The leak checker cannot work under a tracer; the traced run checks nothing else.
-    const std::string command =
-        "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -e "
-        "trace=fdatasync,fsync,rename,renameat,renameat2,syncfs,sync -o '" +
-        trace.string() + "' /proc/" + std::to_string(::getpid()) +
-        "/exe --gtest_filter=Engine.TheCopiesAreOnTheDiskBeforeTheRunEnds >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 || !fs::exists(trace))
-        GTEST_SKIP() << "strace cannot trace here (no ptrace permission)";
+    const test_support::OwnTestTrace trace = test_support::trace_own_test(
+        "Engine.TheCopiesAreOnTheDiskBeforeTheRunEnds",
+        "-e trace=fdatasync,fsync,rename,renameat,renameat2,syncfs,sync");
+    if (!trace.cannot_trace.empty()) GTEST_SKIP() << trace.cannot_trace;
     std::vector<std::string> calls;
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
+    for (const std::string& line : trace.lines) {
         for (const char* call :
              {"fdatasync(", "fsync(", "renameat2(", "renameat(", "rename(", "syncfs(", "sync("}) {
             const std::size_t at = line.find(call);

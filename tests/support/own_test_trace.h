@@ -1,0 +1,21 @@
+#pragma once
+// The system calls of one test of the running test program, run again under strace: for the
+// tests that show an order of calls (a file's data flushed before its name, a folder after the
+// name placed in it).
+
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct OwnTestTrace {
+    std::vector<std::string> lines;  // strace's lines, in order
+    std::string cannot_trace;        // why nothing was traced (strace missing, no ptrace), else ""
+};
+
+// Runs the test `test_name` ("Suite.Test") of this program under `strace -f -qq` with the
+// further `options` (a "-e trace=..." at least) and reads back the trace. The leak checker,
+// which cannot work under a tracer, is off in the traced run; that run checks nothing else.
+OwnTestTrace trace_own_test(const std::string& test_name, const std::string& options);
+
+}  // namespace test_support
