@@ -61,6 +61,7 @@
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 #include "sync/sync_state.h"
+#include "testctl/excitation_run_end.h"
 #include "vb/error.h"
 
 namespace app {
@@ -188,6 +189,8 @@ class Form1 : public forms::Form {
     eval::CtResults ct_results;
     curves::CurveViewState curve_view;
     reports::ReportState report_state;
+    // What the sync window, the quick sync and the disk watcher share, kept for the whole run.
+    zsync::SyncState sync_state;
 
   private:
     // Ends the program now (exit through the runtime); afterwards no handler of the form runs.

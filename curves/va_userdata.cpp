@@ -44,14 +44,11 @@ VA_userdata::VA_userdata(QuickAddLinks main) : Form("VA_userdata"), main_(std::m
     QueryUnload = on(&VA_userdata::Form_QueryUnload);
     Command1.Click = on(&VA_userdata::Command1_Click);
     Command2.Click = on(&VA_userdata::Command2_Click);
+    const auto amps_of_row = on(&VA_userdata::Amps_Change);
     const auto check_row = on(&VA_userdata::CheckBox_Click);
     for (int n = 1; n <= kRows; ++n) {
         Row r = row(n);
-        r.amps.Change = [this, n] {
-            if (!forms::handlers_may_run(*this)) return;
-            const Row rr = row(n);
-            a_change(rr.amps, rr.volts, rr.tick);
-        };
+        r.amps.Change = [amps_of_row, n] { amps_of_row(n); };
         r.tick.Click = [check_row, n] { check_row(n); };
     }
 }
@@ -110,6 +107,11 @@ void VA_userdata::a_change(forms::TextBox& a_text, forms::TextBox& v_text, forms
     }
     v_text.set_Text(vb::Format(*volts, "###0.00000"));
     chk.set_Value(1);
+}
+
+void VA_userdata::Amps_Change(int number) {
+    const Row r = row(number);
+    a_change(r.amps, r.volts, r.tick);
 }
 
 void VA_userdata::CheckBox_Click(int number) {

@@ -75,6 +75,7 @@ class VA_userdata : public forms::Form {
     // Checks the current in a_text, writes its voltage or an error text into v_text and ticks
     // or unticks chk.
     void a_change(forms::TextBox& a_text, forms::TextBox& v_text, forms::CheckBox& chk);
+    void Amps_Change(int number);  // a_change on row `number`
     void CheckBox_Click(int number);
     void Command1_Click();  // OK
     void Command2_Click();  // Cancel

@@ -101,7 +101,7 @@ void Form3::Text_Click() {
     Timer1.set_Enabled(false);
     Timer2.set_Enabled(false);
     countdown_ticks = 0;
-    Label1.set_Caption("");
+    show_countdown_digit("");
     if (Command1.Enabled()) Command1.set_Caption("保存");
     start_keyboard();
 }

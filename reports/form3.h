@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "forms/check_box.h"
@@ -122,6 +123,8 @@ class Form3 : public forms::Form {
     bool has_fast_ratio() const;
     void bind_events();
     void restart_countdown();
+    // The restart countdown's digit; the label is shown only while it holds one.
+    void show_countdown_digit(const std::string& digit);
     void content_box_click(forms::CheckBox& box, forms::CheckBox& main_box);
     // All ticked: select-all ticked "全清"; none: unticked "全选", save disabled, no countdown.
     void derive_select_all(forms::IntervalTimer& stopped_when_empty);

@@ -27,11 +27,16 @@ bool Form3::has_fast_ratio() const {
     return content_set_has_fast_ratio(main_.model);
 }
 
+void Form3::show_countdown_digit(const std::string& digit) {
+    Label1.set_Caption(digit);
+    Label1.set_Visible(!digit.empty());
+}
+
 void Form3::restart_countdown() {
     Timer1.set_Enabled(false);
     Command1.set_Caption(kSaveCaption);
     countdown_ticks = 0;
-    Label1.set_Caption("");
+    show_countdown_digit("");
     Timer2.set_Enabled(false);
     Timer2.set_Enabled(true);
 }
@@ -134,9 +139,9 @@ void Form3::Timer2_Timer() {
     if (Timer1.Enabled()) return;
     ++countdown_ticks;
     if (countdown_ticks >= 1 && countdown_ticks <= 5) {
-        Label1.set_Caption(std::to_string(6 - countdown_ticks));
+        show_countdown_digit(std::to_string(6 - countdown_ticks));
     } else if (countdown_ticks == 6) {
-        Label1.set_Caption("0");
+        show_countdown_digit("0");
         countdown_ticks = 0;
         Timer2.set_Enabled(false);
         Command1_Click();

@@ -28,13 +28,13 @@ constexpr double kPtFrameHeight = 3650;
 select_help::select_help(forms::Form& main_window, const forms::TabStrip& pages)
     : Form("select_help"), main_window_(main_window), pages_(pages) {
     layout_problems = forms::load_layout(*this, form_layout_text("select_help"));
-    Load = [this] { Form_Load(); };
-    Unload = [this](int& cancel) { Form_Unload(cancel); };
-    CommandButton1.Click = [this] { CommandButton1_Click(); };
-    CommandButton2.Click = [this] { CommandButton2_Click(); };
-    CommandButton3.Click = [this] { CommandButton3_Click(); };
-    CommandButton4.Click = [this] { CommandButton4_Click(); };
-    Command1.Click = [this] { Command1_Click(); };
+    Load = on(&select_help::Form_Load);
+    Unload = on(&select_help::Form_Unload);
+    CommandButton1.Click = on(&select_help::CommandButton1_Click);
+    CommandButton2.Click = on(&select_help::CommandButton2_Click);
+    CommandButton3.Click = on(&select_help::CommandButton3_Click);
+    CommandButton4.Click = on(&select_help::CommandButton4_Click);
+    Command1.Click = on(&select_help::Command1_Click);
 }
 
 void select_help::Form_Load() {

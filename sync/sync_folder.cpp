@@ -93,17 +93,17 @@ void power_off_computer() {
 SYNC_folder::SYNC_folder(SyncState& state, forms::Form& main_window, SyncFiles& files)
     : Form("SYNC_folder"), state_(state), main_window_(main_window), files_(files) {
     layout_problems = forms::load_layout(*this, form_layout_text("SYNC_folder"));
-    Load = [this] { Form_Load(); };
-    QueryUnload = [this](int& cancel, int mode) { Form_QueryUnload(cancel, mode); };
-    Command1.Click = [this] { Command1_Click(); };
-    Command2.Click = [this] { Command2_Click(); };
-    CommandButton1.Click = [this] { CommandButton1_Click(); };
-    CommandButton2.Click = [this] { CommandButton2_Click(); };
-    CommandButton3.Click = [this] { CommandButton3_Click(); };
-    CommandButton4.Click = [this] { CommandButton4_Click(); };
-    Timer1.Timer = [this] { Timer1_Timer(); };
-    Timer2.Timer = [this] { Timer2_Timer(); };
-    Timer3.Timer = [this] { Timer3_Timer(); };
+    Load = on(&SYNC_folder::Form_Load);
+    QueryUnload = on(&SYNC_folder::Form_QueryUnload);
+    Command1.Click = on(&SYNC_folder::Command1_Click);
+    Command2.Click = on(&SYNC_folder::Command2_Click);
+    CommandButton1.Click = on(&SYNC_folder::CommandButton1_Click);
+    CommandButton2.Click = on(&SYNC_folder::CommandButton2_Click);
+    CommandButton3.Click = on(&SYNC_folder::CommandButton3_Click);
+    CommandButton4.Click = on(&SYNC_folder::CommandButton4_Click);
+    Timer1.Timer = on(&SYNC_folder::Timer1_Timer);
+    Timer2.Timer = on(&SYNC_folder::Timer2_Timer);
+    Timer3.Timer = on(&SYNC_folder::Timer3_Timer);
 }
 
 SYNC_folder::~SYNC_folder() = default;

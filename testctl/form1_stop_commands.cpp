@@ -7,6 +7,7 @@
 #include "link/dc_stage.h"
 #include "link/link_codes.h"
 #include "platform/runtime.h"
+#include "testctl/excitation_run_end.h"
 #include "testctl/output_word.h"
 #include "vb/vb.h"
 
@@ -15,6 +16,7 @@ namespace app {
 namespace {
 
 using namespace zlink;
+using testctl::ExcitationRunEnd;
 
 // The end message of a ratio or automatic run by the two verdicts (0 none, 1 pass, 2 fail). A
 // test that an alarm, a failed reading, an error or a watchdog cut off did not finish its

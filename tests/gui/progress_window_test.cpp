@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +27,7 @@
 #include "reports/pages/pt_workbook.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/report_pages/sample_test_values.h"
+#include "tests/support/report_template.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -110,7 +110,7 @@ class WatchedProgress : public reports::Form2Progress {
 // window goes.
 TEST_F(ProgressWindow, EachCaptionIsPaintedWithItsBarDuringARealBuild) {
     test_support::TempFolder folder;
-    const std::string tmpl = std::getenv("ZEM_TEMPLATE");
+    const std::string tmpl = test_support::report_template_path();
     using Steps = std::vector<std::pair<int, std::string>>;
     {
         PaintedSteps painted;

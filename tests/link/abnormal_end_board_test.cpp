@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "link/link_codes.h"
 #include "tests/link/board_words_fixture.h"
+#include "tests/support/program/set_tests.h"
 
 namespace link_test {
 namespace {
@@ -44,47 +44,14 @@ const Alarm kAlarms[] = {
     {Board::Cur, CUR_ALARM_CURRENT_ZERO, "电流采集值为0，请重新上电！"},
 };
 
-struct Start {
-    const char* name;
-    sim::DeviceUnderTest::Type dut;
-    int page;
-    std::function<void(app::Form1&)> start;
-};
-
-const Start kStarts[] = {
-    {"CT excitation", sim::DeviceUnderTest::Type::Ct, 1, [](app::Form1& f) { f.Command4_Click(); }},
-    {"CT winding resistance", sim::DeviceUnderTest::Type::Ct, 3,
-     [](app::Form1& f) { f.Command10_Click(); }},
-    {"CT ratio", sim::DeviceUnderTest::Type::Ct, 2, [](app::Form1& f) { f.Command12_Click(); }},
-    {"CT burden", sim::DeviceUnderTest::Type::Ct, 3, [](app::Form1& f) { f.Command17_Click(); }},
-    {"CT polarity", sim::DeviceUnderTest::Type::Ct, 3, [](app::Form1& f) { f.Command9_Click(); }},
-    {"CT fast ratio", sim::DeviceUnderTest::Type::Ct, 4,
-     [](app::Form1& f) {
-         f.fast_ratio_pending = 1;
-         f.Command19_Click();
-     }},
-    {"CT automatic, polarity after the ratio", sim::DeviceUnderTest::Type::Ct, 4,
-     [](app::Form1& f) {
-         f.fast_ratio_pending = 0;
-         f.fast_polarity = 0;
-         f.Check2.set_Value(1);
-         f.Check3.set_Value(1);
-         f.Command19_Click();
-     }},
-    {"PT polarity and ratio", sim::DeviceUnderTest::Type::Pt, 5,
-     [](app::Form1& f) { f.Command21_Click(); }},
-    {"PT excitation", sim::DeviceUnderTest::Type::Pt, 5,
-     [](app::Form1& f) { f.Command23_Click(); }},
-};
-
 class AbnormalEndTest : public BoardWordsTest {
   protected:
-    app::Form1& start_test(const Start& s) {
+    app::Form1& start_test(const test_support::SetTest& test) {
         sim::TestSetConfig config;
-        config.dut.type = s.dut;
+        config.dut.type = test.dut;
         app::Form1& f = start_on(config);
-        f.SSTab1.set_Tab(s.page);
-        s.start(f);
+        test_support::select(f, test);
+        test_support::control(f, test.start).user_click();
         return f;
     }
 
@@ -116,11 +83,11 @@ class AbnormalEndTest : public BoardWordsTest {
 };
 
 TEST_F(AbnormalEndTest, EveryAlarmStopsWhatRunsOrWaitsForItsAcknowledgementOnce) {
-    for (const Start& s : kStarts) {
+    for (const test_support::SetTest& test : test_support::set_tests()) {
         for (const Alarm& alarm : kAlarms) {
             const std::string what =
-                std::string(s.name) + ", " + std::string(find_code(alarm.code)->name);
-            app::Form1& f = start_test(s);
+                std::string(test.name) + ", " + std::string(find_code(alarm.code)->name);
+            app::Form1& f = start_test(test);
             // Right after the start request, before the board's acknowledgement (or answer).
             board_says(alarm.board, {alarm.code});
             rt.advance(kLongAfter);

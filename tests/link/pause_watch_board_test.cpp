@@ -17,6 +17,7 @@
 #include "link/send_rules.h"
 #include "testctl/output_word.h"
 #include "tests/link/board_words_fixture.h"
+#include "tests/support/program/set_tests.h"
 
 namespace link_test {
 namespace {
@@ -24,25 +25,7 @@ namespace {
 using namespace zlink;
 using platform::Millis;
 using platform::OperatorInput;
-
-struct TestUnderWatch {
-    const char* name;
-    sim::DeviceUnderTest::Type dut;
-    int page;
-    std::function<void(app::Form1&)> start;
-    forms::CommandButton app::Form1::*stop_button;
-};
-
-const TestUnderWatch kTests[] = {
-    {"CT excitation", sim::DeviceUnderTest::Type::Ct, 1, [](app::Form1& f) { f.Command4_Click(); },
-     &app::Form1::Command5},
-    {"CT ratio", sim::DeviceUnderTest::Type::Ct, 2, [](app::Form1& f) { f.Command12_Click(); },
-     &app::Form1::Command13},
-    {"CT burden", sim::DeviceUnderTest::Type::Ct, 3, [](app::Form1& f) { f.Command17_Click(); },
-     &app::Form1::Command18},
-    {"PT polarity and ratio", sim::DeviceUnderTest::Type::Pt, 5,
-     [](app::Form1& f) { f.Command21_Click(); }, &app::Form1::Command24},
-};
+using test_support::SetTest;
 
 enum class Trigger { StopButton, StopKey, WaveAlarm, CurrentAlarm };
 
@@ -60,32 +43,30 @@ const char* trigger_name(Trigger trigger) {
     return "";
 }
 
-bool test_runs(const app::Form1& f) {
-    for (std::int16_t flag : {f.ratio_running, f.excitation_running, f.burden_running,
-                              f.pt_polarity_running, f.pt_ratio_running, f.excitation_start_pending,
-                              f.burden_start_pending, f.pt_start_pending}) {
-        if (flag != 0) return true;
-    }
-    return false;
-}
-
 std::string word_name(float word) {
     if (const CodeInfo* code = find_code(word)) return std::string(code->name);
     return std::to_string(word);
 }
 
+// The set's tests whose pauses are cut here, one of each kind of dialogue; the stop table cuts
+// every test of the set.
+const char* const kTestsUnderWatch[] = {"ct_excitation", "ct_ratio", "ct_burden",
+                                        "pt_polarity_ratio"};
+
 class PauseWatch : public BoardWordsTest {
   protected:
-    app::Form1& start_test(const TestUnderWatch& test) {
+    app::Form1& start_test(const SetTest& test) {
         sim::TestSetConfig config;
         config.dut.type = test.dut;
         app::Form1& f = start_on(config);
-        f.SSTab1.set_Tab(test.page);
+        test_support::select(f, test);
         forget_what_was_done();
         sleeps_before = rt.sleeps().size();
         started_at = rt.now_ms();
         // The start as the operator's own event, so that a cut in its pauses ends there.
-        rt.operator_input_at(started_at, {}, [&f, &test] { test.start(f); });
+        rt.operator_input_at(started_at, {}, [&f, &test] {
+            EXPECT_TRUE(test_support::control(f, test.start).user_click()) << test.name;
+        });
         return f;
     }
 
@@ -95,17 +76,17 @@ class PauseWatch : public BoardWordsTest {
         std::vector<test_support::SleepRecord> pauses;
         Millis stop_offered_from = -1;
     };
-    WholeRun whole_run(const TestUnderWatch& test) {
+    WholeRun whole_run(const SetTest& test) {
         app::Form1& f = start_test(test);
         WholeRun run;
         rt.advance(1);
-        while (test_runs(f) && rt.now_ms() < started_at + 240000) {
-            if (run.stop_offered_from < 0 && (f.*test.stop_button).Enabled()) {
+        while (test_support::runs_a_test(f) && rt.now_ms() < started_at + 240000) {
+            if (run.stop_offered_from < 0 && test_support::control(f, test.stop).Enabled()) {
                 run.stop_offered_from = rt.now_ms() - started_at;
             }
             rt.advance(10);
         }
-        EXPECT_FALSE(test_runs(f)) << test.name << " did not end by itself";
+        EXPECT_FALSE(test_support::runs_a_test(f)) << test.name << " did not end by itself";
         for (std::size_t i = sleeps_before; i < rt.sleeps().size(); ++i) {
             const test_support::SleepRecord& s = rt.sleeps()[i];
             if (s.ms > 0) run.pauses.push_back({s.time - started_at, s.ms});
@@ -115,11 +96,11 @@ class PauseWatch : public BoardWordsTest {
 
     // Schedules `trigger` at `at`; the check of what the program did by then runs as the first
     // event after the cut.
-    void schedule(app::Form1& f, const TestUnderWatch& test, Trigger trigger, Millis at,
+    void schedule(app::Form1& f, const SetTest& test, Trigger trigger, Millis at,
                   std::function<void()> at_the_cut) {
         switch (trigger) {
             case Trigger::StopButton: {
-                forms::CommandButton& stop = f.*test.stop_button;
+                forms::Control& stop = test_support::control(f, test.stop);
                 rt.operator_input_at(
                     at, {OperatorInput::Kind::Click, stop.Name(), -1, 0}, [at_the_cut, &stop] {
                         at_the_cut();
@@ -168,7 +149,8 @@ class PauseWatch : public BoardWordsTest {
 
 TEST_F(PauseWatch, AStopOrAnAlarmInsideEveryKindOfPauseEndsTheTestThere) {
     std::map<Trigger, std::set<Millis>> kinds_cut;
-    for (const TestUnderWatch& test : kTests) {
+    for (const char* name : kTestsUnderWatch) {
+        const SetTest& test = test_support::set_test(name);
         const WholeRun run = whole_run(test);
         ASSERT_FALSE(run.pauses.empty()) << test.name;
         for (Trigger trigger :
@@ -221,7 +203,7 @@ TEST_F(PauseWatch, AStopOrAnAlarmInsideEveryKindOfPauseEndsTheTestThere) {
                 // A stop ends its test. What an alarm ends besides the cut is the alarm's own
                 // path; here the cut counts: idle output, and no driving word after it.
                 if (stop) {
-                    EXPECT_FALSE(test_runs(f)) << where;
+                    EXPECT_FALSE(test_support::runs_a_test(f)) << where;
                 }
                 if (cut_short) {
                     kinds_cut[stop ? Trigger::StopButton : Trigger::WaveAlarm].insert(length);
@@ -243,7 +225,7 @@ TEST_F(PauseWatch, TheStopOvertakesTheBoardsWordsQueuedBehindAHandler) {
     // The excitation run's set-up after the acknowledgement (100 ms gaps from about 1.1 s):
     // the current board's next words come in one of its gaps and the operator clicks stop
     // right after them. The stop runs first, and the queued words drive nothing.
-    const TestUnderWatch& test = kTests[0];
+    const SetTest& test = test_support::set_test("ct_excitation");
     app::Form1& f = start_test(test);
     const Millis words_at = started_at + 1150;
     rt.port(4).arrive_at(
@@ -260,7 +242,7 @@ TEST_F(PauseWatch, TheStopOvertakesTheBoardsWordsQueuedBehindAHandler) {
     EXPECT_EQ(order, std::vector<std::string>{"stop"});
     expect_only_end_words_since(words_at, "the stop after the queued words");
     EXPECT_EQ(new_levels().back(), testctl::OUTPUT_WORD_IDLE);
-    EXPECT_FALSE(test_runs(f));
+    EXPECT_FALSE(test_support::runs_a_test(f));
     int end_messages = 0;
     for (const test_support::MessageBoxRecord& box : new_boxes()) {
         if (box.text.starts_with("励磁测试结束")) ++end_messages;

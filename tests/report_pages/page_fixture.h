@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -15,12 +14,13 @@
 #include "sheets/xlsx_reader.h"
 #include "sheets/xlsx_writer.h"
 #include "tests/report_pages/sample_test_values.h"
+#include "tests/support/report_template.h"
 #include "tests/support/temp_folder.h"
 
 namespace report_pages_test {
 
 inline std::string template_path() {
-    return std::getenv("ZEM_TEMPLATE");
+    return test_support::report_template_path();
 }
 
 class TemplateBook : public ::testing::Test {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "forms/form.h"
@@ -15,6 +14,7 @@
 #include "sheets/workbook.h"
 #include "sheets/xlsx_reader.h"
 #include "sheets/xlsx_writer.h"
+#include "tests/support/report_template.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -35,7 +35,7 @@ class RecordedProgress : public reports::CtWorkbookProgress {
 class CtWorkbookBuild : public ::testing::Test {
   protected:
     CtWorkbookBuild() {
-        job.template_path = std::getenv("ZEM_TEMPLATE");
+        job.template_path = test_support::report_template_path();
         job.file_path = (folder / "CT_一号_.xlsx").string();
         job.data.info.report_name = "一号";
         job.data.excitation.uin = 0;

@@ -7,6 +7,7 @@
 #include "sheets/workbook.h"
 #include "sheets/xlsx_reader.h"
 #include "tests/reports/report_form_fixture.h"
+#include "tests/support/report_template.h"
 
 namespace reports_test {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(CtWorkbookSaveTest, TheWorkbookTakesTheWindowsValuesAndIsOpenedForTheOper
 TEST_F(CtWorkbookSaveTest, VersionLineAndDeviceIdentityAsTheInstallationGivesThem) {
     install_template();
     const std::string templates_c6 =
-        sheets::open_xlsx(std::getenv("ZEM_TEMPLATE"))->sheet("Sheet1").range("C6").text();
+        sheets::open_xlsx(test_support::report_template_path())->sheet("Sheet1").range("C6").text();
     app::Form1& f = ready();
     const struct {
         const char* version_file;  // nullptr: none

@@ -95,9 +95,11 @@ TEST_F(SaveDialogTest, AllSixTickedCountsFiveToZeroAndSavesAfterSixSeconds) {
     EXPECT_EQ(d.Check7.Caption(), "全清");
     EXPECT_EQ(d.Command1.Caption(), "保存");
     EXPECT_EQ(d.Label1.Caption(), "");
+    EXPECT_FALSE(d.Label1.Visible()) << "an empty panel where the digit comes";
     for (const char* digit : {"5", "4", "3", "2", "1"}) {
         rt.advance(1000);
         EXPECT_EQ(d.Label1.Caption(), digit);
+        EXPECT_TRUE(d.Label1.Visible());
         EXPECT_EQ(d.Command1.Caption(), "保存");
         EXPECT_FALSE(saved());
     }
@@ -185,6 +187,7 @@ TEST_F(SaveDialogTest, AClickIntoATextBoxStopsBothCountdowns) {
         rt.advance(1000);
         EXPECT_TRUE(d.Text2.user_click());
         EXPECT_EQ(d.Label1.Caption(), "");
+        EXPECT_FALSE(d.Label1.Visible());
         EXPECT_EQ(d.Command1.Caption(), "保存");
         rt.advance(30000);
         EXPECT_FALSE(saved());

@@ -3,7 +3,6 @@
 // roots, and helpers to read what the saves left there.
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "forms/form.h"
 #include "tests/support/program/program_harness.h"
+#include "tests/support/report_template.h"
 #include "tests/support/temp_folder.h"
 
 namespace reports_test {
@@ -33,7 +33,7 @@ class ReportFormTest : public test_support::ProgramHarness {
     // The report template beside the program, as the installation puts it there.
     void install_template() {
         test_support::write_bytes(folder / "tmp.xlsx",
-                                  test_support::read_bytes(std::getenv("ZEM_TEMPLATE")));
+                                  test_support::read_bytes(test_support::report_template_path()));
     }
 
     fs::path drive() const { return folder / "drives" / "D"; }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iterator>
 #include <regex>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "sheets/range.h"
 #include "sheets/xlsx_reader.h"
+#include "tests/support/report_template.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ using namespace sheets;
 
 class ReportTemplate : public ::testing::Test {
   protected:
-    std::unique_ptr<Workbook> book = open_xlsx(std::getenv("ZEM_TEMPLATE"));
+    std::unique_ptr<Workbook> book = open_xlsx(test_support::report_template_path());
     Worksheet& data = book->sheet("Sheet1");
     Worksheet& library = book->sheet("Sheet2");
 

@@ -12,6 +12,7 @@
 #include "sheets/xlsx_reader.h"
 #include "sheets/xlsx_writer.h"
 #include "tests/sheets/sample_workbook.h"
+#include "tests/support/report_template.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -107,7 +108,7 @@ TEST_F(XlsxRoundTrip, ReadsBackWhatWasWritten) {
 }
 
 TEST_F(XlsxRoundTrip, TheTemplateLooksTheSameAfterASecondRoundTrip) {
-    auto first = open_xlsx(std::getenv("ZEM_TEMPLATE"));
+    auto first = open_xlsx(test_support::report_template_path());
     save_xlsx(*first, path);
     auto second = open_xlsx(path);
     for (size_t i = 0; i < first->sheet_count(); ++i) {

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "platform/screen.h"
 #include "sync/sync_folder.h"
+#include "tests/support/handlers_refused.h"
 #include "tests/support/test_runtime.h"
 #include "tests/sync/sync_fixtures.h"
 #include "tests/sync/sync_window_fixture.h"
@@ -594,6 +595,30 @@ TEST_F(SyncWindow, OpenedByTheProgramAndGoneWhenClosed) {
     // The next opening runs the opening steps afresh.
     state.sync_mode = zsync::kSyncCt;
     EXPECT_EQ(zsync::show_sync_window(state, main).Frame1.Caption(), " CT 同步目录设置");
+}
+
+TEST_F(SyncWindow, OnceTheProgramHasEndedItsButtonsAndTimersRunNothing) {
+    add_report("CT报告", "Zem_Files", "2024-05-06", "a.zem", "report");
+    const fs::path disk = add_disk("a", 1000 * kMb);
+    zsync::SYNC_folder& w = open();
+    const std::size_t boxes = rt.message_boxes().size();
+    std::vector<std::string> changed;
+    for (forms::Form* form : {static_cast<forms::Form*>(&w), static_cast<forms::Form*>(&main)}) {
+        form->control_changed.connect(
+            [&](forms::Control& c, forms::Prop) { changed.push_back(c.Name()); });
+    }
+    const test_support::HandlersRefused program_ended;
+    for (forms::CommandButton* button : {&w.Command1, &w.Command2, &w.CommandButton1,
+                                         &w.CommandButton2, &w.CommandButton3, &w.CommandButton4}) {
+        button->Click();
+    }
+    for (forms::IntervalTimer* timer : {&w.Timer1, &w.Timer2, &w.Timer3}) timer->Timer();
+    int cancel = 0;
+    w.QueryUnload(cancel, 0);
+    w.Load();
+    EXPECT_EQ(changed, std::vector<std::string>{});
+    EXPECT_EQ(rt.message_boxes().size(), boxes);
+    EXPECT_TRUE(fs::is_empty(disk)) << "a sync ran";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "sync/sync_window.h"
 #include "sync/windows.h"
 #include "sync/wiring_choice.h"
+#include "tests/support/handlers_refused.h"
 #include "tests/support/program/program_harness.h"
 
 namespace {
@@ -223,6 +224,26 @@ TEST_F(WiringChooser, ChooserButtonsShowTheirPicturesAndEveryWayOutEnablesTheMai
         EXPECT_TRUE(f.Enabled());
         EXPECT_EQ(zsync::help_window(), nullptr);
     }
+}
+
+TEST_F(WiringChooser, OnceTheProgramHasEndedTheChoosersButtonsRunNothing) {
+    app::Form1& f = *form;
+    f.SSTab1.set_Tab(3);
+    reset();
+    f.Picture_s1.user_click();
+    zsync::select_help* chooser = zsync::chooser_window();
+    ASSERT_NE(chooser, nullptr);
+    const test_support::HandlersRefused program_ended;
+    for (forms::CommandButton* button :
+         {&chooser->CommandButton1, &chooser->CommandButton2, &chooser->CommandButton3,
+          &chooser->CommandButton4, &chooser->Command1}) {
+        button->Click();
+    }
+    int cancel = 0;
+    chooser->Unload(cancel);
+    EXPECT_EQ(zsync::chooser_window(), chooser);
+    EXPECT_EQ(zsync::help_window(), nullptr);
+    EXPECT_FALSE(f.Enabled()) << "the chooser's way out ran";
 }
 
 TEST_F(WiringChooser, LayoutOfTheChooserForCtAndPt) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "app/hot_keys.h"
 
@@ -60,6 +61,14 @@ const std::vector<SetTest>& set_tests() {
          fast_ratio_then_sequence},
     };
     return tests;
+}
+
+const SetTest& set_test(std::string_view name) {
+    for (const SetTest& test : set_tests()) {
+        if (name == test.name) return test;
+    }
+    ADD_FAILURE() << "the set has no test " << name;
+    throw std::invalid_argument(std::string(name));
 }
 
 forms::Control& control(app::Form1& f, const char* name) {

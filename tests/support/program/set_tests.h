@@ -4,6 +4,7 @@
 // mouse selects a test by, the items ticked first, its start and stop buttons.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/form1.h"
@@ -23,6 +24,8 @@ struct SetTest {
 
 // Every CT and PT test, the automatic sequence with each kind of polarity among them.
 const std::vector<SetTest>& set_tests();
+// The one of them named `name` (a test's fault when there is none).
+const SetTest& set_test(std::string_view name);
 
 // The window shows the test's page and has it selected, its items ticked.
 void select(app::Form1& f, const SetTest& test);
