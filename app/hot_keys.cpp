@@ -65,8 +65,10 @@ bool no_test_runs(const KeyFlags& f) {
 }
 
 bool f3_releases_polarity(int key, const KeyFlags& f) {
+    // Inside the automatic sequence and the PT polarity-ratio test (whose ratio stage follows
+    // its polarity pulse) F3 is the stop of the whole test.
     return key == kKeyF3 && f.polarity_running == 1 && f.auto_running != 1 &&
-           f.pt_polarity_running != 1;
+           f.pt_polarity_running != 1 && f.pt_ratio_running != 1;
 }
 
 bool idle_f3_turns_page(bool& f3_toggle, std::int16_t& f3_stopped) {

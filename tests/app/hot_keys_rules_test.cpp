@@ -62,6 +62,28 @@ TEST(HotKeyRules, EveryRunningTestAndPendingStartButPolarityMakesTheKeysBusy) {
     }
 }
 
+TEST(HotKeyRules, F3ReleasesOnlyAPolarityTestOfItsOwnAndStopsTheTestThatRunsAPulse) {
+    struct Case {
+        const char* name;
+        std::int16_t KeyFlags::*also;  // besides polarity_running
+        int key;
+        bool releases;
+    };
+    const Case cases[] = {
+        {"the manual polarity test", nullptr, kKeyF3, true},
+        {"F2", nullptr, kKeyF2, false},
+        {"the automatic sequence's polarity", &KeyFlags::auto_running, kKeyF3, false},
+        {"the PT polarity pulse", &KeyFlags::pt_polarity_running, kKeyF3, false},
+        {"the PT ratio stage after its pulse", &KeyFlags::pt_ratio_running, kKeyF3, false},
+    };
+    for (const Case& c : cases) {
+        KeyFlags f;
+        f.polarity_running = 1;
+        if (c.also != nullptr) f.*c.also = 1;
+        EXPECT_EQ(f3_releases_polarity(c.key, f), c.releases) << c.name;
+    }
+}
+
 TEST(HotKeyRules, OnlyEverySecondIdleF3ActsAndAnActingOneFirstClearsAStopByF3) {
     bool toggle = false;
     std::int16_t stopped = 0;
