@@ -35,20 +35,7 @@ void Form1::SSTab1_TabKey(int& key_code, int /*shift*/) {
 
 hot_keys::KeyFlags Form1::key_flags() const {
     hot_keys::KeyFlags f;
-    f.fast_ratio_phase = fast_ratio_phase;
-    f.auto_running = auto_running;
-    f.ratio_running = ratio_running;
-    f.rct_running = rct_running;
-    f.demag_running = demag_running;
-    f.polarity_running = polarity_running;
-    f.burden_running = burden_running;
-    f.burden_start_pending = burden_start_pending;
-    f.excitation_running = excitation_running;
-    f.excitation_started = excitation_started;
-    f.excitation_start_pending = excitation_start_pending;
-    f.pt_polarity_running = pt_polarity_running;
-    f.pt_ratio_running = pt_ratio_running;
-    f.pt_excitation_running = pt_excitation_running;
+    static_cast<zlink::RunningFlags&>(f) = running_flags();
     f.panel_polarity = panel_polarity;
     f.panel_rct = panel_rct;
     f.panel_demag = panel_demag;

@@ -60,12 +60,15 @@ bool no_test_runs(const KeyFlags& f) {
     return f.fast_ratio_phase == 0 && f.auto_running != 1 && f.ratio_running != 1 &&
            f.rct_running != 1 && f.demag_running != 1 && f.pt_polarity_running != 1 &&
            f.pt_ratio_running != 1 && f.pt_excitation_running != 1 && f.excitation_running != 1 &&
-           f.burden_running != 1 && f.excitation_start_pending != 1 && f.burden_start_pending != 1;
+           f.burden_running != 1 && f.excitation_start_pending != 1 &&
+           f.burden_start_pending != 1 && f.auto_start_pending != 1 && f.pt_start_pending != 1;
 }
 
 bool f3_releases_polarity(int key, const KeyFlags& f) {
+    // Inside the automatic sequence and the PT polarity-ratio test (whose ratio stage follows
+    // its polarity pulse) F3 is the stop of the whole test.
     return key == kKeyF3 && f.polarity_running == 1 && f.auto_running != 1 &&
-           f.pt_polarity_running != 1;
+           f.pt_polarity_running != 1 && f.pt_ratio_running != 1;
 }
 
 bool idle_f3_turns_page(bool& f3_toggle, std::int16_t& f3_stopped) {
@@ -99,19 +102,26 @@ KeyAction key_action(int page, int block, int key, const KeyFlags& f) {
         case kPanelPage:
             return panel_page_action(block, f2, f3, f);
         case kAutomaticPage:
-            if (f2 && f.auto_running == 0 && f.fast_ratio_phase == 0) return start(Command19);
-            if (f3 && (f.auto_running == 1 || f.fast_ratio_phase != 0)) return stop(Command20);
+            // The automatic start is stopped like the sequence from its first pause on, before
+            // the sequence runs.
+            if (f2 && f.auto_running == 0 && f.auto_start_pending == 0 && f.fast_ratio_phase == 0) {
+                return start(Command19);
+            }
+            if (f3 &&
+                (f.auto_running == 1 || f.auto_start_pending == 1 || f.fast_ratio_phase != 0)) {
+                return stop(Command20);
+            }
             break;
         case kPtPage:
             if (f2 && f.panel_pt_ratio == 1 && f.pt_polarity_running == 0 &&
-                f.pt_ratio_running == 0) {
+                f.pt_ratio_running == 0 && f.pt_start_pending == 0) {
                 return start(Command21);
             }
             if (f2 && f.panel_pt_excitation == 1 && f.pt_excitation_running == 0) {
                 return start(Command23);
             }
             if (f3 && (f.pt_excitation_running == 1 || f.pt_polarity_running == 1 ||
-                       f.pt_ratio_running == 1)) {
+                       f.pt_ratio_running == 1 || f.pt_start_pending == 1)) {
                 return stop(Command24);
             }
             break;

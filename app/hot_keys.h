@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "link/running_flags.h"
+
 namespace app::hot_keys {
 
 inline constexpr int kKeyTab = 9;
@@ -23,22 +25,9 @@ inline constexpr int kPtPage = 5;
 // excitation page nor the PT page, so they are passed over.
 int next_page(int page, std::int16_t model);
 
-// What the keys look at: the running, pending and panel-selection flags of the window.
-struct KeyFlags {
-    std::int16_t fast_ratio_phase = 0;
-    std::int16_t auto_running = 0;
-    std::int16_t ratio_running = 0;
-    std::int16_t rct_running = 0;
-    std::int16_t demag_running = 0;
-    std::int16_t polarity_running = 0;
-    std::int16_t burden_running = 0;
-    std::int16_t burden_start_pending = 0;
-    std::int16_t excitation_running = 0;
-    std::int16_t excitation_started = 0;
-    std::int16_t excitation_start_pending = 0;
-    std::int16_t pt_polarity_running = 0;
-    std::int16_t pt_ratio_running = 0;
-    std::int16_t pt_excitation_running = 0;
+// What the keys look at: the window's running and pending flags (the struct the stop orders
+// read too) and its panel selection.
+struct KeyFlags : zlink::RunningFlags {
     std::int16_t panel_polarity = 0;
     std::int16_t panel_rct = 0;
     std::int16_t panel_demag = 0;

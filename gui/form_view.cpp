@@ -10,6 +10,7 @@
 
 #include "gui/binding_factory.h"
 #include "gui/draw_now.h"
+#include "gui/held_input.h"
 #include "gui/key_codes.h"
 #include "gui/qt_style.h"
 #include "gui/qt_text.h"
@@ -389,17 +390,22 @@ void FormView::request_close() {
 // ---- operator input ----
 
 bool FormView::forward(QObject* watched, QEvent* event) {
-    ++forwarding_;
+    forwarding_.push_back(held_input_depth());
     QCoreApplication::sendEvent(watched, event);
-    --forwarding_;
+    forwarding_.pop_back();
     // Handled, with whatever propagation to the parents the widget asked for: the dispatch
     // that brought the event here must not pass it on again.
     event->accept();
     return true;
 }
 
+bool FormView::inside_forwarded_event() const {
+    // A held input the gate delivers meanwhile (deeper) is the operator's next event.
+    return !forwarding_.empty() && forwarding_.back() == held_input_depth();
+}
+
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
-    if (forwarding_ > 0 || detached_) return false;
+    if (inside_forwarded_event() || detached_) return false;
     auto it = owners_.find(watched);
     if (it == owners_.end()) return false;
     ControlBinding* owner = it->second;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "forms/form.h"
 #include "gui/control_binding.h"
@@ -75,7 +76,7 @@ class FormView : public QObject {
     bool detached() const { return detached_; }
     // An operator's event is being handed to one of its widgets (the program's handlers may be
     // running inside it, with nested loops): the view must not be deleted now.
-    bool forwarding() const { return forwarding_ > 0; }
+    bool forwarding() const { return !forwarding_.empty(); }
 
     // --- used by the bindings ---
     void watch_part(QWidget* part, ControlBinding* owner);
@@ -119,8 +120,11 @@ class FormView : public QObject {
     bool on_key_press(QObject* watched, ControlBinding* owner, QKeyEvent* event);
     bool on_key_release(QObject* watched, QKeyEvent* event);
     bool on_mouse(QObject* watched, ControlBinding* owner, QMouseEvent* event);
-    // Lets the widget handle the event itself (this view's filter stays out of it).
+    // Lets the widget handle the event itself (this view's filter stays out of it, also when
+    // the widget passes it on to its parents).
     bool forward(QObject* watched, QEvent* event);
+    // An event this view forwards is on its way through the widgets now.
+    bool inside_forwarded_event() const;
 
     forms::Form* form_;
     std::unique_ptr<FormWindow> window_;
@@ -129,7 +133,8 @@ class FormView : public QObject {
     forms::ConnectionId connection_ = 0;
     bool detached_ = false;
     bool building_ = false;
-    int forwarding_ = 0;
+    // Per event forwarded now (innermost last): the held-input depth it was forwarded at.
+    std::vector<int> forwarding_;
     bool tab_order_due_ = false;
     std::function<void()> close_while_busy_;
 };

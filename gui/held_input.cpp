@@ -35,6 +35,8 @@ bool operator_input(QEvent::Type type) {
     }
 }
 
+int delivering_held_input = 0;
+
 QWidget* top_level_of(const QWindow& window) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top->windowHandle() == &window) return top;
@@ -43,6 +45,10 @@ QWidget* top_level_of(const QWindow& window) {
 }
 
 }  // namespace
+
+int held_input_depth() {
+    return delivering_held_input;
+}
 
 platform::OperatorInput describe_input(QWindow& window, const QEvent& event) {
     using Kind = platform::OperatorInput::Kind;
@@ -87,7 +93,10 @@ bool HeldInput::eventFilter(QObject* watched, QEvent* event) {
     std::shared_ptr<QEvent> held(event->clone());
     QPointer<QWindow> target(window);
     gate_.post_operator(describe_input(*window, *event), [target, held] {
-        if (target) QCoreApplication::sendEvent(target, held.get());
+        if (!target) return;
+        ++delivering_held_input;
+        QCoreApplication::sendEvent(target, held.get());
+        --delivering_held_input;
     });
     return true;
 }

@@ -37,4 +37,10 @@ class HeldInput : public QObject {
 // What a window's input event is, as the program's controls see it.
 platform::OperatorInput describe_input(QWindow& window, const QEvent& event);
 
+// How many held inputs the gate is handing to their windows now, one inside the other. The
+// gate may do so inside an operator's event that a form view is still forwarding to a widget
+// (a button's click handler, cut short in its pause, ends and the gate delivers what waits):
+// such an input is new operator input for the view, not the forwarded event itself.
+int held_input_depth();
+
 }  // namespace gui

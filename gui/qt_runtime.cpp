@@ -53,11 +53,13 @@ QtRuntime::QtRuntime(std::map<int, std::string> com_devices)
       held_input_(std::make_unique<HeldInput>(gate())) {
     clock_.start();
     gate().set_input_collector([this] { collect_input(); });
+    gate().set_redelivery([this] { schedule_delivery(); });
 }
 
 QtRuntime::~QtRuntime() {
     *alive_ = false;
     gate().set_input_collector(nullptr);
+    gate().set_redelivery(nullptr);
     stop_all_timers();
     detach_ports();
     reader_.reset();  // joins the reader's thread: nothing is queued for the context after it
@@ -313,6 +315,7 @@ void QtRuntime::open_document(const std::string& windows_path) {
 void QtRuntime::exit_program(int code) {
     if (!exit_requested_) exit_code_ = code;
     exit_requested_ = true;
+    gate().drop_all();
     stop_all_timers();
     detach_ports();
     // Ends the running loops (nested ones too). Before the main loop runs (the program ends

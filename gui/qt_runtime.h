@@ -110,10 +110,11 @@ class QtRuntime : public platform::Runtime {
     // close while a handler waits in a nested loop (a box, a dialog, a modal window, the folder
     // sync's do_events). From now on nothing waits for the operator: open boxes and dialogs
     // are closed with the answer that goes no further (gui/boxes_at_the_end.h), one opened
-    // later is closed after a short look, a modal window's loop ends, and do_events throws
-    // platform::ProgramEnding. The shutdown then runs as the main window's close.
+    // later is closed after a short look, a modal window's loop ends, do_events throws
+    // platform::ProgramEnding, and a running test's pause is cut as by its stop
+    // (end_requested()). The shutdown then runs as the main window's close.
     void request_end();
-    bool end_requested() const { return end_requested_; }
+    bool end_requested() const override { return end_requested_; }
 
     // True once the program asked to end; nothing more is handed to it after that.
     bool exit_requested() const { return exit_requested_; }

@@ -1,6 +1,6 @@
-// Form1: what a running test's pause watches for. The operator's stop of the running test and
-// a board's alarm word must not wait behind the rest of a handler's words: a pause that sees
-// one waiting cuts the handler short (link/form1_link.cpp).
+// Form1: what a running test's pause watches for. The operator's stop of the running test, a
+// board's alarm word and the program's own end must not wait behind the rest of a handler's
+// words: a pause that sees one waiting cuts the handler short (link/form1_link.cpp).
 
 #include "app/form1.h"
 #include "app/hot_keys.h"
@@ -10,7 +10,8 @@
 namespace app {
 
 bool Form1::stop_or_alarm_waiting() const {
-    return alarm_word_waiting() || stop_input_waiting();
+    // The program's own end stops the running test as well: its shutdown runs the stop.
+    return platform::runtime().end_requested() || alarm_word_waiting() || stop_input_waiting();
 }
 
 bool Form1::alarm_word_waiting() const {

@@ -3,7 +3,7 @@
 // test that runs is called, chosen by testing the running flags in an order that belongs to
 // the caller. The first flag that is set wins; with none set nothing is called.
 
-#include <cstdint>
+#include "link/running_flags.h"
 
 namespace zlink {
 
@@ -23,27 +23,6 @@ enum class StopOrder {
 // The stop commands, by their button; Polarity is the stop of the CT polarity test on its own
 // (it has no button: F3 and the abnormal ends call it).
 enum class StopCommand { None, C5, C13, C14, C16, C18, C20, C24, Polarity };
-
-struct RunningFlags {
-    std::int16_t auto_running = 0;
-    std::int16_t fast_ratio_phase = 0;  // any value but 0 counts as running
-    std::int16_t ratio_running = 0;
-    std::int16_t excitation_running = 0;
-    std::int16_t rct_running = 0;
-    std::int16_t demag_running = 0;
-    std::int16_t burden_running = 0;
-    std::int16_t pt_polarity_running = 0;
-    std::int16_t pt_ratio_running = 0;
-    std::int16_t pt_excitation_running = 0;
-    // Starts that wait for the current board's acknowledgement, and the excitation run's start
-    // (from its start until its stop).
-    std::int16_t auto_start_pending = 0;
-    std::int16_t excitation_started = 0;
-    std::int16_t excitation_start_pending = 0;
-    std::int16_t burden_start_pending = 0;
-    std::int16_t pt_start_pending = 0;
-    std::int16_t polarity_running = 0;
-};
 
 StopCommand choose_stop(StopOrder order, const RunningFlags& flags);
 

@@ -22,6 +22,11 @@ bool EventGate::operator_input_waiting(
     return false;
 }
 
+void EventGate::drop_all() {
+    queue_.clear();
+    operator_queue_.clear();
+}
+
 std::size_t EventGate::deliver_if_idle() {
     return idle() ? drain() : 0;
 }
@@ -38,15 +43,17 @@ void EventGate::collect_input() {
 
 std::size_t EventGate::drain() {
     std::size_t delivered = 0;
+    std::size_t batch = queue_.size();
     for (;;) {
-        if (delivered > 0 && !queue_.empty()) collect_input();
+        if (delivered > 0 && batch > 0) collect_input();
         Event event;
         if (!operator_queue_.empty()) {
             event = std::move(operator_queue_.front().event);
             operator_queue_.pop_front();
-        } else if (!queue_.empty()) {
+        } else if (batch > 0 && !queue_.empty()) {
             event = std::move(queue_.front());
             queue_.pop_front();
+            --batch;
         } else {
             break;
         }
@@ -56,6 +63,7 @@ std::size_t EventGate::drain() {
         run_event(event);
         ++delivered;
     }
+    if (pending() > 0 && redeliver_) redeliver_();
     return delivered;
 }
 

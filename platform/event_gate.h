@@ -40,13 +40,22 @@ class EventGate {
     // the operator's input that came meanwhile (it is posted with post_operator and so runs
     // next). Runs with the gate closed: it cannot deliver anything itself.
     void set_input_collector(std::function<void()> collect) { collect_ = std::move(collect); }
+    // Called when a delivery returns with events still waiting: the platform delivers again
+    // from its own loop, after what else it has to do (the window's events, signals).
+    void set_redelivery(std::function<void()> ask) { redeliver_ = std::move(ask); }
 
-    // Delivers pending events when the gate is open (no handler running, no modal box).
-    // Events posted while delivering are delivered too, in order. Returns how many ran.
+    // Delivers pending events when the gate is open (no handler running, no modal box). One
+    // delivery is a bounded batch: the operator's input first (also what comes meanwhile), then
+    // the events that were queued when it began; events posted meanwhile wait for the next
+    // delivery, so that lines that never stop sending cannot keep the program from the
+    // operator's input and the window's own events. Returns how many ran.
     std::size_t deliver_if_idle();
 
-    // Delivers what is pending now, even inside a handler (DoEvents).
+    // Delivers what is pending now, even inside a handler (DoEvents); a batch as above.
     std::size_t deliver_now();
+
+    // The program has ended: what waits is dropped, never delivered.
+    void drop_all();
 
     bool idle() const { return depth_ == 0; }
     std::size_t pending() const { return queue_.size() + operator_queue_.size(); }
@@ -80,6 +89,7 @@ class EventGate {
     std::deque<Event> queue_;
     std::deque<WaitingInput> operator_queue_;
     std::function<void()> collect_;
+    std::function<void()> redeliver_;
     int depth_ = 0;
     std::uint64_t event_number_ = 0;
 };

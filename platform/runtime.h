@@ -91,6 +91,10 @@ class Runtime {
     virtual void open_document(const std::string& windows_path) = 0;
     virtual void exit_program(int code) = 0;
     virtual void power_off() = 0;
+    // True once the program is asked to end from outside (a termination signal, the main
+    // window's close): that is a stop of whatever test runs. A running test's pause is cut at
+    // once, and the shutdown that follows runs the test's stop.
+    virtual bool end_requested() const { return false; }
 
     // --- sound ---
     // The system's short warning sound.

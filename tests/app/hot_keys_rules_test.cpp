@@ -51,12 +51,36 @@ TEST(HotKeyRules, EveryRunningTestAndPendingStartButPolarityMakesTheKeysBusy) {
         {"started excitation", &KeyFlags::excitation_started, 1, true},
         {"pending burden start", &KeyFlags::burden_start_pending, 1, false},
         {"pending excitation start", &KeyFlags::excitation_start_pending, 1, false},
+        {"pending automatic start", &KeyFlags::auto_start_pending, 1, false},
+        {"pending PT start", &KeyFlags::pt_start_pending, 1, false},
         {"a running flag of 2 is not 1", &KeyFlags::ratio_running, 2, true},
     };
     for (const Case& c : cases) {
         KeyFlags f;
         f.*c.flag = c.value;
         EXPECT_EQ(no_test_runs(f), c.idle) << c.name;
+    }
+}
+
+TEST(HotKeyRules, F3ReleasesOnlyAPolarityTestOfItsOwnAndStopsTheTestThatRunsAPulse) {
+    struct Case {
+        const char* name;
+        std::int16_t KeyFlags::*also;  // besides polarity_running
+        int key;
+        bool releases;
+    };
+    const Case cases[] = {
+        {"the manual polarity test", nullptr, kKeyF3, true},
+        {"F2", nullptr, kKeyF2, false},
+        {"the automatic sequence's polarity", &KeyFlags::auto_running, kKeyF3, false},
+        {"the PT polarity pulse", &KeyFlags::pt_polarity_running, kKeyF3, false},
+        {"the PT ratio stage after its pulse", &KeyFlags::pt_ratio_running, kKeyF3, false},
+    };
+    for (const Case& c : cases) {
+        KeyFlags f;
+        f.polarity_running = 1;
+        if (c.also != nullptr) f.*c.also = 1;
+        EXPECT_EQ(f3_releases_polarity(c.key, f), c.releases) << c.name;
     }
 }
 
@@ -124,6 +148,10 @@ TEST(HotKeyRules, EachPageCallsItsStartOnF2AndItsStopOnF3) {
         {"automatic start", 4, 0, kKeyF2, {}, Command19, false},
         {"fast ratio runs: no start", 4, 0, kKeyF2, with(&F::fast_ratio_phase), None, false},
         {"automatic stop", 4, 0, kKeyF3, with(&F::auto_running), Command20, true},
+        {"automatic start pending: stop", 4, 0, kKeyF3, with(&F::auto_start_pending), Command20,
+         true},
+        {"automatic start pending: no second start", 4, 0, kKeyF2, with(&F::auto_start_pending),
+         None, false},
         {"fast ratio stop", 4, 0, kKeyF3, with(&F::fast_ratio_phase), Command20, true},
         {"PT ratio start", 5, 0, kKeyF2, with(&F::panel_pt_ratio), Command21, false},
         {"PT ratio runs", 5, 0, kKeyF2, with(&F::panel_pt_ratio, &F::pt_ratio_running), None,
@@ -136,6 +164,9 @@ TEST(HotKeyRules, EachPageCallsItsStartOnF2AndItsStopOnF3) {
          true},
         {"PT stop of the polarity", 5, 0, kKeyF3, with(&F::pt_polarity_running), Command24, true},
         {"PT stop of the ratio", 5, 0, kKeyF3, with(&F::pt_ratio_running), Command24, true},
+        {"PT start pending: stop", 5, 0, kKeyF3, with(&F::pt_start_pending), Command24, true},
+        {"PT start pending: no second start", 5, 0, kKeyF2,
+         with(&F::panel_pt_ratio, &F::pt_start_pending), None, false},
         {"settings page", 0, 0, kKeyF2, {}, None, false},
         {"report page", 6, 0, kKeyF2, {}, None, false},
         {"evaluation page", 7, 0, kKeyF3, with(&F::ratio_running), None, false},

@@ -18,14 +18,13 @@
 #include "app/form1.h"
 #include "forms/serial_control.h"
 #include "gui/app_shell.h"
-#include "gui/close_on_signal.h"
 #include "gui/qt_runtime.h"
 #include "gui/window_manager_close.h"
 #include "gui_test_support.h"
-#include "platform/termination_signals.h"
 #include "reports/form3_window.h"
+#include "tests/gui/program_on_lines.h"
+#include "tests/support/case_name.h"
 #include "tests/support/fake_output.h"
-#include "tests/support/pty_master.h"
 
 namespace {
 
@@ -93,79 +92,70 @@ const Ending kEndings[] = {
      [](gui::AppShell& shell, app::Form1& f) { shell.view(f)->window()->close(); }},
 };
 
-TEST(EndWithBoxOpen, TheShutdownRunsAndTheProgramEndsWithinTwoSeconds) {
-    gui_test::ensure_application();
-    for (const Opening& opening : kOpenings) {
-        for (const Ending& ending : kEndings) {
-            SCOPED_TRACE(std::string(ending.what) + " with " + opening.what + " open");
-            sync_yielding = false;
-            test_support::PtyMaster wave, volt, cur;
-            ASSERT_TRUE(wave.ok() && volt.ok() && cur.ok());
-            gui::QtRuntime runtime(
-                {{3, wave.slave_path()}, {2, volt.slave_path()}, {4, cur.slave_path()}});
-            platform::set_runtime(&runtime);
-            std::vector<test_support::OutputCall> output_log;
-            test_support::FakeBoardLibrary board(output_log);
-            test_support::FakeParallelPort port(output_log);
-            {
-                platform::TerminationSignals termination;
-                ASSERT_TRUE(termination.installed());
-                gui::AppShell shell(runtime);
-                app::Form1 form;
-                form.output_providers = {&board, &port};
-                form.Load = [] {};
-                gui::CloseOnSignal close_on_signal(termination,
-                                                   [&] { shell.end_from_outside(form); });
-                form.fill_entry_lists();
-                form.set_up_status_bar();
-                form.open_serial_ports();
-                form.ports_open = 1;
-                form.Show();
-                ASSERT_TRUE(shell.start(form));
-                form.io_mode = 1;
-                form.ratio_running = 1;  // a ratio test runs
-                std::vector<std::string> closed_ports;
-                form.control_changed.connect([&](forms::Control& c, forms::Prop p) {
-                    auto* serial = dynamic_cast<forms::SerialControl*>(&c);
-                    if (p == forms::Prop::PortOpen && serial != nullptr && !serial->PortOpen()) {
-                        closed_ports.push_back(c.Name());
-                    }
-                });
+struct EndCase {
+    const Opening* opening;
+    const Ending* ending;
+};
 
-                QElapsedTimer clock;
-                qint64 ended_after = -1;
-                once([&] { return opening.is_open(form); },
-                     [&] {
-                         clock.start();
-                         ending.end(shell, form);
-                     });
-                opening.open(form, runtime);
-                const bool ended = gui_test::wait_until(
-                    [&] {
-                        if (form.program_ended() && ended_after < 0 && clock.isValid()) {
-                            ended_after = clock.elapsed();
-                        }
-                        return form.program_ended();
-                    },
-                    10000);
-                ASSERT_TRUE(ended);
-                EXPECT_LT(ended_after, kEndWithinMs);
-                EXPECT_EQ(form.ratio_running, 0);
-                EXPECT_EQ(closed_ports,
-                          (std::vector<std::string>{"MSComm1", "MSComm2", "MSComm4"}));
-                // The last output word is the idle one, then the output path is released.
-                ASSERT_GE(output_log.size(), 2u);
-                EXPECT_EQ(output_log.back(), test_support::OutputCall{"uninit"});
-                EXPECT_EQ(output_log[output_log.size() - 2].what, "level");
-                EXPECT_EQ(output_log[output_log.size() - 2].c, 0xFFu);
-                EXPECT_TRUE(runtime.exit_requested());
-                EXPECT_EQ(runtime.exit_code(), 0);
-                shell.close_all();
-            }
-            platform::set_runtime(nullptr);
-        }
+std::vector<EndCase> end_cases() {
+    std::vector<EndCase> cases;
+    for (const Opening& opening : kOpenings) {
+        for (const Ending& ending : kEndings) cases.push_back({&opening, &ending});
     }
+    return cases;
 }
+
+class EndWithBoxOpenTest : public gui_test::ProgramOnLines,
+                           public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndWithBoxOpenTest, TheShutdownRunsAndTheProgramEndsWithinTwoSeconds) {
+    const Opening& opening = *GetParam().opening;
+    const Ending& ending = *GetParam().ending;
+    sync_yielding = false;
+    load_for_the_end();
+    form->ratio_running = 1;  // a ratio test runs
+    std::vector<std::string> closed_ports;
+    form->control_changed.connect([&](forms::Control& c, forms::Prop p) {
+        auto* serial = dynamic_cast<forms::SerialControl*>(&c);
+        if (p == forms::Prop::PortOpen && serial != nullptr && !serial->PortOpen()) {
+            closed_ports.push_back(c.Name());
+        }
+    });
+
+    QElapsedTimer clock;
+    qint64 ended_after = -1;
+    once([&] { return opening.is_open(*form); },
+         [&] {
+             clock.start();
+             ending.end(*shell, *form);
+         });
+    opening.open(*form, *runtime);
+    const bool ended = gui_test::wait_until(
+        [&] {
+            if (form->program_ended() && ended_after < 0 && clock.isValid()) {
+                ended_after = clock.elapsed();
+            }
+            return form->program_ended();
+        },
+        10000);
+    ASSERT_TRUE(ended);
+    EXPECT_LT(ended_after, kEndWithinMs);
+    EXPECT_EQ(form->ratio_running, 0);
+    EXPECT_EQ(closed_ports, (std::vector<std::string>{"MSComm1", "MSComm2", "MSComm4"}));
+    // The last output word is the idle one, then the output path is released.
+    ASSERT_GE(output_log.size(), 2u);
+    EXPECT_EQ(output_log.back(), test_support::OutputCall{"uninit"});
+    EXPECT_EQ(output_log[output_log.size() - 2].what, "level");
+    EXPECT_EQ(output_log[output_log.size() - 2].c, 0xFFu);
+    EXPECT_TRUE(runtime->exit_requested());
+    EXPECT_EQ(runtime->exit_code(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBoxAndEnding, EndWithBoxOpenTest, ::testing::ValuesIn(end_cases()),
+                         [](const ::testing::TestParamInfo<EndCase>& param) {
+                             return test_support::case_name(std::string(param.param.ending->what) +
+                                                            " with " + param.param.opening->what);
+                         });
 
 TEST(EndWithBoxOpen, AWindowManagersCloseOfTheMainWindowIsSeenBeforeABoxDropsIt) {
     gui_test::ensure_application();

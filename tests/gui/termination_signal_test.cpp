@@ -7,76 +7,46 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <csignal>
-#include <memory>
 #include <string>
 
 #include "app/form1.h"
-#include "gui/app_shell.h"
-#include "gui/close_on_signal.h"
-#include "gui/qt_runtime.h"
 #include "gui_test_support.h"
-#include "platform/termination_signals.h"
-#include "tests/support/fake_output.h"
-#include "tests/support/pty_master.h"
+#include "tests/gui/program_on_lines.h"
 
 namespace {
 
-TEST(TerminationSignal, ASignalDuringATestRunsTheShutdownsStopAndEndsTheProgram) {
-    gui_test::ensure_application();
+using TerminationSignal = gui_test::ProgramOnLines;
+
+TEST_F(TerminationSignal, ASignalDuringATestRunsTheShutdownsStopAndEndsTheProgram) {
     // The three boards' lines (nobody answers on them): the stop words go out on them.
-    test_support::PtyMaster wave, volt, cur;
-    ASSERT_TRUE(wave.ok() && volt.ok() && cur.ok());
-    gui::QtRuntime runtime({{3, wave.slave_path()}, {2, volt.slave_path()}, {4, cur.slave_path()}});
-    platform::set_runtime(&runtime);
-    std::vector<test_support::OutputCall> output_log;
-    test_support::FakeBoardLibrary board(output_log);
-    test_support::FakeParallelPort port(output_log);
-    {
-        platform::TerminationSignals termination;
-        ASSERT_TRUE(termination.installed());
-        gui::AppShell shell(runtime);
-        app::Form1 form;
-        form.output_providers = {&board, &port};
-        form.Load = [] {};
-        gui::CloseOnSignal close_on_signal(termination, [&] {
-            if (gui::FormView* view = shell.view(form)) view->request_close();
-        });
-        form.fill_entry_lists();  // what the stop handler looks at
-        form.set_up_status_bar();
-        form.open_serial_ports();
-        form.ports_open = 1;
-        form.Show();
-        form.io_mode = 1;
-        form.ratio_running = 1;  // a ratio test runs
+    load_for_the_end();
+    form->ratio_running = 1;  // a ratio test runs
 
-        // The ratio stop ends with its message; the operator (here the test) answers it.
-        std::string stop_message;
-        gui_test::when_modal_opens(
-            [&](QWidget* modal) {
-                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                    stop_message = box->text().toStdString();
-                    box->button(QMessageBox::Ok)->click();
-                }
-            },
-            5000);
+    // The ratio stop ends with its message; the operator (here the test) answers it.
+    std::string stop_message;
+    gui_test::when_modal_opens(
+        [&](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                stop_message = box->text().toStdString();
+                box->button(QMessageBox::Ok)->click();
+            }
+        },
+        5000);
 
-        ::raise(SIGTERM);
+    ::raise(SIGTERM);
 
-        ASSERT_TRUE(gui_test::wait_until([&] { return form.program_ended(); }, 5000));
-        EXPECT_EQ(stop_message, "变比测试结束！");
-        EXPECT_EQ(form.ratio_running, 0);
-        EXPECT_GE(wave.read_until(4, 500).size(), 4u);  // the stop words reached the boards
-        // The last output word is the idle one, written before the output path is released.
-        ASSERT_GE(output_log.size(), 2u);
-        EXPECT_EQ(output_log.back(), test_support::OutputCall{"uninit"});
-        const test_support::OutputCall& last_word = output_log[output_log.size() - 2];
-        EXPECT_EQ(last_word.what, "level");
-        EXPECT_EQ(last_word.c, 0xFFu);
-        EXPECT_TRUE(runtime.exit_requested());
-        EXPECT_EQ(runtime.exit_code(), 0);
-        shell.close_all();
-    }
-    platform::set_runtime(nullptr);
+    ASSERT_TRUE(gui_test::wait_until([&] { return form->program_ended(); }, 5000));
+    EXPECT_EQ(stop_message, "变比测试结束！");
+    EXPECT_EQ(form->ratio_running, 0);
+    EXPECT_GE(wave.read_until(4, 500).size(), 4u);  // the stop words reached the boards
+    // The last output word is the idle one, written before the output path is released.
+    ASSERT_GE(output_log.size(), 2u);
+    EXPECT_EQ(output_log.back(), test_support::OutputCall{"uninit"});
+    const test_support::OutputCall& last_word = output_log[output_log.size() - 2];
+    EXPECT_EQ(last_word.what, "level");
+    EXPECT_EQ(last_word.c, 0xFFu);
+    EXPECT_TRUE(runtime->exit_requested());
+    EXPECT_EQ(runtime->exit_code(), 0);
 }
 
 }  // namespace

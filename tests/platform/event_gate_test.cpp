@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,17 +25,23 @@ TEST(EventGate, HoldsEventsWhileAHandlerRunsAndDeliversThemInOrderAfterwards) {
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
 }
 
-TEST(EventGate, DeliverNowRunsInsideAHandlerAndEventsPostedMeanwhileFollow) {
+TEST(EventGate, DeliverNowRunsInsideAHandlerAndEventsPostedMeanwhileWaitForTheNextDelivery) {
     platform::EventGate gate;
     std::vector<int> seen;
+    int redeliveries = 0;
+    gate.set_redelivery([&] { ++redeliveries; });
     platform::EventGate::Scope handler(gate);
     gate.post([&] {
         seen.push_back(1);
         EXPECT_FALSE(gate.idle());  // a delivered event is itself a handler
         gate.post([&] { seen.push_back(2); });
     });
-    EXPECT_EQ(gate.deliver_now(), 2u);
+    EXPECT_EQ(gate.deliver_now(), 1u);
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+    EXPECT_EQ(redeliveries, 1);  // the platform is asked to deliver again
+    EXPECT_EQ(gate.deliver_now(), 1u);
     EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+    EXPECT_EQ(redeliveries, 1);
 }
 
 platform::OperatorInput click(std::string control) {
@@ -95,6 +102,34 @@ TEST(EventGate, InputCollectedBetweenQueuedEventsRunsBeforeTheRestOfThem) {
     EXPECT_EQ(seen, (std::vector<std::string>{"word 1", "stop", "word 2", "word 3"}));
     // Before every event but the first (the stop and the two words after it).
     EXPECT_EQ(collections, 3);
+}
+
+TEST(EventGate, ABoardQueueThatNeverEmptiesLetsTheOperatorsCloseRunAndTheDeliveryReturn) {
+    // Lines that never stop sending: every word handled brings the next one. A delivery takes
+    // what was queued when it began, with the operator's input first, and returns to the loop.
+    platform::EventGate gate;
+    constexpr int kWordsSent = 10000;
+    int words = 0;
+    std::function<void()> word = [&] {
+        if (++words < kWordsSent) gate.post(word);
+    };
+    bool closed = false;
+    int collections = 0;
+    gate.set_input_collector([&] {
+        if (++collections == 2) gate.post_operator(click("Form1"), [&] { closed = true; });
+    });
+    int redeliveries = 0;
+    gate.set_redelivery([&] { ++redeliveries; });
+    for (int i = 0; i < 3; ++i) gate.post(word);
+
+    EXPECT_EQ(gate.deliver_if_idle(), 4u);  // the three words queued and the close
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(words, 3);
+    EXPECT_EQ(gate.pending(), 3u);
+    EXPECT_EQ(redeliveries, 1);
+    // The next delivery (from the loop, after what else came) takes the next batch.
+    EXPECT_EQ(gate.deliver_if_idle(), 3u);
+    EXPECT_EQ(words, 6);
 }
 
 TEST(EventGate, EachOutermostHandlerHasANumberOfItsOwn) {

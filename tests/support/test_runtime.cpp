@@ -100,8 +100,11 @@ void TestRuntime::advance_to(Millis time) {
 
 void TestRuntime::run_until(Millis until, bool deliver) {
     // An ended program handles no further event.
+    // A delivery is a bounded batch; what came meanwhile is delivered right after it, as the
+    // front end's loop delivers again.
     const auto deliver_pending = [&] {
-        if (deliver && !exit_code_) gate().deliver_if_idle();
+        while (deliver && !exit_code_ && gate().pending() > 0 && gate().deliver_if_idle() > 0) {
+        }
     };
     while (step(until)) deliver_pending();
     // A handler may have slept past `until`; the clock never goes back.
@@ -120,7 +123,7 @@ bool TestRuntime::step(Millis until) {
             best_timer = id;
         }
     }
-    enum class Source { DueTimer, DueArrival, DueInput } source = Source::DueTimer;
+    enum class Source { DueTimer, DueArrival, DueInput, DueEnd } source = Source::DueTimer;
     const auto earlier = [&](const Key& key) {
         return key.first <= until && (!best || key < *best);
     };
@@ -131,6 +134,10 @@ bool TestRuntime::step(Millis until) {
     if (!inputs_.empty() && earlier(inputs_.begin()->first)) {
         best = inputs_.begin()->first;
         source = Source::DueInput;
+    }
+    if (!end_requests_.empty() && earlier(end_requests_.begin()->first)) {
+        best = end_requests_.begin()->first;
+        source = Source::DueEnd;
     }
     if (!best) return false;
     now_ = std::max(now_, best->first);
@@ -148,6 +155,12 @@ bool TestRuntime::step(Millis until) {
             }
             break;
         }
+        case Source::DueEnd: {
+            auto node = end_requests_.extract(end_requests_.begin());
+            end_requested_ = true;
+            if (!exit_code_) post(std::move(node.mapped()));
+            break;
+        }
         case Source::DueTimer:
             fire(best_timer);
             break;
@@ -160,6 +173,16 @@ bool TestRuntime::step(Millis until) {
 void TestRuntime::operator_input_at(Millis time, platform::OperatorInput input, Action action) {
     inputs_.emplace(std::make_pair(std::max(time, now_), next_order_++),
                     Input{std::move(input), std::move(action)});
+}
+
+void TestRuntime::request_end_at(Millis time, Action close) {
+    end_requests_.emplace(std::make_pair(std::max(time, now_), next_order_++), std::move(close));
+}
+
+void TestRuntime::run_again() {
+    exit_code_.reset();
+    end_requested_ = false;
+    end_requests_.clear();
 }
 
 // ---------------------------------------------------------------- timers
@@ -298,6 +321,7 @@ void TestRuntime::open_document(const std::string& windows_path) {
 
 void TestRuntime::exit_program(int code) {
     if (!exit_code_) exit_code_ = code;
+    gate().drop_all();
 }
 
 void TestRuntime::power_off() {

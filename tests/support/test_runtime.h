@@ -86,6 +86,16 @@ class TestRuntime : public platform::Runtime {
     // in a pause sees it waiting). `action` is what the operator does (a click, a key).
     void operator_input_at(platform::Millis time, platform::OperatorInput input, Action action);
 
+    // --- the program's end, asked from outside ---
+    // At virtual time `time` the program is asked to end, as a termination signal or the main
+    // window's close asks it on the front end: end_requested() holds from then on (a pause in
+    // progress sees it), and `close` (the front end's close of the main window) waits in the gate
+    // behind what is queued there.
+    void request_end_at(platform::Millis time, Action close);
+    bool end_requested() const override { return end_requested_; }
+    // The program starts again on this runtime once it has ended: its end is forgotten.
+    void run_again();
+
     // --- timers ---
     platform::TimerId start_timer(platform::Millis interval, std::function<void()> tick) override;
     void stop_timer(platform::TimerId id) override;
@@ -176,6 +186,8 @@ class TestRuntime : public platform::Runtime {
     std::map<platform::TimerId, Timer> timers_;
     std::multimap<std::pair<platform::Millis, std::uint64_t>, Arrival> arrivals_;
     std::multimap<std::pair<platform::Millis, std::uint64_t>, Input> inputs_;
+    std::multimap<std::pair<platform::Millis, std::uint64_t>, Action> end_requests_;
+    bool end_requested_ = false;
 
     std::map<int, std::unique_ptr<VirtualSerialPort>> ports_;
     std::vector<int> closed_ports_;

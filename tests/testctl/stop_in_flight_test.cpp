@@ -3,7 +3,7 @@
 // just before each of those moments (so that what the boards had already sent arrives after the
 // cut): by its stop button, by F3, by a stop that waits behind board words not yet handled, by
 // each board's alarms, by a stray identity reply, by an alarm queued behind board words not yet
-// handled. See stop_table.h for what every cut must leave.
+// handled, by the program's own end. See stop_table.h for what every cut must leave.
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ std::vector<CutCase> all_cases() {
     for (const SetTest& test : test_support::set_tests()) {
         for (Cut cut : {Cut::StopButton, Cut::StopKey, Cut::StopBehindBoardWords, Cut::WaveOverload,
                         Cut::WaveOverheat, Cut::WaveWiring, Cut::CurLowInductance, Cut::CurZero,
-                        Cut::IdentityReply, Cut::AlarmBehindBoardWords}) {
+                        Cut::IdentityReply, Cut::AlarmBehindBoardWords, Cut::EndRequest}) {
             // A test without a stop button is stopped by F3 alone.
             if (cut == Cut::StopButton && test.stop == nullptr) continue;
             cases.push_back({&test, cut});
@@ -121,6 +121,9 @@ class CutAtEveryWord : public StopTable, public ::testing::WithParamInterface<Cu
                 feed_words(com_number(words->first), words->second);
                 return;
             }
+            case Cut::EndRequest:
+                end_request_at(rt.now_ms());
+                return;
             default: {
                 const auto words = board_words_of(cut);
                 feed_words(com_number(words->first), words->second);
@@ -168,14 +171,17 @@ TEST_P(CutAtEveryWord, EndsTheTestForGood) {
             // The test ended before this moment: let its late words come, nothing to cut.
             rt.advance(kAfterCut);
         }
-        if (problems.empty()) continue;
-        std::string line = "+" + std::to_string(moment) + " ms, before";
-        for (const BoardWord& w : ref.board_words) {
-            if (w.at == moment) line += " " + word_name(w.board, w.word);
+        // After the program's end a new program runs the test again.
+        if (problems.empty() && !rt.exited()) continue;
+        if (!problems.empty()) {
+            std::string line = "+" + std::to_string(moment) + " ms, before";
+            for (const BoardWord& w : ref.board_words) {
+                if (w.at == moment) line += " " + word_name(w.board, w.word);
+            }
+            line += ":";
+            for (const std::string& p : problems) line += "\n      " + p;
+            failures.push_back(line);
         }
-        line += ":";
-        for (const std::string& p : problems) line += "\n      " + p;
-        failures.push_back(line);
         // A window left in a wrong state would only repeat the fault: start afresh.
         boot(test);
     }

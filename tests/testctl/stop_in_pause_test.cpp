@@ -1,8 +1,8 @@
 // A stop or an alarm that comes while a handler waits in one of its pauses ends the test there:
 // the rest of the handler sends nothing. Every CT and PT test is run once to learn its pauses;
 // then, for each kind of pause (its length and the word sent before it), the test is run again
-// and the operator's stop or a board's alarm comes in the middle of that pause. See
-// stop_table.h for what every cut must leave.
+// and the operator's stop (its button, F3), a board's alarm or the program's own end comes in
+// the middle of that pause. See stop_table.h for what every cut must leave.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,10 @@ struct PauseCase {
 std::vector<PauseCase> all_cases() {
     std::vector<PauseCase> cases;
     for (const SetTest& test : test_support::set_tests()) {
-        for (Cut cut : {Cut::StopButton, Cut::WaveOverload, Cut::CurZero}) {
+        for (Cut cut :
+             {Cut::StopButton, Cut::StopKey, Cut::WaveOverload, Cut::CurZero, Cut::EndRequest}) {
+            // A test without a stop button is stopped by F3 alone.
+            if (cut == Cut::StopKey && test.stop == nullptr) continue;
             cases.push_back({&test, cut});
         }
     }
@@ -48,7 +51,11 @@ class CutInEveryPause : public StopTable, public ::testing::WithParamInterface<P
                 .arrive_at(at, test_support::words_to_bytes(words->second));
             return;
         }
-        operator_stop_at(at, test);
+        if (cut == Cut::EndRequest) {
+            end_request_at(at);
+            return;
+        }
+        operator_stop_at(at, test, cut == Cut::StopKey);
     }
 };
 
@@ -104,12 +111,15 @@ TEST_P(CutInEveryPause, EndsTheTestThere) {
         for (std::string& p : problems_after_cut(test, cut, after, boxes_after)) {
             problems.push_back(std::move(p));
         }
-        if (problems.empty()) continue;
-        std::string line = "+" + std::to_string(moment) + " ms, in the pause of " +
-                           std::to_string(pause.ms) + " ms from +" + std::to_string(pause.time) +
-                           ":";
-        for (const std::string& p : problems) line += "\n      " + p;
-        failures.push_back(line);
+        // After the program's end a new program runs the test again.
+        if (problems.empty() && !rt.exited()) continue;
+        if (!problems.empty()) {
+            std::string line = "+" + std::to_string(moment) + " ms, in the pause of " +
+                               std::to_string(pause.ms) + " ms from +" +
+                               std::to_string(pause.time) + ":";
+            for (const std::string& p : problems) line += "\n      " + p;
+            failures.push_back(line);
+        }
         boot(test);
     }
     if (!failures.empty()) {

@@ -34,6 +34,8 @@ const char* cut_name(Cut cut) {
             return "identity_reply";
         case Cut::AlarmBehindBoardWords:
             return "alarm_behind_board_words";
+        case Cut::EndRequest:
+            return "end_request";
     }
     return "";
 }
@@ -88,6 +90,7 @@ void StopTable::boot(const SetTest& test) {
     sim::TestSetConfig config;
     config.dut.type = test.dut;
     done.clear();
+    rt.run_again();
     window = &start_on(config);
     board_link->on_program_word = [this](Board b, float w, Millis at) {
         done.push_back({false, at, b, w, 0});
@@ -112,9 +115,9 @@ Millis StopTable::start_test(const SetTest& test) {
     return started_at;
 }
 
-void StopTable::operator_stop_at(Millis at, const SetTest& test) {
+void StopTable::operator_stop_at(Millis at, const SetTest& test, bool by_key) {
     using Input = platform::OperatorInput;
-    if (test.stop == nullptr) {
+    if (by_key || test.stop == nullptr) {
         // F3 acts on its release; both halves wait in the queue as the operator's input.
         rt.operator_input_at(at, {Input::Kind::KeyDown, "", -1, app::hot_keys::kKeyF3},
                              [this] { window->user_key_down(app::hot_keys::kKeyF3); });
@@ -124,6 +127,10 @@ void StopTable::operator_stop_at(Millis at, const SetTest& test) {
     }
     rt.operator_input_at(at, {Input::Kind::Click, test.stop, -1, 0},
                          [this, &test] { test_support::control(*window, test.stop).user_click(); });
+}
+
+void StopTable::end_request_at(Millis at) {
+    rt.request_end_at(at, [this] { window->user_close(); });
 }
 
 StopTable::Reference StopTable::run_whole(const SetTest& test) {
@@ -220,6 +227,7 @@ std::vector<std::string> StopTable::problems_after_cut(const SetTest& test, Cut 
     for (const std::string& d : test_support::differences_from_idle(*window, test)) {
         problems.push_back("not idle: " + d);
     }
+    if (cut == Cut::EndRequest && !rt.exited()) problems.push_back("the program did not end");
     return problems;
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The stop table: every test of the set cut short at every point of its run, by the operator's
-// stop, a board's alarm or a stray identity reply, on one window that runs the test again after
-// each cut. What a cut must leave, whatever cut it and wherever: from the cut on no word that
-// drives the set and no output word but the idle one; exactly one end message; a critical
-// message only for an alarm, once; no verdict after an end that was not the test's own; the
-// window idle with no watchdog left running, right after the cut (a watchdog switches itself
-// off when it fires, so a missing disarm shows only before) and once every watchdog would have
-// fired; and the next run of the test going as the first one did.
+// stop, a board's alarm, a stray identity reply or the program's own end, on one window that
+// runs the test again after each cut. What a cut must leave, whatever cut it and wherever: from
+// the cut on no word that drives the set and no output word but the idle one; exactly one end
+// message; a critical message only for an alarm, once; no verdict after an end that was not the
+// test's own; the window idle with no watchdog left running, right after the cut (a watchdog
+// switches itself off when it fires, so a missing disarm shows only before) and once every
+// watchdog would have fired; and the next run of the test going as the first one did (after the
+// program's end: the program ended, and a new program runs it).
 
 #include <cstdint>
 #include <optional>
@@ -33,6 +34,8 @@ enum class Cut {
     // The waveform board's overload alarm, come in behind the board words of the moment before
     // any of them is handled: their handlers run first and must switch nothing on.
     AlarmBehindBoardWords,
+    EndRequest,     // the program asked to end from outside: a termination signal, the main
+                    // window's close (the end request, then the close once the program is idle)
 };
 
 const char* cut_name(Cut cut);
@@ -70,14 +73,19 @@ class StopTable : public link_test::BoardWordsTest {
     };
 
   protected:
-    // A fresh window on a fresh set with `test` selected, recording what it does.
+    // A fresh window on a fresh set with `test` selected, recording what it does (a new program
+    // when the last one ended).
     void boot(const test_support::SetTest& test);
     // Clicks the start button; the time of the click.
     platform::Millis start_test(const test_support::SetTest& test);
     // The operator stops `test` at virtual time `at` (now or later), whatever the program is
     // doing then: the click (F3 for a test without a stop button) waits in the event queue as
     // the operator's input, ahead of the board words queued there.
-    void operator_stop_at(platform::Millis at, const test_support::SetTest& test);
+    void operator_stop_at(platform::Millis at, const test_support::SetTest& test,
+                          bool by_key = false);
+    // The program is asked to end at virtual time `at`, as a termination signal or the main
+    // window's close asks it: the front end closes the main window once the program is idle.
+    void end_request_at(platform::Millis at);
     // Runs `test` from its start to its own end (and kAfterCut more).
     Reference run_whole(const test_support::SetTest& test);
     // Runs `test` whole again and expects what it did and showed to be the first run's `ref`.

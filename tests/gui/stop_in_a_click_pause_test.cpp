@@ -1,0 +1,251 @@
+// A test started by a click on its start button, stopped while that click's handler waits in
+// one of its pauses, through the real window on the Qt runtime: the click and the keys come as
+// the window system brings them. F3 ends the test as its stop button does (the end message, the
+// idle look, and the next start runs); a termination signal or the main window's close ends the
+// program the same way (the running test's stop, then the shutdown). Either way the pause is
+// cut at once: from then on no word that drives the set and no output word but the idle one.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWindow>
+#include <csignal>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "link/link_codes.h"
+#include "testctl/output_word.h"
+#include "tests/gui/gui_test_support.h"
+#include "tests/gui/program_on_lines.h"
+#include "tests/support/case_name.h"
+#include "tests/support/link_word_roles.h"
+#include "tests/support/program/set_tests.h"
+
+namespace {
+
+using zlink::Board;
+
+constexpr int kWaitMs = 5000;
+
+// When the stop comes: after the start's word `after` on the waveform board's line, or (none)
+// as soon as the start has switched the output on; the handler waits in a pause then.
+struct Moment {
+    const char* test;  // as set_tests() names it
+    std::optional<float> after;
+};
+
+const Moment kMoments[] = {
+    {"ct_ratio", zlink::WAVE_TEST_BEGIN}, {"ct_fast_ratio", zlink::WAVE_START_ERROR_STAGE},
+    {"ct_automatic", std::nullopt},       {"ct_automatic_fast_polarity", std::nullopt},
+    {"pt_polarity_ratio", std::nullopt},
+};
+
+enum class Stop { F3, Signal, WindowClose };
+
+const char* stop_name(Stop stop) {
+    switch (stop) {
+        case Stop::F3:
+            return "F3";
+        case Stop::Signal:
+            return "SIGTERM";
+        case Stop::WindowClose:
+            return "the main window's close";
+    }
+    return "";
+}
+
+struct Case {
+    const Moment* moment;
+    Stop stop;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.moment->test << " by " << stop_name(c.stop);
+}
+
+std::vector<Case> all_cases() {
+    std::vector<Case> cases;
+    for (const Moment& moment : kMoments) {
+        for (Stop stop : {Stop::F3, Stop::Signal, Stop::WindowClose}) {
+            cases.push_back({&moment, stop});
+        }
+    }
+    return cases;
+}
+
+const test_support::SetTest& set_test(const char* name) {
+    for (const test_support::SetTest& test : test_support::set_tests()) {
+        if (std::string(test.name) == name) return test;
+    }
+    throw std::runtime_error(name);
+}
+
+class StopInAClickPause : public gui_test::ProgramOnLines,
+                          public ::testing::WithParamInterface<Case> {
+  protected:
+    QWindow* window() { return shell->view(*form)->window()->windowHandle(); }
+
+    // The operator's left click on a control, as the window system brings it.
+    void post_click(const char* name) {
+        gui::FormView* view = shell->view(*form);
+        QWidget* widget = view->widget(test_support::control(*form, name));
+        ASSERT_NE(widget, nullptr) << name;
+        const QPointF at = widget->mapTo(view->window(), widget->rect().center());
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QCoreApplication::postEvent(
+                window(),
+                new QMouseEvent(type, at, at, QPointF(), Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+        }
+    }
+    void post_f3() {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QCoreApplication::postEvent(window(), new QKeyEvent(type, Qt::Key_F3, Qt::NoModifier));
+        }
+    }
+
+    bool started(const Moment& moment) {
+        if (!moment.after) return switched_on();
+        for (float word : heard(Board::Wave)) {
+            if (word == *moment.after) return true;
+        }
+        return false;
+    }
+    // The output went on since the `from`th output word.
+    bool switched_on(std::size_t from) const {
+        const std::vector<std::uint32_t> now = levels();
+        for (std::size_t k = from; k < now.size(); ++k) {
+            if (now[k] != testctl::OUTPUT_WORD_IDLE) return true;
+        }
+        return false;
+    }
+    bool switched_on() const { return switched_on(levels_at_click); }
+    void click_start(const test_support::SetTest& test) {
+        levels_at_click = levels().size();
+        post_click(test.start);
+    }
+    std::string not_idle(const test_support::SetTest& test) {
+        std::string out;
+        for (const std::string& d : test_support::differences_from_idle(*form, test)) {
+            out += " " + d + ";";
+        }
+        return out;
+    }
+
+    std::size_t levels_at_click = 0;
+
+    // What the program did from the stop on: the words that drive the set, and the output
+    // words; a description of the first thing that should not be there.
+    struct Mark {
+        std::size_t words[3];
+        std::size_t levels;
+    };
+    Mark mark_now() {
+        return {{heard(Board::Wave).size(), heard(Board::Volt).size(), heard(Board::Cur).size()},
+                levels().size()};
+    }
+    std::vector<std::string> done_since(const Mark& mark) {
+        std::vector<std::string> wrong;
+        const Board boards[] = {Board::Wave, Board::Volt, Board::Cur};
+        for (int i = 0; i < 3; ++i) {
+            const std::vector<float>& words = heard(boards[i]);
+            for (std::size_t k = mark.words[i]; k < words.size(); ++k) {
+                if (test_support::role_of(boards[i], words[k]) ==
+                    test_support::LinkWordRole::EndsOutput) {
+                    continue;
+                }
+                const zlink::CodeInfo* code =
+                    zlink::find_code(boards[i], zlink::Direction::ToBoard, words[k]);
+                wrong.push_back(code != nullptr ? std::string(code->name)
+                                                : "word " + std::to_string(words[k]));
+            }
+        }
+        const std::vector<std::uint32_t> now = levels();
+        if (now.size() == mark.levels) wrong.push_back("no output word after the stop");
+        for (std::size_t k = mark.levels; k < now.size(); ++k) {
+            if (now[k] != testctl::OUTPUT_WORD_IDLE) {
+                wrong.push_back("output word " + std::to_string(now[k]));
+            }
+        }
+        return wrong;
+    }
+};
+
+TEST_P(StopInAClickPause, CutsTheHandlerAndEndsTheTest) {
+    const Moment& moment = *GetParam().moment;
+    const Stop stop = GetParam().stop;
+    const test_support::SetTest& test = set_test(moment.test);
+    start_up();
+    answer_every_box();
+    test_support::select(*form, test);
+
+    // The stop comes from the Qt loop that the start's pauses let run.
+    std::optional<Mark> mark;
+    std::size_t boxes_before = 0;
+    QTimer watch;
+    watch.setInterval(2);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (mark || !started(moment)) return;
+        mark = mark_now();
+        boxes_before = boxes.size();
+        switch (stop) {
+            case Stop::F3:
+                post_f3();
+                break;
+            case Stop::Signal:
+                ::raise(SIGTERM);
+                break;
+            case Stop::WindowClose:
+                shell->view(*form)->window()->close();
+                break;
+        }
+    });
+    watch.start();
+    click_start(test);
+    ASSERT_TRUE(gui_test::wait_until([&] { return mark.has_value(); }, kWaitMs))
+        << "the start did not come so far";
+
+    if (stop != Stop::F3) {
+        ASSERT_TRUE(gui_test::wait_until([&] { return form->program_ended(); }, kWaitMs));
+        EXPECT_EQ(done_since(*mark), std::vector<std::string>{});
+        EXPECT_FALSE(test_support::runs_a_test(*form));
+        return;
+    }
+    ASSERT_TRUE(gui_test::wait_until(
+        [&] { return test_support::differences_from_idle(*form, test).empty(); }, kWaitMs))
+        << "not idle:" << not_idle(test);
+    EXPECT_EQ(done_since(*mark), std::vector<std::string>{});
+    int end_messages = 0;
+    for (std::size_t i = boxes_before; i < boxes.size(); ++i) {
+        EXPECT_FALSE(boxes[i].critical) << boxes[i].text;
+        if (boxes[i].title == "停止输出") ++end_messages;
+    }
+    EXPECT_EQ(end_messages, 1);
+
+    // The next start runs: the output goes on again and the test runs until its stop button.
+    watch.stop();
+    click_start(test);
+    ASSERT_TRUE(gui_test::wait_until([&] { return switched_on(); }, kWaitMs))
+        << "the next start did not switch the output on";
+    EXPECT_TRUE(test_support::runs_a_test(*form));
+    post_click(test.stop);
+    EXPECT_TRUE(gui_test::wait_until(
+        [&] { return test_support::differences_from_idle(*form, test).empty(); }, kWaitMs))
+        << "not idle after the next run's stop:" << not_idle(test);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryClickStart, StopInAClickPause, ::testing::ValuesIn(all_cases()),
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             return test_support::case_name(std::string(param.param.moment->test) +
+                                                            " by " + stop_name(param.param.stop));
+                         });
+
+}  // namespace
