@@ -3,6 +3,7 @@
 // first window. Prints when it became viewable and when it was first painted (see
 // first_paint_probe.h); started by startup_bench.
 
+#include <QApplication>
 #include <QString>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -10,17 +11,19 @@
 #include "bench/first_paint_probe.h"
 
 int main(int argc, char** argv) {
-    bench::FirstPaintProbe application(argc, argv);
-    QTabWidget window;
-    window.resize(800, 600);
-    for (int page = 0; page < 8; ++page) {
-        auto* table = new QTableWidget(5, 7);
-        for (int r = 0; r < 5; ++r) {
-            for (int c = 0; c < 7; ++c)
-                table->setItem(r, c, new QTableWidgetItem(QString::number(r * 7 + c)));
+    return bench::run_probed(argc, argv, [] {
+        QTabWidget window;
+        window.resize(800, 600);
+        for (int page = 0; page < 8; ++page) {
+            auto* table = new QTableWidget(5, 7);
+            for (int r = 0; r < 5; ++r) {
+                for (int c = 0; c < 7; ++c) {
+                    table->setItem(r, c, new QTableWidgetItem(QString::number(r * 7 + c)));
+                }
+            }
+            window.addTab(table, QStringLiteral("Page %1").arg(page + 1));
         }
-        window.addTab(table, QStringLiteral("Page %1").arg(page + 1));
-    }
-    window.show();
-    return QApplication::exec();
+        window.show();
+        return QApplication::exec();
+    });
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The evaluation click of eval_bench, shared by its headless and its on-screen figures.
 
-#include "app/form1.h"
+namespace app {
+class Form1;
+}
 
 namespace bench {
 

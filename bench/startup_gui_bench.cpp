@@ -2,11 +2,14 @@
 // became viewable and was first painted (see first_paint_probe.h); started by startup_bench in
 // a program folder of its own.
 
+#include <QApplication>
+
 #include "bench/first_paint_probe.h"
 #include "gui/program.h"
 
 int main(int argc, char** argv) {
-    bench::FirstPaintProbe application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("zemtest"));
-    return gui::run_program();
+    return bench::run_probed(argc, argv, [] {
+        QApplication::setApplicationName(QStringLiteral("zemtest"));
+        return gui::run_program();
+    });
 }
