@@ -80,6 +80,9 @@ void Form1::Form_Load() {
     if (program_ended_) return;
 
     skip_on_error([&] { write_output_word(testctl::OUTPUT_WORD_STARTUP); });
+    // The window, shown and filled, is put on the screen now: the query's pause below blocks
+    // the thread, and the operator would look at an empty frame meanwhile.
+    skip_on_error([&] { Refresh(); });
     // The identity query: the first link word the program sends.
     skip_on_error([&] { MSComm4.set_InBufferCount(0); });
     link_state.current.value = 0;

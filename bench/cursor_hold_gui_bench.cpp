@@ -1,17 +1,20 @@
 // A held cursor button on the 10 % error curve, on the Qt front end with real timers and the
 // picture painted as the operator sees it: the steps taken in each 3-s hold, first to tenth
-// (the holds go right and left in turn, so that the line crosses the plot again and again).
+// (the holds go right and left in turn, so that the line crosses the plot again and again),
+// with the CPU time per step, each beside a bare Qt timer with the same stages held as long
+// right after it (the anchor: what the event loop and the timer give without any work).
 // The timers' stages allow about 440 steps in 3 s; a step that costs more than 5 ms of work
-// takes fewer. Prints one line per hold.
+// takes fewer. Prints one line per hold and the medians.
 // Usage: cursor_hold_bench   (QT_QPA_PLATFORM chooses the screen; offscreen when unset)
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -20,29 +23,12 @@
 #include "gui/program.h"
 #include "gui/qt_runtime.h"
 #include "platform/runtime.h"
+#include "tests/support/program/sample_curve.h"
 
 namespace {
 
 constexpr int kHolds = 10;
 constexpr int kHoldMs = 3000;
-
-// The curve of the cursor tests: error curves of eight to forty points.
-void inject_curve(app::Form1& f) {
-    const std::vector<double> amps{0.25, 0.5, 1, 2, 4, 8, 16};
-    const std::vector<double> volts{20, 30, 40, 50, 60, 70, 80};
-    const std::size_t n = amps.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        f.exc_irms[n - 1 - i] = static_cast<float>(amps[i]);
-        f.exc_ipeak[n - 1 - i] = static_cast<float>(amps[i] * 1.4142);
-        f.exc_urms[n - 1 - i] = static_cast<float>(volts[i]);
-    }
-    f.uin = static_cast<std::int16_t>(n - 1);
-    f.uin_single = static_cast<float>(n - 1);
-    f.ct_params[app::ct::ct_temperature] = "75";
-    f.ct_params[app::ct::standard] = "60044-1";
-    f.ct_results.rct_measured = 0.2;
-    f.Combo7.set_ListIndex(2);  // 5 A
-}
 
 void run_loop_for(int ms) {
     QEventLoop loop;
@@ -50,19 +36,63 @@ void run_loop_for(int ms) {
     loop.exec();
 }
 
-// Holds the button for 3 s; the timer ticks (steps) it took.
-int hold(app::Form1& f, forms::CommandButton& button) {
-    button.MouseDown(1, 0, 0, 0);
+double cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct Hold {
     int steps = 0;
+    double cpu_ms = 0;
+    double cpu_per_step() const { return steps > 0 ? cpu_ms / steps : 0; }
+};
+
+// Runs the loop for the 3 s of a hold that begins now.
+void hold_for_3_s() {
     QElapsedTimer clock;
     clock.start();
-    // The tick count is reset by the release: read it just before.
-    while (clock.elapsed() < kHoldMs) {
-        run_loop_for(static_cast<int>(kHoldMs - clock.elapsed()));
-    }
-    steps = f.curve_view.cursor_ticks;
+    while (clock.elapsed() < kHoldMs) run_loop_for(static_cast<int>(kHoldMs - clock.elapsed()));
+}
+
+// Holds the button for 3 s; the timer ticks (steps) it took.
+Hold hold(app::Form1& f, forms::CommandButton& button) {
+    const double cpu_before = cpu_ms();
+    button.MouseDown(1, 0, 0, 0);
+    hold_for_3_s();
+    Hold h;
+    h.steps = f.curve_view.cursor_ticks;  // read before the release resets it
     button.MouseUp(1, 0, 0, 0);
-    return steps;
+    h.cpu_ms = cpu_ms() - cpu_before;
+    return h;
+}
+
+// A bare Qt timer with the cursor timers' stages (100 ms, then 50, 25 and 5 ms after 5, 10 and
+// 15 ticks), doing nothing but count, held for 3 s.
+Hold bare_hold() {
+    const double cpu_before = cpu_ms();
+    Hold h;
+    QTimer timer;
+    timer.setInterval(100);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        ++h.steps;
+        if (h.steps == 5) timer.setInterval(50);
+        if (h.steps == 10) timer.setInterval(25);
+        if (h.steps == 15) timer.setInterval(5);
+    });
+    timer.start();
+    hold_for_3_s();
+    timer.stop();
+    h.cpu_ms = cpu_ms() - cpu_before;
+    return h;
+}
+
+template <class T, class F>
+double median(const std::vector<T>& v, F of) {
+    std::vector<double> x;
+    for (const T& e : v) x.push_back(of(e));
+    std::sort(x.begin(), x.end());
+    return x.empty() ? 0 : (x[(x.size() - 1) / 2] + x[x.size() / 2]) / 2;
 }
 
 }  // namespace
@@ -81,7 +111,7 @@ int main(int argc, char** argv) {
         form->Load = [] {};
         form->fill_entry_lists();
         form->place_window();
-        inject_curve(*form);
+        test_support::put_curve(*form, test_support::kSampleAmps, test_support::kSampleVolts, 0.2);
         form->SSTab1.set_Tab(1);
         form->curve_view.table_view = 0;
         form->Command3_Click();
@@ -91,15 +121,32 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the 10 %% error curve is not on the picture\n");
             result = 1;
         } else {
-            std::printf("steps in a 3-s hold (the timers allow about 440):\n");
+            std::printf(
+                "steps in a 3-s hold (the timers allow about 440), CPU per step;\n"
+                "the bare timer with the same stages held right after it:\n");
+            std::vector<Hold> program, bare;
             for (int h = 1; h <= kHolds; ++h) {
                 forms::CommandButton& button = h % 2 == 1 ? form->Command8 : form->Command7;
-                const int steps = hold(*form, button);
-                std::printf("hold %2d (%s): %d steps, %zu primitives on the picture\n", h,
-                            h % 2 == 1 ? "right" : "left", steps,
-                            form->Picture1.display_list().size());
+                program.push_back(hold(*form, button));
                 run_loop_for(100);
+                bare.push_back(bare_hold());
+                run_loop_for(100);
+                const Hold& p = program.back();
+                const Hold& b = bare.back();
+                std::printf(
+                    "hold %2d (%-5s): %3d steps, %.3f ms CPU/step | bare timer: %3d ticks, "
+                    "%.3f ms CPU/tick | %.1f %% of the bare | %zu primitives\n",
+                    h, h % 2 == 1 ? "right" : "left", p.steps, p.cpu_per_step(), b.steps,
+                    b.cpu_per_step(), b.steps > 0 ? 100.0 * p.steps / b.steps : 0.0,
+                    form->Picture1.display_list().size());
             }
+            const auto steps = [](const Hold& h) { return static_cast<double>(h.steps); };
+            const auto per_step = [](const Hold& h) { return h.cpu_per_step(); };
+            std::printf(
+                "median: %.0f steps, %.3f ms CPU/step | bare timer: %.0f ticks, %.3f ms "
+                "CPU/tick\n",
+                median(program, steps), median(program, per_step), median(bare, steps),
+                median(bare, per_step));
         }
         shell.close_all();
     }

@@ -1,13 +1,15 @@
 // Time of the evaluation that follows every CT excitation run, of a full 35-point curve: as the
 // operator's click runs it (BM_EvaluationClick: the handler on a started main window, the
-// excitation plot drawn), and its numeric part alone (the knee point, the error curves, the
-// parameters and the marks, without the window).
+// excitation plot drawn; BM_EvaluationClickOnWindow in eval_window_gui_bench.cpp: the same on
+// the Qt front end, with the repaint of the window), and its numeric part alone (the knee
+// point, the error curves, the parameters and the marks, without the window).
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cmath>
 
+#include "bench/evaluation_click.h"
 #include "eval/accuracy_limit.h"
 #include "eval/ascending_curve.h"
 #include "eval/ct_circuit.h"
@@ -18,6 +20,7 @@
 #include "eval/marks.h"
 #include "eval/nameplate_completion.h"
 #include "eval/transient_factor.h"
+#include "tests/support/program/list_choice.h"
 #include "tests/support/program/program_harness.h"
 #include "vb/vb.h"
 
@@ -189,7 +192,6 @@ class StartedWindow : public test_support::ProgramHarness {
         if (!form) start();
         return *form;
     }
-    void choose_in(forms::ComboBox& box, const std::string& item) { choose(box, item); }
 };
 
 // The evaluation as the operator's click on the evaluation button runs it after an excitation
@@ -198,9 +200,19 @@ class StartedWindow : public test_support::ProgramHarness {
 void BM_EvaluationClick(benchmark::State& state) {
     StartedWindow harness;
     app::Form1& f = harness.window();
-    harness.choose_in(f.Combo10, "TPY");
+    bench::prepare_evaluation(f);
+    for (auto _ : state) bench::click_evaluation(f);
+}
+BENCHMARK(BM_EvaluationClick)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace bench {
+
+void prepare_evaluation(app::Form1& f) {
+    test_support::choose_in_list(f.Combo10, "TPY");
     f.ct_params[app::ct::ct_class] = "TPY";
-    harness.choose_in(f.Combo9, "60044-6");
+    test_support::choose_in_list(f.Combo9, "60044-6");
     f.ct_params[app::ct::standard] = "60044-6";
     const Curve& c = curve();
     f.exc_urms = c.urms;
@@ -211,14 +223,14 @@ void BM_EvaluationClick(benchmark::State& state) {
     f.uin = static_cast<std::int16_t>(kPoints - 1);
     f.uin_single = static_cast<float>(kPoints - 1);
     f.ct_results.rct_measured = 2.5;
-    for (auto _ : state) {
-        // As the end of the excitation run leaves the window: curve ready, the plot to show.
-        f.Command1.set_Enabled(true);
-        f.ct_curve_ready = 1;
-        f.curve_view.table_view = 0;
-        f.Command1_Click();
-    }
 }
-BENCHMARK(BM_EvaluationClick)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+void click_evaluation(app::Form1& f) {
+    // As the end of the excitation run leaves the window: curve ready, the plot to show.
+    f.Command1.set_Enabled(true);
+    f.ct_curve_ready = 1;
+    f.curve_view.table_view = 0;
+    f.Command1_Click();
+}
+
+}  // namespace bench

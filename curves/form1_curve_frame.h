@@ -27,13 +27,15 @@ void dashed_horizontal(forms::PictureBox& p, double y, int x_from, int x_last, v
 // Text with its top-left corner at (x, y).
 void print_at(forms::PictureBox& p, double x, double y, const std::string& text);
 
-// The labels of one plot (tick labels and axis titles), each printed whole inside the picture
-// and on no label printed before it. A label goes to its top-left corner (x, y) as the plot
-// gives it, moved just inside the picture's edges, then, where it would cover a label already
-// printed, away from it: up (labels of the vertical axis) or to the right (labels of the
-// horizontal axis). The front end draws them in a font whose lines are up to 4/3 of the em
-// that the picture's text metrics count, and whose digits are a little wider: the room taken
-// per label allows for that.
+// The labels of one plot (tick labels and axis titles), each printed whole inside the picture,
+// clear of the labels printed before it and of the lines drawn before it. A label goes to its
+// top-left corner (x, y) as the plot gives it, moved just inside the picture's edges, then,
+// where it would come near a label already printed, away from it: up (labels of the vertical
+// axis) or to the right (labels of the horizontal axis). It is printed on a patch of the
+// picture's background, so that no line drawn before it runs through it: a plot prints its
+// labels after its grid and frame. The front end draws them in a font whose lines are up to
+// 4/3 of the em that the picture's text metrics count, and whose digits are a little wider:
+// the room taken per label allows for that.
 class PlotLabels {
   public:
     enum class Away { up, right };

@@ -109,10 +109,12 @@ void draw_axes(forms::PictureBox& p, double zl_end, double m_end) {
     for (int x = 90; x <= 1000; x += 900) dashed_vertical(p, x, 40, 688, kFrameLine);
     for (int y = 40; y <= 690; y += 650) dashed_horizontal(p, y, 90, 986, kFrameLine);
     p.set_DrawWidth(1);
-    PlotLabels labels(p);
     for (int k = 0; k <= 10; ++k) {
         dashed_horizontal(p, 40 + 65 * k, 90, 986, kGridLine);
         dashed_vertical(p, 90 + 90 * k, 40, 688, kGridLine);
+    }
+    PlotLabels labels(p);
+    for (int k = 0; k <= 10; ++k) {
         labels.print(35, 40 + 65 * k + 15, curves::linear_tick_label(m_end, k),
                      PlotLabels::Away::up);
     }

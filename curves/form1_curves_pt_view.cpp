@@ -52,15 +52,15 @@ struct Axes {
     eval::DecadeRange amps, volts;
 };
 
-// The grid and its decade labels; the voltage labels go first, so that a current label that
-// would cover the lowest of them moves to the right, along its own axis.
+// The grid, then its decade labels; the voltage labels go first, so that a current label that
+// would come near the lowest of them moves to the right, along its own axis.
 void draw_grid(forms::PictureBox& p, const Axes& a, PlotLabels& labels) {
     const int step_x = eval::decade_step(a.amps, eval::kCurrentSpan);
     for (int x = 90; x <= 1000; x += step_x) dashed_vertical(p, x, 36, 684, kGridLine);
     const int step_y = eval::decade_step(a.volts, eval::kGridVoltageSpan);
+    for (int y = 36; y <= 712; y += step_y) dashed_horizontal(p, y, 90, 986, kGridLine);
     double decade = a.volts.min;
     for (int y = 36; y <= 712; y += step_y, decade *= 10) {
-        dashed_horizontal(p, y, 90, 986, kGridLine);
         labels.print(12, y + 15, vb::Format(decade, "#####0.0##"), PlotLabels::Away::up);
     }
     decade = a.amps.min;

@@ -8,6 +8,7 @@
 #include "curves/add_caption.h"
 #include "curves/cursor_geometry.h"
 #include "curves/form1_curve_cursor.h"
+#include "curves/form1_curve_frame.h"
 #include "eval/ct_parameters.h"
 #include "eval/excitation_plot.h"
 #include "eval/form1_evaluation_steps.h"
@@ -87,17 +88,12 @@ std::optional<PlotRanges> plot_ranges(const app::Form1& f) {
     return PlotRanges{*amps, *volts};
 }
 
-void print_at(forms::PictureBox& p, double x, double y, const std::string& text) {
-    p.set_CurrentX(x);
-    p.set_CurrentY(y);
-    p.Print(text);
-}
+using curves::form1::PlotLabels;
 
 void draw_grid(forms::PictureBox& p, const PlotRanges& r) {
     const double px = kCurrentSpan / r.amps.decades();
     const int step_x = decade_step(r.amps, kCurrentSpan);
-    double decade = r.amps.min;
-    for (int x = 90; x <= 1000; x += step_x, decade *= 10) {
+    for (int x = 90; x <= 1000; x += step_x) {
         for (int y = 36; y <= 690; y += 8) {
             p.Line(x, y, x, y + 4, kDecadeLine);
             for (int n = 2; n <= 9; ++n) {
@@ -105,12 +101,10 @@ void draw_grid(forms::PictureBox& p, const PlotRanges& r) {
                 p.Line(xm, y, xm, y + 4, kMinorLine);
             }
         }
-        print_at(p, x - 38, 28, vb::Format(decade, "##0.0#####"));
     }
     const double py = kGridVoltageSpan / r.volts.decades();
     const int step_y = decade_step(r.volts, kGridVoltageSpan);
-    decade = r.volts.min;
-    for (int y = 36; y <= 712; y += step_y, decade *= 10) {
+    for (int y = 36; y <= 712; y += step_y) {
         for (int x = 90; x <= 990; x += 8) {
             p.Line(x, y, x + 4, y, kDecadeLine);
             for (int n = 2; n <= 9; ++n) {
@@ -118,7 +112,21 @@ void draw_grid(forms::PictureBox& p, const PlotRanges& r) {
                 p.Line(x, ym, x + 4, ym, kMinorLine);
             }
         }
-        print_at(p, 12, y + 15, vb::Format(decade, "#####0.0##"));
+    }
+}
+
+// The decade labels, over the grid and the frame; the voltage labels go first, so that a
+// current label that would come near the lowest of them moves to the right, along its axis.
+void label_grid(PlotLabels& labels, const PlotRanges& r) {
+    const int step_y = decade_step(r.volts, kGridVoltageSpan);
+    double decade = r.volts.min;
+    for (int y = 36; y <= 712; y += step_y, decade *= 10) {
+        labels.print(12, y + 15, vb::Format(decade, "#####0.0##"), PlotLabels::Away::up);
+    }
+    const int step_x = decade_step(r.amps, kCurrentSpan);
+    decade = r.amps.min;
+    for (int x = 90; x <= 1000; x += step_x, decade *= 10) {
+        labels.print(x - 38, 28, vb::Format(decade, "##0.0#####"), PlotLabels::Away::right);
     }
 }
 
@@ -146,7 +154,7 @@ PlotPoint place(const curves::CurveViewState& v, const PlotRanges& r, int i) {
             axis_offset(v.plot_volts[at], r.volts, kCurveVoltageSpan), true};
 }
 
-void draw_curve(app::Form1& f, const PlotRanges& r) {
+void draw_curve(app::Form1& f, const PlotRanges& r, PlotLabels& labels) {
     forms::PictureBox& p = f.Picture1;
     const curves::CurveViewState& v = f.curve_view;
     p.set_DrawWidth(3);
@@ -161,9 +169,11 @@ void draw_curve(app::Form1& f, const PlotRanges& r) {
     }
     p.set_DrawWidth(1);
     const std::string_view standard = f.ct_params[app::ct::standard];
-    if (standard == "61869-2" || standard == "60044-1") print_at(p, 907, 60, "Irms (A)");
-    if (standard == "60044-6") print_at(p, 907, 60, "Ipeak(A)");
-    print_at(p, 95, 686, "Urms(V) ");
+    if (standard == "61869-2" || standard == "60044-1") {
+        labels.print(907, 60, "Irms (A)", PlotLabels::Away::up);
+    }
+    if (standard == "60044-6") labels.print(907, 60, "Ipeak(A)", PlotLabels::Away::up);
+    labels.print(95, 686, "Urms(V) ", PlotLabels::Away::right);
 }
 
 void draw_cursor(app::Form1& f, const PlotRanges& r) {
@@ -221,7 +231,9 @@ void show_plot(app::Form1& f) {
         v.axis_i_max = r->amps.max;
         draw_grid(p, *r);
         draw_frame(p);
-        draw_curve(f, *r);
+        PlotLabels labels(p);
+        label_grid(labels, *r);
+        draw_curve(f, *r, labels);
         draw_cursor(f, *r);
     }
     show_readout(f, r);

@@ -1,8 +1,9 @@
 #include "forms/canvas_store.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <optional>
 
 namespace forms {
@@ -55,8 +56,15 @@ int cell_of(double v, double cell_size, int count) {
     return cell >= count - 1 ? count - 1 : cell >= 0 ? static_cast<int>(cell) : 0;
 }
 
-void hash_into(std::size_t& seed, std::size_t value) {
-    seed ^= value + 0x9E3779B97F4A7C15ull + (seed << 6) + (seed >> 2);
+// One multiply and one shift per word: the footprint's doubles are mixed by their bits.
+void hash_into(std::uint64_t& seed, std::uint64_t value) {
+    seed = (seed ^ value) * 0x9E3779B97F4A7C15ull;
+    seed ^= seed >> 29;
+}
+
+// The bits of v, the same for both zeros, which compare equal.
+std::uint64_t bits_of(double v) {
+    return v == 0 ? 0 : std::bit_cast<std::uint64_t>(v);
 }
 
 }  // namespace
@@ -86,14 +94,14 @@ bool primitive_covers(const Primitive& p, double tx, double ty) {
 
 std::size_t CanvasStore::FootprintHash::operator()(std::size_t index) const {
     const Primitive& p = (*items)[index];
-    std::size_t seed = static_cast<std::size_t>(p.kind);
+    std::uint64_t seed = static_cast<std::uint64_t>(p.kind);
     for (double v : {p.x1, p.y1, p.x2, p.y2, p.scale.left, p.scale.top, p.scale.width,
                      p.scale.height, p.scale.box_width, p.scale.box_height}) {
-        hash_into(seed, std::hash<double>{}(v));
+        hash_into(seed, bits_of(v));
     }
-    hash_into(seed, static_cast<std::size_t>(p.draw_width));
-    hash_into(seed, static_cast<std::size_t>(p.draw_style));
-    return seed;
+    hash_into(seed, static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.draw_width)) << 32 |
+                        static_cast<std::uint32_t>(p.draw_style));
+    return static_cast<std::size_t>(seed);
 }
 
 bool CanvasStore::SameFootprint::operator()(std::size_t ia, std::size_t ib) const {
@@ -127,18 +135,30 @@ void CanvasStore::add(Primitive p) {
             }
         }
     }
-    const std::size_t index = items_.size();
     items_.push_back(std::move(p));
     dropped_.push_back(false);
     ids_.push_back(0);
-    if (!hides_twins(index)) return;
-    std::optional<std::size_t> hidden;
-    if (const auto it = opaque_at_.find(index); it != opaque_at_.end()) {
-        hidden = *it;
-        opaque_at_.erase(it);
+    // A drawing that is cleared before anyone looks at it is never filtered; one that keeps
+    // growing unseen is filtered in batches, so that it stays bounded.
+    if (items_.size() - filtered_ >= kUnfilteredLimit) filter_new_items();
+}
+
+void CanvasStore::filter_new_items() const {
+    while (filtered_ < items_.size()) {
+        const std::size_t index = filtered_++;
+        if (dropped_[index] || !hides_twins(index)) continue;
+        const auto [at, inserted] = opaque_at_.insert(index);
+        if (inserted) continue;
+        // The twin drawn before is hidden: the footprint now names the new one.
+        const std::size_t hidden = *at;
+        auto node = opaque_at_.extract(at);
+        node.value() = index;
+        opaque_at_.insert(std::move(node));
+        dropped_[hidden] = true;
+        ++dropped_count_;
+        ++rewrites_;
     }
-    opaque_at_.insert(index);
-    if (hidden) drop(*hidden);  // last: it may compact, which renumbers the items
+    compact_if_worth();
 }
 
 bool CanvasStore::take_back(DrawnId id) {
@@ -157,6 +177,11 @@ void CanvasStore::drop(std::size_t index) {
     if (dropped_[index]) return;
     dropped_[index] = true;
     ++dropped_count_;
+    if (ids_[index] == 0) ++rewrites_;
+    compact_if_worth();
+}
+
+void CanvasStore::compact_if_worth() const {
     // Most drops happen while a cursor moves; compacting once the dropped items outnumber the
     // live ones keeps the work per drop constant on average.
     if (dropped_count_ > 64 && dropped_count_ > live_count()) compact();
@@ -169,6 +194,8 @@ bool CanvasStore::clear() {
     dropped_.clear();
     ids_.clear();
     dropped_count_ = 0;
+    filtered_ = 0;
+    ++rewrites_;
     opaque_at_.clear();
     cells_ = Cells{};
     return had_live;
@@ -180,15 +207,16 @@ void CanvasStore::compact() const {
     // the end, so painting after a cursor step costs no more than the items drawn after it.
     const auto first = static_cast<std::size_t>(std::find(dropped_.begin(), dropped_.end(), true) -
                                                 dropped_.begin());
-    // The copy-pen items that move are forgotten under their old indexes first (the set
-    // finds them through their footprint, which must still be in place).
-    for (std::size_t i = first; i < items_.size(); ++i) {
+    // The filtered copy-pen items that move are forgotten under their old indexes first (the
+    // set finds them through their footprint, which must still be in place).
+    for (std::size_t i = first; i < filtered_; ++i) {
         if (dropped_[i] || !hides_twins(i)) continue;
         if (const auto at = opaque_at_.find(i); at != opaque_at_.end() && *at == i) {
             opaque_at_.erase(at);
         }
     }
     std::size_t kept = first;
+    std::size_t kept_filtered = std::min(first, filtered_);
     for (std::size_t i = first; i < items_.size(); ++i) {
         if (dropped_[i]) continue;
         if (i != kept) {
@@ -196,20 +224,30 @@ void CanvasStore::compact() const {
             ids_[kept] = ids_[i];
         }
         ++kept;
+        if (i < filtered_) kept_filtered = kept;
     }
     items_.resize(kept);
     ids_.resize(kept);
     dropped_.assign(kept, false);
     dropped_count_ = 0;
-    for (std::size_t i = first; i < items_.size(); ++i) {
+    filtered_ = kept_filtered;
+    for (std::size_t i = first; i < filtered_; ++i) {
         if (hides_twins(i)) opaque_at_.insert(i);
     }
     cells_ = Cells{};  // the indexes moved: the cells are built again on the next read
 }
 
 const DisplayList& CanvasStore::primitives() const {
+    filter_new_items();
     compact();
     return items_;
+}
+
+std::size_t CanvasStore::lasting_count() const {
+    primitives();
+    const auto removable =
+        std::find_if(ids_.begin(), ids_.end(), [](DrawnId id) { return id != 0; });
+    return static_cast<std::size_t>(removable - ids_.begin());
 }
 
 void CanvasStore::update_cells(double box_width, double box_height) const {
@@ -252,6 +290,7 @@ void CanvasStore::index_item(std::size_t index) const {
 
 long CanvasStore::colour_at(double tx, double ty, double box_width, double box_height,
                             vb::Color background) const {
+    filter_new_items();
     update_cells(box_width, box_height);
     const int c = cell_of(tx, cells_.cell_width, cells_.columns);
     const int r = cell_of(ty, cells_.cell_height, cells_.rows);

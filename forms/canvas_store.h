@@ -6,7 +6,9 @@
 // - A primitive drawn in copy-pen mode hides, completely, an earlier copy-pen primitive of
 //   the same kind, place, width, style and scale (only the colour may differ): the earlier
 //   one is dropped. A cursor erased by setting back the saved colours of its column, point by
-//   point, therefore leaves at most one point per place behind, not one per move.
+//   point, therefore leaves at most one point per place behind, not one per move. The hidden
+//   ones are found when the list is next read (or once many items wait), so a drawing that is
+//   cleared unseen costs no search.
 // - Colour reads look only at the primitives whose extent reaches the read point, found
 //   through a grid of cells over the box.
 
@@ -41,6 +43,11 @@ class CanvasStore {
 
     // The primitives in drawing order, without those that were dropped.
     const DisplayList& primitives() const;
+    // How many of primitives() come before the first one that can be taken back: a painter
+    // may keep them painted. They stay as they are, and only grow, until `rewrites()` counts
+    // a clear or a dropped item that is not a taken-back one.
+    std::size_t lasting_count() const;
+    std::uint64_t rewrites() const { return rewrites_; }
 
     // The colour shown at (tx, ty), in twips inside a box of box_width x box_height twips:
     // the topmost primitive covering the point (overlays combined with what lies beneath),
@@ -67,9 +74,15 @@ class CanvasStore {
         bool operator()(std::size_t a, std::size_t b) const;
     };
 
+    // Items drawn unseen beyond which the hidden ones are looked for at once.
+    static constexpr std::size_t kUnfilteredLimit = 16384;
+
     std::size_t live_count() const { return items_.size() - dropped_count_; }
     bool hides_twins(std::size_t index) const;
     void drop(std::size_t index);
+    // Drops the items that the ones drawn since the last call hide.
+    void filter_new_items() const;
+    void compact_if_worth() const;
     void compact() const;
     void update_cells(double box_width, double box_height) const;
     void index_item(std::size_t index) const;
@@ -82,7 +95,10 @@ class CanvasStore {
     mutable std::vector<DrawnId> ids_;
     DrawnId next_id_ = 1;
     mutable std::size_t dropped_count_ = 0;
-    // The index of the copy-pen primitive now drawn at each footprint.
+    mutable std::uint64_t rewrites_ = 0;
+    // items_[0, filtered_) have been through the search for hidden twins.
+    mutable std::size_t filtered_ = 0;
+    // The index of the copy-pen primitive now drawn at each footprint (filtered items only).
     mutable std::unordered_set<std::size_t, FootprintHash, SameFootprint> opaque_at_;
     mutable Cells cells_;
 };

@@ -100,6 +100,10 @@ class PictureBox : public Control {
     // there (forms/canvas_store.h), so the list does not grow when a cursor is erased and
     // redrawn point by point.
     const DisplayList& display_list() const { return canvas_.primitives(); }
+    // What of the list a painter may keep painted (forms/canvas_store.h): the items before the
+    // first removable line, unchanged while `rewrites()` stays the same.
+    std::size_t lasting_count() const { return canvas_.lasting_count(); }
+    std::uint64_t rewrites() const { return canvas_.rewrites(); }
 
     LoadResult load_property(const LayoutProperty& p) override;
 

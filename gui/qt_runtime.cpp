@@ -114,11 +114,17 @@ void QtRuntime::sleep(platform::Millis ms) {
 }
 
 bool QtRuntime::sleep_unless(platform::Millis ms, const std::function<bool()>& cut) {
-    const platform::Millis end = now_ms() + std::max<platform::Millis>(ms, 0);
+    // The deadline on a monotonic clock in nanoseconds: one of whole milliseconds, read again
+    // after each slice, would end a pause up to a millisecond before its time.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(std::max<platform::Millis>(ms, 0));
     collect_input();
     if (cut()) return true;
-    for (platform::Millis left = end - now_ms(); left > 0; left = end - now_ms()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, kPauseSliceMs)));
+    constexpr Clock::duration kSlice = std::chrono::milliseconds(kPauseSliceMs);
+    for (Clock::duration left = deadline - Clock::now(); left > Clock::duration::zero();
+         left = deadline - Clock::now()) {
+        std::this_thread::sleep_for(std::min(left, kSlice));
         collect_input();
         if (cut()) return true;
     }

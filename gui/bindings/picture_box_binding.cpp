@@ -1,37 +1,17 @@
 #include "gui/bindings/picture_box_binding.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <cmath>
 
+#include "gui/bindings/canvas_widget.h"
 #include "gui/qt_style.h"
 #include "gui/qt_text.h"
 
 namespace gui {
 
 namespace {
-
-class CanvasWidget : public QWidget {
-  public:
-    CanvasWidget(QWidget* parent, forms::PictureBox& box) : QWidget(parent), box_(box) {}
-    QPixmap picture;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QImage image(size(), QImage::Format_RGB32);
-        image.fill(to_qcolor(box_.BackColor()));
-        if (!picture.isNull()) {
-            QPainter painter(&image);
-            painter.drawPixmap(0, 0, picture);
-        }
-        paint_display_list(image, box_.display_list());
-        QPainter painter(this);
-        painter.drawImage(0, 0, image);
-    }
-
-  private:
-    forms::PictureBox& box_;
-};
 
 Qt::PenStyle pen_style(int draw_style) {
     switch (draw_style) {
@@ -67,8 +47,12 @@ QPointF to_px(const forms::ScaleFrame& scale, double x, double y) {
 }  // namespace
 
 void paint_display_list(QImage& image, const forms::DisplayList& list) {
+    paint_primitives(image, list);
+}
+
+void paint_primitives(QImage& image, std::span<const forms::Primitive> items) {
     QPainter painter(&image);
-    for (const forms::Primitive& p : list) {
+    for (const forms::Primitive& p : items) {
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (p.draw_mode == forms::kDrawModeXor) {
             painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -111,6 +95,24 @@ void paint_display_list(QImage& image, const forms::DisplayList& list) {
     }
 }
 
+QRect painted_area(const forms::Primitive& p) {
+    const QPointF a = to_px(p.scale, p.x1, p.y1);
+    if (p.kind == forms::PrimitiveKind::Text) {
+        const QFontMetrics metrics(to_qfont(p.font));
+        const QRect text = metrics.boundingRect(from_utf8(p.text));
+        // The glyphs' overhang beyond the metrics' box, with a margin.
+        return text.translated(a.toPoint() + QPoint(0, metrics.ascent()))
+            .adjusted(-3, -3, 3 + metrics.maxWidth() / 4, 3);
+    }
+    const QPointF b = to_px(p.scale, p.x2, p.y2);
+    // The pen reaches half its width beyond the line (more with round caps): a margin of one
+    // width and two pixels covers every end and corner.
+    const int reach = std::max(1, p.draw_width) + 2;
+    const QRectF span(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                      QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    return span.toAlignedRect().adjusted(-reach, -reach, reach, reach);
+}
+
 QPixmap load_picture(const std::string& picture) {
     if (picture.empty()) return {};
     QPixmap pixmap;
@@ -134,10 +136,11 @@ PictureBoxBinding::PictureBoxBinding(FormView& view, forms::PictureBox& box, QWi
 
 void PictureBoxBinding::show_specific(forms::Prop p) {
     auto* canvas = static_cast<CanvasWidget*>(widget());
-    if (p == forms::Prop::Picture) canvas->picture = load_picture(box_);
-    if (p == forms::Prop::Picture || p == forms::Prop::Drawing || p == forms::Prop::Scale ||
-        p == forms::Prop::BackColor) {
-        canvas->update();
+    if (p == forms::Prop::Picture) canvas->set_picture(load_picture(box_));
+    if (p == forms::Prop::Picture || p == forms::Prop::Scale || p == forms::Prop::BackColor) {
+        canvas->forget_painting();
+    } else if (p == forms::Prop::Drawing) {
+        canvas->drawing_changed();
     }
 }
 

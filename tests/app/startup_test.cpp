@@ -94,6 +94,21 @@ TEST_F(StartupTest, NormalStartOnTheBoardGpio) {
     EXPECT_FALSE(rt.exited());
 }
 
+TEST_F(StartupTest, WindowIsDrawnBeforeTheIdentityQuerysPause) {
+    auto made = make_form();
+    app::Form1& f = *made;
+    std::vector<std::size_t> pauses_before_drawing;
+    f.control_changed.connect([&](forms::Control& c, forms::Prop p) {
+        if (&c != &f || p != forms::Prop::Redraw) return;
+        EXPECT_TRUE(f.Visible());
+        pauses_before_drawing.push_back(rt.sleeps().size());
+    });
+    form = std::move(made);
+    form->LoadForm();
+    ASSERT_EQ(rt.sleeps().size(), 1u);
+    EXPECT_EQ(pauses_before_drawing, std::vector<std::size_t>{0});
+}
+
 TEST_F(StartupTest, IdentityQueryFollowsAnEmptiedReceiveBuffer) {
     // Something the current board sent while start-up ran (here: right at the start-up output
     // word) is thrown away, and the last received word is forgotten, before the query.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/program/program_harness.h"
+#include "tests/support/program/sample_curve.h"
 
 namespace curves_test {
 
@@ -20,30 +21,13 @@ class CurveViewTest : public test_support::ProgramHarness {
     // Points lowest first, stored the way the curve stream leaves them (highest first).
     void inject(const std::vector<double>& amps, const std::vector<double>& volts, double rct = 0,
                 const std::string& rated_secondary = "5", const std::string& temperature = "75") {
-        app::Form1& f = window();
-        f.exc_irms = {};
-        f.exc_ipeak = {};
-        f.exc_urms = {};
-        const std::size_t n = amps.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            f.exc_irms[n - 1 - i] = static_cast<float>(amps[i]);
-            f.exc_ipeak[n - 1 - i] = static_cast<float>(amps[i] * 1.4142);
-            f.exc_urms[n - 1 - i] = static_cast<float>(volts[i]);
-        }
-        f.uin = static_cast<std::int16_t>(n - 1);
-        f.uin_single = static_cast<float>(n - 1);
-        f.ct_results.rct_measured = rct;
-        f.ct_params[app::ct::ct_temperature] = temperature;
-        f.ct_params[app::ct::standard] = "60044-1";
-        for (int i = 0; i < f.Combo7.ListCount(); ++i) {
-            if (f.Combo7.List(i) == rated_secondary) f.Combo7.set_ListIndex(i);
-        }
+        test_support::put_curve(window(), amps, volts, rct, rated_secondary, temperature);
     }
 
     // The hand-computed curve: with Rct = 0 and In = 5 A the 10 % curve's points at the
     // measured currents are M = 2 I, ZL = U / (9 I): (0.5, 80/9), (1, 60/9), (2, 40/9),
     // (4, 50/18), (8, 60/36).
-    void inject_hand_curve() { inject({0.25, 0.5, 1, 2, 4, 8, 16}, {20, 30, 40, 50, 60, 70, 80}); }
+    void inject_hand_curve() { inject(test_support::kSampleAmps, test_support::kSampleVolts); }
 
     // U = 50 V/A * I up to 2 A: every grid point is kept.
     void inject_line(const std::string& rated_secondary) {

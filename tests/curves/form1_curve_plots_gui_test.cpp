@@ -17,9 +17,11 @@
 #include "app/form1.h"
 #include "curves/quick_add_window.h"
 #include "curves/va_userdata.h"
+#include "gui/bindings/picture_box_binding.h"
 #include "gui/qt_style.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/main_window_on_screen.h"
+#include "tests/support/program/sample_curve.h"
 
 namespace {
 
@@ -36,22 +38,11 @@ class CurvePlotsOnScreen : public gui_test::MainWindowOnScreen {
         form->place_window();
     }
     void inject(const std::vector<double>& amps, const std::vector<double>& volts) {
-        const std::size_t n = amps.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            form->exc_irms[n - 1 - i] = static_cast<float>(amps[i]);
-            form->exc_ipeak[n - 1 - i] = static_cast<float>(amps[i] * 1.4142);
-            form->exc_urms[n - 1 - i] = static_cast<float>(volts[i]);
-        }
-        form->uin = static_cast<std::int16_t>(n - 1);
-        form->uin_single = static_cast<float>(n - 1);
+        test_support::put_curve(*form, amps, volts);
     }
     // A CT of 5 A with a curve that gives error curves of eight to forty points.
     void inject_ct_curve() {
-        inject({0.25, 0.5, 1, 2, 4, 8, 16}, {20, 30, 40, 50, 60, 70, 80});
-        form->ct_params[app::ct::ct_temperature] = "75";
-        form->ct_params[app::ct::standard] = "60044-1";
-        form->ct_results.rct_measured = 0.2;
-        form->Combo7.set_ListIndex(2);  // 5 A
+        test_support::put_curve(*form, test_support::kSampleAmps, test_support::kSampleVolts, 0.2);
     }
     // The excitation plot of the CT evaluation, on the excitation page.
     void show_excitation_plot() {
@@ -193,8 +184,9 @@ TEST_F(CurvePlotsOnScreen, PtExcitationPlotAndTable) {
 }
 
 // Every label of a plot as the front end draws it, in its real font: whole inside the picture,
-// apart from every other label and off the curve. Returns what is wrong, one line each.
-std::vector<std::string> misplaced_labels(const forms::PictureBox& p) {
+// apart from every other label by at least two pixels, off the curve, and with no pixel of a
+// grid or frame line inside it. Returns what is wrong, one line each.
+std::vector<std::string> misplaced_labels(const forms::PictureBox& p, std::size_t at_least = 10) {
     std::vector<std::string> wrong;
     const QRectF picture(0, 0, p.Width() / forms::kTwipsPerPixel,
                          p.Height() / forms::kTwipsPerPixel);
@@ -215,11 +207,17 @@ std::vector<std::string> misplaced_labels(const forms::PictureBox& p) {
             curve.push_back({px(e.scale, e.x1, e.y1), px(e.scale, e.x2, e.y2)});
         }
     }
+    // The picture as the front end paints it, for the lines under the labels.
+    QImage painted(picture.size().toSize(), QImage::Format_RGB32);
+    painted.fill(gui::to_qcolor(p.BackColor()));
+    gui::paint_display_list(painted, p.display_list());
+    const QRgb line_colours[] = {QColor(23, 145, 232).rgb(), QColor(0, 125, 141).rgb(),
+                                 QColor(0, 238, 238).rgb()};
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const auto& [room, text] = labels[i];
         if (!picture.contains(room)) wrong.push_back("\"" + text + "\" cut by the picture's edge");
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
-            if (room.intersects(labels[j].first)) {
+            if (room.adjusted(-2, -2, 2, 2).intersects(labels[j].first)) {
                 wrong.push_back("\"" + text + "\" on \"" + labels[j].second + "\"");
             }
         }
@@ -234,8 +232,19 @@ std::vector<std::string> misplaced_labels(const forms::PictureBox& p) {
                 break;
             }
         }
+        const QRect pixels = room.toAlignedRect().intersected(painted.rect());
+        int line_pixels = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                const QRgb at = painted.pixel(x, y);
+                for (QRgb c : line_colours) line_pixels += at == c;
+            }
+        }
+        if (line_pixels > 0) wrong.push_back("a line through \"" + text + "\"");
     }
-    if (labels.size() < 10) wrong.push_back("only " + std::to_string(labels.size()) + " labels");
+    if (labels.size() < at_least) {
+        wrong.push_back("only " + std::to_string(labels.size()) + " labels");
+    }
     return wrong;
 }
 
@@ -260,16 +269,28 @@ TEST_F(CurvePlotsOnScreen, EveryPlotLabelIsWholeInsideThePictureAndOnNothingElse
             EXPECT_EQ(misplaced_labels(form->Picture1), Wrong{}) << "scale " << scale << " " << ten;
         }
     }
-    // PT curves whose lowest voltage decade is 1.0 and 0.1, and whose currents start at 0.01.
-    for (double volts : {1.0, 0.2}) {
-        inject({0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 3},
-               {5 * volts, 20 * volts, 45, 70, 95, 105, 110, 112});
+    // The CT excitation plot of the evaluation, its titles inside the grid.
+    show_excitation_plot();
+    EXPECT_EQ(misplaced_labels(form->Picture1, 8), Wrong{}) << "CT excitation";
+    gui::FormView& view = show();
+    form->SSTab1.set_Tab(1);
+    shoot(*view.window(), "c25_ct_excitation_plot_labels.png");
+    // PT curves whose lowest voltage decade is 1.0 and 0.1, and whose currents start at 0.01;
+    // last one from 0.0001 A and 1 V to 1000 V, with labels of six digits at the lower left
+    // and at the top.
+    struct PtCurve {
+        std::vector<double> amps, volts;
+    };
+    for (const PtCurve& c :
+         {PtCurve{{0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 3}, {5, 20, 45, 70, 95, 105, 110, 112}},
+          PtCurve{{0.02, 0.05, 0.1, 0.2, 0.5, 1, 2, 3}, {1, 4, 45, 70, 95, 105, 110, 112}},
+          PtCurve{{0.0002, 0.001, 0.005, 0.02, 0.1, 0.4}, {1.5, 8, 60, 300, 800, 1500}}}) {
+        inject(c.amps, c.volts);
         form->SSTab1.set_Tab(5);
         form->curve_view.table_view = 0;
         form->Command26_Click();
-        EXPECT_EQ(misplaced_labels(form->Picture2), Wrong{}) << volts;
+        EXPECT_EQ(misplaced_labels(form->Picture2), Wrong{}) << c.volts.front();
     }
-    gui::FormView& view = show();
     shoot(*view.window(), "c25_pt_plot_labels.png");
 }
 

@@ -21,11 +21,13 @@ ModelCurve p_curve() {
     return ModelCt{400, 40, 30, 0.05, 50}.curve();
 }
 
+// A label with this text whose top-left corner lies within 60 units of (x, y): the plot moves
+// its labels just inside the picture and off each other.
 bool has_text(const forms::PictureBox& p, const std::string& text, double x, double y) {
     return std::any_of(p.display_list().begin(), p.display_list().end(),
                        [&](const forms::Primitive& q) {
                            return q.kind == forms::PrimitiveKind::Text && q.text == text &&
-                                  std::abs(q.x1 - x) < 1e-9 && std::abs(q.y1 - y) < 1e-9;
+                                  std::abs(q.x1 - x) <= 60 && std::abs(q.y1 - y) <= 60;
                        });
 }
 

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -102,6 +103,36 @@ TEST_F(QtRuntimeTest, SleepBlocksWithoutDispatching) {
     EXPECT_GE(runtime_->now_ms() - before, 3);
     EXPECT_FALSE(ran);
     ASSERT_TRUE(gui_test::wait_until([&] { return ran; }));
+}
+
+// A watching pause lasts at least its ordered time, whatever the phase of the millisecond
+// when it begins. The worst case for a deadline kept in whole milliseconds: the pause begins
+// just before a millisecond ends, and a slice of it ends just after one (the look at what came
+// takes that long here).
+TEST_F(QtRuntimeTest, WatchingPauseNeverEndsBeforeItsTime) {
+    using Clock = std::chrono::steady_clock;
+    const auto next_millisecond = [&] {
+        const platform::Millis now = runtime_->now_ms();
+        while (runtime_->now_ms() == now) {
+        }
+    };
+    constexpr platform::Millis kPause = 7;  // more than one slice
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        next_millisecond();
+        const Clock::time_point late_in_it = Clock::now() + std::chrono::microseconds(900);
+        while (Clock::now() < late_in_it) {
+        }
+        int looks = 0;
+        const Clock::time_point begun = Clock::now();
+        const bool cut = runtime_->sleep_unless(kPause, [&] {
+            if (++looks == 2) next_millisecond();
+            return false;
+        });
+        const Clock::duration lasted = Clock::now() - begun;
+        EXPECT_FALSE(cut);
+        EXPECT_GE(lasted, std::chrono::milliseconds(kPause));
+    }
 }
 
 TEST_F(QtRuntimeTest, DoEventsInsideAHandlerDeliversWhatCameMeanwhile) {

@@ -1,0 +1,78 @@
+// The evaluation click of eval_bench on the Qt front end: the main window shown on a real
+// (offscreen unless QT_QPA_PLATFORM says otherwise) window with the Qt runtime, each click
+// followed by the repaint of what it changed.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <memory>
+
+#include "bench/evaluation_click.h"
+#include "gui/app_shell.h"
+#include "gui/program.h"
+#include "gui/qt_runtime.h"
+#include "tests/support/program/program_harness.h"
+
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "eval_bench";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static auto* app = [] {
+        auto* a = new QApplication(argc, argv);
+        QApplication::setQuitOnLastWindowClosed(false);
+        gui::set_up_look();
+        return a;
+    }();
+    return *app;
+}
+
+// What a click left to the screen: the queued updates and the paints they ask for.
+void repaint_what_changed() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+// The main window on the Qt runtime, laid out as start-up leaves it and shown.
+class WindowOnScreen : public test_support::ProgramHarness {
+  public:
+    void TestBody() override {}
+    app::Form1& show() {
+        application();
+        platform::set_runtime(&runtime_);
+        shell_ = std::make_unique<gui::AppShell>(runtime_);
+        form = make_form();
+        form->Load = [] {};
+        form->fill_entry_lists();
+        form->place_window();
+        form->SSTab1.set_Tab(1);
+        form->Show();
+        repaint_what_changed();
+        return *form;
+    }
+    ~WindowOnScreen() override {
+        if (shell_) shell_->close_all();
+        form.reset();
+        shell_.reset();
+        platform::set_runtime(&rt);
+    }
+
+  private:
+    gui::QtRuntime runtime_;
+    std::unique_ptr<gui::AppShell> shell_;
+};
+
+void BM_EvaluationClickOnWindow(benchmark::State& state) {
+    WindowOnScreen harness;
+    app::Form1& f = harness.show();
+    bench::prepare_evaluation(f);
+    for (auto _ : state) {
+        bench::click_evaluation(f);
+        repaint_what_changed();
+    }
+}
+BENCHMARK(BM_EvaluationClickOnWindow)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+
+#include "bench/first_paint_probe.h"
+
+namespace bench {
+
+namespace {
+
+double ms_since_launch() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    const double now_ns = static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
+    const char* launched = std::getenv("ZEM_LAUNCHED_AT_NS");
+    const double launched_ns = launched != nullptr ? std::strtod(launched, nullptr) : now_ns;
+    return (now_ns - launched_ns) / 1e6;
+}
+
+class FirstPaintProbe : public QApplication {
+  public:
+    FirstPaintProbe(int& argc, char** argv) : QApplication(argc, argv) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Paint && receiver->isWidgetType()) {
+            if (QWindow* w = static_cast<QWidget*>(receiver)->window()->windowHandle()) {
+                ++paints_[w];
+            }
+        }
+        const bool result = QApplication::notify(receiver, event);
+        if (receiver->isWindowType() && (type == QEvent::Expose || type == QEvent::UpdateRequest)) {
+            auto* window = static_cast<QWindow*>(receiver);
+            if (window_ == nullptr && window->isExposed()) {
+                window_ = window;
+                viewable_ms_ = ms_since_launch();
+            }
+            if (window == window_ && paints_[window] > 0 && painted_ms_ < 0) {
+                painted_ms_ = ms_since_launch();
+            }
+            if (viewable_ms_ >= 0 && painted_ms_ >= 0) {
+                std::printf("viewable %.2f painted %.2f\n", viewable_ms_, painted_ms_);
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
+        }
+        return result;
+    }
+
+  private:
+    QWindow* window_ = nullptr;
+    std::map<QWindow*, int> paints_;
+    double viewable_ms_ = -1;
+    double painted_ms_ = -1;
+};
+
+}  // namespace
+
+int run_probed(int& argc, char** argv, const std::function<int()>& program) {
+    FirstPaintProbe application(argc, argv);
+    return program();
+}
+
+}  // namespace bench

@@ -1,0 +1,116 @@
+#include "gui/bindings/canvas_widget.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <span>
+
+#include "gui/bindings/picture_box_binding.h"
+#include "gui/qt_style.h"
+
+namespace gui {
+
+namespace {
+
+// Beyond this many items added at once their areas are not counted one by one.
+constexpr std::size_t kAreasCounted = 64;
+
+void copy_areas(QImage& to, const QImage& from, const QRegion& areas) {
+    QPainter painter(&to);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& r : areas) painter.drawImage(r, from, r);
+}
+
+}  // namespace
+
+CanvasWidget::CanvasWidget(QWidget* parent, forms::PictureBox& box) : QWidget(parent), box_(box) {
+    // Every paint fills all that it is asked for.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CanvasWidget::forget_painting() {
+    kept_valid_ = false;
+    stale_ = true;
+    update();
+}
+
+void CanvasWidget::drawing_changed() {
+    stale_ = true;
+    if (sync_queued_) return;
+    sync_queued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            sync_queued_ = false;
+            if (!stale_) return;
+            if (!isVisible()) return;  // brought up to date when it is next painted
+            update(bring_up_to_date());
+        },
+        Qt::QueuedConnection);
+}
+
+void CanvasWidget::paint_kept_anew(const forms::DisplayList& list, std::size_t lasting) {
+    kept_ = QImage(size(), QImage::Format_RGB32);
+    kept_.fill(to_qcolor(box_.BackColor()));
+    if (!picture_.isNull()) {
+        QPainter painter(&kept_);
+        painter.drawPixmap(0, 0, picture_);
+    }
+    paint_primitives(kept_, std::span(list).first(lasting));
+    kept_valid_ = true;
+}
+
+QRegion CanvasWidget::bring_up_to_date() {
+    stale_ = false;
+    if (size().isEmpty()) {
+        kept_valid_ = false;
+        return {};
+    }
+    const forms::DisplayList& list = box_.display_list();
+    const std::size_t lasting = std::min(box_.lasting_count(), list.size());
+    const QRect whole = rect();
+    QRegion changed;
+    if (!kept_valid_ || kept_.size() != size() || box_.rewrites() != kept_rewrites_ ||
+        lasting < kept_count_) {
+        paint_kept_anew(list, lasting);
+        changed = whole;
+    } else if (lasting > kept_count_) {
+        const std::span added = std::span(list).subspan(kept_count_, lasting - kept_count_);
+        paint_primitives(kept_, added);
+        if (added.size() > kAreasCounted) {
+            changed = whole;
+        } else {
+            for (const forms::Primitive& p : added) changed += painted_area(p) & whole;
+        }
+    }
+    kept_count_ = lasting;
+    kept_rewrites_ = box_.rewrites();
+    QRegion top;
+    for (const forms::Primitive& p : std::span(list).subspan(lasting)) {
+        top += painted_area(p) & whole;
+    }
+    changed += top_area_;
+    changed += top;
+    top_area_ = top;
+    return changed & whole;
+}
+
+void CanvasWidget::paintEvent(QPaintEvent* event) {
+    if (size().isEmpty()) return;
+    if (stale_ || !kept_valid_ || kept_.size() != size()) {
+        const QRegion rest = bring_up_to_date() - event->region();
+        if (!rest.isEmpty()) update(rest);
+    }
+    const forms::DisplayList& list = box_.display_list();
+    const QImage* source = &kept_;
+    if (kept_count_ < list.size()) {
+        if (shown_.size() != kept_.size()) shown_ = QImage(kept_.size(), kept_.format());
+        copy_areas(shown_, kept_, event->region());
+        paint_primitives(shown_, std::span(list).subspan(kept_count_));
+        source = &shown_;
+    }
+    QPainter painter(this);
+    for (const QRect& r : event->region()) painter.drawImage(r, *source, r);
+}
+
+}  // namespace gui

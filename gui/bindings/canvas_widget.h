@@ -1,0 +1,56 @@
+#pragma once
+// The widget of a picture box. It keeps the picture it has painted rather than painting the
+// whole display list again for every paint event:
+// - the kept picture holds the background, the box's picture and the list's lasting items
+//   (those before the first removable line, forms::PictureBox::lasting_count). Items drawn
+//   since it was last brought up to date are painted onto it; it is painted anew only when the
+//   model rewrote its items (a clear, a dropped item) or the picture, the background, the scale
+//   or the size changed;
+// - the rest of the list (a cursor line and what was drawn after it) is painted over a copy of
+//   the kept picture where a paint event asks for pixels, never into the kept picture.
+// A change asks the screen for the pixels it touches only: the items added, and the rest of
+// the list where it was and where it is now. A cursor step therefore costs two columns.
+
+#include <QImage>
+#include <QPixmap>
+#include <QRegion>
+#include <QWidget>
+#include <cstddef>
+#include <cstdint>
+
+#include "forms/picture_box.h"
+
+namespace gui {
+
+class CanvasWidget : public QWidget {
+  public:
+    CanvasWidget(QWidget* parent, forms::PictureBox& box);
+
+    void set_picture(QPixmap picture) { picture_ = std::move(picture); }
+    // Paints everything again (the picture, the background or the scale changed).
+    void forget_painting();
+    // The model's display list changed: what changed is painted once the running event ends.
+    void drawing_changed();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    // Brings the kept picture in line with the model; the pixels whose colour may have
+    // changed since the last paint.
+    QRegion bring_up_to_date();
+    void paint_kept_anew(const forms::DisplayList& list, std::size_t lasting);
+
+    forms::PictureBox& box_;
+    QPixmap picture_;
+    QImage kept_;
+    QImage shown_;  // the kept picture with the rest of the list, where a paint asks for it
+    std::size_t kept_count_ = 0;
+    std::uint64_t kept_rewrites_ = 0;
+    bool kept_valid_ = false;
+    bool stale_ = true;  // the model changed after the last bring_up_to_date
+    bool sync_queued_ = false;
+    QRegion top_area_;  // where the rest of the list was painted
+};
+
+}  // namespace gui

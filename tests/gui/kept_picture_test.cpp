@@ -1,0 +1,210 @@
+// A picture box keeps what it has painted and repaints only the pixels a change touches: after
+// every kind of change, what the screen shows of the box is, pixel for pixel, the whole display
+// list painted anew.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/layout_loader.h"
+#include "forms/picture_box.h"
+#include "gui/bindings/picture_box_binding.h"
+#include "gui/form_view.h"
+#include "gui/qt_runtime.h"
+#include "gui/qt_style.h"
+#include "gui_test_support.h"
+
+namespace {
+
+constexpr const char* kLayout = R"(form PlotForm
+Caption = "Plot"
+Width = 5400
+Height = 4200
+control PictureBox Picture1
+Left = 150
+Top = 150
+Width = 4500
+Height = 3000
+)";
+
+class PlotForm : public forms::Form {
+  public:
+    PlotForm() : Form("PlotForm") { problems = forms::load_layout(*this, kLayout); }
+    forms::PictureBox Picture1{*this, "Picture1"};
+    std::vector<forms::LayoutProblem> problems;
+};
+
+constexpr vb::Color kCursorColour = vb::RGB(255, 92, 92);
+
+class KeptPictureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gui_test::ensure_application();
+        platform::set_runtime(&runtime_);
+        ASSERT_TRUE(form_.problems.empty()) << forms::describe(form_.problems, "PlotForm");
+        form_.Show();
+        view_ = std::make_unique<gui::FormView>(form_);
+        settle();
+    }
+    void TearDown() override {
+        view_.reset();
+        platform::set_runtime(nullptr);
+    }
+
+    // Lets the queued repaints run.
+    static void settle() {
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    }
+
+    QWidget& canvas() { return *view_->widget(form_.Picture1); }
+
+    // What the window's backing store holds where the box is: the pixels as painted so far.
+    QImage on_screen() {
+        QWidget& c = canvas();
+        QWidget* window = c.window();
+        const QPoint at = c.mapTo(window, QPoint(0, 0));
+        return window->screen()
+            ->grabWindow(window->winId(), at.x(), at.y(), c.width(), c.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The whole list painted anew on the box's background.
+    QImage replayed() {
+        QImage image(canvas().size(), QImage::Format_RGB32);
+        image.fill(gui::to_qcolor(form_.Picture1.BackColor()));
+        gui::paint_display_list(image, form_.Picture1.display_list());
+        return image;
+    }
+
+    // A plot as the curve views draw one: dashed grid, labels, a curve with point markers.
+    void draw_plot(vb::Color curve_colour) {
+        forms::PictureBox& p = form_.Picture1;
+        p.Cls();
+        p.Scale(0, 712, 1000, 0);
+        for (int x = 90; x <= 990; x += 90) {
+            for (int y = 40; y <= 688; y += 8) p.Line(x, y, x, y + 4, vb::RGB(23, 145, 232));
+        }
+        for (int y = 40; y <= 690; y += 65) {
+            for (int x = 90; x <= 986; x += 8) p.Line(x, y, x + 4, y, vb::RGB(23, 145, 232));
+        }
+        for (int k = 0; k <= 10; ++k) {
+            p.set_CurrentX(35);
+            p.set_CurrentY(55 + 65 * k);
+            p.Print(std::to_string(k * 10) + ".0");
+        }
+        p.set_DrawWidth(3);
+        for (int v = 1; v < 8; ++v) {
+            p.Line(90 + 110 * (v - 1), 60 + 70 * (v - 1), 90 + 110 * v, 60 + 70 * v, curve_colour);
+        }
+        p.set_DrawWidth(6);
+        for (int v = 0; v < 8; ++v) p.PSet(90 + 110 * v, 60 + 70 * v, vb::RGB(94, 158, 217));
+        p.set_DrawWidth(1);
+    }
+
+    void step_cursor(int dx) {
+        form_.Picture1.TakeBack(cursor_);
+        cursor_x_ += dx;
+        cursor_ = form_.Picture1.RemovableLine(cursor_x_, 40, cursor_x_, 685, kCursorColour);
+    }
+
+    gui::QtRuntime runtime_;
+    PlotForm form_;
+    std::unique_ptr<gui::FormView> view_;
+    forms::DrawnId cursor_ = 0;
+    double cursor_x_ = 340;
+};
+
+TEST_F(KeptPictureTest, ScreenShowsTheWholeListAfterEveryKindOfChange) {
+    forms::PictureBox& p = form_.Picture1;
+    p.set_BackColor(vb::RGB(192, 255, 255));
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"plot drawn", [&] { draw_plot(vb::RGB(23, 0, 232)); }},
+        {"cursor placed",
+         [&] { cursor_ = p.RemovableLine(cursor_x_, 40, cursor_x_, 685, kCursorColour); }},
+        {"cursor one step right", [&] { step_cursor(3); }},
+        {"cursor five steps right",
+         [&] {
+             for (int i = 0; i < 5; ++i) step_cursor(3);
+         }},
+        {"cursor one step left", [&] { step_cursor(-3); }},
+        {"cursor across the curve to the left",
+         [&] {
+             for (int i = 0; i < 40; ++i) step_cursor(-6);
+         }},
+        {"text printed over the cursor",
+         [&] {
+             p.set_CurrentX(cursor_x_ - 20);
+             p.set_CurrentY(400);
+             p.Print("12.345");
+         }},
+        {"cursor steps away from the text",
+         [&] {
+             for (int i = 0; i < 4; ++i) step_cursor(9);
+         }},
+        {"a stretch of the curve redrawn in another colour",
+         [&] {
+             p.set_DrawWidth(3);
+             p.Line(200, 130, 310, 200, vb::RGB(200, 0, 0));
+             p.set_DrawWidth(1);
+         }},
+        {"xor overlay drawn",
+         [&] {
+             p.set_DrawMode(forms::kDrawModeXor);
+             p.Line(100, 300, 900, 300, vb::RGB(255, 255, 255), forms::LineKind::Box);
+         }},
+        {"xor overlay drawn again, gone",
+         [&] {
+             p.Line(100, 300, 900, 300, vb::RGB(255, 255, 255), forms::LineKind::Box);
+             p.set_DrawMode(forms::kDrawModeCopyPen);
+         }},
+        {"cleared", [&] { p.Cls(); }},
+        {"curve redrawn", [&] { draw_plot(vb::RGB(0, 128, 0)); }},
+        {"cursor placed again",
+         [&] { cursor_ = p.RemovableLine(cursor_x_, 40, cursor_x_, 685, kCursorColour); }},
+        {"box made larger", [&] { p.set_Width(4800); }},
+        {"cursor step after the resize", [&] { step_cursor(3); }},
+        {"background changed", [&] { p.set_BackColor(vb::RGB(255, 255, 255)); }},
+        {"window hidden and shown again (exposed)",
+         [&] {
+             canvas().window()->hide();
+             settle();
+             canvas().window()->show();
+         }},
+        {"cursor steps both ways after the expose",
+         [&] {
+             step_cursor(30);
+             step_cursor(-60);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        settle();
+        const QImage shown = on_screen();
+        const QImage expected = replayed();
+        ASSERT_EQ(shown.size(), expected.size());
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                differing += shown.pixel(x, y) != expected.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+}  // namespace
