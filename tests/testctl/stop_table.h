@@ -34,8 +34,8 @@ enum class Cut {
     // The waveform board's overload alarm, come in behind the board words of the moment before
     // any of them is handled: their handlers run first and must switch nothing on.
     AlarmBehindBoardWords,
-    EndRequest,     // the program asked to end from outside: a termination signal, the main
-                    // window's close (the end request, then the close once the program is idle)
+    EndRequest,  // the program asked to end from outside: a termination signal, the main
+                 // window's close (the end request, then the close once the program is idle)
 };
 
 const char* cut_name(Cut cut);
