@@ -126,12 +126,11 @@ TEST_F(AbnormalEndTest, AnAlarmKeptThroughTheNextStartsClearingOfTheInput) {
     f.comsend(PORT_WAVE, WAVE_TEST_BEGIN);
     forget_what_was_done();
     rt.sleep(300);
-    // The operator's click, through the event boundary: the start's own first pause may see the
-    // kept alarm and end there.
+    // The operator's click, through the event boundary: the output is not switched on while
+    // the kept alarm waits, so the start is refused and only the alarm tells.
     EXPECT_TRUE(f.Command17.user_click());
     rt.advance(kLongAfter);
-    EXPECT_EQ(new_box_texts(),
-              (std::vector<std::string>{"负载阻抗测试结束！", "过热！已停止输出。"}));
+    EXPECT_EQ(new_box_texts(), (std::vector<std::string>{"过热！已停止输出。"}));
     EXPECT_EQ(new_levels().back(), 0xFFu);
     EXPECT_FALSE(f.any_test_runs());
     for (const test_support::WrittenWord& w : rt.port(4).written_words()) {

@@ -150,10 +150,10 @@ TEST(ProgramEnd, AfterExitNoFurtherEventIsHandled) {
         ++ticks;
         rt.exit_program(0);
     });
-    rt.post([&] { rt.exit_program(3); });  // runs after the first tick: the first code counts
+    rt.post([&] { rt.exit_program(3); });  // queued before the first tick: it ends the program
     rt.advance(100);
     rt.advance(1000);
-    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(ticks, 0);
     EXPECT_TRUE(rt.exited());
     EXPECT_EQ(rt.exit_code(), 3);
 }

@@ -59,7 +59,7 @@ TEST(VirtualClock, ATimerHasAtMostOneTickWaitingWhileAHandlerSleeps) {
         EXPECT_TRUE(ticks.empty()) << "sleep must deliver nothing";
         EXPECT_EQ(rt.gate().pending(), 1u);
     });
-    rt.gate().deliver_if_idle();
+    rt.advance(0);  // the handler, then the one tick that waited behind it
     EXPECT_EQ(ticks, (std::vector<Millis>{550}));
     rt.advance(50);
     EXPECT_EQ(ticks, (std::vector<Millis>{550, 600}));
