@@ -399,9 +399,11 @@ TEST(ReportSystemCalls, TheDayFolderIsFlushedAfterTheReportTakesItsName) {
     for (const std::string& line : trace.lines) {
         if (line.size() < 4 || line.compare(line.size() - 4, 4, " = 0") != 0) continue;
         const std::size_t open = line.find('(');
+        // strace pads the process number in front of the call with as many blanks as it needs.
         const std::size_t space = line.find(' ');
         if (open == std::string::npos || space == std::string::npos || space > open) continue;
-        std::string call = line.substr(space + 1, open - space - 1);
+        const std::size_t name_from = line.find_first_not_of(' ', space);
+        std::string call = line.substr(name_from, open - name_from);
         std::string path;
         if (call == "fsync" || call == "fdatasync") {
             const std::size_t from = line.find('<', open);
