@@ -47,11 +47,17 @@ void Form1::comsend(std::uint8_t comcount, float senddata) {
     // Whatever computed it, a value the board cannot take is never written: the handler fails
     // with an overflow, and its error path stops the test.
     if (!line->admits(senddata)) vb::raise(vb::kOverflow);
+    const bool value_was_owed = line->owes_values();
     port->Output(zlink::encode_word(senddata));
     line->sent(senddata);
     // Empties the transmit queue as the serial control defines it: the bytes just handed to
     // the device are kept and always sent, so the word written above is never lost here.
     port->set_OutBufferCount(0);
+    // The pauses inside a message are not watched (link_pause), so a stop or alarm that came
+    // meanwhile cuts as soon as the last message is whole, before any further word.
+    if (value_was_owed && !line->owes_values() && pause_is_watched() && stop_or_alarm_waiting()) {
+        cut_handler();
+    }
 }
 
 void Form1::link_gap() {
@@ -60,13 +66,24 @@ void Form1::link_gap() {
 
 void Form1::link_pause(int ms) {
     platform::Runtime& rt = platform::runtime();
-    // Only a running test's pause is cut short: the pauses of a stop (its dialogue has ended
-    // before its words go out) and of the start-up always run to their end.
-    if (!test_in_progress() || dialogue_ended_in_this_handler()) {
+    if (!pause_is_watched()) {
         rt.sleep(ms);
         return;
     }
     if (rt.sleep_unless(ms, [this] { return stop_or_alarm_waiting(); })) cut_handler();
+}
+
+bool Form1::pause_is_watched() const {
+    // Only a running test's pause is cut short: the pauses of a stop (its dialogue has ended
+    // before its words go out) and of the start-up always run to their end. So does a pause
+    // inside a message, while a board waits for the values of a set-up code: a cut there would
+    // leave the board taking the stop's words, or the next run's, for those values.
+    return test_in_progress() && !dialogue_ended_in_this_handler() && !message_open();
+}
+
+bool Form1::message_open() const {
+    return link_state.wave_out.owes_values() || link_state.volt_out.owes_values() ||
+           link_state.cur_out.owes_values();
 }
 
 bool Form1::test_in_progress() const {

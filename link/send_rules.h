@@ -35,6 +35,9 @@ class OutgoingWords {
     bool admits(float word) const;
     // The word went out.
     void sent(float word);
+    // Is the board still waiting for value words of the last code? A code and its values are
+    // one message: the board takes whatever comes next for the value it waits for.
+    bool owes_values() const { return values_due_ > 0; }
 
   private:
     Board board_;

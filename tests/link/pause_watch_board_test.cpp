@@ -224,23 +224,32 @@ TEST_F(PauseWatch, AStopOrAnAlarmInsideEveryKindOfPauseEndsTheTestThere) {
 TEST_F(PauseWatch, TheStopOvertakesTheBoardsWordsQueuedBehindAHandler) {
     // The excitation run's set-up after the acknowledgement (100 ms gaps from about 1.1 s):
     // the current board's next words come in one of its gaps and the operator clicks stop
-    // right after them. The stop runs first, and the queued words drive nothing.
+    // right after them. The stop runs first, and the queued words drive nothing. The gap is
+    // the one between the excitation frequency's code and its value: the value still goes out,
+    // so that the board never takes a stop word for it, and the stop runs right after it.
     const SetTest& test = test_support::set_test("ct_excitation");
     app::Form1& f = start_test(test);
     const Millis words_at = started_at + 1150;
     rt.port(4).arrive_at(
         words_at, test_support::words_to_bytes({CUR_RELAY_TO_VOLT, CUR_MARK_DC_CURRENT, 1.0f}));
     std::vector<std::string> order;
+    Millis stopped_at = 0;
     rt.operator_input_at(words_at + 5, {OperatorInput::Kind::Click, "Command5", -1, 0}, [&] {
         order.push_back("stop");
-        EXPECT_EQ(rt.now_ms(), words_at + 5);
+        stopped_at = rt.now_ms();
         EXPECT_EQ(f.MSComm4.InBufferCount(), 12) << "the board's words wait, untouched";
         EXPECT_TRUE(f.Command5.user_click());
     });
     rt.advance(1);
     rt.advance_to(words_at + 30000);
     EXPECT_EQ(order, std::vector<std::string>{"stop"});
-    expect_only_end_words_since(words_at, "the stop after the queued words");
+    std::vector<float> before_the_stop;
+    for (const auto& w : rt.port(4).written_words()) {
+        if (w.time >= words_at && w.time <= stopped_at) before_the_stop.push_back(w.value);
+    }
+    EXPECT_EQ(before_the_stop, std::vector<float>{50.0f}) << "the frequency's value, then the stop";
+    EXPECT_LE(stopped_at, words_at + 5 + LINK_GAP_MS);
+    expect_only_end_words_since(stopped_at + 1, "the stop after the queued words");
     EXPECT_EQ(new_levels().back(), testctl::OUTPUT_WORD_IDLE);
     EXPECT_FALSE(test_support::runs_a_test(f));
     int end_messages = 0;

@@ -80,14 +80,6 @@ std::vector<test_support::SleepRecord> pause_kinds(const StopTable::Reference& r
 TEST_P(CutInEveryPause, EndsTheTestThere) {
     const SetTest& test = *GetParam().test;
     const Cut cut = GetParam().cut;
-    // Known fault, not mended yet: a cut in the pause between a set-up code and its value (the
-    // fast ratio's VOLT_SET_FREQUENCY and WAVE_SET_FREQUENCY) leaves the board waiting for the
-    // value, and it takes the next run's first word for it. Here the cut after that pause comes
-    // late in the next run, so the table sees the run go otherwise.
-    if (std::string(test.name) == "ct_fast_ratio_then_sequence" && cut != Cut::EndRequest) {
-        GTEST_SKIP() << "a cut between a set-up code and its value leaves the board waiting for "
-                        "the value (known fault)";
-    }
     boot(test);
     const Reference ref = run_whole(test);
     const std::vector<test_support::SleepRecord> kinds = pause_kinds(ref);

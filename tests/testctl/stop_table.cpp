@@ -1,6 +1,7 @@
 #include "tests/testctl/stop_table.h"
 
 #include <algorithm>
+#include <map>
 #include <sstream>
 
 #include "app/hot_keys.h"
@@ -184,16 +185,57 @@ std::string StopTable::describe(const Done& d, Millis from) const {
     return out.str();
 }
 
+namespace {
+
+// The value words each board still waits for after the last set-up code it was sent.
+struct OpenMessages {
+    std::map<Board, int> due;
+
+    // Takes `d` in; false when it splits a message: a code that reaches a board still waiting
+    // for the value words of the one before, which the board then takes for a value.
+    bool take(const StopTable::Done& d) {
+        if (d.output) return true;
+        int& owed = due[d.board];
+        const CodeInfo* code = find_code(d.board, Direction::ToBoard, d.word);
+        const bool splits = code != nullptr && owed > 0;
+        if (code != nullptr) {
+            owed = std::max(code->follows, 0);
+        } else if (owed > 0) {
+            --owed;
+        }
+        return !splits;
+    }
+    bool any_open() const {
+        return std::any_of(due.begin(), due.end(), [](const auto& d) { return d.second > 0; });
+    }
+};
+
+}  // namespace
+
 std::vector<std::string> StopTable::problems_after_cut(const SetTest& test, Cut cut,
                                                        std::size_t from, std::size_t boxes_from) {
     std::vector<std::string> problems;
+    // A board is never sent a code while it waits for a value: not by the cut, not by the
+    // stop, not by the next run.
+    OpenMessages messages;
+    for (std::size_t i = 0; i < from; ++i) {
+        if (!messages.take(done[i])) {
+            problems.push_back("a message split: " + describe(done[i], started_at));
+            break;
+        }
+    }
     bool idle_output = false;
     std::optional<std::string> first_unsound;
     for (std::size_t i = from; i < done.size(); ++i) {
         const Done& d = done[i];
-        const bool sound = d.output ? d.level == 0xFF
-                                    : test_support::role_of(d.board, d.word) ==
-                                          test_support::LinkWordRole::EndsOutput;
+        // A code and its values are one message to the board: while a message begun before the
+        // cut is open, the handler goes on until no board waits for a value, and is cut there.
+        const bool completes_message = !d.output && !idle_output && messages.any_open();
+        if (!messages.take(d)) problems.push_back("a message split: " + describe(d, started_at));
+        const bool sound = d.output
+                               ? d.level == 0xFF
+                               : completes_message || test_support::role_of(d.board, d.word) ==
+                                                          test_support::LinkWordRole::EndsOutput;
         if (d.output && d.level == 0xFF) idle_output = true;
         if (!sound && !first_unsound) first_unsound = "after the cut: " + describe(d, started_at);
     }

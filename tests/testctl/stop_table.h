@@ -3,7 +3,9 @@
 // stop, a board's alarm, a stray identity reply or the program's own end, on one window that
 // runs the test again after each cut. What a cut must leave, whatever cut it and wherever: from
 // the cut on no word that drives the set and no output word but the idle one; exactly one end
-// message; a critical message only for an alarm, once; no verdict after an end that was not the
+// message; no board sent a code while it still waits for the value words of the one before
+// (a message begun before the cut is completed, then the cut comes); a critical message only
+// for an alarm, once; no verdict after an end that was not the
 // test's own; the window idle with no watchdog left running, right after the cut (a watchdog
 // switches itself off when it fires, so a missing disarm shows only before) and once every
 // watchdog would have fired; and the next run of the test going as the first one did (after the
