@@ -77,9 +77,7 @@ void Form1::hover_over_ct_panel(CtPanel panel) {
         frame.set_ForeColor(look.color);
     };
 
-    const panels::CtHover hover = panels::hover_ct_panel(
-        panel,
-        {rct_running, demag_running, burden_running, burden_start_pending, polarity_running});
+    const panels::CtHover hover = panels::hover_ct_panel(panel, running_flags());
     if (!hover.selects) {
         for (const panels::ButtonSetting& s : hover.buttons)
             button(s.button).set_Enabled(s.enabled);
@@ -94,8 +92,7 @@ void Form1::hover_over_ct_panel(CtPanel panel) {
 }
 
 void Form1::hover_over_pt_panel(PtPanel panel) {
-    if (!panels::pt_panel_selects(
-            panel, {pt_polarity_running, pt_ratio_running, pt_excitation_running, yjbm})) {
+    if (!panels::pt_panel_selects(panel, running_flags(), yjbm)) {
         return;
     }
     const bool ratio = panel == PtPanel::Ratio;

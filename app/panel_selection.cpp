@@ -20,7 +20,7 @@ CtButton start_button(CtPanel panel) {
 
 }  // namespace
 
-CtHover hover_ct_panel(CtPanel panel, const CtRunFlags& flags) {
+CtHover hover_ct_panel(CtPanel panel, const zlink::RunningFlags& flags) {
     CtHover hover;
     if (flags.rct_running == 1) {
         if (panel == CtPanel::Rct) hover.buttons.push_back({CtButton::Command10, false});
@@ -47,12 +47,12 @@ CtHover hover_ct_panel(CtPanel panel, const CtRunFlags& flags) {
     return hover;
 }
 
-bool pt_panel_selects(PtPanel panel, const PtRunFlags& flags) {
+bool pt_panel_selects(PtPanel panel, const zlink::RunningFlags& flags, std::int16_t model) {
     if (flags.pt_polarity_running == 1 || flags.pt_ratio_running == 1 ||
         flags.pt_excitation_running == 1) {
         return false;
     }
-    const std::int16_t m = flags.model;
+    const std::int16_t m = model;
     if (panel == PtPanel::Ratio) return m == 3 || m == 5 || m == 7;
     return m == 3 || m == 7;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "link/running_flags.h"
 #include "vb/color.h"
 
 namespace app::panels {
@@ -18,14 +19,6 @@ enum class CtButton { Command9, Command10, Command14, Command15, Command16, Comm
 inline constexpr CtButton kCtButtons[] = {
     CtButton::Command9,  CtButton::Command10, CtButton::Command14, CtButton::Command15,
     CtButton::Command16, CtButton::Command17, CtButton::Command18};
-
-struct CtRunFlags {
-    std::int16_t rct_running = 0;
-    std::int16_t demag_running = 0;
-    std::int16_t burden_running = 0;
-    std::int16_t burden_start_pending = 0;
-    std::int16_t polarity_running = 0;
-};
 
 struct ButtonSetting {
     CtButton button;
@@ -42,7 +35,7 @@ struct CtHover {
 // (or a burden start waits) only that test's stop button comes back; a polarity test keeps
 // its own panel as it is; otherwise the panel is selected and its start button becomes the
 // only one enabled.
-CtHover hover_ct_panel(CtPanel panel, const CtRunFlags& flags);
+CtHover hover_ct_panel(CtPanel panel, const zlink::RunningFlags& flags);
 
 // The caption look of a CT panel.
 struct PanelLook {
@@ -56,15 +49,8 @@ inline constexpr PanelLook kUnselectedLook{14, false, vb::vbButtonText};
 // The PT panels of the PT page (Frame7, Frame8).
 enum class PtPanel { Ratio, Excitation };
 
-struct PtRunFlags {
-    std::int16_t pt_polarity_running = 0;
-    std::int16_t pt_ratio_running = 0;
-    std::int16_t pt_excitation_running = 0;
-    std::int16_t model = 0;  // yjbm
-};
-
-// True when a mouse move over `panel` selects it: no PT test runs and the model has the test
-// (the ratio panel models 3, 5 and 7, the excitation panel 3 and 7).
-bool pt_panel_selects(PtPanel panel, const PtRunFlags& flags);
+// True when a mouse move over `panel` selects it: no PT test runs and the set's `model` (yjbm)
+// has the test (the ratio panel models 3, 5 and 7, the excitation panel 3 and 7).
+bool pt_panel_selects(PtPanel panel, const zlink::RunningFlags& flags, std::int16_t model);
 
 }  // namespace app::panels

@@ -35,22 +35,22 @@ TEST(PanelSelectionRules, ARunningTestOnlyBringsBackItsStopButton) {
     struct Case {
         const char* name;
         CtPanel panel;
-        CtRunFlags flags;
+        zlink::RunningFlags flags;
         B buttons;
         bool selects;
     };
-    const CtRunFlags rct{1, 0, 0, 0, 0};
-    const CtRunFlags demag{0, 1, 0, 0, 0};
-    const CtRunFlags burden{0, 0, 1, 0, 0};
-    const CtRunFlags burden_pending{0, 0, 0, 1, 0};
-    const CtRunFlags polarity{0, 0, 0, 0, 1};
+    const zlink::RunningFlags rct{.rct_running = 1};
+    const zlink::RunningFlags demag{.demag_running = 1};
+    const zlink::RunningFlags burden{.burden_running = 1};
+    const zlink::RunningFlags burden_pending{.burden_start_pending = 1};
+    const zlink::RunningFlags polarity{.polarity_running = 1};
     const Case cases[] = {
         {"rct over polarity", CtPanel::Polarity, rct, B{{Command14, true}}, false},
         {"rct over its own panel", CtPanel::Rct, rct, B{{Command10, false}, {Command14, true}},
          false},
         {"rct before demagnetisation",
          CtPanel::Demag,
-         {1, 1, 0, 0, 0},
+         {.rct_running = 1, .demag_running = 1},
          B{{Command14, true}},
          false},
         {"demagnetisation over burden", CtPanel::Burden, demag, B{{Command16, true}}, false},
@@ -79,14 +79,14 @@ TEST(PanelSelectionRules, PtPanelsByModelAndNeverWhileAPtTestRuns) {
     const Case cases[] = {{0, false, false}, {3, true, true}, {5, true, false},
                           {6, false, false}, {7, true, true}, {4, false, false}};
     for (const Case& c : cases) {
-        EXPECT_EQ(pt_panel_selects(PtPanel::Ratio, {0, 0, 0, c.model}), c.ratio) << c.model;
-        EXPECT_EQ(pt_panel_selects(PtPanel::Excitation, {0, 0, 0, c.model}), c.excitation)
-            << c.model;
+        EXPECT_EQ(pt_panel_selects(PtPanel::Ratio, {}, c.model), c.ratio) << c.model;
+        EXPECT_EQ(pt_panel_selects(PtPanel::Excitation, {}, c.model), c.excitation) << c.model;
     }
-    for (const PtRunFlags& running :
-         {PtRunFlags{1, 0, 0, 3}, PtRunFlags{0, 1, 0, 3}, PtRunFlags{0, 0, 1, 3}}) {
-        EXPECT_FALSE(pt_panel_selects(PtPanel::Ratio, running));
-        EXPECT_FALSE(pt_panel_selects(PtPanel::Excitation, running));
+    for (const zlink::RunningFlags& running :
+         {zlink::RunningFlags{.pt_polarity_running = 1}, zlink::RunningFlags{.pt_ratio_running = 1},
+          zlink::RunningFlags{.pt_excitation_running = 1}}) {
+        EXPECT_FALSE(pt_panel_selects(PtPanel::Ratio, running, 3));
+        EXPECT_FALSE(pt_panel_selects(PtPanel::Excitation, running, 3));
     }
 }
 
