@@ -30,7 +30,7 @@ bool Form1::cur_polarity_block() {
     // The pulse has been answered: whatever comes next is the step of whoever goes on.
     expect_words_of(Step::Idle);
     if (*result == PolarityResult::None) StatusBar1.Panels(1).set_Text("就绪");
-    send_after_gap(PORT_VOLT, VOLT_END_POLARITY);
+    end_polarity_pulse();
     link_gap();
     // The acknowledgement watchdog of a fast polarity reads this: the board has answered.
     polarity_answered = 1;

@@ -141,6 +141,10 @@ struct LinkState {
     std::int16_t zero_offset_pending = 0;
     // 1 once the operator was told that a port's full input buffer dropped words: told once.
     std::int16_t words_lost_told = 0;
+    // 1 from the polarity pulse's VOLT_START_POLARITY until its VOLT_END_POLARITY: a stop ends
+    // only a pulse that went out (the normal polarity of the sequence runs its ratio stage
+    // first, its polarity step open).
+    std::int16_t polarity_pulse_out = 0;
     // 1 while an alarm, a failed reading, a run-time error, a watchdog or a stray identity
     // reply ends the test: its stop tells no verdict, since the test did not finish.
     std::int16_t abnormal_end = 0;

@@ -43,6 +43,7 @@ void Form1::send_polarity_pulse(float amplitude) {
     StatusBar1.Panels(1).set_Text("极性...");
     expect_words_of(Step::Polarity);
     send_after_gap(PORT_VOLT, VOLT_START_POLARITY);
+    link_state.polarity_pulse_out = 1;
     send_after_gap(PORT_WAVE, WAVE_START_POLARITY);
     send_after_gap(PORT_WAVE, amplitude);
     comsend(PORT_CUR, CUR_START_POLARITY);
@@ -64,8 +65,16 @@ void Form1::stop_polarity_test() {
 void Form1::end_polarity_step() {
     if (polarity_running == 0) return;
     polarity_running = 0;
-    send_after_gap(PORT_VOLT, VOLT_END_POLARITY);
+    // The voltage board is told the end of a pulse it was told to start, and of no other: the
+    // sequence with normal polarity holds its polarity step open through the ratio test, before
+    // its pulse.
+    if (link_state.polarity_pulse_out == 1) end_polarity_pulse();
     Command9.set_Enabled(true);
+}
+
+void Form1::end_polarity_pulse() {
+    link_state.polarity_pulse_out = 0;
+    send_after_gap(PORT_VOLT, VOLT_END_POLARITY);
 }
 
 }  // namespace app

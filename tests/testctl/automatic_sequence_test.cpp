@@ -99,5 +99,59 @@ TEST_F(AutomaticSequence, NormalPolarityRatioAndWindingResistanceRunToTheirEnd) 
     EXPECT_EQ(f.Text45[1].Text(), f.ct_params[app::ct::rated_va]);
 }
 
+// The voltage board is told the end of a polarity pulse only after it was told its start: a
+// sequence with normal polarity keeps its polarity step open through the ratio test, and a
+// stop before the pulse ends nothing there; a stop after the pulse ends it once.
+TEST_F(AutomaticSequence, TheStopEndsThePolarityPulseOnlyOnceItWentOut) {
+    const auto times_of = [&](float word) {
+        std::vector<platform::Millis> times;
+        for (const test_support::WrittenWord& w : rt.port(2).written_words()) {
+            if (w.value == word) times.push_back(w.time);
+        }
+        return times;
+    };
+    // When the pulse goes out in a whole run: the ratio test comes before it.
+    platform::Millis pulse_from_start = 0;
+    {
+        app::Form1& f = start_normal_polarity_sequence(false);
+        const platform::Millis started = rt.now_ms();
+        run_until_idle(f, 180000);
+        const std::vector<platform::Millis> pulses = times_of(zlink::VOLT_START_POLARITY);
+        ASSERT_EQ(pulses.size(), 1u);
+        pulse_from_start = pulses.front() - started;
+        ASSERT_GT(pulse_from_start, 3000);
+        // The answered pulse is ended once, by its result.
+        const std::vector<platform::Millis> ends = times_of(zlink::VOLT_END_POLARITY);
+        ASSERT_EQ(ends.size(), 1u);
+        EXPECT_GT(ends.front(), pulses.front());
+    }
+    struct Case {
+        const char* what;
+        platform::Millis stop_after;
+        std::size_t pulse_ends;
+    };
+    const Case cases[] = {
+        {"stopped in the ratio test", 3000, 0},
+        {"stopped once the pulse went out", pulse_from_start + 1, 1},
+    };
+    for (const Case& c : cases) {
+        app::Form1& f = start_normal_polarity_sequence(false);
+        rt.advance(c.stop_after);
+        // The stop comes while the polarity step is open and nothing has ended it yet.
+        ASSERT_EQ(f.polarity_running, 1) << c.what;
+        ASSERT_TRUE(times_of(zlink::VOLT_END_POLARITY).empty()) << c.what;
+        f.Command20_Click();
+        rt.advance(30000);
+        const std::vector<platform::Millis> starts = times_of(zlink::VOLT_START_POLARITY);
+        const std::vector<platform::Millis> ends = times_of(zlink::VOLT_END_POLARITY);
+        EXPECT_EQ(ends.size(), c.pulse_ends) << c.what;
+        EXPECT_EQ(starts.size(), c.pulse_ends) << c.what;
+        if (!starts.empty() && !ends.empty()) {
+            EXPECT_LT(starts.front(), ends.front()) << c.what;
+        }
+        EXPECT_EQ(f.polarity_running, 0) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace testctl_test

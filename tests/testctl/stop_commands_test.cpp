@@ -114,7 +114,8 @@ TEST_F(StopCommandTest, WordsPausesIdleWordAndEndMessage) {
          {"自动单元测试结束！"}},
         {"automatic, fast polarity alone",
          [](app::Form1& f) {
-             f.auto_running = f.polarity_running = 1;
+             // Its pulse went out and is not answered yet: the stop ends it first.
+             f.auto_running = f.polarity_running = f.link_state.polarity_pulse_out = 1;
              f.auto_polarity = 2;
          },
          &app::Form1::Command20_Click,
