@@ -47,6 +47,15 @@ void Form1::comsend(std::uint8_t comcount, float senddata) {
     // Whatever computed it, a value the board cannot take is never written: the handler fails
     // with an overflow, and its error path stops the test.
     if (!line->admits(senddata)) vb::raise(vb::kOverflow);
+    // A code never reaches a board that still waits for a value: it would take the code (a
+    // stop's word, say) for that value. Only a handler that failed between a code and its
+    // value leaves one owed; its message is closed with the least value the code admits.
+    const bool is_code = zlink::find_code(board, zlink::Direction::ToBoard, senddata) != nullptr;
+    while (is_code && line->owes_values()) {
+        const float closing = line->closing_value();
+        port->Output(zlink::encode_word(closing));
+        line->sent(closing);
+    }
     const bool value_was_owed = line->owes_values();
     port->Output(zlink::encode_word(senddata));
     line->sent(senddata);

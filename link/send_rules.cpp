@@ -1,5 +1,6 @@
 #include "link/send_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -64,6 +65,10 @@ void OutgoingWords::sent(float word) {
         return;
     }
     if (values_due_ > 0) --values_due_;
+}
+
+float OutgoingWords::closing_value() const {
+    return std::max(0.0f, value_range(board_, code_).low);
 }
 
 bool alarm_waits(Board board, std::span<const std::uint8_t> bytes) {

@@ -38,6 +38,10 @@ class OutgoingWords {
     // Is the board still waiting for value words of the last code? A code and its values are
     // one message: the board takes whatever comes next for the value it waits for.
     bool owes_values() const { return values_due_ > 0; }
+    // The value that closes a message whose own value was never sent (the handler failed
+    // between the code and its value): the least its code admits, and never below 0, so that
+    // it sets up as little as the code allows.
+    float closing_value() const;
 
   private:
     Board board_;

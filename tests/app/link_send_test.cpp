@@ -40,18 +40,26 @@ TEST_F(StartupTest, ComsendPutsTheFourBytesOnTheSelectedPort) {
 
 TEST_F(StartupTest, ComsendWritesNoValueOutsideItsWordsRangeWhateverComputedIt) {
     app::Form1& f = start();
+    // A refused value leaves its board waiting for one: the next code on that line (the stop's
+    // word of the failed handler's error path) is preceded by the least value the code admits,
+    // so that the board takes the code as a code, not as the value.
     struct Case {
         std::uint8_t port;
         float code;
         float value;
+        float closing;
+        float next_code;
     };
     const Case refused[] = {
-        {zlink::PORT_WAVE, zlink::WAVE_SET_DEMAG_RESISTANCE, 1e30f},
-        {zlink::PORT_CUR, zlink::CUR_SET_DEMAG_RESISTANCE, std::numeric_limits<float>::infinity()},
-        {zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE, 130.0f},
-        {zlink::PORT_WAVE, zlink::WAVE_START_POLARITY, 3.0f},
-        {zlink::PORT_CUR, zlink::CUR_SET_DEMAG_LIMIT, 200.0f},
-        {zlink::PORT_VOLT, zlink::VOLT_SET_FREQUENCY, std::numeric_limits<float>::quiet_NaN()},
+        {zlink::PORT_WAVE, zlink::WAVE_SET_DEMAG_RESISTANCE, 1e30f, 0.0f, zlink::WAVE_TEST_END},
+        {zlink::PORT_CUR, zlink::CUR_SET_DEMAG_RESISTANCE, std::numeric_limits<float>::infinity(),
+         0.0f, zlink::CUR_STOP_EXCITATION},
+        {zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE, 130.0f, 0.0f, zlink::WAVE_OUTPUT_OFF},
+        {zlink::PORT_WAVE, zlink::WAVE_START_POLARITY, 3.0f, zlink::POLARITY_MIN_AMPLITUDE,
+         zlink::WAVE_TEST_END},
+        {zlink::PORT_CUR, zlink::CUR_SET_DEMAG_LIMIT, 200.0f, 0.0f, zlink::CUR_STOP_RATIO_STAGE},
+        {zlink::PORT_VOLT, zlink::VOLT_SET_FREQUENCY, std::numeric_limits<float>::quiet_NaN(), 0.0f,
+         zlink::VOLT_END_POLARITY},
     };
     for (const Case& c : refused) {
         const int com = c.port == zlink::PORT_WAVE ? 3 : c.port == zlink::PORT_VOLT ? 2 : 4;
@@ -64,6 +72,11 @@ TEST_F(StartupTest, ComsendWritesNoValueOutsideItsWordsRangeWhateverComputedIt) 
             EXPECT_EQ(error.number(), vb::kOverflow);
         }
         EXPECT_EQ(rt.port(com).written_values(), std::vector<float>{c.code}) << c.value;
+        f.comsend(c.port, c.next_code);
+        f.comsend(c.port, c.next_code);
+        EXPECT_EQ(rt.port(com).written_values(),
+                  (std::vector<float>{c.code, c.closing, c.next_code, c.next_code}))
+            << c.value;
     }
     // In range, the same words go out.
     rt.port(3).clear_written();
@@ -86,6 +99,7 @@ TEST_F(StartupTest, AHandlerWhoseDialogueEndedSendsOnlyWordsThatEndTheBoardsWork
         // A start in the same handler opens a dialogue of its own: its words go out.
         f.expect_words_of(zlink::Step::Polarity);
         f.comsend(zlink::PORT_WAVE, zlink::WAVE_START_POLARITY);
+        f.comsend(zlink::PORT_WAVE, 20.0f);
     });
     rt.post([&] { f.end_dialogue(); });
     // The next handler did not end anything: it may drive again.
@@ -93,7 +107,7 @@ TEST_F(StartupTest, AHandlerWhoseDialogueEndedSendsOnlyWordsThatEndTheBoardsWork
     rt.advance(0);
     EXPECT_EQ(rt.port(3).written_values(),
               (std::vector<float>{zlink::WAVE_SET_AMPLITUDE, 50.0f, zlink::WAVE_OUTPUT_OFF,
-                                  zlink::WAVE_START_POLARITY, zlink::WAVE_TEST_BEGIN}));
+                                  zlink::WAVE_START_POLARITY, 20.0f, zlink::WAVE_TEST_BEGIN}));
 }
 
 // A line slower than the program: what is written stays in the transmit queue until the test
