@@ -81,8 +81,10 @@ void GridBinding::show_cells(CellChange change) {
                 table_->setItem(r, c, item);
             }
             if (item->text() != text) item->setText(text);
-            const int alignment = static_cast<int>(cell_alignment(grid_.ColAlignment(c), text));
-            if (item->textAlignment() != alignment) item->setTextAlignment(alignment);
+            const Qt::Alignment alignment = cell_alignment(grid_.ColAlignment(c), text);
+            if (item->textAlignment() != static_cast<int>(alignment)) {
+                item->setTextAlignment(alignment);
+            }
             if (texts_only) continue;
             const bool fixed = r < grid_.FixedRows() || c < grid_.FixedCols();
             if (item->background() != (fixed ? fixed_back : back)) {
