@@ -31,7 +31,8 @@ TEST(FootprintTable, EntriesLeftAreFoundAfterOthersAreForgotten) {
         }
         EXPECT_EQ(table.size(), count / 2);
         for (std::size_t i = 0; i < count; ++i) {
-            ASSERT_EQ(table.put(i), i % 2 == 0 ? forms::FootprintTable::kNone : i) << count << ": " << i;
+            ASSERT_EQ(table.put(i), i % 2 == 0 ? forms::FootprintTable::kNone : i)
+                << count << ": " << i;
         }
         // A twin of item 1 (same place, other colour) now stands for it.
         items.push_back(items[1]);
