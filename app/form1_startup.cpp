@@ -76,12 +76,14 @@ void Form1::Form_Load() {
 
     skip_on_error([&] { set_app_path(); });
     if (program_ended_) return;
+    // The window has just become visible: it goes on the screen now, not after the restore.
+    skip_on_error([&] { Refresh(); });
     skip_on_error([&] { restore_settings(); });
     if (program_ended_) return;
 
     skip_on_error([&] { write_output_word(testctl::OUTPUT_WORD_STARTUP); });
-    // The window, shown and filled, is put on the screen now: the query's pause below blocks
-    // the thread, and the operator would look at an empty frame meanwhile.
+    // What the restore changed is put on the screen before the query's pause below blocks the
+    // thread.
     skip_on_error([&] { Refresh(); });
     // The identity query: the first link word the program sends.
     skip_on_error([&] { MSComm4.set_InBufferCount(0); });

@@ -4,7 +4,8 @@
 // with the CPU time per step, each beside a bare Qt timer with the same stages held as long
 // right after it (the anchor: what the event loop and the timer give without any work).
 // The timers' stages allow about 440 steps in 3 s; a step that costs more than 5 ms of work
-// takes fewer. Prints one line per hold and the medians.
+// takes fewer. Prints one line per hold, how many holds came within 5 % of the bare timer's, and
+// the medians.
 // Usage: cursor_hold_bench   (QT_QPA_PLATFORM chooses the screen; offscreen when unset)
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -30,9 +32,11 @@ namespace {
 constexpr int kHolds = 10;
 constexpr int kHoldMs = 3000;
 
+// A precise timer ends the loop: a coarse one may end a 3-s hold up to 5 % (150 ms, about 30
+// steps) late, as much as the difference the holds are compared to.
 void run_loop_for(int ms) {
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
@@ -140,6 +144,16 @@ int main(int argc, char** argv) {
                     b.cpu_per_step(), b.steps > 0 ? 100.0 * p.steps / b.steps : 0.0,
                     form->Picture1.display_list().size());
             }
+            int within = 0;
+            double lowest = 1e9;
+            for (std::size_t i = 0; i < program.size(); ++i) {
+                const double share =
+                    bare[i].steps > 0 ? 100.0 * program[i].steps / bare[i].steps : 0.0;
+                if (std::abs(share - 100.0) <= 5.0) ++within;
+                lowest = std::min(lowest, share);
+            }
+            std::printf("holds within 5 %% of the bare timer: %d of %d (lowest %.1f %%)\n", within,
+                        kHolds, lowest);
             const auto steps = [](const Hold& h) { return static_cast<double>(h.steps); };
             const auto per_step = [](const Hold& h) { return h.cpu_per_step(); };
             std::printf(

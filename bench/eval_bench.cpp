@@ -225,11 +225,11 @@ void prepare_evaluation(app::Form1& f) {
     f.ct_results.rct_measured = 2.5;
 }
 
-void click_evaluation(app::Form1& f) {
+void click_evaluation(app::Form1& f, bool table) {
     // As the end of the excitation run leaves the window: curve ready, the plot to show.
     f.Command1.set_Enabled(true);
     f.ct_curve_ready = 1;
-    f.curve_view.table_view = 0;
+    f.curve_view.table_view = table ? 1 : 0;
     f.Command1_Click();
 }
 

@@ -1,6 +1,7 @@
 // The evaluation click of eval_bench on the Qt front end: the main window shown on a real
 // (offscreen unless QT_QPA_PLATFORM says otherwise) window with the Qt runtime, each click
-// followed by the repaint of what it changed.
+// followed by the repaint of what it changed: the plot drawn again over itself, and the table
+// and the plot in turn.
 
 #include <benchmark/benchmark.h>
 
@@ -74,5 +75,21 @@ void BM_EvaluationClickOnWindow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EvaluationClickOnWindow)->Unit(benchmark::kMicrosecond);
+
+// The clicks as the operator meets them: the evaluation button switches between the data
+// table and the plot, so each click shows the other one. One iteration is two clicks: the
+// table, then the plot painted from nothing where the table was.
+void BM_EvaluationClicksOnWindowTableThenPlot(benchmark::State& state) {
+    WindowOnScreen harness;
+    app::Form1& f = harness.show();
+    bench::prepare_evaluation(f);
+    for (auto _ : state) {
+        bench::click_evaluation(f, true);
+        repaint_what_changed();
+        bench::click_evaluation(f);
+        repaint_what_changed();
+    }
+}
+BENCHMARK(BM_EvaluationClicksOnWindowTableThenPlot)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // Picture1 with its grid, labels, cursor line and readout, and the knee marker.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -90,14 +91,23 @@ std::optional<PlotRanges> plot_ranges(const app::Form1& f) {
 
 using curves::form1::PlotLabels;
 
+// The places of 2 to 9 within a decade, worked out once for the thousands of grid dashes.
+struct MinorSteps {
+    std::array<double, 10> log10{};
+    MinorSteps() {
+        for (int n = 2; n <= 9; ++n) log10[static_cast<std::size_t>(n)] = std::log10(n);
+    }
+};
+
 void draw_grid(forms::PictureBox& p, const PlotRanges& r) {
+    static const MinorSteps minor;
     const double px = kCurrentSpan / r.amps.decades();
     const int step_x = decade_step(r.amps, kCurrentSpan);
     for (int x = 90; x <= 1000; x += step_x) {
         for (int y = 36; y <= 690; y += 8) {
             p.Line(x, y, x, y + 4, kDecadeLine);
             for (int n = 2; n <= 9; ++n) {
-                const double xm = x + px * std::log10(n);
+                const double xm = x + px * minor.log10[static_cast<std::size_t>(n)];
                 p.Line(xm, y, xm, y + 4, kMinorLine);
             }
         }
@@ -108,7 +118,7 @@ void draw_grid(forms::PictureBox& p, const PlotRanges& r) {
         for (int x = 90; x <= 990; x += 8) {
             p.Line(x, y, x + 4, y, kDecadeLine);
             for (int n = 2; n <= 9; ++n) {
-                const double ym = y + py * std::log10(n);
+                const double ym = y + py * minor.log10[static_cast<std::size_t>(n)];
                 p.Line(x, ym, x + 4, ym, kMinorLine);
             }
         }

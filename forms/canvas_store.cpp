@@ -1,7 +1,6 @@
 #include "forms/canvas_store.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -56,17 +55,6 @@ int cell_of(double v, double cell_size, int count) {
     return cell >= count - 1 ? count - 1 : cell >= 0 ? static_cast<int>(cell) : 0;
 }
 
-// One multiply and one shift per word: the footprint's doubles are mixed by their bits.
-void hash_into(std::uint64_t& seed, std::uint64_t value) {
-    seed = (seed ^ value) * 0x9E3779B97F4A7C15ull;
-    seed ^= seed >> 29;
-}
-
-// The bits of v, the same for both zeros, which compare equal.
-std::uint64_t bits_of(double v) {
-    return v == 0 ? 0 : std::bit_cast<std::uint64_t>(v);
-}
-
 }  // namespace
 
 bool primitive_covers(const Primitive& p, double tx, double ty) {
@@ -92,32 +80,13 @@ bool primitive_covers(const Primitive& p, double tx, double ty) {
     return false;
 }
 
-std::size_t CanvasStore::FootprintHash::operator()(std::size_t index) const {
-    const Primitive& p = (*items)[index];
-    std::uint64_t seed = static_cast<std::uint64_t>(p.kind);
-    for (double v : {p.x1, p.y1, p.x2, p.y2, p.scale.left, p.scale.top, p.scale.width,
-                     p.scale.height, p.scale.box_width, p.scale.box_height}) {
-        hash_into(seed, bits_of(v));
-    }
-    hash_into(seed, static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.draw_width)) << 32 |
-                        static_cast<std::uint32_t>(p.draw_style));
-    return static_cast<std::size_t>(seed);
-}
-
-bool CanvasStore::SameFootprint::operator()(std::size_t ia, std::size_t ib) const {
-    const Primitive& a = (*items)[ia];
-    const Primitive& b = (*items)[ib];
-    return a.kind == b.kind && a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 &&
-           a.draw_width == b.draw_width && a.draw_style == b.draw_style && a.scale == b.scale;
-}
-
-CanvasStore::CanvasStore() : opaque_at_(0, FootprintHash{&items_}, SameFootprint{&items_}) {}
+CanvasStore::CanvasStore() : opaque_at_(items_) {}
 
 bool CanvasStore::hides_twins(std::size_t index) const {
     return ids_[index] == 0 && is_copy_pen(items_[index]) && paints_footprint(items_[index]);
 }
 
-DrawnId CanvasStore::add_removable(Primitive p) {
+DrawnId CanvasStore::add_removable(Primitive&& p) {
     const DrawnId id = next_id_++;
     items_.push_back(std::move(p));
     dropped_.push_back(false);
@@ -125,7 +94,7 @@ DrawnId CanvasStore::add_removable(Primitive p) {
     return id;
 }
 
-void CanvasStore::add(Primitive p) {
+void CanvasStore::add(Primitive&& p) {
     if (p.overlay()) {
         // The same overlay drawn again takes itself away, restoring exactly what it covered.
         for (std::size_t i = items_.size(); i-- > 0;) {
@@ -147,13 +116,9 @@ void CanvasStore::filter_new_items() const {
     while (filtered_ < items_.size()) {
         const std::size_t index = filtered_++;
         if (dropped_[index] || !hides_twins(index)) continue;
-        const auto [at, inserted] = opaque_at_.insert(index);
-        if (inserted) continue;
-        // The twin drawn before is hidden: the footprint now names the new one.
-        const std::size_t hidden = *at;
-        auto node = opaque_at_.extract(at);
-        node.value() = index;
-        opaque_at_.insert(std::move(node));
+        // The twin drawn before, if any, is hidden: the footprint now names the new one.
+        const std::size_t hidden = opaque_at_.put(index);
+        if (hidden == FootprintTable::kNone) continue;
         dropped_[hidden] = true;
         ++dropped_count_;
         ++rewrites_;
@@ -210,10 +175,7 @@ void CanvasStore::compact() const {
     // The filtered copy-pen items that move are forgotten under their old indexes first (the
     // set finds them through their footprint, which must still be in place).
     for (std::size_t i = first; i < filtered_; ++i) {
-        if (dropped_[i] || !hides_twins(i)) continue;
-        if (const auto at = opaque_at_.find(i); at != opaque_at_.end() && *at == i) {
-            opaque_at_.erase(at);
-        }
+        if (!dropped_[i] && hides_twins(i)) opaque_at_.forget(i);
     }
     std::size_t kept = first;
     std::size_t kept_filtered = std::min(first, filtered_);
@@ -232,7 +194,7 @@ void CanvasStore::compact() const {
     dropped_count_ = 0;
     filtered_ = kept_filtered;
     for (std::size_t i = first; i < filtered_; ++i) {
-        if (hides_twins(i)) opaque_at_.insert(i);
+        if (hides_twins(i)) opaque_at_.put(i);
     }
     cells_ = Cells{};  // the indexes moved: the cells are built again on the next read
 }

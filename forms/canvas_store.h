@@ -14,10 +14,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "forms/drawing.h"
+#include "forms/footprint_table.h"
 
 namespace forms {
 
@@ -31,9 +31,9 @@ class CanvasStore {
     CanvasStore& operator=(const CanvasStore&) = delete;
 
     // Adds p, or, for an overlay drawn a second time, removes its earlier twin.
-    void add(Primitive p);
+    void add(Primitive&& p);
     // Adds p so that take_back(id) removes it again.
-    DrawnId add_removable(Primitive p);
+    DrawnId add_removable(Primitive&& p);
     // Removes the removable primitive of that id, uncovering what lies beneath; false when the
     // store no longer holds it (cleared, or taken back before).
     bool take_back(DrawnId id);
@@ -63,17 +63,6 @@ class CanvasStore {
         std::vector<std::vector<std::size_t>> members;  // per cell: indexes into items_
         std::size_t indexed = 0;                        // items_[0, indexed) are in the cells
     };
-    // Hash and equality of items_[index] by footprint: everything but the colour, the draw
-    // mode and the text.
-    struct FootprintHash {
-        const DisplayList* items;
-        std::size_t operator()(std::size_t index) const;
-    };
-    struct SameFootprint {
-        const DisplayList* items;
-        bool operator()(std::size_t a, std::size_t b) const;
-    };
-
     // Items drawn unseen beyond which the hidden ones are looked for at once.
     static constexpr std::size_t kUnfilteredLimit = 16384;
 
@@ -99,7 +88,7 @@ class CanvasStore {
     // items_[0, filtered_) have been through the search for hidden twins.
     mutable std::size_t filtered_ = 0;
     // The index of the copy-pen primitive now drawn at each footprint (filtered items only).
-    mutable std::unordered_set<std::size_t, FootprintHash, SameFootprint> opaque_at_;
+    mutable FootprintTable opaque_at_;
     mutable Cells cells_;
 };
 

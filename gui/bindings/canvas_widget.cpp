@@ -56,8 +56,26 @@ void CanvasWidget::paint_kept_anew(const forms::DisplayList& list, std::size_t l
         QPainter painter(&kept_);
         painter.drawPixmap(0, 0, picture_);
     }
-    paint_primitives(kept_, std::span(list).first(lasting));
+    const std::span items = std::span(list).first(lasting);
+    paint_primitives(kept_, items);
+    painted_.assign(items.begin(), items.end());
     kept_valid_ = true;
+}
+
+QRegion CanvasWidget::paint_kept_added(const forms::DisplayList& list, std::size_t lasting) {
+    const std::span added = std::span(list).subspan(painted_.size(), lasting - painted_.size());
+    if (added.empty()) return {};
+    paint_primitives(kept_, added);
+    painted_.insert(painted_.end(), added.begin(), added.end());
+    if (added.size() > kAreasCounted) return rect();
+    QRegion changed;
+    for (const forms::Primitive& p : added) changed += painted_area(p) & rect();
+    return changed;
+}
+
+// Whether the kept picture still shows the start of list[0, lasting).
+bool CanvasWidget::kept_is_start_of(const forms::DisplayList& list, std::size_t lasting) const {
+    return painted_.size() <= lasting && std::equal(painted_.begin(), painted_.end(), list.begin());
 }
 
 QRegion CanvasWidget::bring_up_to_date() {
@@ -70,20 +88,14 @@ QRegion CanvasWidget::bring_up_to_date() {
     const std::size_t lasting = std::min(box_.lasting_count(), list.size());
     const QRect whole = rect();
     QRegion changed;
-    if (!kept_valid_ || kept_.size() != size() || box_.rewrites() != kept_rewrites_ ||
-        lasting < kept_count_) {
+    const bool rewritten = box_.rewrites() != kept_rewrites_;
+    if (!kept_valid_ || kept_.size() != size() ||
+        (rewritten ? !kept_is_start_of(list, lasting) : lasting < painted_.size())) {
         paint_kept_anew(list, lasting);
         changed = whole;
-    } else if (lasting > kept_count_) {
-        const std::span added = std::span(list).subspan(kept_count_, lasting - kept_count_);
-        paint_primitives(kept_, added);
-        if (added.size() > kAreasCounted) {
-            changed = whole;
-        } else {
-            for (const forms::Primitive& p : added) changed += painted_area(p) & whole;
-        }
+    } else {
+        changed = paint_kept_added(list, lasting);
     }
-    kept_count_ = lasting;
     kept_rewrites_ = box_.rewrites();
     QRegion top;
     for (const forms::Primitive& p : std::span(list).subspan(lasting)) {
@@ -103,10 +115,10 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     }
     const forms::DisplayList& list = box_.display_list();
     const QImage* source = &kept_;
-    if (kept_count_ < list.size()) {
+    if (painted_.size() < list.size()) {
         if (shown_.size() != kept_.size()) shown_ = QImage(kept_.size(), kept_.format());
         copy_areas(shown_, kept_, event->region());
-        paint_primitives(shown_, std::span(list).subspan(kept_count_));
+        paint_primitives(shown_, std::span(list).subspan(painted_.size()));
         source = &shown_;
     }
     QPainter painter(this);

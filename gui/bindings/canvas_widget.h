@@ -3,9 +3,10 @@
 // whole display list again for every paint event:
 // - the kept picture holds the background, the box's picture and the list's lasting items
 //   (those before the first removable line, forms::PictureBox::lasting_count). Items drawn
-//   since it was last brought up to date are painted onto it; it is painted anew only when the
-//   model rewrote its items (a clear, a dropped item) or the picture, the background, the scale
-//   or the size changed;
+//   since it was last brought up to date are painted onto it. When the model rewrote its items
+//   (a clear, a dropped item) and what the picture holds is still the start of the new list (a
+//   plot cleared and drawn again the same, with more after it), only the rest is painted;
+//   otherwise, or when the picture, the background or the size changed, it is painted anew;
 // - the rest of the list (a cursor line and what was drawn after it) is painted over a copy of
 //   the kept picture where a paint event asks for pixels, never into the kept picture.
 // A change asks the screen for the pixels it touches only: the items added, and the rest of
@@ -17,6 +18,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "forms/picture_box.h"
 
@@ -27,7 +29,7 @@ class CanvasWidget : public QWidget {
     CanvasWidget(QWidget* parent, forms::PictureBox& box);
 
     void set_picture(QPixmap picture) { picture_ = std::move(picture); }
-    // Paints everything again (the picture, the background or the scale changed).
+    // Paints everything again (the picture or the background changed).
     void forget_painting();
     // The model's display list changed: what changed is painted once the running event ends.
     void drawing_changed();
@@ -40,12 +42,15 @@ class CanvasWidget : public QWidget {
     // changed since the last paint.
     QRegion bring_up_to_date();
     void paint_kept_anew(const forms::DisplayList& list, std::size_t lasting);
+    // Paints list[painted_.size(), lasting) onto the kept picture; the pixels it touched.
+    QRegion paint_kept_added(const forms::DisplayList& list, std::size_t lasting);
+    bool kept_is_start_of(const forms::DisplayList& list, std::size_t lasting) const;
 
     forms::PictureBox& box_;
     QPixmap picture_;
     QImage kept_;
     QImage shown_;  // the kept picture with the rest of the list, where a paint asks for it
-    std::size_t kept_count_ = 0;
+    forms::DisplayList painted_;  // the items the kept picture holds, in order
     std::uint64_t kept_rewrites_ = 0;
     bool kept_valid_ = false;
     bool stale_ = true;  // the model changed after the last bring_up_to_date

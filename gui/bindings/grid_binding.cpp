@@ -49,28 +49,50 @@ void GridBinding::show_shape() {
     if (table_->rowCount() != grid_.Rows()) table_->setRowCount(grid_.Rows());
     if (table_->columnCount() != grid_.Cols()) table_->setColumnCount(grid_.Cols());
     show_sizes();
-    show_cells();
+    show_cells(CellChange::all);
     show_current();
 }
 
-void GridBinding::show_cells() {
-    const QColor fixed_back = to_qcolor(vb::vbButtonFace);
-    const QColor back = to_qcolor(grid_.BackColor());
-    for (int r = 0; r < grid_.Rows(); ++r) {
-        for (int c = 0; c < grid_.Cols(); ++c) {
-            const QString text = from_utf8(grid_.TextMatrix(r, c));
-            const bool fixed = r < grid_.FixedRows() || c < grid_.FixedCols();
+void GridBinding::show_cells(CellChange change) {
+    const int rows = grid_.Rows();
+    const int cols = grid_.Cols();
+    const bool texts_only = change == CellChange::texts && rows == shown_rows_ &&
+                            cols == shown_cols_ &&
+                            shown_texts_.size() == static_cast<std::size_t>(rows) * cols;
+    if (!texts_only) {
+        shown_texts_.assign(static_cast<std::size_t>(rows) * cols, std::string());
+        shown_rows_ = rows;
+        shown_cols_ = cols;
+    }
+    const QBrush fixed_back(to_qcolor(vb::vbButtonFace));
+    const QBrush back(to_qcolor(grid_.BackColor()));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            std::string& shown = shown_texts_[static_cast<std::size_t>(r) * cols + c];
+            std::string model_text = grid_.TextMatrix(r, c);
+            // A program fills a grid cell by cell: only the cells whose text changed are
+            // touched, each write then costs a comparison per cell, not a widget update.
+            if (texts_only && model_text == shown) continue;
+            shown = std::move(model_text);
+            const QString text = from_utf8(shown);
             QTableWidgetItem* item = table_->item(r, c);
             if (item == nullptr) {
                 item = new QTableWidgetItem();
                 table_->setItem(r, c, item);
             }
             if (item->text() != text) item->setText(text);
-            item->setTextAlignment(cell_alignment(grid_.ColAlignment(c), text));
-            item->setBackground(fixed ? fixed_back : back);
-            Qt::ItemFlags flags = Qt::ItemIsEnabled;
-            if (!fixed) flags |= Qt::ItemIsSelectable;
-            item->setFlags(flags);
+            const Qt::Alignment alignment = cell_alignment(grid_.ColAlignment(c), text);
+            if (item->textAlignment() != static_cast<int>(alignment)) {
+                item->setTextAlignment(alignment);
+            }
+            if (texts_only) continue;
+            const bool fixed = r < grid_.FixedRows() || c < grid_.FixedCols();
+            if (item->background() != (fixed ? fixed_back : back)) {
+                item->setBackground(fixed ? fixed_back : back);
+            }
+            const Qt::ItemFlags flags =
+                fixed ? Qt::ItemFlags(Qt::ItemIsEnabled) : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+            if (item->flags() != flags) item->setFlags(flags);
         }
     }
 }
@@ -102,9 +124,11 @@ void GridBinding::show_specific(forms::Prop p) {
             show_shape();
             break;
         case forms::Prop::Cells:
+            show_cells(CellChange::texts);
+            break;
         case forms::Prop::CellAlignment:
         case forms::Prop::BackColor:
-            show_cells();
+            show_cells(CellChange::all);
             break;
         case forms::Prop::ColWidth:
         case forms::Prop::RowHeight:

@@ -3,6 +3,8 @@
 // ordinary cells shaded like headings, sizes come from the model's twips.
 
 #include <QTableWidget>
+#include <string>
+#include <vector>
 
 #include "forms/grid.h"
 #include "gui/control_binding.h"
@@ -22,12 +24,18 @@ class GridBinding : public ControlBinding {
 
   private:
     void show_shape();
-    void show_cells();
+    // Only texts changed (the cells whose text differs from what is shown are touched), or
+    // the shape, the colours or the alignment too (every cell looked at).
+    enum class CellChange { texts, all };
+    void show_cells(CellChange change);
     void show_sizes();
     void show_current();
 
     forms::Grid& grid_;
     QTableWidget* table_;
+    // The texts the cells show, row by row, for a grid of shown_rows_ x shown_cols_.
+    std::vector<std::string> shown_texts_;
+    int shown_rows_ = -1, shown_cols_ = -1;
 };
 
 }  // namespace gui

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 
 #include "gui/bindings/canvas_widget.h"
 #include "gui/qt_style.h"
@@ -50,49 +51,100 @@ void paint_display_list(QImage& image, const forms::DisplayList& list) {
     paint_primitives(image, list);
 }
 
-void paint_primitives(QImage& image, std::span<const forms::Primitive> items) {
-    QPainter painter(&image);
-    for (const forms::Primitive& p : items) {
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        if (p.draw_mode == forms::kDrawModeXor) {
-            painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        } else if (p.draw_mode == forms::kDrawModeInvert) {
-            painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-        }
+namespace {
+
+// A thin solid line along a row or a column of pixels, from one pixel centre to another, in
+// copy-pen mode: the raster engine covers exactly the pixels from its one end to the other, as
+// filling that rectangle does, at a small part of the cost (a plot's grid is thousands of such
+// dashes). A line of no length is left to the pen, which draws it otherwise.
+std::optional<QRect> thin_straight_line(const forms::Primitive& p, QPointF a, QPointF b) {
+    if (p.kind != forms::PrimitiveKind::Line || p.draw_width > 1 || p.overlay()) return {};
+    if (pen_style(p.draw_style) != Qt::SolidLine) return {};
+    if (a.x() != b.x() && a.y() != b.y()) return {};
+    if (a == b) return {};
+    // The points lie on pixel centres (to_px): the pixels are those of the floored ends.
+    const QPoint pa(static_cast<int>(std::floor(a.x())), static_cast<int>(std::floor(a.y())));
+    const QPoint pb(static_cast<int>(std::floor(b.x())), static_cast<int>(std::floor(b.y())));
+    return QRect(QPoint(std::min(pa.x(), pb.x()), std::min(pa.y(), pb.y())),
+                 QPoint(std::max(pa.x(), pb.x()), std::max(pa.y(), pb.y())));
+}
+
+// Paints primitives in order, setting the painter's mode and pen only when they change.
+class PrimitivePainter {
+  public:
+    explicit PrimitivePainter(QImage& image) : painter_(&image) { painter_.setBrush(Qt::NoBrush); }
+
+    void paint(const forms::Primitive& p) {
+        set_mode(p.draw_mode == forms::kDrawModeXor      ? QPainter::RasterOp_SourceXorDestination
+                 : p.draw_mode == forms::kDrawModeInvert ? QPainter::RasterOp_NotDestination
+                                                         : QPainter::CompositionMode_SourceOver);
         const QColor color = to_qcolor(p.color);
-        QPen pen(color, std::max(1, p.draw_width), pen_style(p.draw_style));
-        pen.setCapStyle(p.draw_width > 1 ? Qt::RoundCap : Qt::SquareCap);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
         const QPointF a = to_px(p.scale, p.x1, p.y1);
         const QPointF b = to_px(p.scale, p.x2, p.y2);
+        if (const std::optional<QRect> pixels = thin_straight_line(p, a, b)) {
+            painter_.fillRect(*pixels, color);
+            return;
+        }
+        set_pen(color, std::max(1, p.draw_width), pen_style(p.draw_style));
         switch (p.kind) {
             case forms::PrimitiveKind::Line:
-                painter.drawLine(a, b);
+                painter_.drawLine(a, b);
                 break;
             case forms::PrimitiveKind::Box:
-                painter.drawRect(QRectF(a, b).normalized());
+                painter_.drawRect(QRectF(a, b).normalized());
                 break;
             case forms::PrimitiveKind::FilledBox:
-                painter.fillRect(QRectF(a, b).normalized(), color);
+                painter_.fillRect(QRectF(a, b).normalized(), color);
                 break;
             case forms::PrimitiveKind::Dot:
                 // A point of one pixel fills the pixel that a line through it covers (the
                 // raster engine draws such a point elsewhere, or not at all).
                 if (p.draw_width <= 1) {
-                    painter.fillRect(QRectF(std::floor(a.x()), std::floor(a.y()), 1, 1), color);
+                    painter_.fillRect(QRectF(std::floor(a.x()), std::floor(a.y()), 1, 1), color);
                 } else {
-                    painter.drawPoint(a);
+                    painter_.drawPoint(a);
                 }
                 break;
             case forms::PrimitiveKind::Text: {
-                painter.setFont(to_qfont(p.font));
-                const QFontMetrics metrics(painter.font());
-                painter.drawText(a + QPointF(0, metrics.ascent()), from_utf8(p.text));
+                painter_.setFont(to_qfont(p.font));
+                const QFontMetrics metrics(painter_.font());
+                painter_.drawText(a + QPointF(0, metrics.ascent()), from_utf8(p.text));
                 break;
             }
         }
     }
+
+  private:
+    void set_mode(QPainter::CompositionMode mode) {
+        if (mode == mode_) return;
+        painter_.setCompositionMode(mode);
+        mode_ = mode;
+    }
+
+    void set_pen(const QColor& color, int width, Qt::PenStyle style) {
+        if (pen_set_ && color == pen_color_ && width == pen_width_ && style == pen_style_) return;
+        QPen pen(color, width, style);
+        pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::SquareCap);
+        painter_.setPen(pen);
+        pen_set_ = true;
+        pen_color_ = color;
+        pen_width_ = width;
+        pen_style_ = style;
+    }
+
+    QPainter painter_;
+    QPainter::CompositionMode mode_ = QPainter::CompositionMode_SourceOver;
+    bool pen_set_ = false;
+    QColor pen_color_;
+    int pen_width_ = 0;
+    Qt::PenStyle pen_style_ = Qt::SolidLine;
+};
+
+}  // namespace
+
+void paint_primitives(QImage& image, std::span<const forms::Primitive> items) {
+    PrimitivePainter painter(image);
+    for (const forms::Primitive& p : items) painter.paint(p);
 }
 
 QRect painted_area(const forms::Primitive& p) {
@@ -137,7 +189,8 @@ PictureBoxBinding::PictureBoxBinding(FormView& view, forms::PictureBox& box, QWi
 void PictureBoxBinding::show_specific(forms::Prop p) {
     auto* canvas = static_cast<CanvasWidget*>(widget());
     if (p == forms::Prop::Picture) canvas->set_picture(load_picture(box_));
-    if (p == forms::Prop::Picture || p == forms::Prop::Scale || p == forms::Prop::BackColor) {
+    // Each drawn item carries the scale it was drawn in: a new scale changes no pixel.
+    if (p == forms::Prop::Picture || p == forms::Prop::BackColor) {
         canvas->forget_painting();
     } else if (p == forms::Prop::Drawing) {
         canvas->drawing_changed();

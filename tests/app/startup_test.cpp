@@ -94,19 +94,28 @@ TEST_F(StartupTest, NormalStartOnTheBoardGpio) {
     EXPECT_FALSE(rt.exited());
 }
 
-TEST_F(StartupTest, WindowIsDrawnBeforeTheIdentityQuerysPause) {
+// The window is drawn as soon as it becomes visible, before the settings restore and the
+// start-up output word, and again, with what the restore changed, before the identity query's
+// pause.
+TEST_F(StartupTest, WindowIsDrawnWhenItShowsAndBeforeTheIdentityQuerysPause) {
     auto made = make_form();
     app::Form1& f = *made;
-    std::vector<std::size_t> pauses_before_drawing;
+    struct Drawing {
+        std::size_t pauses, output_words;
+        bool restored;
+        bool operator==(const Drawing&) const = default;
+    };
+    std::vector<Drawing> drawings;
     f.control_changed.connect([&](forms::Control& c, forms::Prop p) {
         if (&c != &f || p != forms::Prop::Redraw) return;
         EXPECT_TRUE(f.Visible());
-        pauses_before_drawing.push_back(rt.sleeps().size());
+        drawings.push_back(
+            {rt.sleeps().size(), output_levels().size(), f.settings_state.settings_writable});
     });
     form = std::move(made);
     form->LoadForm();
     ASSERT_EQ(rt.sleeps().size(), 1u);
-    EXPECT_EQ(pauses_before_drawing, std::vector<std::size_t>{0});
+    EXPECT_EQ(drawings, (std::vector<Drawing>{{0, 1, false}, {0, 2, true}}));
 }
 
 TEST_F(StartupTest, IdentityQueryFollowsAnEmptiedReceiveBuffer) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
+#include <tuple>
+#include <vector>
 
 #include "forms/form.h"
 #include "forms/picture_box.h"
@@ -197,6 +200,127 @@ TEST(CanvasStore, ARemovableLineComesOffWithoutATrace) {
     pic.Line(100, 100, 200, 100, green);
     pic.TakeBack(before_cls);
     EXPECT_EQ(pic.display_list().size(), 1U);
+}
+
+// What the list must hold, worked out the long way: every drawing kept in order, an overlay
+// drawn again identical taking its twin away, a removable line taken back going; then each
+// copy-pen primitive that paints its footprint is dropped when a later such one has the same
+// footprint (everything but the colour).
+struct ReferenceList {
+    struct Item {
+        forms::Primitive p;
+        forms::DrawnId id;
+    };
+    std::vector<Item> items;
+
+    static bool hides(const Item& i) {
+        return i.id == 0 && i.p.draw_mode == forms::kDrawModeCopyPen &&
+               i.p.kind != forms::PrimitiveKind::Text && i.p.draw_style != 5;
+    }
+    void add(const forms::Primitive& p) {
+        if (p.overlay()) {
+            for (std::size_t i = items.size(); i-- > 0;) {
+                if (items[i].id == 0 && items[i].p == p) {
+                    items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+                    return;
+                }
+            }
+        }
+        items.push_back({p, 0});
+    }
+    forms::DisplayList shown() const {
+        using Footprint = std::tuple<int, double, double, double, double, int, int, double, double,
+                                     double, double, double, double>;
+        std::set<Footprint> later;
+        std::vector<bool> hidden(items.size());
+        for (std::size_t i = items.size(); i-- > 0;) {
+            if (!hides(items[i])) continue;
+            const forms::Primitive& p = items[i].p;
+            const forms::ScaleFrame& f = p.scale;
+            hidden[i] = !later
+                             .insert({static_cast<int>(p.kind), p.x1, p.y1, p.x2, p.y2,
+                                      p.draw_width, p.draw_style, f.left, f.top, f.width, f.height,
+                                      f.box_width, f.box_height})
+                             .second;
+        }
+        forms::DisplayList list;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!hidden[i]) list.push_back(items[i].p);
+        }
+        return list;
+    }
+};
+
+// The primitive a drawing call adds with the box's pen as it is now.
+forms::Primitive drawn(const forms::PictureBox& pic, forms::PrimitiveKind kind, double x1,
+                       double y1, double x2, double y2, vb::Color colour) {
+    forms::Primitive p;
+    p.kind = kind;
+    p.color = colour;
+    p.draw_width = pic.DrawWidth();
+    p.draw_style = pic.DrawStyle();
+    p.draw_mode = pic.DrawMode();
+    p.scale = pic.scale_frame();
+    p.x1 = x1;
+    p.y1 = y1;
+    p.x2 = x2;
+    p.y2 = y2;
+    return p;
+}
+
+// Many drawings over few places (a cursor erased point by point, redrawn grids, overlays,
+// removable lines), the list read at random moments and cleared now and then: the store's list
+// is always the one worked out the long way, whatever its index of places went through
+// (entries replaced, items moved up when the hidden ones go).
+TEST(CanvasStore, TheListIsAlwaysWhatTheDrawingsLeaveVisible) {
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int> place(0, 40);
+    std::uniform_int_distribution<int> pick(0, 999);
+    PlotForm form;
+    forms::PictureBox& pic = form.Picture1;
+    ReferenceList reference;
+    std::vector<forms::DrawnId> removable;
+    for (int n = 0; n < 30000; ++n) {
+        const int what = pick(random);
+        if (what < 2) {
+            pic.Cls();
+            reference.items.clear();
+            removable.clear();
+            continue;
+        }
+        if (what < 60) {
+            ASSERT_EQ(pic.display_list(), reference.shown()) << "after " << n << " drawings";
+            continue;
+        }
+        if (what >= 997) {  // the same places in another scale are other places
+            if (what == 997) pic.Scale(0, 0, 1000, 712);
+            if (what >= 998) pic.Scale(0, 712, 1000, 0);
+            continue;
+        }
+        const double x = place(random) * 20, y = place(random) % 8 * 80;
+        const vb::Color colour = vb::RGB(what % 7 * 30, what % 5 * 50, 0);
+        pic.set_DrawWidth(1 + what % 3);
+        pic.set_DrawStyle(what % 23 == 0 ? 5 : 0);
+        pic.set_DrawMode(what % 19 == 0 ? forms::kDrawModeXor : forms::kDrawModeCopyPen);
+        if (what < 120) {
+            const forms::DrawnId id = pic.RemovableLine(x, 40, x, 685, colour);
+            reference.items.push_back(
+                {drawn(pic, forms::PrimitiveKind::Line, x, 40, x, 685, colour), id});
+            removable.push_back(id);
+        } else if (what < 160 && !removable.empty()) {
+            const std::size_t k = static_cast<std::size_t>(what) % removable.size();
+            pic.TakeBack(removable[k]);
+            std::erase_if(reference.items,
+                          [&](const ReferenceList::Item& i) { return i.id == removable[k]; });
+            removable.erase(removable.begin() + static_cast<std::ptrdiff_t>(k));
+        } else if (what < 600) {
+            pic.PSet(x, y, colour);
+            reference.add(drawn(pic, forms::PrimitiveKind::Dot, x, y, x, y, colour));
+        } else {
+            pic.Line(x, y, x + 20, y, colour);
+            reference.add(drawn(pic, forms::PrimitiveKind::Line, x, y, x + 20, y, colour));
+        }
+    }
 }
 
 }  // namespace

@@ -336,6 +336,53 @@ TEST_F(FormViewTest, TheCurrentCellOfAGridIsNotLeftHighlighted) {
     EXPECT_TRUE(table->selectedItems().isEmpty());
 }
 
+// A grid filled cell by cell, cleared, recoloured, realigned and reshaped shows, after every
+// step, each cell's text with its alignment and its shading (heading or body) as the model has
+// them.
+TEST_F(FormViewTest, AGridShowsItsModelAfterEveryKindOfChange) {
+    auto* table = widget_of<QTableWidget>(form_.Grid1);
+    forms::Grid& g = form_.Grid1;
+    const auto expect_shown = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_EQ(table->rowCount(), g.Rows());
+        ASSERT_EQ(table->columnCount(), g.Cols());
+        const QColor heading = gui::to_qcolor(vb::vbButtonFace);
+        for (int r = 0; r < g.Rows(); ++r) {
+            for (int c = 0; c < g.Cols(); ++c) {
+                const QTableWidgetItem* item = table->item(r, c);
+                ASSERT_NE(item, nullptr) << r << ", " << c;
+                EXPECT_EQ(item->text(), QString::fromStdString(g.TextMatrix(r, c))) << r << c;
+                const bool right = g.ColAlignment(c) == 1 ||
+                                   (g.ColAlignment(c) == 9 && !g.TextMatrix(r, c).empty() &&
+                                    g.TextMatrix(r, c) != "Urms");
+                EXPECT_EQ((item->textAlignment() & Qt::AlignRight) != 0, right) << r << c;
+                const bool fixed = r < g.FixedRows() || c < g.FixedCols();
+                EXPECT_EQ(item->background().color(),
+                          fixed ? heading : gui::to_qcolor(g.BackColor()))
+                    << r << c;
+            }
+        }
+    };
+    g.set_Rows(4);
+    g.set_TextMatrix(0, 1, "Urms");
+    for (int r = 1; r < 4; ++r) g.set_TextMatrix(r, 1, std::to_string(r * 1.5));
+    expect_shown("filled");
+    g.set_ColAlignment(1, 9);
+    expect_shown("numbers to the right");
+    g.set_TextMatrix(2, 1, "1.5");  // the text another cell has
+    g.set_TextMatrix(3, 1, "");
+    expect_shown("rewritten");
+    g.set_BackColor(vb::RGB(255, 255, 192));
+    expect_shown("recoloured");
+    g.set_FixedCols(1);
+    expect_shown("a heading column");
+    g.Clear();
+    expect_shown("cleared");
+    g.set_Cols(3);
+    g.set_TextMatrix(3, 2, "7");
+    expect_shown("a column more");
+}
+
 // A caption shows its text as written: an "&" is an "&", never a shortcut mark that hides it
 // and underlines the next character.
 TEST_F(FormViewTest, AnAmpersandInACaptionIsShownAsWritten) {

@@ -171,6 +171,19 @@ TEST_F(KeptPictureTest, ScreenShowsTheWholeListAfterEveryKindOfChange) {
              p.Line(100, 300, 900, 300, vb::RGB(255, 255, 255), forms::LineKind::Box);
              p.set_DrawMode(forms::kDrawModeCopyPen);
          }},
+        {"the same plot drawn again, with a marker after it",
+         [&] {
+             draw_plot(vb::RGB(23, 0, 232));
+             p.set_DrawWidth(6);
+             p.PSet(420, 380, vb::RGB(255, 46, 46));
+             p.set_DrawWidth(1);
+         }},
+        {"the same plot drawn again without the marker", [&] { draw_plot(vb::RGB(23, 0, 232)); }},
+        {"a new scale, then a line in it",
+         [&] {
+             p.Scale(0, 0, 500, 500);
+             p.Line(10, 10, 400, 10, vb::RGB(0, 0, 0));
+         }},
         {"cleared", [&] { p.Cls(); }},
         {"curve redrawn", [&] { draw_plot(vb::RGB(0, 128, 0)); }},
         {"cursor placed again",
