@@ -78,7 +78,7 @@ BENCHMARK(BM_EvaluationClickOnWindow)->Unit(benchmark::kMicrosecond);
 
 // The clicks as the operator meets them: the evaluation button switches between the data
 // table and the plot, so each click shows the other one. One iteration is two clicks: the
-// table, then the plot painted from nothing where the table was.
+// table, then the plot shown again where the table was.
 void BM_EvaluationClicksOnWindowTableThenPlot(benchmark::State& state) {
     WindowOnScreen harness;
     app::Form1& f = harness.show();

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <span>
+#include <utility>
 
 #include "gui/bindings/picture_box_binding.h"
 #include "gui/qt_style.h"
@@ -28,10 +29,14 @@ CanvasWidget::CanvasWidget(QWidget* parent, forms::PictureBox& box) : QWidget(pa
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void CanvasWidget::set_picture(QPixmap picture) {
+    picture_ = std::move(picture);
+    kept_.valid = false;
+    other_background_.valid = false;
+}
+
 void CanvasWidget::forget_painting() {
-    kept_valid_ = false;
-    stale_ = true;
-    update();
+    drawing_changed();
 }
 
 void CanvasWidget::drawing_changed() {
@@ -50,23 +55,25 @@ void CanvasWidget::drawing_changed() {
 }
 
 void CanvasWidget::paint_kept_anew(const forms::DisplayList& list, std::size_t lasting) {
-    kept_ = QImage(size(), QImage::Format_RGB32);
-    kept_.fill(to_qcolor(box_.BackColor()));
+    kept_.image = QImage(size(), QImage::Format_RGB32);
+    kept_.background = box_.BackColor();
+    kept_.image.fill(to_qcolor(kept_.background));
     if (!picture_.isNull()) {
-        QPainter painter(&kept_);
+        QPainter painter(&kept_.image);
         painter.drawPixmap(0, 0, picture_);
     }
     const std::span items = std::span(list).first(lasting);
-    paint_primitives(kept_, items);
-    painted_.assign(items.begin(), items.end());
-    kept_valid_ = true;
+    paint_primitives(kept_.image, items);
+    kept_.painted.assign(items.begin(), items.end());
+    kept_.valid = true;
 }
 
 QRegion CanvasWidget::paint_kept_added(const forms::DisplayList& list, std::size_t lasting) {
-    const std::span added = std::span(list).subspan(painted_.size(), lasting - painted_.size());
+    const std::span added =
+        std::span(list).subspan(kept_.painted.size(), lasting - kept_.painted.size());
     if (added.empty()) return {};
-    paint_primitives(kept_, added);
-    painted_.insert(painted_.end(), added.begin(), added.end());
+    paint_primitives(kept_.image, added);
+    kept_.painted.insert(kept_.painted.end(), added.begin(), added.end());
     if (added.size() > kAreasCounted) return rect();
     QRegion changed;
     for (const forms::Primitive& p : added) changed += painted_area(p) & rect();
@@ -75,28 +82,30 @@ QRegion CanvasWidget::paint_kept_added(const forms::DisplayList& list, std::size
 
 // Whether the kept picture still shows the start of list[0, lasting).
 bool CanvasWidget::kept_is_start_of(const forms::DisplayList& list, std::size_t lasting) const {
-    return painted_.size() <= lasting && std::equal(painted_.begin(), painted_.end(), list.begin());
+    return kept_.painted.size() <= lasting &&
+           std::equal(kept_.painted.begin(), kept_.painted.end(), list.begin());
 }
 
 QRegion CanvasWidget::bring_up_to_date() {
     stale_ = false;
     if (size().isEmpty()) {
-        kept_valid_ = false;
+        kept_.valid = false;
         return {};
     }
     const forms::DisplayList& list = box_.display_list();
     const std::size_t lasting = std::min(box_.lasting_count(), list.size());
     const QRect whole = rect();
     QRegion changed;
-    const bool rewritten = box_.rewrites() != kept_rewrites_;
-    if (!kept_valid_ || kept_.size() != size() ||
-        (rewritten ? !kept_is_start_of(list, lasting) : lasting < painted_.size())) {
+    if (kept_.background != box_.BackColor()) std::swap(kept_, other_background_);
+    const bool rewritten = box_.rewrites() != kept_.rewrites;
+    if (!kept_.valid || kept_.image.size() != size() || kept_.background != box_.BackColor() ||
+        (rewritten ? !kept_is_start_of(list, lasting) : lasting < kept_.painted.size())) {
         paint_kept_anew(list, lasting);
         changed = whole;
     } else {
         changed = paint_kept_added(list, lasting);
     }
-    kept_rewrites_ = box_.rewrites();
+    kept_.rewrites = box_.rewrites();
     QRegion top;
     for (const forms::Primitive& p : std::span(list).subspan(lasting)) {
         top += painted_area(p) & whole;
@@ -109,16 +118,17 @@ QRegion CanvasWidget::bring_up_to_date() {
 
 void CanvasWidget::paintEvent(QPaintEvent* event) {
     if (size().isEmpty()) return;
-    if (stale_ || !kept_valid_ || kept_.size() != size()) {
+    if (stale_ || !kept_.valid || kept_.image.size() != size()) {
         const QRegion rest = bring_up_to_date() - event->region();
         if (!rest.isEmpty()) update(rest);
     }
     const forms::DisplayList& list = box_.display_list();
-    const QImage* source = &kept_;
-    if (painted_.size() < list.size()) {
-        if (shown_.size() != kept_.size()) shown_ = QImage(kept_.size(), kept_.format());
-        copy_areas(shown_, kept_, event->region());
-        paint_primitives(shown_, std::span(list).subspan(painted_.size()));
+    const QImage* source = &kept_.image;
+    if (kept_.painted.size() < list.size()) {
+        if (shown_.size() != kept_.image.size())
+            shown_ = QImage(kept_.image.size(), kept_.image.format());
+        copy_areas(shown_, kept_.image, event->region());
+        paint_primitives(shown_, std::span(list).subspan(kept_.painted.size()));
         source = &shown_;
     }
     QPainter painter(this);

@@ -6,7 +6,10 @@
 //   since it was last brought up to date are painted onto it. When the model rewrote its items
 //   (a clear, a dropped item) and what the picture holds is still the start of the new list (a
 //   plot cleared and drawn again the same, with more after it), only the rest is painted;
-//   otherwise, or when the picture, the background or the size changed, it is painted anew;
+//   otherwise, or when the picture, the background or the size changed, it is painted anew.
+//   The kept picture of the background shown before is kept too: a box switching between two
+//   backgrounds (a plot and, behind a table, the button face) takes the other one back and
+//   brings it up to date like the first, rather than painting the whole list again;
 // - the rest of the list (a cursor line and what was drawn after it) is painted over a copy of
 //   the kept picture where a paint event asks for pixels, never into the kept picture.
 // A change asks the screen for the pixels it touches only: the items added, and the rest of
@@ -28,8 +31,10 @@ class CanvasWidget : public QWidget {
   public:
     CanvasWidget(QWidget* parent, forms::PictureBox& box);
 
-    void set_picture(QPixmap picture) { picture_ = std::move(picture); }
-    // Paints everything again (the picture or the background changed).
+    // The kept picture is painted anew at the next paint.
+    void set_picture(QPixmap picture);
+    // The picture or the background may have changed: the screen follows once the running
+    // event ends, painting anew only if what the kept picture was painted on did change.
     void forget_painting();
     // The model's display list changed: what changed is painted once the running event ends.
     void drawing_changed();
@@ -42,17 +47,24 @@ class CanvasWidget : public QWidget {
     // changed since the last paint.
     QRegion bring_up_to_date();
     void paint_kept_anew(const forms::DisplayList& list, std::size_t lasting);
-    // Paints list[painted_.size(), lasting) onto the kept picture; the pixels it touched.
+    // Paints list[kept_.painted.size(), lasting) onto the kept picture; the pixels it touched.
     QRegion paint_kept_added(const forms::DisplayList& list, std::size_t lasting);
     bool kept_is_start_of(const forms::DisplayList& list, std::size_t lasting) const;
 
+    // A picture painted on one background, with the items it holds.
+    struct Kept {
+        QImage image;
+        vb::Color background = 0;
+        forms::DisplayList painted;  // the items the picture holds, in order
+        std::uint64_t rewrites = 0;  // the model's rewrites when it was last brought up to date
+        bool valid = false;
+    };
+
     forms::PictureBox& box_;
     QPixmap picture_;
-    QImage kept_;
-    QImage shown_;  // the kept picture with the rest of the list, where a paint asks for it
-    forms::DisplayList painted_;  // the items the kept picture holds, in order
-    std::uint64_t kept_rewrites_ = 0;
-    bool kept_valid_ = false;
+    Kept kept_;
+    Kept other_background_;  // the kept picture of the background shown before this one
+    QImage shown_;       // the kept picture with the rest of the list, where a paint asks for it
     bool stale_ = true;  // the model changed after the last bring_up_to_date
     bool sync_queued_ = false;
     QRegion top_area_;  // where the rest of the list was painted

@@ -191,6 +191,60 @@ TEST_F(KeptPictureTest, ScreenShowsTheWholeListAfterEveryKindOfChange) {
         {"box made larger", [&] { p.set_Width(4800); }},
         {"cursor step after the resize", [&] { step_cursor(3); }},
         {"background changed", [&] { p.set_BackColor(vb::RGB(255, 255, 255)); }},
+        {"background changed and changed back before a paint",
+         [&] {
+             p.set_BackColor(vb::RGB(128, 128, 0));
+             p.set_BackColor(vb::RGB(255, 255, 255));
+         }},
+        {"box hidden, background changed and changed back, box shown",
+         [&] {
+             p.set_Visible(false);
+             p.set_BackColor(vb::RGB(128, 128, 0));
+             settle();
+             p.set_BackColor(vb::RGB(255, 255, 255));
+             settle();
+             p.set_Visible(true);
+         }},
+        {"box hidden, background changed, box shown",
+         [&] {
+             p.set_Visible(false);
+             p.set_BackColor(vb::RGB(192, 255, 255));
+             settle();
+             p.set_Visible(true);
+         }},
+        {"box hidden, background changed, plot drawn again, background back, box shown",
+         [&] {
+             p.set_Visible(false);
+             p.set_BackColor(vb::RGB(255, 255, 255));
+             settle();
+             draw_plot(vb::RGB(200, 0, 200));
+             settle();
+             p.set_BackColor(vb::RGB(192, 255, 255));
+             settle();
+             p.set_Visible(true);
+         }},
+        {"background changed and changed back while shown",
+         [&] {
+             p.set_BackColor(vb::RGB(255, 255, 255));
+             settle();
+             p.set_BackColor(vb::RGB(192, 255, 255));
+         }},
+        {"background changed, plot drawn again, background back, all while shown",
+         [&] {
+             p.set_BackColor(vb::RGB(255, 255, 255));
+             settle();
+             draw_plot(vb::RGB(23, 0, 232));
+             settle();
+             p.set_BackColor(vb::RGB(192, 255, 255));
+         }},
+        {"background changed, a line added, background back, all while shown",
+         [&] {
+             p.set_BackColor(vb::RGB(255, 255, 255));
+             settle();
+             p.Line(100, 600, 900, 100, vb::RGB(0, 0, 0));
+             settle();
+             p.set_BackColor(vb::RGB(192, 255, 255));
+         }},
         {"window hidden and shown again (exposed)",
          [&] {
              canvas().window()->hide();
