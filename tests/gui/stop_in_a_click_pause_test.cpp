@@ -37,14 +37,20 @@ constexpr int kWaitMs = 5000;
 // When the stop comes: after the start's word `after` on the waveform board's line, or (none)
 // as soon as the start has switched the output on; the handler waits in a pause then.
 struct Moment {
+    const char* name;
     const char* test;  // as set_tests() names it
     std::optional<float> after;
 };
 
 const Moment kMoments[] = {
-    {"ct_ratio", zlink::WAVE_TEST_BEGIN}, {"ct_fast_ratio", zlink::WAVE_START_ERROR_STAGE},
-    {"ct_automatic", std::nullopt},       {"ct_automatic_fast_polarity", std::nullopt},
-    {"pt_polarity_ratio", std::nullopt},
+    {"ct_ratio", "ct_ratio", zlink::WAVE_TEST_BEGIN},
+    {"ct_fast_ratio", "ct_fast_ratio", zlink::WAVE_START_ERROR_STAGE},
+    // Inside the set-up message of both boards: their frequency codes have gone out, their
+    // values are still to come.
+    {"ct_fast_ratio_inside_a_message", "ct_fast_ratio", zlink::WAVE_SET_FREQUENCY},
+    {"ct_automatic", "ct_automatic", std::nullopt},
+    {"ct_automatic_fast_polarity", "ct_automatic_fast_polarity", std::nullopt},
+    {"pt_polarity_ratio", "pt_polarity_ratio", std::nullopt},
 };
 
 enum class Stop { F3, Signal, WindowClose };
@@ -67,7 +73,7 @@ struct Case {
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.moment->test << " by " << stop_name(c.stop);
+    *out << c.moment->name << " by " << stop_name(c.stop);
 }
 
 std::vector<Case> all_cases() {
@@ -143,7 +149,9 @@ class StopInAClickPause : public gui_test::ProgramOnLines,
     std::size_t levels_at_click = 0;
 
     // What the program did from the stop on: the words that drive the set, and the output
-    // words; a description of the first thing that should not be there.
+    // words; a description of the first thing that should not be there. A set-up code and its
+    // values are one message: the values of one begun before the stop still go out, and no
+    // code reaches a board while it waits for a value.
     struct Mark {
         std::size_t words[3];
         std::size_t levels;
@@ -157,13 +165,22 @@ class StopInAClickPause : public gui_test::ProgramOnLines,
         const Board boards[] = {Board::Wave, Board::Volt, Board::Cur};
         for (int i = 0; i < 3; ++i) {
             const std::vector<float>& words = heard(boards[i]);
+            int owed = 0;
+            for (std::size_t k = 0; k < mark.words[i]; ++k) {
+                owed = test_support::values_owed_after(boards[i], owed, words[k]);
+            }
             for (std::size_t k = mark.words[i]; k < words.size(); ++k) {
-                if (test_support::role_of(boards[i], words[k]) ==
-                    test_support::LinkWordRole::EndsOutput) {
-                    continue;
-                }
                 const zlink::CodeInfo* code =
                     zlink::find_code(boards[i], zlink::Direction::ToBoard, words[k]);
+                const bool completes_message = owed > 0 && code == nullptr;
+                if (owed > 0 && code != nullptr) {
+                    wrong.push_back("a message split by " + std::string(code->name));
+                }
+                owed = test_support::values_owed_after(boards[i], owed, words[k]);
+                if (completes_message || test_support::role_of(boards[i], words[k]) ==
+                                             test_support::LinkWordRole::EndsOutput) {
+                    continue;
+                }
                 wrong.push_back(code != nullptr ? std::string(code->name)
                                                 : "word " + std::to_string(words[k]));
             }
@@ -244,7 +261,7 @@ TEST_P(StopInAClickPause, CutsTheHandlerAndEndsTheTest) {
 
 INSTANTIATE_TEST_SUITE_P(EveryClickStart, StopInAClickPause, ::testing::ValuesIn(all_cases()),
                          [](const ::testing::TestParamInfo<Case>& param) {
-                             return test_support::case_name(std::string(param.param.moment->test) +
+                             return test_support::case_name(std::string(param.param.moment->name) +
                                                             " by " + stop_name(param.param.stop));
                          });
 

@@ -19,4 +19,11 @@ LinkWordRole role_of(zlink::Board board, float word) {
     return LinkWordRole::Drives;
 }
 
+int values_owed_after(zlink::Board board, int owed, float word) {
+    if (const zlink::CodeInfo* code = zlink::find_code(board, zlink::Direction::ToBoard, word)) {
+        return code->follows > 0 ? code->follows : 0;
+    }
+    return owed > 0 ? owed - 1 : 0;
+}
+
 }  // namespace test_support

@@ -15,4 +15,9 @@ enum class LinkWordRole {
 
 LinkWordRole role_of(zlink::Board board, float word);
 
+// How many value words `board` waits for once `word` reached it, when it waited for `owed`
+// before: a set-up code and its values are one message, and a board takes whatever comes next
+// for a value it waits for.
+int values_owed_after(zlink::Board board, int owed, float word);
+
 }  // namespace test_support

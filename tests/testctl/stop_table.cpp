@@ -196,13 +196,8 @@ struct OpenMessages {
     bool take(const StopTable::Done& d) {
         if (d.output) return true;
         int& owed = due[d.board];
-        const CodeInfo* code = find_code(d.board, Direction::ToBoard, d.word);
-        const bool splits = code != nullptr && owed > 0;
-        if (code != nullptr) {
-            owed = std::max(code->follows, 0);
-        } else if (owed > 0) {
-            --owed;
-        }
+        const bool splits = owed > 0 && find_code(d.board, Direction::ToBoard, d.word) != nullptr;
+        owed = test_support::values_owed_after(d.board, owed, d.word);
         return !splits;
     }
     bool any_open() const {
