@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "forms/tab_strip.h"
 #include "gui/binding_factory.h"
 #include "gui/draw_now.h"
 #include "gui/held_input.h"
@@ -64,6 +65,9 @@ void FormWindow::fit_to_outer_size() {
 bool FormWindow::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     switch (event->type()) {
+        case QEvent::Paint:
+            if (!view_->detached()) view_->window_painted();
+            break;
         case QEvent::Show:
         case QEvent::Move:  // a window manager's frame arrives as a move of the client area
         case QEvent::Resize:
@@ -101,7 +105,12 @@ void FormView::detach() {
     if (window_) window_->hide();
 }
 
-ControlBinding* FormView::binding(const forms::Control& control) const {
+ControlBinding* FormView::binding(const forms::Control& control) {
+    if (put_off(control)) {
+        for (forms::Control* c : form_->controls()) {
+            if (c == &control) return ensure_binding(*c);
+        }
+    }
     auto it = bindings_.find(&control);
     return it == bindings_.end() ? nullptr : it->second.binding.get();
 }
@@ -116,7 +125,7 @@ const forms::Control* FormView::control_of(const QObject* widget) const {
     return nullptr;
 }
 
-QWidget* FormView::widget(const forms::Control& control) const {
+QWidget* FormView::widget(const forms::Control& control) {
     if (&control == form_) return window_.get();
     ControlBinding* b = binding(control);
     return b != nullptr ? b->widget() : nullptr;
@@ -125,14 +134,67 @@ QWidget* FormView::widget(const forms::Control& control) const {
 void FormView::build() {
     building_ = true;
     const std::vector<forms::Control*> controls = form_->controls();
-    for (forms::Control* control : controls) ensure_binding(*control);
+    for (forms::Control* control : controls) {
+        if (const QWidget* page = hidden_page_of(*control)) {
+            put_off_[control] =
+                PutOff{control->Name(), control->Index(), typeid(*control).name(), page};
+            continue;
+        }
+        ensure_binding(*control);
+    }
     building_ = false;
     update_tab_order();
     show_form_all();
 }
 
+QWidget* FormView::hidden_page_of(forms::Control& control) {
+    for (forms::Control* at = &control; at != nullptr && at != form_; at = at->Container()) {
+        auto* strip = dynamic_cast<forms::TabStrip*>(at->Container());
+        if (strip == nullptr || at->ContainerPage() == strip->Tab()) continue;
+        ControlBinding* holder = ensure_binding(*strip);
+        QWidget* page = holder != nullptr ? holder->child_host(at->ContainerPage()) : nullptr;
+        if (page != nullptr && page != holder->widget()) return page;
+    }
+    return nullptr;
+}
+
+bool FormView::put_off(const forms::Control& control) const {
+    auto it = put_off_.find(&control);
+    return it != put_off_.end() && it->second.name == control.Name() &&
+           it->second.index == control.Index() && it->second.type == typeid(control).name();
+}
+
+void FormView::make_put_off(const QObject* page) {
+    if (put_off_.empty() || detached_) return;
+    if (page != nullptr && std::none_of(put_off_.begin(), put_off_.end(), [&](const auto& entry) {
+            return entry.second.page == page;
+        })) {
+        return;
+    }
+    // In the form's order, as the view made the others: later ones lie over earlier ones.
+    std::vector<forms::Control*> due;
+    for (forms::Control* control : form_->controls()) {
+        auto it = put_off_.find(control);
+        if (it != put_off_.end() && (page == nullptr || it->second.page == page)) {
+            due.push_back(control);
+        }
+    }
+    if (page == nullptr) put_off_.clear();  // what is left went away with its controls
+    for (forms::Control* control : due) ensure_binding(*control);
+}
+
+void FormView::window_painted() {
+    if (put_off_.empty() || making_put_off_due_) return;
+    making_put_off_due_ = true;
+    QTimer::singleShot(0, window_.get(), [this] {
+        making_put_off_due_ = false;
+        make_put_off();
+    });
+}
+
 ControlBinding* FormView::ensure_binding(forms::Control& control) {
     if (&control == form_) return nullptr;
+    put_off_.erase(&control);
     auto it = bindings_.find(&control);
     if (it != bindings_.end()) {
         const Entry& e = it->second;
@@ -200,6 +262,9 @@ void FormView::watch_page(QWidget* page, ControlBinding* owner) {
 
 void FormView::prune() {
     const std::vector<forms::Control*>& present = form_->controls();
+    std::erase_if(put_off_, [&](const auto& entry) {
+        return std::find(present.begin(), present.end(), entry.first) == present.end();
+    });
     for (auto it = bindings_.begin(); it != bindings_.end();) {
         const bool alive = std::find(present.begin(), present.end(), it->first) != present.end();
         if (alive) {
@@ -221,7 +286,13 @@ void FormView::on_change(forms::Control& control, Prop p) {
         show_form_property(p);
         return;
     }
-    if (form_->controls().size() < bindings_.size()) prune();
+    if (put_off(control)) {
+        // Its widget shows the model as it is once made; a move may bring it into view.
+        if (p == Prop::Container) make_put_off();
+        return;
+    }
+    put_off_.erase(&control);  // an address taken by a new control
+    if (form_->controls().size() < bindings_.size() + put_off_.size()) prune();
     auto it = bindings_.find(&control);
     const bool known = it != bindings_.end() && it->second.name == control.Name() &&
                        it->second.index == control.Index();
@@ -405,7 +476,10 @@ bool FormView::inside_forwarded_event() const {
 }
 
 bool FormView::eventFilter(QObject* watched, QEvent* event) {
-    if (inside_forwarded_event() || detached_) return false;
+    if (detached_) return false;
+    // A page about to be seen gets the widgets put off on it before it is painted.
+    if (event->type() == QEvent::Show && !put_off_.empty()) make_put_off(watched);
+    if (inside_forwarded_event()) return false;
     auto it = owners_.find(watched);
     if (it == owners_.end()) return false;
     ControlBinding* owner = it->second;

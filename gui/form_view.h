@@ -65,11 +65,18 @@ class FormView : public QObject {
 
     forms::Form& form() const { return *form_; }
     FormWindow* window() const { return window_.get(); }
-    ControlBinding* binding(const forms::Control& control) const;
+    // The binding and widget of a control; one whose widget was put off (see below) gets it now.
+    ControlBinding* binding(const forms::Control& control);
     // The control that `widget` (or the widget it lies in) shows: the form for its window,
     // nullptr for a widget this view does not show.
     const forms::Control* control_of(const QObject* widget) const;
-    QWidget* widget(const forms::Control& control) const;
+    QWidget* widget(const forms::Control& control);
+    // Controls that lie on a tab page not shown when the view is made get their widgets later,
+    // so that the window comes up sooner: when their page is shown, when the window has been
+    // painted (right after, in the next turn of the loop), when one of them is moved to
+    // another container, or when their binding or widget is asked for. Meanwhile the model
+    // alone holds their state; their widgets show all of it when they are made.
+    bool has_put_off_widgets() const { return !put_off_.empty(); }
 
     // Stops observing the model (its form is being unloaded or destroyed); the window hides.
     void detach();
@@ -94,6 +101,8 @@ class FormView : public QObject {
     }
     // The window's client area changed size: docked controls follow.
     void follow_window_size();
+    // The window has been painted: the widgets put off are made once the loop turns again.
+    void window_painted();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,7 +115,21 @@ class FormView : public QObject {
         std::string type;
     };
 
+    // A control put off: who it was (an address can be taken by a new control) and the page
+    // whose showing makes its widget.
+    struct PutOff {
+        std::string name;
+        int index = -1;
+        std::string type;
+        const QObject* page = nullptr;
+    };
+
     void build();
+    // The tab page, not shown now, that `control` (or a container it lies in) is on.
+    QWidget* hidden_page_of(forms::Control& control);
+    bool put_off(const forms::Control& control) const;
+    // Makes the widgets put off: those on `page`, or all of them.
+    void make_put_off(const QObject* page = nullptr);
     void on_change(forms::Control& control, forms::Prop p);
     ControlBinding* ensure_binding(forms::Control& control);
     QWidget* host_for(forms::Control& control);
@@ -129,6 +152,8 @@ class FormView : public QObject {
     forms::Form* form_;
     std::unique_ptr<FormWindow> window_;
     std::map<const forms::Control*, Entry> bindings_;
+    std::map<const forms::Control*, PutOff> put_off_;
+    bool making_put_off_due_ = false;
     std::map<const QObject*, ControlBinding*> owners_;  // the window maps to nullptr
     forms::ConnectionId connection_ = 0;
     bool detached_ = false;

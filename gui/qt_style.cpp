@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHash>
 #include <cmath>
 
 #include "gui/qt_text.h"
@@ -15,8 +16,15 @@ QString& family_slot() {
     return family;
 }
 
+// Asked for every font a control is given: the answer is kept per name, and the question is
+// put to the one family alone (listing every family populates each of them, which costs
+// milliseconds at start-up).
 bool installed(const QString& family) {
-    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+    static QHash<QString, bool> known;
+    const QString key = family.toCaseFolded();
+    auto it = known.constFind(key);
+    if (it == known.constEnd()) it = known.insert(key, !QFontDatabase::styles(family).isEmpty());
+    return *it;
 }
 
 }  // namespace

@@ -51,13 +51,22 @@ bool ComboBoxBinding::type_characters(const std::string& utf8) {
 }
 
 void ComboBoxBinding::show_items() {
-    QStringList items;
-    for (const std::string& item : combo_.items()) items << from_utf8(item);
-    QStringList shown;
-    for (int i = 0; i < box_->count(); ++i) shown << box_->itemText(i);
-    if (shown != items) {
-        box_->clear();
-        box_->addItems(items);
+    const std::vector<std::string>& items = combo_.items();
+    const int count = static_cast<int>(items.size());
+    // The items the box already shows in order stay (a list filled by AddItem grows at its
+    // end); from the first that differs on, the box is made anew.
+    int same = 0;
+    const int shown = box_->count();
+    while (same < shown && same < count &&
+           box_->itemText(same) == from_utf8(items[static_cast<std::size_t>(same)])) {
+        ++same;
+    }
+    if (same < shown || same < count) {
+        if (same == 0) box_->clear();
+        while (box_->count() > same) box_->removeItem(box_->count() - 1);
+        QStringList rest;
+        for (int i = same; i < count; ++i) rest << from_utf8(items[static_cast<std::size_t>(i)]);
+        box_->addItems(rest);
     }
     show_selection();
 }

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "forms/text_box.h"
 #include "gui/bindings/status_bar_binding.h"
 #include "gui/bindings/tab_strip_binding.h"
+#include "gui/draw_now.h"
 #include "gui/qt_runtime.h"
 #include "gui/qt_style.h"
 #include "gui_test_support.h"
@@ -459,6 +461,96 @@ TEST_F(FormViewTest, TabStripPagesFollowTheOperatorAndTheProgram) {
     EXPECT_EQ(strip->bar()->currentIndex(), 0);
     EXPECT_EQ(form_.tab_clicks, (std::vector<int>{0, 1}));  // the program's write, once
     EXPECT_FALSE(page_label->isVisibleTo(view_->window()));
+}
+
+// The box keeps the items it already shows in order and makes the rest anew.
+TEST_F(FormViewTest, AComboShowsItsItemsAfterEveryKindOfListChange) {
+    auto* combo = widget_of<QComboBox>(form_.Combo1);
+    ASSERT_NE(combo, nullptr);
+    const auto shown = [combo] {
+        std::vector<std::string> items;
+        for (int i = 0; i < combo->count(); ++i) items.push_back(combo->itemText(i).toStdString());
+        return items;
+    };
+    const struct {
+        const char* what;
+        std::function<void(forms::ComboBox&)> change;
+    } changes[] = {
+        {"an item added at the end", [](forms::ComboBox& c) { c.AddItem("丁"); }},
+        {"an item added at the front", [](forms::ComboBox& c) { c.AddItem("戊", 0); }},
+        {"an item added in the middle", [](forms::ComboBox& c) { c.AddItem("己", 2); }},
+        {"the last item removed", [](forms::ComboBox& c) { c.RemoveItem(c.ListCount() - 1); }},
+        {"an item in the middle removed", [](forms::ComboBox& c) { c.RemoveItem(1); }},
+        {"an item's text changed", [](forms::ComboBox& c) { c.set_List(1, "庚"); }},
+        {"an item given the text it had", [](forms::ComboBox& c) { c.set_List(0, c.List(0)); }},
+        {"the list cleared", [](forms::ComboBox& c) { c.Clear(); }},
+        {"items added to an empty list",
+         [](forms::ComboBox& c) {
+             c.AddItem("甲");
+             c.AddItem("甲");
+         }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.change(form_.Combo1);
+        EXPECT_EQ(shown(), form_.Combo1.items());
+        EXPECT_EQ(combo->currentIndex(), form_.Combo1.ListIndex());
+    }
+}
+
+// A control on a page not shown when the view is made gets its widget only when something needs
+// it; the widget then shows the model as it stands, changes made meanwhile included.
+TEST_F(FormViewTest, AControlOnAPageNotShownGetsItsWidgetWhenNeeded) {
+    const struct {
+        const char* what;
+        std::function<void(TestForm&, gui::FormView&)> need;
+        bool seen;  // the label is on the screen after it
+    } cases[] = {
+        {"its page is shown by the program",
+         [](TestForm& f, gui::FormView&) { f.SSTab1.set_Tab(1); }, true},
+        {"its page is shown by the operator",
+         [](TestForm& f, gui::FormView& v) {
+             auto* strip = dynamic_cast<gui::TabStripBinding*>(v.binding(f.SSTab1));
+             strip->bar()->setCurrentIndex(1);
+         },
+         true},
+        {"the window was painted and the loop turned",
+         [](TestForm&, gui::FormView& v) {
+             gui::draw_window_now(*v.window());
+             QCoreApplication::processEvents();
+         },
+         false},
+        {"its widget is asked for", [](TestForm& f, gui::FormView& v) { v.widget(f.Label2); },
+         false},
+        {"it moves to a container shown",
+         [](TestForm& f, gui::FormView&) { f.Label2.set_Container(&f.Frame1); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestForm form;
+        form.Show();
+        gui::FormView view(form);
+        const auto made_label = [&view]() -> QLabel* {
+            for (QLabel* label : view.window()->findChildren<QLabel*>()) {
+                if (label->text() == QString::fromUtf8("改过")) return label;
+            }
+            return nullptr;
+        };
+        ASSERT_TRUE(view.has_put_off_widgets());
+        form.Label2.set_Caption("改过");
+        form.Label2.set_Left(450);
+        EXPECT_EQ(made_label(), nullptr);  // nothing made yet, whatever changed
+
+        c.need(form, view);
+        EXPECT_FALSE(view.has_put_off_widgets());
+        QLabel* label = made_label();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label, view.widget(form.Label2));
+        EXPECT_EQ(label->x(), 30);  // 450 twips
+        EXPECT_EQ(label->isVisibleTo(view.window()), c.seen);
+        form.Label2.set_Caption("再改");  // and it follows the model from now on
+        EXPECT_EQ(label->text(), QString::fromUtf8("再改"));
+    }
 }
 
 TEST_F(FormViewTest, MouseOverAFrameAndClicksOnALabelAndAPanel) {
