@@ -1,5 +1,7 @@
 #include "gui/bindings/combo_box_binding.h"
 
+#include <QEvent>
+#include <QFrame>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -9,8 +11,36 @@
 
 namespace gui {
 
+namespace {
+
+// A combo box whose drop-down list (a window of its own, with its view and model links) is made
+// when it is first opened, in the box's font as it is then. QComboBox makes it on every change
+// of font, which each box gets when it is shown: for the main window's dozens of boxes, most
+// never opened, milliseconds of start-up.
+class ComboBoxWidget : public QComboBox {
+  public:
+    using QComboBox::QComboBox;
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange && !list_made()) {
+            QWidget::changeEvent(event);  // the box's own share: it is laid out and drawn anew
+            return;
+        }
+        QComboBox::changeEvent(event);
+    }
+
+  private:
+    // The list's window is the box's only direct child that is a frame (the entry line is not).
+    bool list_made() const {
+        return findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    }
+};
+
+}  // namespace
+
 ComboBoxBinding::ComboBoxBinding(FormView& view, forms::ComboBox& combo, QWidget* parent)
-    : ControlBinding(view, combo, new QComboBox(parent)), combo_(combo) {
+    : ControlBinding(view, combo, new ComboBoxWidget(parent)), combo_(combo) {
     box_ = static_cast<QComboBox*>(widget());
     box_->setFocusPolicy(Qt::StrongFocus);
     box_->setInsertPolicy(QComboBox::NoInsert);
@@ -20,12 +50,22 @@ ComboBoxBinding::ComboBoxBinding(FormView& view, forms::ComboBox& combo, QWidget
         resync(forms::Prop::ListIndex);
     });
     show_style();
+    made_ = true;
 }
 
 void ComboBoxBinding::show_style() {
     const bool editable = combo_.editable();
     if (box_->isEditable() == editable) return;
-    box_->setEditable(editable);
+    if (editable && !made_) {
+        // A new box gets its entry line as setEditable would give it, without making the
+        // drop-down list's window, which waits until the list is first opened (most boxes of
+        // the main window never are).
+        auto* line = new QLineEdit(box_);
+        line->setPalette(box_->palette());
+        box_->setLineEdit(line);
+    } else {
+        box_->setEditable(editable);
+    }
     if (!editable) return;
     QLineEdit* edit = box_->lineEdit();
     add_part(edit);

@@ -26,6 +26,7 @@ class ComboBoxBinding : public ControlBinding {
 
     forms::ComboBox& combo_;
     QComboBox* box_;
+    bool made_ = false;  // the constructor has run
 };
 
 }  // namespace gui

@@ -1,41 +1,38 @@
 #include "gui/bindings/frame_binding.h"
 
+#include <qdrawutil.h>
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QStyleOptionFrame>
 
 namespace gui {
 
 namespace {
 
-// A group whose caption may be set in a larger font than the program's (the selected test
-// panel's): the border stays where a caption in the program's font puts it, and the larger
-// caption grows down over the border inside the frame's top margin, on the frame's background,
-// instead of pushing the border into the first row of the frame's controls.
+// A group drawn as the program's frames look: an etched border and the caption on the frame's
+// background over it. The caption may be set in a larger font than the program's (the selected
+// test panel's): the border stays where a caption in the program's font puts it, and the larger
+// caption grows down over the border inside the frame's top margin, instead of pushing the
+// border into the first row of the frame's controls. (Drawn here rather than by the style,
+// whose group border is a picture it loads when the first frame is painted, milliseconds of
+// the program's first paint.)
 class CaptionedFrame : public QGroupBox {
   public:
     using QGroupBox::QGroupBox;
 
   protected:
-    void paintEvent(QPaintEvent* event) override {
-        const QFont program =
-            parentWidget() != nullptr ? parentWidget()->font() : QApplication::font();
-        const QFontMetrics caption(font());
-        if (title().isEmpty() || caption.height() <= QFontMetrics(program).height()) {
-            QGroupBox::paintEvent(event);
-            return;
-        }
+    void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        QStyleOptionFrame frame;
-        frame.initFrom(this);
-        // The style places the border below a caption of these metrics.
-        frame.fontMetrics = QFontMetrics(program);
-        frame.lineWidth = 1;
-        style()->drawPrimitive(QStyle::PE_FrameGroupBox, &frame, &painter, this);
-        constexpr int kIndent = 8, kPad = 2;
         QString shown = title();
         shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        const QFont program =
+            parentWidget() != nullptr ? parentWidget()->font() : QApplication::font();
+        const int top = shown.isEmpty() ? 0 : QFontMetrics(program).height() / 2;
+        qDrawShadeRect(&painter, QRect(0, top, width(), height() - top), palette(), true, 1, 0);
+        if (shown.isEmpty()) return;
+        constexpr int kIndent = 8, kPad = 2;
+        const QFontMetrics caption(font());
         const QRect text(kIndent, 0, caption.horizontalAdvance(shown) + 2 * kPad, caption.height());
         painter.fillRect(text, palette().brush(QPalette::Window));
         painter.setFont(font());

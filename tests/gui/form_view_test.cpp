@@ -498,6 +498,35 @@ TEST_F(FormViewTest, AComboShowsItsItemsAfterEveryKindOfListChange) {
     }
 }
 
+// The drop-down list is made when it is first opened, and then shows the box's items in the
+// box's font, whatever font changes came before (and after).
+TEST_F(FormViewTest, AComboListOpenedFirstLateHasTheBoxsFontAndItems) {
+    for (int style : {0, 2}) {  // an entry box with a list, a pick list
+        SCOPED_TRACE(style);
+        TestForm form;
+        form.Combo1.set_Style(style);
+        form.Combo1.set_FontSize(14);
+        form.Show();
+        gui::FormView view(form);
+        form.Combo1.set_FontBold(true);
+        auto* combo = qobject_cast<QComboBox*>(view.widget(form.Combo1));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->isEditable(), style == 0);
+        EXPECT_EQ(combo->findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly), nullptr)
+            << "the list is made before it is opened";
+        combo->showPopup();
+        const QWidget* list = combo->view();
+        EXPECT_TRUE(list->isVisible());
+        EXPECT_EQ(list->font(), combo->font());
+        EXPECT_TRUE(list->font().bold());
+        EXPECT_EQ(combo->view()->model()->rowCount(), form.Combo1.ListCount());
+        combo->hidePopup();
+        form.Combo1.set_FontSize(10);  // once made, the list follows the box at once
+        EXPECT_EQ(combo->view()->font(), combo->font());
+        EXPECT_EQ(combo->view()->font().pixelSize(), combo->font().pixelSize());
+    }
+}
+
 // A control on a page not shown when the view is made gets its widget only when something needs
 // it; the widget then shows the model as it stands, changes made meanwhile included.
 TEST_F(FormViewTest, AControlOnAPageNotShownGetsItsWidgetWhenNeeded) {
