@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QStyleOptionGroupBox>
+#include <algorithm>
 
 namespace gui {
 
@@ -16,6 +18,23 @@ namespace {
 class CaptionedFrame : public QGroupBox {
   public:
     using QGroupBox::QGroupBox;
+
+    // A new caption asks for the repaint of the caption's strip only: the border and the
+    // controls inside stay as painted (a view that switches its caption with its content, a
+    // plot and a table, would otherwise paint all the frame holds twice). A caption that comes
+    // or goes moves the border: then the whole frame.
+    void set_caption(const QString& caption) {
+        if (caption == title()) return;
+        if (title().isEmpty() || caption.isEmpty() || !updatesEnabled()) {
+            setTitle(caption);
+            return;
+        }
+        const QRect before = caption_strip();
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        setTitle(caption);
+        setAttribute(Qt::WA_UpdatesDisabled, false);
+        update(before | caption_strip());
+    }
 
   protected:
     void paintEvent(QPaintEvent* event) override {
@@ -43,6 +62,18 @@ class CaptionedFrame : public QGroupBox {
                                        QPalette::WindowText));
         painter.drawText(text.adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignTop, shown);
     }
+
+  private:
+    // The frame's width down to below the caption, drawn by the style or enlarged.
+    QRect caption_strip() const {
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        const QRect label =
+            style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, this);
+        constexpr int kMargin = 2;
+        const int bottom = std::max(label.bottom() + 1, QFontMetrics(font()).height()) + kMargin;
+        return {0, 0, width(), bottom};
+    }
 };
 
 }  // namespace
@@ -55,7 +86,9 @@ FrameBinding::FrameBinding(FormView& view, forms::Frame& frame, QWidget* parent)
 }
 
 void FrameBinding::show_specific(forms::Prop p) {
-    if (p == forms::Prop::Caption) widget_->setTitle(shown_caption(frame_.Caption()));
+    if (p == forms::Prop::Caption) {
+        static_cast<CaptionedFrame*>(widget_)->set_caption(shown_caption(frame_.Caption()));
+    }
 }
 
 }  // namespace gui
