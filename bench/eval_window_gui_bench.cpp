@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <array>
+#include <ctime>
 #include <memory>
 
 #include "bench/evaluation_click.h"
@@ -76,18 +78,38 @@ void BM_EvaluationClickOnWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_EvaluationClickOnWindow)->Unit(benchmark::kMicrosecond);
 
+// This thread's processor time, in microseconds.
+double thread_cpu_us() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 // The clicks as the operator meets them: the evaluation button switches between the data
 // table and the plot, so each click shows the other one. One iteration is two clicks: the
-// table, then the plot shown again where the table was.
+// table, then the plot shown again where the table was. The counters split the pair's
+// processor time into each click's handler and the repaint that follows it (microseconds).
 void BM_EvaluationClicksOnWindowTableThenPlot(benchmark::State& state) {
     WindowOnScreen harness;
     app::Form1& f = harness.show();
     bench::prepare_evaluation(f);
+    std::array<double, 4> spent{};
     for (auto _ : state) {
+        std::array<double, 5> at{};
+        at[0] = thread_cpu_us();
         bench::click_evaluation(f, true);
+        at[1] = thread_cpu_us();
         repaint_what_changed();
+        at[2] = thread_cpu_us();
         bench::click_evaluation(f);
+        at[3] = thread_cpu_us();
         repaint_what_changed();
+        at[4] = thread_cpu_us();
+        for (std::size_t i = 0; i < spent.size(); ++i) spent[i] += at[i + 1] - at[i];
+    }
+    const char* names[] = {"table_click", "table_repaint", "plot_click", "plot_repaint"};
+    for (std::size_t i = 0; i < spent.size(); ++i) {
+        state.counters[names[i]] = benchmark::Counter(spent[i], benchmark::Counter::kAvgIterations);
     }
 }
 BENCHMARK(BM_EvaluationClicksOnWindowTableThenPlot)->Unit(benchmark::kMicrosecond);

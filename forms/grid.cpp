@@ -34,6 +34,7 @@ void Grid::reshape(int rows, int cols) {
         }
     }
     cells_ = std::move(cells);
+    count_change_of_many();
     rows_ = rows;
     cols_ = cols;
     col_width_.resize(static_cast<std::size_t>(cols), kDefaultColWidth);
@@ -81,12 +82,26 @@ std::size_t Grid::cell_slot(int row, int col) const {
     return row_slot(row) * static_cast<std::size_t>(cols_) + col_slot(col);
 }
 
-std::string Grid::TextMatrix(int row, int col) const {
+const std::string& Grid::cell_text(int row, int col) const {
     return cells_[cell_slot(row, col)];
 }
 
+void Grid::write_cell(std::size_t slot, const std::string& text) {
+    std::string& cell = cells_[slot];
+    if (cell == text) return;
+    cell = text;
+    ++text_changes_;
+    last_changed_cell_ = static_cast<long>(slot);
+    notify(Prop::Cells);
+}
+
+void Grid::count_change_of_many() {
+    ++text_changes_;
+    last_changed_cell_ = -1;
+}
+
 void Grid::set_TextMatrix(int row, int col, const std::string& text) {
-    assign(cells_[cell_slot(row, col)], text, Prop::Cells);
+    write_cell(cell_slot(row, col), text);
 }
 
 std::string Grid::TextArray(int cell) const {
@@ -148,7 +163,9 @@ void Grid::Clear() {
         any = any || !cell.empty();
         cell.clear();
     }
-    if (any) notify(Prop::Cells);
+    if (!any) return;
+    count_change_of_many();
+    notify(Prop::Cells);
 }
 
 bool Grid::user_click_cell(int row, int col) {
@@ -198,7 +215,7 @@ LoadResult Grid::load_property(const LayoutProperty& p) {
     if (k == "TextArray") {  // TextArray(cell) = "text"
         if (p.index < 0 || cols_ == 0 || p.index >= rows_ * cols_ || !p.text(s))
             return LoadResult::BadValue;
-        assign(cells_[static_cast<std::size_t>(p.index)], s, Prop::Cells);
+        write_cell(static_cast<std::size_t>(p.index), s);
         return LoadResult::Applied;
     }
     return Control::load_property(p);

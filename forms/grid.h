@@ -3,8 +3,13 @@
 // headings. Cells are addressed by (row, col), by the current Row/Col through Text, or by the
 // linear cell number row * Cols + col through TextArray. A bad index is error 381; a bad size
 // or count is error 380. Nothing here raises an event except the operator's cell click.
+//
+// Every change of the cells' texts is counted, with the cell it changed when it changed one
+// only: a view that has shown the texts up to the change before the last one brings one cell
+// up to date, not the whole grid (a program fills a grid cell by cell).
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,7 +35,9 @@ class Grid : public Control {
     int FixedCols() const { return fixed_cols_; }
     void set_FixedCols(int n);  // 0..Cols
 
-    std::string TextMatrix(int row, int col) const;
+    std::string TextMatrix(int row, int col) const { return cell_text(row, col); }
+    // The text of a cell without a copy (error 381 outside the grid).
+    const std::string& cell_text(int row, int col) const;
     void set_TextMatrix(int row, int col, const std::string& text);
     std::string TextArray(int cell) const;
     void set_TextArray(int cell, const std::string& text);
@@ -52,6 +59,12 @@ class Grid : public Control {
 
     void Clear();  // empties every cell; sizes stay
 
+    // How many times the cells' texts (or their places, with the shape) have changed.
+    std::uint64_t text_changes() const { return text_changes_; }
+    // The cell (row * Cols + col) that the last of those changes wrote, or -1 when it touched
+    // more than one cell.
+    long last_changed_cell() const { return last_changed_cell_; }
+
     // The operator clicks a cell: it becomes current, then Click.
     bool user_click_cell(int row, int col);
 
@@ -63,10 +76,16 @@ class Grid : public Control {
     std::size_t col_slot(int col) const;
     std::size_t cell_slot(int row, int col) const;
     void reshape(int rows, int cols);
+    // Stores the text of one cell; counts and notifies when it changed.
+    void write_cell(std::size_t slot, const std::string& text);
+    // Counts a change of the texts of several cells (notified by the caller).
+    void count_change_of_many();
 
     int rows_ = 2, cols_ = 2, fixed_rows_ = 1, fixed_cols_ = 1;
     int row_ = 1, col_ = 1;
     std::vector<std::string> cells_;
+    std::uint64_t text_changes_ = 0;
+    long last_changed_cell_ = -1;
     std::vector<double> col_width_;
     std::vector<double> row_height_;
     std::vector<int> col_alignment_;

@@ -16,6 +16,11 @@ namespace {
 // Beyond this many items added at once their areas are not counted one by one.
 constexpr std::size_t kAreasCounted = 64;
 
+// The rows of the kept picture copied to the screen at a time. Qt's raster engine hands a copy
+// of more rows (about a hundred) to its worker threads in parts, and waking them costs the
+// painting thread more than copying the rows itself.
+constexpr int kRowsPerCopy = 64;
+
 void copy_areas(QImage& to, const QImage& from, const QRegion& areas) {
     QPainter painter(&to);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -132,7 +137,13 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
         source = &shown_;
     }
     QPainter painter(this);
-    for (const QRect& r : event->region()) painter.drawImage(r, *source, r);
+    for (const QRect& r : event->region()) {
+        for (int top = r.top(); top <= r.bottom(); top += kRowsPerCopy) {
+            const QRect band(r.left(), top, r.width(),
+                             std::min(kRowsPerCopy, r.bottom() - top + 1));
+            painter.drawImage(band, *source, band);
+        }
+    }
 }
 
 }  // namespace gui

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 namespace gui {
 
@@ -21,14 +22,29 @@ class CaptionedFrame : public QGroupBox {
   public:
     using QGroupBox::QGroupBox;
 
+    // A new caption asks for the repaint of the caption's strip only: the border and the
+    // controls inside stay as painted (a view that switches its caption with its content, a
+    // plot and a table, would otherwise paint all the frame holds twice). A caption that comes
+    // or goes moves the border: then the whole frame.
+    void set_caption(const QString& caption) {
+        if (caption == title()) return;
+        if (title().isEmpty() || caption.isEmpty() || !updatesEnabled()) {
+            setTitle(caption);
+            return;
+        }
+        const QRect before = caption_strip();
+        setAttribute(Qt::WA_UpdatesDisabled, true);
+        setTitle(caption);
+        setAttribute(Qt::WA_UpdatesDisabled, false);
+        update(before | caption_strip());
+    }
+
   protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         QString shown = title();
         shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
-        const QFont program =
-            parentWidget() != nullptr ? parentWidget()->font() : QApplication::font();
-        const int top = shown.isEmpty() ? 0 : QFontMetrics(program).height() / 2;
+        const int top = shown.isEmpty() ? 0 : QFontMetrics(program_font()).height() / 2;
         qDrawShadeRect(&painter, QRect(0, top, width(), height() - top), palette(), true, 1, 0);
         if (shown.isEmpty()) return;
         constexpr int kIndent = 8, kPad = 2;
@@ -39,6 +55,19 @@ class CaptionedFrame : public QGroupBox {
         painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                        QPalette::WindowText));
         painter.drawText(text.adjusted(kPad, 0, -kPad, 0), Qt::AlignLeft | Qt::AlignTop, shown);
+    }
+
+  private:
+    QFont program_font() const {
+        return parentWidget() != nullptr ? parentWidget()->font() : QApplication::font();
+    }
+
+    // The frame's width down to below the caption and the border's top line.
+    QRect caption_strip() const {
+        constexpr int kMargin = 2;
+        const int bottom =
+            std::max(QFontMetrics(font()).height(), QFontMetrics(program_font()).height());
+        return {0, 0, width(), bottom + kMargin};
     }
 };
 
@@ -52,7 +81,9 @@ FrameBinding::FrameBinding(FormView& view, forms::Frame& frame, QWidget* parent)
 }
 
 void FrameBinding::show_specific(forms::Prop p) {
-    if (p == forms::Prop::Caption) widget_->setTitle(shown_caption(frame_.Caption()));
+    if (p == forms::Prop::Caption) {
+        static_cast<CaptionedFrame*>(widget_)->set_caption(shown_caption(frame_.Caption()));
+    }
 }
 
 }  // namespace gui

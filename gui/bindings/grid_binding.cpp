@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 
+#include "gui/bindings/grid_cell_painter.h"
 #include "gui/qt_style.h"
 #include "gui/qt_text.h"
 
@@ -39,6 +40,7 @@ GridBinding::GridBinding(FormView& view, forms::Grid& grid, QWidget* parent)
     table_->setSelectionBehavior(QAbstractItemView::SelectItems);
     table_->setFocusPolicy(Qt::StrongFocus);
     table_->setWordWrap(false);
+    table_->setItemDelegate(new GridCellPainter(table_));
     QObject::connect(table_, &QTableWidget::cellClicked, table_, [this](int row, int col) {
         grid_.user_click_cell(row, col);
         resync(forms::Prop::CurrentCell);
@@ -53,48 +55,62 @@ void GridBinding::show_shape() {
     show_current();
 }
 
+// The shading of headings and body, worked out once per pass over the cells.
+struct GridBinding::CellLook {
+    QBrush fixed_back;
+    QBrush back;
+};
+
 void GridBinding::show_cells(CellChange change) {
     const int rows = grid_.Rows();
     const int cols = grid_.Cols();
     const bool texts_only = change == CellChange::texts && rows == shown_rows_ &&
                             cols == shown_cols_ &&
                             shown_texts_.size() == static_cast<std::size_t>(rows) * cols;
+    const CellLook look{QBrush(to_qcolor(vb::vbButtonFace)), QBrush(to_qcolor(grid_.BackColor()))};
+    const long one_cell = grid_.last_changed_cell();
+    if (texts_only && grid_.text_changes() == shown_changes_ + 1 && one_cell >= 0 &&
+        one_cell < static_cast<long>(rows) * cols) {
+        // The view saw every change but this one, which wrote a single cell.
+        show_cell(static_cast<int>(one_cell / cols), static_cast<int>(one_cell % cols),
+                  CellChange::texts, look);
+        shown_changes_ = grid_.text_changes();
+        return;
+    }
     if (!texts_only) {
         shown_texts_.assign(static_cast<std::size_t>(rows) * cols, std::string());
         shown_rows_ = rows;
         shown_cols_ = cols;
     }
-    const QBrush fixed_back(to_qcolor(vb::vbButtonFace));
-    const QBrush back(to_qcolor(grid_.BackColor()));
+    const CellChange each = texts_only ? CellChange::texts : CellChange::all;
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            std::string& shown = shown_texts_[static_cast<std::size_t>(r) * cols + c];
-            std::string model_text = grid_.TextMatrix(r, c);
-            // A program fills a grid cell by cell: only the cells whose text changed are
-            // touched, each write then costs a comparison per cell, not a widget update.
-            if (texts_only && model_text == shown) continue;
-            shown = std::move(model_text);
-            const QString text = from_utf8(shown);
-            QTableWidgetItem* item = table_->item(r, c);
-            if (item == nullptr) {
-                item = new QTableWidgetItem();
-                table_->setItem(r, c, item);
-            }
-            if (item->text() != text) item->setText(text);
-            const Qt::Alignment alignment = cell_alignment(grid_.ColAlignment(c), text);
-            if (item->textAlignment() != static_cast<int>(alignment)) {
-                item->setTextAlignment(alignment);
-            }
-            if (texts_only) continue;
-            const bool fixed = r < grid_.FixedRows() || c < grid_.FixedCols();
-            if (item->background() != (fixed ? fixed_back : back)) {
-                item->setBackground(fixed ? fixed_back : back);
-            }
-            const Qt::ItemFlags flags =
-                fixed ? Qt::ItemFlags(Qt::ItemIsEnabled) : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-            if (item->flags() != flags) item->setFlags(flags);
-        }
+        for (int c = 0; c < cols; ++c) show_cell(r, c, each, look);
     }
+    shown_changes_ = grid_.text_changes();
+}
+
+void GridBinding::show_cell(int row, int col, CellChange change, const CellLook& look) {
+    std::string& shown = shown_texts_[static_cast<std::size_t>(row) * shown_cols_ + col];
+    const std::string& model_text = grid_.cell_text(row, col);
+    // Only the cells whose text changed are touched when only texts changed.
+    if (change == CellChange::texts && model_text == shown) return;
+    shown = model_text;
+    const QString text = from_utf8(shown);
+    QTableWidgetItem* item = table_->item(row, col);
+    if (item == nullptr) {
+        item = new QTableWidgetItem();
+        table_->setItem(row, col, item);
+    }
+    if (item->text() != text) item->setText(text);
+    const Qt::Alignment alignment = cell_alignment(grid_.ColAlignment(col), text);
+    if (item->textAlignment() != static_cast<int>(alignment)) item->setTextAlignment(alignment);
+    if (change == CellChange::texts) return;
+    const bool fixed = row < grid_.FixedRows() || col < grid_.FixedCols();
+    const QBrush& back = fixed ? look.fixed_back : look.back;
+    if (item->background() != back) item->setBackground(back);
+    const Qt::ItemFlags flags =
+        fixed ? Qt::ItemFlags(Qt::ItemIsEnabled) : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (item->flags() != flags) item->setFlags(flags);
 }
 
 void GridBinding::show_sizes() {

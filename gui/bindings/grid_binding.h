@@ -3,6 +3,7 @@
 // ordinary cells shaded like headings, sizes come from the model's twips.
 
 #include <QTableWidget>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,13 @@ class GridBinding : public ControlBinding {
 
   private:
     void show_shape();
-    // Only texts changed (the cells whose text differs from what is shown are touched), or
-    // the shape, the colours or the alignment too (every cell looked at).
+    // Only texts changed (the cells whose text differs from what is shown are touched: the
+    // one cell the model names when the view saw every change before it), or the shape, the
+    // colours or the alignment too (every cell looked at).
     enum class CellChange { texts, all };
     void show_cells(CellChange change);
+    struct CellLook;
+    void show_cell(int row, int col, CellChange change, const CellLook& look);
     void show_sizes();
     void show_current();
 
@@ -36,6 +40,8 @@ class GridBinding : public ControlBinding {
     // The texts the cells show, row by row, for a grid of shown_rows_ x shown_cols_.
     std::vector<std::string> shown_texts_;
     int shown_rows_ = -1, shown_cols_ = -1;
+    // The model's count of text changes that shown_texts_ follows.
+    std::uint64_t shown_changes_ = 0;
 };
 
 }  // namespace gui

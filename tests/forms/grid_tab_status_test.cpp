@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -90,6 +91,54 @@ TEST(Grid, ResizingKeepsTheCellsThatRemainAndClearEmptiesAll) {
     grid.Clear();
     EXPECT_EQ(grid.TextMatrix(1, 1), "");
     EXPECT_EQ(grid.Rows(), 5);
+}
+
+// A view brings one cell up to date when the count of text changes went up by one and names a
+// cell; so every change of the texts counts, a write names its cell, and whatever moves or
+// empties more than one cell names none.
+TEST(Grid, EveryChangeOfTheTextsIsCountedWithTheOneCellItWrote) {
+    PagesForm form;
+    forms::Grid& grid = form.MSFlexGrid1;
+    int notified = 0;
+    grid.changed.connect([&](forms::Control&, forms::Prop p) {
+        if (p == forms::Prop::Cells) ++notified;
+    });
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        int counted;         // changes counted by the step
+        long cell;           // the cell the last one names
+        int cells_notified;  // a change of shape is told as such, not as one of the texts
+    };
+    const std::vector<Step> steps = {
+        {"a cell written", [&] { grid.set_TextMatrix(2, 3, "0.125"); }, 1, 2 * 7 + 3, 1},
+        {"the same text again", [&] { grid.set_TextMatrix(2, 3, "0.125"); }, 0, 2 * 7 + 3, 0},
+        {"through the current cell",
+         [&] {
+             grid.set_Row(4);
+             grid.set_Col(6);
+             grid.set_Text("x");
+         },
+         1, 4 * 7 + 6, 1},
+        {"by cell number", [&] { grid.set_TextArray(8, "y"); }, 1, 8, 1},
+        {"cleared", [&] { grid.Clear(); }, 1, -1, 1},
+        {"cleared when empty", [&] { grid.Clear(); }, 0, -1, 0},
+        {"a cell written after", [&] { grid.set_TextMatrix(1, 1, "z"); }, 1, 7 + 1, 1},
+        {"a column fewer", [&] { grid.set_Cols(6); }, 1, -1, 0},
+        {"a row more", [&] { grid.set_Rows(6); }, 1, -1, 0},
+        {"a cell of the new shape", [&] { grid.set_TextMatrix(5, 5, "w"); }, 1, 5 * 6 + 5, 1},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::uint64_t before = grid.text_changes();
+        const int notified_before = notified;
+        step.apply();
+        EXPECT_EQ(grid.text_changes() - before, static_cast<std::uint64_t>(step.counted));
+        EXPECT_EQ(grid.last_changed_cell(), step.cell);
+        EXPECT_EQ(notified - notified_before, step.cells_notified);
+    }
+    EXPECT_EQ(grid.cell_text(5, 5), "w");
+    EXPECT_EQ(grid.cell_text(1, 1), "z");
 }
 
 TEST(TabStrip, TabWriteRaisesClickWithThePreviousPageAndShowsItsControls) {

@@ -2,6 +2,7 @@
 // Qt for the front-end tests: one offscreen application for the whole test program, waiting
 // for events with a bound, and screenshots.
 
+#include <QImage>
 #include <QString>
 #include <QWidget>
 #include <filesystem>
@@ -18,6 +19,12 @@ bool wait_until(const std::function<bool()>& done, int timeout_ms = 2000);
 // Runs `action` from the Qt loop as soon as a modal widget is open (a message box or a modal
 // form), with that widget.
 void when_modal_opens(std::function<void(QWidget*)> action, int timeout_ms = 2000);
+
+// Lets the queued updates and the paints they ask for run.
+void settle();
+
+// What the window's backing store holds where `widget` is: its pixels as painted so far.
+QImage on_screen(QWidget& widget);
 
 // Saves what the widget shows as a PNG file; false when it cannot be written.
 bool save_screenshot(QWidget& widget, const std::filesystem::path& file);

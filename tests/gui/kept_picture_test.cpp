@@ -4,17 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPixmap>
-#include <QScreen>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "form_on_screen.h"
 #include "forms/layout_loader.h"
 #include "forms/picture_box.h"
 #include "gui/bindings/picture_box_binding.h"
@@ -45,38 +43,13 @@ class PlotForm : public forms::Form {
 
 constexpr vb::Color kCursorColour = vb::RGB(255, 92, 92);
 
-class KeptPictureTest : public ::testing::Test {
+class KeptPictureTest : public gui_test::FormOnScreen<PlotForm> {
   protected:
-    void SetUp() override {
-        gui_test::ensure_application();
-        platform::set_runtime(&runtime_);
-        ASSERT_TRUE(form_.problems.empty()) << forms::describe(form_.problems, "PlotForm");
-        form_.Show();
-        view_ = std::make_unique<gui::FormView>(form_);
-        settle();
-    }
-    void TearDown() override {
-        view_.reset();
-        platform::set_runtime(nullptr);
-    }
-
-    // Lets the queued repaints run.
-    static void settle() {
-        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-    }
+    static void settle() { gui_test::settle(); }
 
     QWidget& canvas() { return *view_->widget(form_.Picture1); }
 
-    // What the window's backing store holds where the box is: the pixels as painted so far.
-    QImage on_screen() {
-        QWidget& c = canvas();
-        QWidget* window = c.window();
-        const QPoint at = c.mapTo(window, QPoint(0, 0));
-        return window->screen()
-            ->grabWindow(window->winId(), at.x(), at.y(), c.width(), c.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage on_screen() { return gui_test::on_screen(canvas()); }
 
     // The whole list painted anew on the box's background.
     QImage replayed() {
@@ -117,9 +90,6 @@ class KeptPictureTest : public ::testing::Test {
         cursor_ = form_.Picture1.RemovableLine(cursor_x_, 40, cursor_x_, 685, kCursorColour);
     }
 
-    gui::QtRuntime runtime_;
-    PlotForm form_;
-    std::unique_ptr<gui::FormView> view_;
     forms::DrawnId cursor_ = 0;
     double cursor_x_ = 340;
 };

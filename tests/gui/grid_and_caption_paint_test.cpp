@@ -1,0 +1,180 @@
+// What the screen shows of a grid and of a frame's caption after a change is, pixel for pixel,
+// what a fresh paint by the style shows: the grid's kept cell pictures never show a cell as it
+// looked before, and a new caption repaints all that it changed.
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QImage>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "form_on_screen.h"
+#include "forms/frame.h"
+#include "forms/grid.h"
+#include "forms/layout_loader.h"
+#include "gui/bindings/grid_cell_painter.h"
+#include "gui/form_view.h"
+#include "gui/qt_runtime.h"
+#include "gui_test_support.h"
+
+namespace {
+
+constexpr const char* kLayout = R"layout(form TableForm
+Caption = "Table"
+Width = 7200
+Height = 5400
+control Frame Frame1
+Caption = "励磁特性曲线(对数坐标)"
+Left = 120
+Top = 120
+Width = 6600
+Height = 4500
+control Grid Grid1
+Container = Frame1
+Left = 150
+Top = 300
+Width = 6000
+Height = 3900
+Rows = 40
+Cols = 4
+FixedRows = 1
+FixedCols = 1
+)layout";
+
+class TableForm : public forms::Form {
+  public:
+    TableForm() : Form("TableForm") { problems = forms::load_layout(*this, kLayout); }
+    forms::Frame Frame1{*this, "Frame1"};
+    forms::Grid Grid1{*this, "Grid1"};
+    std::vector<forms::LayoutProblem> problems;
+};
+
+class ShownPaintTest : public gui_test::FormOnScreen<TableForm> {
+  protected:
+    static void settle() { gui_test::settle(); }
+    static QImage on_screen(QWidget& w) { return gui_test::on_screen(w); }
+
+    // `w` and its children painted anew, as the style paints them.
+    static QImage painted_anew(QWidget& w) {
+        return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QTableWidget& table() { return *qobject_cast<QTableWidget*>(view_->widget(form_.Grid1)); }
+    QGroupBox& frame() { return *qobject_cast<QGroupBox*>(view_->widget(form_.Frame1)); }
+
+    // The grid's cells as Qt's own item painting paints them, without any kept picture.
+    QImage cells_painted_by_the_style() {
+        QAbstractItemDelegate* kept = table().itemDelegate();
+        QStyledItemDelegate plain;
+        table().setItemDelegate(&plain);
+        QImage image = painted_anew(*table().viewport());
+        table().setItemDelegate(kept);
+        return image;
+    }
+
+    void fill_grid() {
+        forms::Grid& g = form_.Grid1;
+        const char* headers[] = {"Urms(V)", "Irms(A)", "ψr(Wb)"};
+        for (int c = 1; c <= 3; ++c) g.set_TextMatrix(0, c, headers[c - 1]);
+        for (int r = 1; r < g.Rows(); ++r) {
+            g.set_TextMatrix(r, 0, std::to_string(r));
+            g.set_TextMatrix(r, 1, std::to_string(600.0 / r));
+            g.set_TextMatrix(r, 2, r % 7 == 0 ? "" : std::to_string(0.001 * r));
+        }
+        g.set_TextMatrix(3, 3, "无拐点");
+        g.set_TextMatrix(4, 3, "a text far too long for its cell, cut at its end");
+    }
+};
+
+TEST_F(ShownPaintTest, AGridShowsItsCellsAsTheStylePaintsThemAfterEveryKindOfChange) {
+    forms::Grid& g = form_.Grid1;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"filled", [&] { fill_grid(); }},
+        {"painted again unchanged", [&] { table().viewport()->update(); }},
+        {"texts rewritten",
+         [&] {
+             g.set_TextMatrix(1, 1, "1.5");
+             g.set_TextMatrix(2, 2, std::to_string(600.0));  // the text another cell had
+             g.set_TextMatrix(3, 3, "");
+         }},
+        {"cleared and filled again",
+         [&] {
+             g.Clear();
+             fill_grid();
+         }},
+        {"numbers to the left", [&] { g.set_ColAlignment(1, 0); }},
+        {"recoloured", [&] { g.set_BackColor(vb::RGB(255, 255, 192)); }},
+        {"a heading row more", [&] { g.set_FixedRows(2); }},
+        {"a column wider", [&] { g.set_ColWidth(2, 2000); }},
+        {"a row higher", [&] { g.set_RowHeight(5, 480); }},
+        {"another font",
+         [&] {
+             forms::Font font = g.Font();
+             font.size = 14;
+             font.bold = true;
+             g.set_Font(font);
+         }},
+        {"the current cell in the focus",
+         [&] {
+             g.set_Row(2);
+             g.set_Col(1);
+             g.SetFocus();
+         }},
+        {"scrolled", [&] { table().scrollToBottom(); }},
+    };
+    const auto* painter = dynamic_cast<const gui::GridCellPainter*>(table().itemDelegate());
+    ASSERT_NE(painter, nullptr);
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        settle();
+        ASSERT_GT(painter->kept_count(), 0);  // what is shown comes from kept pictures
+        const QImage shown = on_screen(*table().viewport());
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown == cells_painted_by_the_style());
+    }
+}
+
+// A frame's new caption repaints the strip it lies in only: a longer caption, a shorter one, a
+// caption in a larger font than the window's (which grows down over the border) all show as a
+// fresh paint of the frame would, and so does the grid inside it.
+TEST_F(ShownPaintTest, AFrameShowsEveryNewCaptionAsAFreshPaint) {
+    fill_grid();
+    forms::Frame& f = form_.Frame1;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"a shorter caption", [&] { f.set_Caption("励磁数据"); }},
+        {"a longer caption", [&] { f.set_Caption("励磁特性曲线(对数坐标) —— 第二次试验"); }},
+        {"a larger font",
+         [&] {
+             forms::Font font = f.Font();
+             font.size = 16;
+             f.set_Font(font);
+         }},
+        {"a shorter caption in the larger font", [&] { f.set_Caption("数据"); }},
+        {"a longer caption in the larger font", [&] { f.set_Caption("励磁特性曲线(对数坐标)"); }},
+        {"no caption", [&] { f.set_Caption(""); }},
+        {"a caption again", [&] { f.set_Caption("励磁数据"); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        settle();
+        EXPECT_TRUE(on_screen(frame()) == painted_anew(frame()));
+    }
+}
+
+}  // namespace
