@@ -106,11 +106,8 @@ void FormView::detach() {
 }
 
 ControlBinding* FormView::binding(const forms::Control& control) {
-    if (put_off(control)) {
-        for (forms::Control* c : form_->controls()) {
-            if (c == &control) return ensure_binding(*c);
-        }
-    }
+    // All at once: a caller that asks for one widget may look at its container's others next.
+    if (put_off(control)) make_put_off();
     auto it = bindings_.find(&control);
     return it == bindings_.end() ? nullptr : it->second.binding.get();
 }

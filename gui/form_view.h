@@ -65,7 +65,8 @@ class FormView : public QObject {
 
     forms::Form& form() const { return *form_; }
     FormWindow* window() const { return window_.get(); }
-    // The binding and widget of a control; one whose widget was put off (see below) gets it now.
+    // The binding and widget of a control; asking for one whose widget was put off (see below)
+    // makes all of those now.
     ControlBinding* binding(const forms::Control& control);
     // The control that `widget` (or the widget it lies in) shows: the form for its window,
     // nullptr for a widget this view does not show.

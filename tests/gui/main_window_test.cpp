@@ -21,6 +21,7 @@
 
 #include "app/form1.h"
 #include "gui/app_shell.h"
+#include "gui/draw_now.h"
 #include "gui_test_support.h"
 #include "tests/gui/main_window_on_screen.h"
 
@@ -118,6 +119,10 @@ TEST_F(MainWindowTest, EveryTextOfTheMainWindowHasItsGlyphsInTheFontItIsDrawnWit
     form->set_up_status_bar();
     gui::FormView& view = show();
     form->place_wiring_label();
+    // Once the window has been painted, the controls of the pages not shown have widgets too.
+    gui::draw_window_now(*view.window());
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view.has_put_off_widgets());
 
     std::vector<std::pair<QString, const QWidget*>> texts = {
         {view.window()->windowTitle(), view.window()}};
