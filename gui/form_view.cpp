@@ -105,6 +105,14 @@ void FormView::detach() {
     if (window_) window_->hide();
 }
 
+FormView::Identity FormView::Identity::of(const forms::Control& control) {
+    return {control.Name(), control.Index(), typeid(control).name()};
+}
+
+bool FormView::Identity::is(const forms::Control& control) const {
+    return name == control.Name() && index == control.Index() && type == typeid(control).name();
+}
+
 ControlBinding* FormView::binding(const forms::Control& control) {
     // All at once: a caller that asks for one widget may look at its container's others next.
     if (put_off(control)) make_put_off();
@@ -133,8 +141,7 @@ void FormView::build() {
     const std::vector<forms::Control*> controls = form_->controls();
     for (forms::Control* control : controls) {
         if (const QWidget* page = hidden_page_of(*control)) {
-            put_off_[control] =
-                PutOff{control->Name(), control->Index(), typeid(*control).name(), page};
+            put_off_[control] = PutOff{Identity::of(*control), page};
             continue;
         }
         ensure_binding(*control);
@@ -157,8 +164,7 @@ QWidget* FormView::hidden_page_of(forms::Control& control) {
 
 bool FormView::put_off(const forms::Control& control) const {
     auto it = put_off_.find(&control);
-    return it != put_off_.end() && it->second.name == control.Name() &&
-           it->second.index == control.Index() && it->second.type == typeid(control).name();
+    return it != put_off_.end() && it->second.who.is(control);
 }
 
 void FormView::make_put_off(const QObject* page) {
@@ -194,23 +200,14 @@ ControlBinding* FormView::ensure_binding(forms::Control& control) {
     put_off_.erase(&control);
     auto it = bindings_.find(&control);
     if (it != bindings_.end()) {
-        const Entry& e = it->second;
         // Same address, other control: the old one went away and a new one took its place.
-        if (e.name == control.Name() && e.index == control.Index() &&
-            e.type == typeid(control).name()) {
-            return e.binding.get();
-        }
+        if (it->second.who.is(control)) return it->second.binding.get();
         bindings_.erase(it);
     }
     QWidget* host = host_for(control);
     std::unique_ptr<ControlBinding> made = make_binding(*this, control, host);
-    Entry entry;
-    entry.name = control.Name();
-    entry.index = control.Index();
-    entry.type = typeid(control).name();
     ControlBinding* b = made.get();
-    entry.binding = std::move(made);
-    bindings_[&control] = std::move(entry);
+    bindings_[&control] = Entry{std::move(made), Identity::of(control)};
     if (b == nullptr) return nullptr;
     watch(b->widget(), b);
     b->show_all();
@@ -291,8 +288,7 @@ void FormView::on_change(forms::Control& control, Prop p) {
     put_off_.erase(&control);  // an address taken by a new control
     if (form_->controls().size() < bindings_.size() + put_off_.size()) prune();
     auto it = bindings_.find(&control);
-    const bool known = it != bindings_.end() && it->second.name == control.Name() &&
-                       it->second.index == control.Index();
+    const bool known = it != bindings_.end() && it->second.who.is(control);
     if (!known) {
         prune();
         ensure_binding(control);  // shows every property of the newcomer

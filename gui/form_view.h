@@ -109,19 +109,22 @@ class FormView : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Who a control is, kept beside its address: the address can be taken by a new control
+    // once the old one went away.
+    struct Identity {
+        std::string name;
+        int index = -1;
+        std::string type;
+        static Identity of(const forms::Control& control);
+        bool is(const forms::Control& control) const;
+    };
     struct Entry {
         std::unique_ptr<ControlBinding> binding;
-        std::string name;
-        int index = -1;
-        std::string type;
+        Identity who;
     };
-
-    // A control put off: who it was (an address can be taken by a new control) and the page
-    // whose showing makes its widget.
+    // A control put off, and the page whose showing makes its widget.
     struct PutOff {
-        std::string name;
-        int index = -1;
-        std::string type;
+        Identity who;
         const QObject* page = nullptr;
     };
 
