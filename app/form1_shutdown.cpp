@@ -13,7 +13,10 @@ void Form1::Form_Unload(int& /*cancel*/) {
     // that raises a run-time error is skipped.
     unloading_ = true;
     // The stop command of the running test, chosen as the receive handlers' error path does.
-    skip_on_error([&] { run_stop_order(zlink::StopOrder::Error); });
+    // The run did not finish: its stop tells no verdict, and no end message holds the program
+    // on its way out (end_message), however the close came (the window's close box with a
+    // test waiting on a board, a termination signal).
+    skip_on_error([&] { end_test_abnormally(zlink::StopOrder::Error); });
     skip_on_error([&] { Timer7.set_Enabled(false); });
     release_output_path();
     close_serial_ports();

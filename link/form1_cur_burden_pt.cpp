@@ -2,6 +2,8 @@
 // measurement over to the voltage board, and the burden current that the burden result is
 // divided by. Every word goes on to the later blocks.
 
+#include <vector>
+
 #include "app/form1.h"
 #include "link/link_codes.h"
 #include "link/marker.h"
@@ -15,7 +17,9 @@ using namespace zlink;
 
 // Each word after the link gap, all to the voltage board.
 void send_to_voltage_board(Form1& f, std::initializer_list<float> words) {
-    for (float word : words) f.send_after_gap(PORT_VOLT, word);
+    std::vector<TimedWord> timed;
+    for (float word : words) timed.push_back({LINK_GAP_MS, PORT_VOLT, word});
+    f.send_words(timed);
 }
 
 }  // namespace

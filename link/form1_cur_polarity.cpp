@@ -79,11 +79,14 @@ void Form1::start_pt_ratio_step() {
     expect_words_of(Step::PtRatio);
     send_after_pause(LINK_STAGE_CHANGE_MS, PORT_WAVE, WAVE_SELECT_PT_RATIO);
     send_after_gap(PORT_CUR, CUR_SELECT_PT);
-    send_after_gap(PORT_CUR, CUR_SET_PT_FREQUENCY);
-    comsend(PORT_WAVE, WAVE_SET_PT_FREQUENCY);
     pt_freq = pt_ratio_frequency(vb::Val(Combo19.Text()), pt_freq);
-    comsend(PORT_CUR, pt_freq);
-    comsend(PORT_WAVE, pt_freq);
+    const TimedWord words[] = {
+        {LINK_GAP_MS, PORT_CUR, CUR_SET_PT_FREQUENCY},
+        {0, PORT_WAVE, WAVE_SET_PT_FREQUENCY},
+        {0, PORT_CUR, pt_freq},
+        {0, PORT_WAVE, pt_freq},
+    };
+    send_words(words);
 }
 
 void Form1::continue_after_fast_polarity(PolarityResult result) {

@@ -77,9 +77,12 @@ void Form1::regulation_step() {
     r.data.bbdyjsz[at] = regulated_amplitude(target, r.regulation_emf);
     // The amplitude sent is a number whatever the samples were.
     const float amplitude = sample_value(r.data.bbdyjsz[at]);
-    send_after_gap(PORT_WAVE, WAVE_SET_AMPLITUDE);
-    send_after_gap(PORT_WAVE, amplitude);
-    send_after_pause(SETTLE_MS, PORT_CUR, CUR_NEXT_SAMPLE);
+    const TimedWord words[] = {
+        {LINK_GAP_MS, PORT_WAVE, WAVE_SET_AMPLITUDE},
+        {LINK_GAP_MS, PORT_WAVE, amplitude},
+        {SETTLE_MS, PORT_CUR, CUR_NEXT_SAMPLE},
+    };
+    send_words(words);
 }
 
 bool Form1::cur_ratio_step_branches() {
@@ -123,10 +126,13 @@ void Form1::ratio_step_done() {
         evaluate_ratio_test();
         return;
     }
-    send_after_gap(PORT_WAVE, WAVE_SET_AMPLITUDE);
     const float level = step_level(r.data.bbdy, k);
-    send_after_gap(PORT_WAVE, amplitude_word(level));
-    send_after_pause(SETTLE_MS, PORT_CUR, CUR_MEASURE_RATIO_STEP);
+    const TimedWord words[] = {
+        {LINK_GAP_MS, PORT_WAVE, WAVE_SET_AMPLITUDE},
+        {LINK_GAP_MS, PORT_WAVE, amplitude_word(level)},
+        {SETTLE_MS, PORT_CUR, CUR_MEASURE_RATIO_STEP},
+    };
+    send_words(words);
 }
 
 void Form1::reload_lower_burden() {

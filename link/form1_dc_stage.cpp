@@ -2,6 +2,8 @@
 // the DC current, the check current with the resistance and its displays, and the decision to
 // demagnetise the core or to stop.
 
+#include <vector>
+
 #include "app/form1.h"
 #include "eval/number_text.h"
 #include "link/dc_stage.h"
@@ -113,32 +115,40 @@ void Form1::set_up_demagnetisation() {
     WindingResistanceStage& dc = link_state.dc;
     expect_words_of(Step::Curve);
     StatusBar1.Panels(1).set_Text("退磁...");
-    send_after_gap(PORT_WAVE, WAVE_SET_DEMAG_RESISTANCE);
-    comsend(PORT_CUR, CUR_SET_DEMAG_RESISTANCE);
     const double r = ct_results.rct_measured;
     const std::optional<double> t = eval::whole_number(ct_params[ct::ct_temperature]);
     const std::optional<double> r75 = t ? referred_resistance(r, *t, 75) : std::nullopt;
     // Without a usable winding temperature the resistance as measured stands in.
     link_state.rct_75 = r75.value_or(r);
-    send_after_gap(PORT_WAVE, dc.loop_resistance);
-    comsend(PORT_CUR, dc.loop_resistance);
-    send_after_gap(PORT_WAVE, WAVE_SET_DEMAG_LIMIT);
-    comsend(PORT_CUR, CUR_SET_DEMAG_LIMIT);
-    link_gap();
+    const float loop = dc.loop_resistance;
+    // Every word of the set-up is known before its first goes out, so that a value the boards
+    // cannot take ends the test before any message is begun.
+    const TimedWord resistance[] = {
+        {LINK_GAP_MS, PORT_WAVE, WAVE_SET_DEMAG_RESISTANCE},
+        {0, PORT_CUR, CUR_SET_DEMAG_RESISTANCE},
+        {LINK_GAP_MS, PORT_WAVE, loop},
+        {0, PORT_CUR, loop},
+    };
+    send_words(resistance);
     if (link_state.output_power_level == 0) link_state.output_power_level = 8;
-    const float limit = demagnetisation_limit(dc.loop_resistance, link_state.output_power_level);
-    comsend(PORT_WAVE, limit);
-    comsend(PORT_CUR, limit);
-    send_after_gap(PORT_CUR, 1.0f);
-    send_after_gap(PORT_CUR, 10.0f);
-    send_after_gap(PORT_WAVE, WAVE_SETUP_BLOCK);
+    const float limit = demagnetisation_limit(loop, link_state.output_power_level);
     const DemagnetisationBlock block = demagnetisation_block(r, SSTab1.Tab() == 5);
+    std::vector<TimedWord> words = {
+        {LINK_GAP_MS, PORT_WAVE, WAVE_SET_DEMAG_LIMIT},
+        {0, PORT_CUR, CUR_SET_DEMAG_LIMIT},
+        {LINK_GAP_MS, PORT_WAVE, limit},
+        {0, PORT_CUR, limit},
+        {LINK_GAP_MS, PORT_CUR, 1.0f},
+        {LINK_GAP_MS, PORT_CUR, 10.0f},
+        {LINK_GAP_MS, PORT_WAVE, WAVE_SETUP_BLOCK},
+    };
     for (std::size_t i = 0; i < block.words.size(); ++i) {
-        send_after_pause(i == 3 && block.slow_fourth ? 2 * LINK_GAP_MS : LINK_GAP_MS, PORT_WAVE,
-                         block.words[i]);
+        words.push_back({i == 3 && block.slow_fourth ? 2 * LINK_GAP_MS : LINK_GAP_MS, PORT_WAVE,
+                         block.words[i]});
     }
-    send_after_gap(PORT_WAVE, WAVE_START_DEMAG);
-    comsend(PORT_CUR, CUR_START_DEMAG);
+    words.push_back({LINK_GAP_MS, PORT_WAVE, WAVE_START_DEMAG});
+    words.push_back({0, PORT_CUR, CUR_START_DEMAG});
+    send_words(words);
 }
 
 void Form1::stop_on_dc_check(const std::string& text) {

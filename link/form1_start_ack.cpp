@@ -1,6 +1,8 @@
 // Form1: the current board's acknowledgement of a start pair, and the starts it carries out:
 // the excitation run, the burden test and the PT polarity-ratio test.
 
+#include <vector>
+
 #include "app/form1.h"
 #include "link/dc_stage.h"
 #include "link/link_codes.h"
@@ -61,17 +63,18 @@ void Form1::carry_out_excitation_run() {
     stream.point_index = {};
     excitation_running = 1;
 
-    send_after_gap(PORT_CUR, CUR_SET_EXCITATION_FREQUENCY);
     link_state.excitation_freq =
         static_cast<float>(vb::Val(pt_excitation_running == 1 ? Combo19.Text() : Combo8.Text()));
-    send_after_gap(PORT_CUR, link_state.excitation_freq);
     const bool pt_page = SSTab1.Tab() == 5;
-    send_after_gap(PORT_WAVE, WAVE_SETUP_BLOCK);
-    for (float word : excitation_block(pt_page)) {
-        send_after_gap(PORT_WAVE, word);
-    }
-    send_after_gap(PORT_CUR, CUR_START_EXCITATION_RUN);
-    send_after_gap(PORT_WAVE, WAVE_START_EXCITATION_RUN);
+    std::vector<TimedWord> words = {
+        {LINK_GAP_MS, PORT_CUR, CUR_SET_EXCITATION_FREQUENCY},
+        {LINK_GAP_MS, PORT_CUR, link_state.excitation_freq},
+        {LINK_GAP_MS, PORT_WAVE, WAVE_SETUP_BLOCK},
+    };
+    for (float word : excitation_block(pt_page)) words.push_back({LINK_GAP_MS, PORT_WAVE, word});
+    words.push_back({LINK_GAP_MS, PORT_CUR, CUR_START_EXCITATION_RUN});
+    words.push_back({LINK_GAP_MS, PORT_WAVE, WAVE_START_EXCITATION_RUN});
+    send_words(words);
 }
 
 void Form1::carry_out_burden_start() {
@@ -82,25 +85,32 @@ void Form1::carry_out_burden_start() {
     link_state.burden_measured = {};
     Text40.set_Text("");
     Text41.set_Text("");
-    send_after_gap(PORT_CUR, CUR_SELECT_BURDEN);
-    comsend(PORT_WAVE, WAVE_SELECT_BURDEN);
-    send_after_gap(PORT_CUR, CUR_SET_BURDEN_FREQUENCY);
-    comsend(PORT_WAVE, WAVE_SETUP_BURDEN);
-    link_gap();
     link_state.burden_freq = static_cast<float>(vb::Val(Combo8.Text()));
-    comsend(PORT_CUR, link_state.burden_freq);
-    comsend(PORT_WAVE, link_state.burden_freq);
-    for (float word : {0.1f, 1.0f, 11.0f, 50.0f}) {
-        send_after_gap(PORT_WAVE, word);
-    }
+    const float freq = link_state.burden_freq;
+    const TimedWord words[] = {
+        {LINK_GAP_MS, PORT_CUR, CUR_SELECT_BURDEN},
+        {0, PORT_WAVE, WAVE_SELECT_BURDEN},
+        {LINK_GAP_MS, PORT_CUR, CUR_SET_BURDEN_FREQUENCY},
+        {0, PORT_WAVE, WAVE_SETUP_BURDEN},
+        {LINK_GAP_MS, PORT_CUR, freq},
+        {0, PORT_WAVE, freq},
+        {LINK_GAP_MS, PORT_WAVE, 0.1f},
+        {LINK_GAP_MS, PORT_WAVE, 1.0f},
+        {LINK_GAP_MS, PORT_WAVE, 11.0f},
+        {LINK_GAP_MS, PORT_WAVE, 50.0f},
+    };
+    send_words(words);
 }
 
 void Form1::carry_out_pt_start() {
     expect_words_of(Step::PtResidual);
-    send_after_gap(PORT_WAVE, WAVE_START_PT_CHECK);
-    send_after_gap(PORT_VOLT, VOLT_SET_FREQUENCY);
-    send_after_gap(PORT_VOLT, 50.0f);
-    send_after_pause(SETTLE_MS, PORT_VOLT, VOLT_MEASURE_SENSE);
+    const TimedWord words[] = {
+        {LINK_GAP_MS, PORT_WAVE, WAVE_START_PT_CHECK},
+        {LINK_GAP_MS, PORT_VOLT, VOLT_SET_FREQUENCY},
+        {LINK_GAP_MS, PORT_VOLT, 50.0f},
+        {SETTLE_MS, PORT_VOLT, VOLT_MEASURE_SENSE},
+    };
+    send_words(words);
 }
 
 }  // namespace app

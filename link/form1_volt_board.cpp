@@ -187,10 +187,12 @@ bool Form1::volt_dc_block() {
     }
     if (link_state.ratio.stage == 2) {
         const float forwarded = sample_value(volt.value);
-        comsend(PORT_WAVE, WAVE_FORWARD_VOLTAGE);
-        link_gap();
+        const TimedWord words[] = {
+            {0, PORT_WAVE, WAVE_FORWARD_VOLTAGE},
+            {LINK_GAP_MS, PORT_WAVE, forwarded},
+        };
         link_state.wave.value = forwarded;
-        comsend(PORT_WAVE, link_state.wave.value);
+        send_words(words);
         return true;
     }
     link_state.dc.winding_volts = std::fabs(volt.value);

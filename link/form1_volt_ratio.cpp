@@ -66,9 +66,12 @@ void Form1::volt_fast_ratio_reading() {
         // Taken with no output: a primary voltage means the primary is wired to the output.
         if (is_reading(readings.primary_voltage) && readings.primary_voltage <= 0.2f) {
             fast_ratio_phase = 2;
-            send_after_gap(PORT_WAVE, WAVE_SET_AMPLITUDE);
-            send_after_gap(PORT_WAVE, 10.0f);
-            send_after_gap(PORT_VOLT, VOLT_MEASURE_RATIO_SECONDARY);
+            const TimedWord words[] = {
+                {LINK_GAP_MS, PORT_WAVE, WAVE_SET_AMPLITUDE},
+                {LINK_GAP_MS, PORT_WAVE, 10.0f},
+                {LINK_GAP_MS, PORT_VOLT, VOLT_MEASURE_RATIO_SECONDARY},
+            };
+            send_words(words);
         } else {
             end_dialogue();
             Timer5.set_Enabled(false);
@@ -118,7 +121,6 @@ void Form1::volt_fast_ratio_reading() {
 void Form1::volt_first_error_stage_level() {
     expect_words_of(Step::RatioSteps);
     std::array<float, 11>& bbdy = link_state.ratio.data.bbdy;
-    send_after_gap(PORT_WAVE, WAVE_SET_AMPLITUDE);
     const std::string& va = ct_params[ct::rated_va];
     const std::string& pf = ct_params[ct::rated_pf];
     if (va == "?" || pf == "?" || ratio_two_point != 0) {
@@ -141,11 +143,14 @@ void Form1::volt_first_error_stage_level() {
         if (bbdy[6] > bbdy[1]) bbdy[6] = bbdy[1];
         bbdy[7] = eval::to_single(vb::checked_div(bbdy[6], extension));
     }
-    link_gap();
     bbdy[0] = first_regulation_level(vb::Val(Text1.Text()), vb::Val(Text2.Text()), bbdy[1]);
     link_state.wave.value = bbdy[0] > AMPLITUDE_MAX ? AMPLITUDE_MAX : bbdy[0];
-    comsend(PORT_WAVE, link_state.wave.value);
-    send_after_pause(SETTLE_MS, PORT_VOLT, VOLT_MEASURE_LOAD);
+    const TimedWord words[] = {
+        {LINK_GAP_MS, PORT_WAVE, WAVE_SET_AMPLITUDE},
+        {LINK_GAP_MS, PORT_WAVE, link_state.wave.value},
+        {SETTLE_MS, PORT_VOLT, VOLT_MEASURE_LOAD},
+    };
+    send_words(words);
 }
 
 }  // namespace app

@@ -44,36 +44,46 @@ void wiring_alarm(Form1& f) {
 // the voltage board's zero reading is asked for.
 void error_stage_start(Form1& f) {
     f.StatusBar1.Panels(1).set_Text("比差、角差...");
-    f.send_after_gap(PORT_WAVE, WAVE_SET_FREQUENCY);
-    f.comsend(PORT_CUR, CUR_SET_FREQUENCY);
-    f.comsend(PORT_VOLT, VOLT_SET_FREQUENCY);
     const double rated = vb::Val(f.Combo8.Text());
     if (rated == 50) {
         f.link_state.test_freq = TEST_FREQUENCY_50;
     } else if (rated == 60) {
         f.link_state.test_freq = TEST_FREQUENCY_60;
     }
-    f.send_after_gap(PORT_WAVE, f.link_state.test_freq);
-    f.comsend(PORT_CUR, f.link_state.test_freq);
-    f.comsend(PORT_VOLT, f.link_state.test_freq);
-    f.send_after_gap(PORT_VOLT, VOLT_MEASURE_RATIO_PRIMARY);
+    const float freq = f.link_state.test_freq;
+    const TimedWord words[] = {
+        {LINK_GAP_MS, PORT_WAVE, WAVE_SET_FREQUENCY},
+        {0, PORT_CUR, CUR_SET_FREQUENCY},
+        {0, PORT_VOLT, VOLT_SET_FREQUENCY},
+        {LINK_GAP_MS, PORT_WAVE, freq},
+        {0, PORT_CUR, freq},
+        {0, PORT_VOLT, freq},
+        {LINK_GAP_MS, PORT_VOLT, VOLT_MEASURE_RATIO_PRIMARY},
+    };
+    f.send_words(words);
     f.link_state.zero_offset_pending = 1;
 }
 
 void burden_voltage_sequence(Form1& f) {
-    f.send_after_gap(PORT_CUR, CUR_BURDEN_MEASURE);
-    f.comsend(PORT_VOLT, VOLT_SET_FREQUENCY);
-    f.send_after_gap(PORT_VOLT, f.link_state.burden_freq);
-    f.send_after_gap(PORT_VOLT, VOLT_SELECT_BURDEN);
-    f.send_after_gap(PORT_VOLT, VOLT_MEASURE_LOAD);
+    const TimedWord words[] = {
+        {LINK_GAP_MS, PORT_CUR, CUR_BURDEN_MEASURE},
+        {0, PORT_VOLT, VOLT_SET_FREQUENCY},
+        {LINK_GAP_MS, PORT_VOLT, f.link_state.burden_freq},
+        {LINK_GAP_MS, PORT_VOLT, VOLT_SELECT_BURDEN},
+        {LINK_GAP_MS, PORT_VOLT, VOLT_MEASURE_LOAD},
+    };
+    f.send_words(words);
 }
 
 void pt_voltage_sequence(Form1& f) {
     f.send_after_gap(PORT_CUR, CUR_PT_MEASURE);
     f.link_state.pt_primary_voltage = AMPLITUDE_MAX;
-    f.send_after_gap(PORT_VOLT, VOLT_SET_FREQUENCY);
-    f.send_after_gap(PORT_VOLT, f.pt_freq);
-    f.send_after_gap(PORT_VOLT, VOLT_MEASURE_SENSE);
+    const TimedWord words[] = {
+        {LINK_GAP_MS, PORT_VOLT, VOLT_SET_FREQUENCY},
+        {LINK_GAP_MS, PORT_VOLT, f.pt_freq},
+        {LINK_GAP_MS, PORT_VOLT, VOLT_MEASURE_SENSE},
+    };
+    f.send_words(words);
 }
 
 struct WaveRow {

@@ -171,6 +171,9 @@ struct LinkState {
     OutgoingWords wave_out{Board::Wave};
     OutgoingWords volt_out{Board::Volt};
     OutgoingWords cur_out{Board::Cur};
+    // A stop, an alarm or the program's end came inside a message: the output is idle, and the
+    // handler is cut once the values still owed have gone out.
+    bool cut_at_message_end = false;
     // The handler (by the event gate's number) in which the dialogue last ended: that handler
     // sends no driving word any more until a start opens a new dialogue.
     std::uint64_t dialogue_ended_in_event = 0;

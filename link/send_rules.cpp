@@ -53,22 +53,55 @@ ValueRange value_range(Board board, float code) {
 }
 
 bool OutgoingWords::admits(float word) const {
-    if (find_code(board_, Direction::ToBoard, word) != nullptr) return true;
+    if (find_code(board_, Direction::ToBoard, word) != nullptr) return values_due_ == 0;
     const ValueRange range = values_due_ != 0 ? value_range(board_, code_) : kAnyReading;
     return std::isfinite(word) && word >= range.low && word <= range.high;
 }
 
-void OutgoingWords::sent(float word) {
+void OutgoingWords::sent(float word, int block_values) {
     if (const CodeInfo* code = find_code(board_, Direction::ToBoard, word)) {
         code_ = code->value;
-        values_due_ = code->follows;
+        values_due_ = code->follows == kFollowsBlock ? std::max(block_values, 0) : code->follows;
         return;
     }
     if (values_due_ > 0) --values_due_;
 }
 
-float OutgoingWords::closing_value() const {
-    return std::max(0.0f, value_range(board_, code_).low);
+std::optional<Board> board_of_port(std::uint8_t port) {
+    switch (port) {
+        case PORT_WAVE:
+            return Board::Wave;
+        case PORT_VOLT:
+            return Board::Volt;
+        case PORT_CUR:
+            return Board::Cur;
+        default:
+            return std::nullopt;
+    }
+}
+
+int block_values(std::span<const TimedWord> words, std::size_t at) {
+    int values = 0;
+    for (std::size_t k = at + 1; k < words.size(); ++k) {
+        if (words[k].port != words[at].port) continue;
+        const std::optional<Board> board = board_of_port(words[k].port);
+        if (board && find_code(*board, Direction::ToBoard, words[k].word) != nullptr) break;
+        ++values;
+    }
+    return values;
+}
+
+std::optional<std::size_t> first_refused(OutgoingWords wave, OutgoingWords volt, OutgoingWords cur,
+                                         std::span<const TimedWord> words) {
+    for (std::size_t k = 0; k < words.size(); ++k) {
+        const std::optional<Board> board = board_of_port(words[k].port);
+        if (!board) return k;
+        OutgoingWords& line = *board == Board::Wave ? wave : *board == Board::Volt ? volt : cur;
+        if (!line.admits(words[k].word)) return k;
+        line.sent(words[k].word, block_values(words, k));
+    }
+    if (wave.owes_values() || volt.owes_values() || cur.owes_values()) return words.size();
+    return std::nullopt;
 }
 
 bool alarm_waits(Board board, std::span<const std::uint8_t> bytes) {

@@ -14,12 +14,6 @@ namespace {
 
 using namespace zlink;
 
-struct TimedWord {
-    int pause_ms;
-    std::uint8_t port;
-    float word;
-};
-
 // The coarse ratio: the output at the fixed frequency words, then the primary reading with no
 // output, which tells a wiring fault from a CT that can be measured.
 constexpr TimedWord kFastRatioStart[] = {
@@ -60,10 +54,7 @@ void Form1::fast_ratio_start() {
     Command29[0].set_Enabled(false);
     fast_ratio_phase = 1;
     expect_words_of(Step::FastRatio);
-    for (const TimedWord& step : kFastRatioStart) {
-        if (step.pause_ms > 0) link_pause(step.pause_ms);
-        comsend(step.port, step.word);
-    }
+    send_words(kFastRatioStart);
 }
 
 void Form1::automatic_sequence_start() {

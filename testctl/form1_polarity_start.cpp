@@ -44,9 +44,12 @@ void Form1::send_polarity_pulse(float amplitude) {
     expect_words_of(Step::Polarity);
     send_after_gap(PORT_VOLT, VOLT_START_POLARITY);
     link_state.polarity_pulse_out = 1;
-    send_after_gap(PORT_WAVE, WAVE_START_POLARITY);
-    send_after_gap(PORT_WAVE, amplitude);
-    comsend(PORT_CUR, CUR_START_POLARITY);
+    const zlink::TimedWord words[] = {
+        {LINK_GAP_MS, PORT_WAVE, WAVE_START_POLARITY},
+        {LINK_GAP_MS, PORT_WAVE, amplitude},
+        {0, PORT_CUR, CUR_START_POLARITY},
+    };
+    send_words(words);
     Text27.set_Text("");
 }
 

@@ -36,6 +36,9 @@ void Form1::enable_automatic_items(bool enabled) {
 }
 
 void Form1::end_message(const std::string& text) {
+    // Once the program is to end (its shutdown runs, or a signal or the window's close asked
+    // for it), a box would only hold the program on its way out: the stop tells nothing.
+    if (unloading_ || platform::runtime().end_requested()) return;
     platform::runtime().message_box(text, platform::MsgButtons::OK, platform::MsgIcon::Information,
                                     "停止输出");
 }

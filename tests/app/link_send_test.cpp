@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "link/link_codes.h"
+#include "link/send_rules.h"
 #include "tests/support/program/program_harness.h"
+#include "vb/error.h"
 
 namespace app_test {
 
@@ -20,8 +22,8 @@ TEST_F(StartupTest, ComsendPutsTheFourBytesOnTheSelectedPort) {
     app::Form1& f = start();
     for (int com : {2, 3, 4}) rt.port(com).clear_written();
 
-    f.comsend(zlink::PORT_WAVE, 1234000.0f);
-    EXPECT_EQ(rt.port(3).written_bytes(), (Bytes{0x80, 0xA2, 0x96, 0x49}));
+    f.comsend(zlink::PORT_WAVE, 1234001.0f);
+    EXPECT_EQ(rt.port(3).written_bytes(), (Bytes{0x88, 0xA2, 0x96, 0x49}));
     EXPECT_TRUE(rt.port(2).written_bytes().empty());
     EXPECT_TRUE(rt.port(4).written_bytes().empty());
     EXPECT_EQ(f.MSComm1.OutBufferCount(), 0);
@@ -38,68 +40,68 @@ TEST_F(StartupTest, ComsendPutsTheFourBytesOnTheSelectedPort) {
     EXPECT_EQ(rt.port(4).written_bytes().size(), 4u);
 }
 
-TEST_F(StartupTest, ComsendWritesNoValueOutsideItsWordsRangeWhateverComputedIt) {
+TEST_F(StartupTest, AMessageWhoseValueIsRefusedIsNeverBegun) {
     app::Form1& f = start();
-    // A refused value leaves its board waiting for one: the next code on that line (the stop's
-    // word of the failed handler's error path) is preceded by the least value the code admits,
-    // so that the board takes the code as a code, not as the value.
+    // Every value of a message is checked before its code goes out: a refused one fails the
+    // handler with an overflow and nothing is written, so no board is left waiting for a value
+    // and no closing value is ever needed.
     struct Case {
         std::uint8_t port;
         float code;
         float value;
-        float closing;
-        float next_code;
     };
     const Case refused[] = {
-        {zlink::PORT_WAVE, zlink::WAVE_SET_DEMAG_RESISTANCE, 1e30f, 0.0f, zlink::WAVE_TEST_END},
-        {zlink::PORT_CUR, zlink::CUR_SET_DEMAG_RESISTANCE, std::numeric_limits<float>::infinity(),
-         0.0f, zlink::CUR_STOP_EXCITATION},
-        {zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE, 130.0f, 0.0f, zlink::WAVE_OUTPUT_OFF},
-        {zlink::PORT_WAVE, zlink::WAVE_START_POLARITY, 3.0f, zlink::POLARITY_MIN_AMPLITUDE,
-         zlink::WAVE_TEST_END},
-        {zlink::PORT_CUR, zlink::CUR_SET_DEMAG_LIMIT, 200.0f, 0.0f, zlink::CUR_STOP_RATIO_STAGE},
-        {zlink::PORT_VOLT, zlink::VOLT_SET_FREQUENCY, std::numeric_limits<float>::quiet_NaN(), 0.0f,
-         zlink::VOLT_END_POLARITY},
+        {zlink::PORT_WAVE, zlink::WAVE_SET_DEMAG_RESISTANCE, 1e30f},
+        {zlink::PORT_CUR, zlink::CUR_SET_DEMAG_RESISTANCE, std::numeric_limits<float>::infinity()},
+        {zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE, 130.0f},
+        {zlink::PORT_WAVE, zlink::WAVE_START_POLARITY, 3.0f},
+        {zlink::PORT_CUR, zlink::CUR_SET_DEMAG_LIMIT, 200.0f},
+        {zlink::PORT_VOLT, zlink::VOLT_SET_FREQUENCY, std::numeric_limits<float>::quiet_NaN()},
     };
     for (const Case& c : refused) {
         const int com = c.port == zlink::PORT_WAVE ? 3 : c.port == zlink::PORT_VOLT ? 2 : 4;
         rt.port(com).clear_written();
-        f.comsend(c.port, c.code);
+        const zlink::TimedWord message[] = {{0, c.port, c.code},
+                                            {zlink::LINK_GAP_MS, c.port, c.value}};
         try {
-            f.comsend(c.port, c.value);
+            f.send_words(message);
             ADD_FAILURE() << c.value << " after " << c.code << " went out";
         } catch (const vb::RuntimeError& error) {
             EXPECT_EQ(error.number(), vb::kOverflow);
         }
-        EXPECT_EQ(rt.port(com).written_values(), std::vector<float>{c.code}) << c.value;
-        f.comsend(c.port, c.next_code);
-        f.comsend(c.port, c.next_code);
-        EXPECT_EQ(rt.port(com).written_values(),
-                  (std::vector<float>{c.code, c.closing, c.next_code, c.next_code}))
-            << c.value;
+        EXPECT_EQ(rt.port(com).written_values(), std::vector<float>{}) << c.value;
+        EXPECT_FALSE(f.message_open()) << c.value;
+        // A code alone that needs values is refused too: it goes out only with them.
+        EXPECT_THROW(f.comsend(c.port, c.code), vb::RuntimeError) << c.code;
+        EXPECT_EQ(rt.port(com).written_values(), std::vector<float>{}) << c.code;
     }
-    // In range, the same words go out.
+    // In range, the message goes out whole.
     rt.port(3).clear_written();
-    f.comsend(zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE);
-    f.comsend(zlink::PORT_WAVE, 120.0f);
+    const zlink::TimedWord message[] = {{0, zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE},
+                                        {zlink::LINK_GAP_MS, zlink::PORT_WAVE, 120.0f}};
+    f.send_words(message);
     EXPECT_EQ(rt.port(3).written_values(), (std::vector<float>{zlink::WAVE_SET_AMPLITUDE, 120.0f}));
+    EXPECT_FALSE(f.message_open());
 }
 
 TEST_F(StartupTest, AHandlerWhoseDialogueEndedSendsOnlyWordsThatEndTheBoardsWork) {
     app::Form1& f = start();
     rt.port(3).clear_written();
+    const zlink::TimedWord amplitude_50[] = {{0, zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE},
+                                             {0, zlink::PORT_WAVE, 50.0f}};
+    const zlink::TimedWord amplitude_60[] = {{0, zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE},
+                                             {0, zlink::PORT_WAVE, 60.0f}};
+    const zlink::TimedWord pulse[] = {{0, zlink::PORT_WAVE, zlink::WAVE_START_POLARITY},
+                                      {0, zlink::PORT_WAVE, 20.0f}};
     rt.post([&] {
         f.expect_words_of(zlink::Step::RatioSteps);
-        f.comsend(zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE);
-        f.comsend(zlink::PORT_WAVE, 50.0f);
+        f.send_words(amplitude_50);
         f.end_dialogue();  // a stop in the middle of the handler
-        f.comsend(zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE);
-        f.comsend(zlink::PORT_WAVE, 60.0f);
+        f.send_words(amplitude_60);
         f.comsend(zlink::PORT_WAVE, zlink::WAVE_OUTPUT_OFF);
         // A start in the same handler opens a dialogue of its own: its words go out.
         f.expect_words_of(zlink::Step::Polarity);
-        f.comsend(zlink::PORT_WAVE, zlink::WAVE_START_POLARITY);
-        f.comsend(zlink::PORT_WAVE, 20.0f);
+        f.send_words(pulse);
     });
     rt.post([&] { f.end_dialogue(); });
     // The next handler did not end anything: it may drive again.
@@ -155,14 +157,13 @@ TEST_F(StartupTest, ComsendEmptyingTheTransmitQueueNeverDropsTheWordsJustWritten
 
     // Two words back to back while the line has not sent anything yet: each comsend empties
     // the queue after its write, and both words must still go out, whole and in order.
-    f.comsend(zlink::PORT_WAVE, zlink::WAVE_SET_AMPLITUDE);
+    f.comsend(zlink::PORT_WAVE, zlink::WAVE_TEST_BEGIN);
     f.comsend(zlink::PORT_WAVE, 12.0f);
     EXPECT_EQ(f.MSComm1.OutBufferCount(), 8);
     EXPECT_TRUE(slow.port(3).written_bytes().empty());
 
     slow.held->release();
-    EXPECT_EQ(slow.port(3).written_values(),
-              (std::vector<float>{zlink::WAVE_SET_AMPLITUDE, 12.0f}));
+    EXPECT_EQ(slow.port(3).written_values(), (std::vector<float>{zlink::WAVE_TEST_BEGIN, 12.0f}));
     EXPECT_EQ(slow.port(3).written_bytes().size(), 8u);
     f.MSComm1.set_PortOpen(false);
 }

@@ -17,20 +17,23 @@ TEST_F(StartupTest, ShutdownInTheOrderOfItsSteps) {
     app::Form1& f = start();
     f.ratio_running = 1;
     // What the release of the output path finds: the stop ran, Timer7 is off, ports still open.
-    std::size_t boxes_seen = 0;
+    rt.port(3).clear_written();
+    std::vector<float> stop_words;
     bool timer7_on = true;
     bool ports_open_at_release = false;
     board.on_uninitialize = [&] {
-        boxes_seen = rt.message_boxes().size();
+        stop_words = rt.port(3).written_values();
         timer7_on = f.Timer7.Enabled();
         ports_open_at_release = rt.port(4).is_open() && f.ports_open == 1;
     };
 
     EXPECT_TRUE(f.user_close());
 
-    // The ratio stop ran first: its end message was shown before the release.
-    ASSERT_EQ(boxes_seen, 1u);
-    EXPECT_EQ(rt.message_boxes()[0].text, "变比测试结束！");
+    // The ratio stop ran first, before the release; on the way out it shows no end message,
+    // which would only hold the program.
+    ASSERT_FALSE(stop_words.empty());
+    EXPECT_EQ(stop_words.front(), zlink::WAVE_TEST_END);
+    EXPECT_TRUE(rt.message_boxes().empty());
     EXPECT_FALSE(timer7_on);
     EXPECT_TRUE(ports_open_at_release);
     EXPECT_EQ(f.io_mode, 0);
@@ -42,41 +45,32 @@ TEST_F(StartupTest, ShutdownInTheOrderOfItsSteps) {
 }
 
 TEST_F(StartupTest, ShutdownCallsOnlyTheFirstMatchingStop) {
-    // Each stop shows itself by its end message and its words to the waveform board (the
-    // choice of stop itself is a table of the link's stop orders, tested there).
+    // Each stop shows itself by its words to the waveform board (the choice of stop itself is
+    // a table of the link's stop orders, tested there); none shows its end message on the way
+    // out.
     using Flags = std::vector<std::int16_t app::Form1::*>;
     struct Case {
         Flags set;
-        std::vector<std::string> boxes;
         std::vector<float> wave_words;
     };
     using namespace zlink;
     const std::vector<float> excitation_stop = {WAVE_TEST_END, WAVE_STOP_EXCITATION};
     const Case cases[] = {
-        {{}, {}, {}},
-        {{&app::Form1::auto_running, &app::Form1::ratio_running}, {}, {WAVE_TEST_END}},
-        {{&app::Form1::fast_ratio_phase}, {}, {WAVE_TEST_END}},
+        {{}, {}},
+        {{&app::Form1::auto_running, &app::Form1::ratio_running}, {WAVE_TEST_END}},
+        {{&app::Form1::fast_ratio_phase}, {WAVE_TEST_END}},
         {{&app::Form1::ratio_running, &app::Form1::excitation_running},
-         {"变比测试结束！"},
          {WAVE_TEST_END, WAVE_STOP_EXCITATION}},
-        {{&app::Form1::rct_running, &app::Form1::demag_running},
-         {"直阻测试结束！"},
-         excitation_stop},
-        {{&app::Form1::demag_running, &app::Form1::burden_running},
-         {"退磁测试结束！"},
-         excitation_stop},
-        {{&app::Form1::pt_polarity_running}, {"PT变比极性测试结束！"}, {WAVE_STOP_PT}},
-        {{&app::Form1::pt_ratio_running, &app::Form1::excitation_running},
-         {"PT变比极性测试结束！"},
-         {WAVE_STOP_PT}},
-        // An excitation run ends with its end message whatever page is shown.
-        {{&app::Form1::pt_excitation_running}, {"励磁测试结束！"}, excitation_stop},
-        {{&app::Form1::excitation_running, &app::Form1::burden_running},
-         {"励磁测试结束！"},
-         excitation_stop},
-        {{&app::Form1::burden_running}, {"负载阻抗测试结束！"}, {WAVE_STOP_BURDEN}},
-        // The polarity pulse is ended too (on the voltage board), with its test's end message.
-        {{&app::Form1::polarity_running}, {"极性测试结束！"}, {}},
+        {{&app::Form1::rct_running, &app::Form1::demag_running}, excitation_stop},
+        {{&app::Form1::demag_running, &app::Form1::burden_running}, excitation_stop},
+        {{&app::Form1::pt_polarity_running}, {WAVE_STOP_PT}},
+        {{&app::Form1::pt_ratio_running, &app::Form1::excitation_running}, {WAVE_STOP_PT}},
+        // An excitation run ends with its stop whatever page is shown.
+        {{&app::Form1::pt_excitation_running}, excitation_stop},
+        {{&app::Form1::excitation_running, &app::Form1::burden_running}, excitation_stop},
+        {{&app::Form1::burden_running}, {WAVE_STOP_BURDEN}},
+        // The polarity pulse is ended too (on the voltage board).
+        {{&app::Form1::polarity_running}, {}},
     };
     for (const Case& c : cases) {
         form.reset();
@@ -90,7 +84,7 @@ TEST_F(StartupTest, ShutdownCallsOnlyTheFirstMatchingStop) {
         for (std::size_t i = boxes_before; i < rt.message_boxes().size(); ++i) {
             boxes.push_back(rt.message_boxes()[i].text);
         }
-        EXPECT_EQ(boxes, c.boxes);
+        EXPECT_EQ(boxes, std::vector<std::string>{});
         EXPECT_EQ(rt.port(3).written_values(), c.wave_words);
     }
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -93,8 +94,9 @@ const test_support::SetTest& set_test(const char* name) {
     throw std::runtime_error(name);
 }
 
-class StopInAClickPause : public gui_test::ProgramOnLines,
-                          public ::testing::WithParamInterface<Case> {
+// The program on its lines, driven by the operator's clicks and keys as the window system
+// brings them, with what it did from a mark on.
+class ClickedProgram : public gui_test::ProgramOnLines {
   protected:
     QWindow* window() { return shell->view(*form)->window()->windowHandle(); }
 
@@ -165,18 +167,16 @@ class StopInAClickPause : public gui_test::ProgramOnLines,
         const Board boards[] = {Board::Wave, Board::Volt, Board::Cur};
         for (int i = 0; i < 3; ++i) {
             const std::vector<float>& words = heard(boards[i]);
-            int owed = 0;
-            for (std::size_t k = 0; k < mark.words[i]; ++k) {
-                owed = test_support::values_owed_after(boards[i], owed, words[k]);
-            }
+            test_support::OpenMessages messages;
+            for (std::size_t k = 0; k < mark.words[i]; ++k) messages.take(boards[i], words[k]);
             for (std::size_t k = mark.words[i]; k < words.size(); ++k) {
                 const zlink::CodeInfo* code =
                     zlink::find_code(boards[i], zlink::Direction::ToBoard, words[k]);
-                const bool completes_message = owed > 0 && code == nullptr;
-                if (owed > 0 && code != nullptr) {
+                const bool owed = messages.owed(boards[i]) > 0;
+                const bool completes_message = owed && code == nullptr;
+                if (!messages.take(boards[i], words[k])) {
                     wrong.push_back("a message split by " + std::string(code->name));
                 }
-                owed = test_support::values_owed_after(boards[i], owed, words[k]);
                 if (completes_message || test_support::role_of(boards[i], words[k]) ==
                                              test_support::LinkWordRole::EndsOutput) {
                     continue;
@@ -195,6 +195,8 @@ class StopInAClickPause : public gui_test::ProgramOnLines,
         return wrong;
     }
 };
+
+class StopInAClickPause : public ClickedProgram, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(StopInAClickPause, CutsTheHandlerAndEndsTheTest) {
     const Moment& moment = *GetParam().moment;
@@ -263,6 +265,86 @@ INSTANTIATE_TEST_SUITE_P(EveryClickStart, StopInAClickPause, ::testing::ValuesIn
                          [](const ::testing::TestParamInfo<Case>& param) {
                              return test_support::case_name(std::string(param.param.moment->name) +
                                                             " by " + stop_name(param.param.stop));
+                         });
+
+// The main window's close box while a test runs, at each word the start sends and once the test
+// waits on a board that does not answer (no handler runs then): the shutdown stops the test as
+// an abnormal end. The program ends within 2 s, shows no box and tells no verdict; from the
+// close on no word that drives the set and no output word but the idle one, the last one idle.
+struct CloseMoment {
+    const test_support::SetTest* test;
+    int after_words;  // the close comes after this many words of the start; 0: once it waits
+};
+
+void PrintTo(const CloseMoment& c, std::ostream* out) {
+    *out << c.test->name << " " << c.after_words;
+}
+
+// The start's words come 100 ms apart or closer; a test that sends nothing for this long waits
+// on a board.
+constexpr int kWaitingAfterMs = 400;
+constexpr int kMomentsPerTest = 8;
+constexpr int kEndWithinMs = 2000;
+
+std::vector<CloseMoment> close_moments() {
+    std::vector<CloseMoment> moments;
+    for (const test_support::SetTest& test : test_support::set_tests()) {
+        for (int k = 0; k <= kMomentsPerTest; ++k) moments.push_back({&test, k});
+    }
+    return moments;
+}
+
+class WindowCloseWhileATestRuns : public ClickedProgram,
+                                  public ::testing::WithParamInterface<CloseMoment> {};
+
+TEST_P(WindowCloseWhileATestRuns, EndsTheProgramWithNoBoxAndTheOutputIdle) {
+    const CloseMoment moment = GetParam();
+    const test_support::SetTest& test = *moment.test;
+    start_up();
+    answer_every_box();
+    test_support::select(*form, test);
+    const std::size_t boxes_before = boxes.size();
+    const auto words_heard = [&] {
+        return heard(Board::Wave).size() + heard(Board::Volt).size() + heard(Board::Cur).size();
+    };
+    const std::size_t words_before = words_heard();
+
+    click_start(test);
+    QElapsedTimer quiet;
+    quiet.start();
+    std::size_t seen = words_before;
+    const auto ready = [&] {
+        const std::size_t now = words_heard();
+        if (now != seen) {
+            seen = now;
+            quiet.restart();
+        }
+        const bool waits = now > words_before && quiet.elapsed() >= kWaitingAfterMs;
+        if (moment.after_words == 0) return waits;
+        return now >= words_before + static_cast<std::size_t>(moment.after_words) || waits;
+    };
+    ASSERT_TRUE(gui_test::wait_until(ready, kWaitMs)) << "the start sent nothing";
+    ASSERT_TRUE(test_support::runs_a_test(*form)) << "the test ended before the close";
+
+    const Mark mark = mark_now();
+    QElapsedTimer since_close;
+    since_close.start();
+    shell->view(*form)->window()->close();
+    ASSERT_TRUE(gui_test::wait_until([&] { return form->program_ended(); }, kEndWithinMs))
+        << "still running " << since_close.elapsed() << " ms after the close";
+    EXPECT_EQ(done_since(mark), std::vector<std::string>{});
+    ASSERT_FALSE(levels().empty());
+    EXPECT_EQ(levels().back(), testctl::OUTPUT_WORD_IDLE);
+    std::vector<std::string> shown;
+    for (std::size_t i = boxes_before; i < boxes.size(); ++i) shown.push_back(boxes[i].text);
+    EXPECT_EQ(shown, std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTest, WindowCloseWhileATestRuns, ::testing::ValuesIn(close_moments()),
+                         [](const ::testing::TestParamInfo<CloseMoment>& param) {
+                             const int k = param.param.after_words;
+                             return std::string(param.param.test->name) +
+                                    (k == 0 ? "_waiting" : "_after_" + std::to_string(k));
                          });
 
 }  // namespace

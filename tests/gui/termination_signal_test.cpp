@@ -1,6 +1,6 @@
 // A termination signal closes the main window as the operator's close does: shutdown stops the
-// running test first (stop words, the idle output word, its end message), then the program
-// ends.
+// running test first (stop words, the idle output word; no end message holds the program on its
+// way out), then the program ends.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,8 @@ TEST_F(TerminationSignal, ASignalDuringATestRunsTheShutdownsStopAndEndsTheProgra
     load_for_the_end();
     form->ratio_running = 1;  // a ratio test runs
 
-    // The ratio stop ends with its message; the operator (here the test) answers it.
+    // The ratio stop tells nothing on the way out: a box would only hold the program. Should one
+    // open, it is noted and answered.
     std::string stop_message;
     gui_test::when_modal_opens(
         [&](QWidget* modal) {
@@ -36,7 +37,7 @@ TEST_F(TerminationSignal, ASignalDuringATestRunsTheShutdownsStopAndEndsTheProgra
     ::raise(SIGTERM);
 
     ASSERT_TRUE(gui_test::wait_until([&] { return form->program_ended(); }, 5000));
-    EXPECT_EQ(stop_message, "变比测试结束！");
+    EXPECT_EQ(stop_message, "");
     EXPECT_EQ(form->ratio_running, 0);
     EXPECT_GE(wave.read_until(4, 500).size(), 4u);  // the stop words reached the boards
     // The last output word is the idle one, written before the output path is released.

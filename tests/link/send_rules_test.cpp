@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "link/link_word.h"
@@ -66,8 +67,9 @@ TEST(SendRules, TheSenderRefusesValuesOutsideTheRangeOfTheirSetUpCode) {
         // A value with no set-up code before it.
         {Board::Volt, 0.0f, kNaN, false},
         {Board::Volt, 0.0f, 10.0f, true},
-        // A code is always a code: it may go out whatever came before.
-        {Board::Wave, WAVE_SET_AMPLITUDE, WAVE_OUTPUT_OFF, true},
+        // A code never reaches a board that waits for a value: it would be taken for it.
+        {Board::Wave, WAVE_SET_AMPLITUDE, WAVE_OUTPUT_OFF, false},
+        {Board::Wave, 0.0f, WAVE_OUTPUT_OFF, true},
     };
     for (const Case& c : cases) {
         OutgoingWords line(c.board);
@@ -86,11 +88,85 @@ TEST(SendRules, ARangeHoldsForItsCodesValueWordsOnly) {
     EXPECT_FALSE(wave.admits(500.0f));
     wave.sent(50.0f);                  // the amplitude itself
     EXPECT_TRUE(wave.admits(500.0f));  // after it: any reading-sized number
-    wave.sent(WAVE_SETUP_BLOCK);       // a block runs up to the next code
-    for (int i = 0; i < 12; ++i) wave.sent(1.0f);
+    wave.sent(WAVE_SETUP_BLOCK, 8);    // a block of eight values: all of them are owed
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(wave.owes_values()) << "after " << i << " of its values";
+        EXPECT_FALSE(wave.admits(WAVE_TEST_END)) << "after " << i << " of its values";
+        wave.sent(1.0f);
+    }
+    EXPECT_FALSE(wave.owes_values());
     EXPECT_FALSE(wave.admits(kInf));
     wave.sent(WAVE_SET_DEMAG_LIMIT);
     EXPECT_FALSE(wave.admits(161.0f));
+}
+
+// A sequence is checked whole before its first word goes out: the first word refused, or the
+// end when a message would be left open.
+TEST(SendRules, ASequenceIsRefusedBeforeItsFirstWordWhenAnyOfItsWordsCannotGo) {
+    constexpr int gap = LINK_GAP_MS;
+    struct Case {
+        const char* what;
+        std::vector<TimedWord> words;
+        std::optional<std::size_t> refused;
+    };
+    const Case cases[] = {
+        {"a code with its value",
+         {{gap, PORT_WAVE, WAVE_SET_AMPLITUDE}, {gap, PORT_WAVE, 40.0f}},
+         std::nullopt},
+        {"the value out of range: refused at the value, before the code goes",
+         {{gap, PORT_WAVE, WAVE_START_POLARITY}, {gap, PORT_WAVE, 11.0f}},
+         1},
+        {"a value that is no number",
+         {{gap, PORT_WAVE, WAVE_SET_AMPLITUDE}, {gap, PORT_WAVE, kNaN}},
+         1},
+        {"two boards' messages interleaved",
+         {{gap, PORT_CUR, CUR_SET_PT_FREQUENCY},
+          {0, PORT_WAVE, WAVE_SET_PT_FREQUENCY},
+          {0, PORT_CUR, 50.0f},
+          {0, PORT_WAVE, 50.0f}},
+         std::nullopt},
+        {"a code to a board that waits for a value",
+         {{gap, PORT_WAVE, WAVE_SET_FREQUENCY}, {gap, PORT_WAVE, WAVE_START_ERROR_STAGE}},
+         1},
+        {"a message left open at the end", {{gap, PORT_VOLT, VOLT_SET_FREQUENCY}}, 1},
+        {"a block and all of its values, then the next code",
+         {{gap, PORT_WAVE, WAVE_SETUP_BLOCK},
+          {gap, PORT_WAVE, 1.0f},
+          {gap, PORT_CUR, CUR_START_EXCITATION_RUN},
+          {gap, PORT_WAVE, 2.0f},
+          {gap, PORT_WAVE, WAVE_START_EXCITATION_RUN}},
+         std::nullopt},
+        {"a block value out of range",
+         {{gap, PORT_WAVE, WAVE_SETUP_BLOCK}, {gap, PORT_WAVE, 1.0f}, {gap, PORT_WAVE, kInf}},
+         2},
+        {"a word to no board", {{gap, 3, 1.0f}}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(first_refused(OutgoingWords(Board::Wave), OutgoingWords(Board::Volt),
+                                OutgoingWords(Board::Cur), c.words),
+                  c.refused)
+            << c.what;
+    }
+    // A line that still waits for a value refuses a sequence that begins with a code.
+    OutgoingWords waiting(Board::Wave);
+    waiting.sent(WAVE_SET_AMPLITUDE);
+    const TimedWord next[] = {{gap, PORT_WAVE, WAVE_TEST_END}};
+    EXPECT_EQ(first_refused(waiting, OutgoingWords(Board::Volt), OutgoingWords(Board::Cur), next),
+              std::optional<std::size_t>(0));
+}
+
+TEST(SendRules, ABlocksValuesAreTheWordsToItsBoardUpToItsNextCode) {
+    const TimedWord words[] = {
+        {0, PORT_WAVE, WAVE_SETUP_BLOCK},
+        {0, PORT_WAVE, 1.0f},
+        {0, PORT_CUR, 7.0f},
+        {0, PORT_WAVE, 2.0f},
+        {0, PORT_WAVE, 3.0f},
+        {0, PORT_WAVE, WAVE_START_DEMAG},
+        {0, PORT_WAVE, 4.0f},
+    };
+    EXPECT_EQ(block_values(words, 0), 3);
+    EXPECT_EQ(block_values(words, 5), 1);  // up to the end
 }
 
 std::vector<std::uint8_t> bytes_of(const std::vector<float>& words) {

@@ -395,6 +395,7 @@ TEST(ReportSystemCalls, TheDayFolderIsFlushedAfterTheReportTakesItsName) {
         "ReportFormTest.CtAndPtReportsSavedOnAFreshDrive",
         "-y -e signal=none -e trace=mkdir,mkdirat,fsync,fdatasync,rename,renameat,renameat2,link");
     if (!trace.cannot_trace.empty()) GTEST_SKIP() << trace.cannot_trace;
+    EXPECT_EQ(trace.test_failed, "");
     std::vector<std::string> calls;
     for (const std::string& line : trace.lines) {
         if (line.size() < 4 || line.compare(line.size() - 4, 4, " = 0") != 0) continue;

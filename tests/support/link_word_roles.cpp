@@ -1,6 +1,9 @@
 #include "tests/support/link_word_roles.h"
 
 #include <string_view>
+#include <tuple>
+
+#include "link/dc_stage.h"
 
 namespace test_support {
 
@@ -19,11 +22,33 @@ LinkWordRole role_of(zlink::Board board, float word) {
     return LinkWordRole::Drives;
 }
 
-int values_owed_after(zlink::Board board, int owed, float word) {
-    if (const zlink::CodeInfo* code = zlink::find_code(board, zlink::Direction::ToBoard, word)) {
-        return code->follows > 0 ? code->follows : 0;
+bool OpenMessages::take(zlink::Board board, float word) {
+    int& owed = owed_[index(board)];
+    const zlink::CodeInfo* code = zlink::find_code(board, zlink::Direction::ToBoard, word);
+    if (code == nullptr) {
+        if (owed > 0) --owed;
+        return true;
     }
-    return owed > 0 ? owed - 1 : 0;
+    const bool splits = owed > 0;
+    if (code->follows != zlink::kFollowsBlock) {
+        owed = code->follows;
+    } else {
+        constexpr int kExcitationBlock =
+            std::tuple_size_v<decltype(zlink::excitation_block(false))>;
+        constexpr int kDemagnetisationBlock =
+            std::tuple_size_v<decltype(zlink::DemagnetisationBlock::words)>;
+        owed = last_code_[index(board)] == zlink::WAVE_SET_DEMAG_LIMIT ? kDemagnetisationBlock
+                                                                       : kExcitationBlock;
+    }
+    last_code_[index(board)] = code->value;
+    return !splits;
+}
+
+bool OpenMessages::any_open() const {
+    for (int owed : owed_) {
+        if (owed > 0) return true;
+    }
+    return false;
 }
 
 }  // namespace test_support

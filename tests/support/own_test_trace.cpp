@@ -1,5 +1,6 @@
 #include "tests/support/own_test_trace.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -10,20 +11,39 @@
 
 namespace test_support {
 
+namespace {
+
+// The exit status of a shell command, or -1 when it did not exit by itself.
+int exit_status_of(const std::string& command) {
+    const int status = std::system(command.c_str());
+    if (status == -1 || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
 OwnTestTrace trace_own_test(const std::string& test_name, const std::string& options) {
     OwnTestTrace trace;
-    if (std::system("strace -V >/dev/null 2>&1") != 0) {
+    if (exit_status_of("strace -V >/dev/null 2>&1") != 0) {
         trace.cannot_trace = "strace is not installed";
+        return trace;
+    }
+    if (exit_status_of("strace -f -qq -o /dev/null true >/dev/null 2>&1") != 0) {
+        trace.cannot_trace = "strace cannot trace here (no ptrace permission)";
         return trace;
     }
     TempFolder trace_folder;
     const std::filesystem::path file = trace_folder.path() / "trace";
     const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq " + options + " -o '" +
                                 file.string() + "' /proc/" + std::to_string(::getpid()) +
-                                "/exe --gtest_filter=" + test_name + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 || !std::filesystem::exists(file)) {
-        trace.cannot_trace = "strace cannot trace here (no ptrace permission)";
-        return trace;
+                                "/exe --gtest_also_run_disabled_tests --gtest_filter=" + test_name +
+                                " >/dev/null 2>&1";
+    // strace ends with the traced program's status: strace itself works here (asked above), so
+    // a failure is the test's.
+    const int status = exit_status_of(command);
+    if (status != 0) {
+        trace.test_failed = "the traced test " + test_name + " failed under strace (exit status " +
+                            std::to_string(status) + ")";
     }
     std::ifstream in(file);
     for (std::string line; std::getline(in, line);) trace.lines.push_back(line);

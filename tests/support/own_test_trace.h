@@ -9,13 +9,18 @@
 namespace test_support {
 
 struct OwnTestTrace {
-    std::vector<std::string> lines;  // strace's lines, in order
-    std::string cannot_trace;        // why nothing was traced (strace missing, no ptrace), else ""
+    std::vector<std::string> lines;  // strace's lines, in order (what was written, if anything)
+    std::string cannot_trace;        // why strace cannot trace here (missing, no ptrace), else ""
+    // The traced test itself failed (strace traced it and it ended with a failure): a red test,
+    // never a reason to skip. "" when it passed.
+    std::string test_failed;
 };
 
-// Runs the test `test_name` ("Suite.Test") of this program under `strace -f -qq` with the
-// further `options` (a "-e trace=..." at least) and reads back the trace. The leak checker,
-// which cannot work under a tracer, is off in the traced run; that run checks nothing else.
+// Runs the test `test_name` ("Suite.Test", a disabled one too) of this program under
+// `strace -f -qq` with the further `options` (a "-e trace=..." at least) and reads back the
+// trace. Whether strace can trace at all is asked first, of a program of its own, so that a
+// failure of the traced test is never taken for strace's. The leak checker, which cannot work
+// under a tracer, is off in the traced run; that run checks nothing else.
 OwnTestTrace trace_own_test(const std::string& test_name, const std::string& options);
 
 }  // namespace test_support

@@ -306,6 +306,7 @@ TEST(EngineSystemCalls, TheDiskIsSyncedBeforeTheRenamesAndAfterThem) {
         "Engine.TheCopiesAreOnTheDiskBeforeTheRunEnds",
         "-e trace=fdatasync,fsync,rename,renameat,renameat2,syncfs,sync");
     if (!trace.cannot_trace.empty()) GTEST_SKIP() << trace.cannot_trace;
+    EXPECT_EQ(trace.test_failed, "");
     std::vector<std::string> calls;
     for (const std::string& line : trace.lines) {
         for (const char* call :

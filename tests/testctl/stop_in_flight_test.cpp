@@ -30,9 +30,10 @@ struct CutCase {
 std::vector<CutCase> all_cases() {
     std::vector<CutCase> cases;
     for (const SetTest& test : test_support::set_tests()) {
-        for (Cut cut : {Cut::StopButton, Cut::StopKey, Cut::StopBehindBoardWords, Cut::WaveOverload,
-                        Cut::WaveOverheat, Cut::WaveWiring, Cut::CurLowInductance, Cut::CurZero,
-                        Cut::IdentityReply, Cut::AlarmBehindBoardWords, Cut::EndRequest}) {
+        for (Cut cut :
+             {Cut::StopButton, Cut::StopKey, Cut::StopBehindBoardWords, Cut::WaveOverload,
+              Cut::WaveOverheat, Cut::WaveWiring, Cut::CurLowInductance, Cut::CurZero,
+              Cut::IdentityReply, Cut::AlarmBehindBoardWords, Cut::EndRequest, Cut::WindowClose}) {
             // A test without a stop button is stopped by F3 alone.
             if (cut == Cut::StopButton && test.stop == nullptr) continue;
             cases.push_back({&test, cut});
@@ -123,6 +124,10 @@ class CutAtEveryWord : public StopTable, public ::testing::WithParamInterface<Cu
             }
             case Cut::EndRequest:
                 end_request_at(rt.now_ms());
+                return;
+            case Cut::WindowClose:
+                // No handler runs: the front end hands the close box's click to the window.
+                window->user_close();
                 return;
             default: {
                 const auto words = board_words_of(cut);

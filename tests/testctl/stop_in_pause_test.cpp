@@ -108,7 +108,7 @@ TEST_P(CutInEveryPause, EndsTheTestThere) {
             ++boxes_after;
         }
         ++cuts;
-        for (std::string& p : problems_after_cut(test, cut, after, boxes_after)) {
+        for (std::string& p : problems_after_cut(test, cut, after, boxes_after, at)) {
             problems.push_back(std::move(p));
         }
         // After the program's end a new program runs the test again.

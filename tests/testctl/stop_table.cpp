@@ -37,8 +37,14 @@ const char* cut_name(Cut cut) {
             return "alarm_behind_board_words";
         case Cut::EndRequest:
             return "end_request";
+        case Cut::WindowClose:
+            return "window_close";
     }
     return "";
+}
+
+bool ends_program(Cut cut) {
+    return cut == Cut::EndRequest || cut == Cut::WindowClose;
 }
 
 bool is_alarm(Cut cut) {
@@ -189,26 +195,19 @@ namespace {
 
 // The value words each board still waits for after the last set-up code it was sent.
 struct OpenMessages {
-    std::map<Board, int> due;
+    test_support::OpenMessages boards;
 
     // Takes `d` in; false when it splits a message: a code that reaches a board still waiting
     // for the value words of the one before, which the board then takes for a value.
-    bool take(const StopTable::Done& d) {
-        if (d.output) return true;
-        int& owed = due[d.board];
-        const bool splits = owed > 0 && find_code(d.board, Direction::ToBoard, d.word) != nullptr;
-        owed = test_support::values_owed_after(d.board, owed, d.word);
-        return !splits;
-    }
-    bool any_open() const {
-        return std::any_of(due.begin(), due.end(), [](const auto& d) { return d.second > 0; });
-    }
+    bool take(const StopTable::Done& d) { return d.output || boards.take(d.board, d.word); }
+    bool any_open() const { return boards.any_open(); }
 };
 
 }  // namespace
 
 std::vector<std::string> StopTable::problems_after_cut(const SetTest& test, Cut cut,
-                                                       std::size_t from, std::size_t boxes_from) {
+                                                       std::size_t from, std::size_t boxes_from,
+                                                       std::optional<Millis> cut_at) {
     std::vector<std::string> problems;
     // A board is never sent a code while it waits for a value: not by the cut, not by the
     // stop, not by the next run.
@@ -219,6 +218,8 @@ std::vector<std::string> StopTable::problems_after_cut(const SetTest& test, Cut 
             break;
         }
     }
+    // A cut inside a message lets the message's values out, but the output goes off at once.
+    const bool inside_a_message = messages.any_open();
     bool idle_output = false;
     std::optional<std::string> first_unsound;
     for (std::size_t i = from; i < done.size(); ++i) {
@@ -235,6 +236,16 @@ std::vector<std::string> StopTable::problems_after_cut(const SetTest& test, Cut 
         if (!sound && !first_unsound) first_unsound = "after the cut: " + describe(d, started_at);
     }
     if (first_unsound) problems.push_back(*first_unsound);
+    if (inside_a_message && cut_at) {
+        // The idle word may come at the cut's own moment, among the words counted before it.
+        const auto idle = std::find_if(done.begin(), done.end(), [&](const Done& d) {
+            return d.output && d.level == 0xFF && d.at >= *cut_at;
+        });
+        if (idle == done.end() || idle->at - *cut_at > kIdleWithinAMessage) {
+            problems.push_back("inside a message, the output was not idle within " +
+                               std::to_string(kIdleWithinAMessage) + " ms of the cut");
+        }
+    }
     if (!idle_output) problems.push_back("no output word 0xFF after the cut");
 
     int end_messages = 0;
@@ -252,19 +263,22 @@ std::vector<std::string> StopTable::problems_after_cut(const SetTest& test, Cut 
             verdict = true;
         }
     }
-    if (end_messages != 1) {
+    // The program's end tells nothing of the run it ends: its shutdown stops the test without
+    // a box that would hold the program on its way out.
+    const int end_messages_due = ends_program(cut) ? 0 : 1;
+    if (end_messages != end_messages_due) {
         problems.push_back(std::to_string(end_messages) + " end messages:" + texts);
     }
     if (is_alarm(cut) ? critical != 1 : critical != 0) {
         problems.push_back(std::to_string(critical) + " critical messages:" + texts);
     }
-    if (verdict && (is_alarm(cut) || cut == Cut::IdentityReply)) {
+    if (verdict && (is_alarm(cut) || cut == Cut::IdentityReply || ends_program(cut))) {
         problems.push_back("a verdict after an end that was not the test's own:" + texts);
     }
     for (const std::string& d : test_support::differences_from_idle(*window, test)) {
         problems.push_back("not idle: " + d);
     }
-    if (cut == Cut::EndRequest && !rt.exited()) problems.push_back("the program did not end");
+    if (ends_program(cut) && !rt.exited()) problems.push_back("the program did not end");
     return problems;
 }
 

@@ -36,9 +36,14 @@ enum class Cut {
     // The waveform board's overload alarm, come in behind the board words of the moment before
     // any of them is handled: their handlers run first and must switch nothing on.
     AlarmBehindBoardWords,
-    EndRequest,  // the program asked to end from outside: a termination signal, the main
-                 // window's close (the end request, then the close once the program is idle)
+    EndRequest,   // the program asked to end from outside: a termination signal, the main
+                  // window's close (the end request, then the close once the program is idle)
+    WindowClose,  // the main window's close box while no handler runs (the test waits on a
+                  // board): the front end hands the close to the window at once
 };
+
+// The cuts that end the program.
+bool ends_program(Cut cut);
 
 const char* cut_name(Cut cut);
 bool is_alarm(Cut cut);
@@ -47,6 +52,9 @@ std::optional<std::pair<zlink::Board, std::vector<float>>> board_words_of(Cut cu
 
 // Longer than every watchdog of the dialogue: a watchdog the cut left running fires meanwhile.
 inline constexpr platform::Millis kAfterCut = 30000;
+// From a stop, an alarm or the program's end that comes inside a message to the idle output
+// word, at most.
+inline constexpr platform::Millis kIdleWithinAMessage = 150;
 // No test of the set runs longer by itself.
 inline constexpr platform::Millis kLongestRun = 240000;
 
@@ -97,8 +105,11 @@ class StopTable : public link_test::BoardWordsTest {
     // Everything the program did from `from` on (an index into `done`), and the boxes shown
     // from `boxes_from` on, checked against what a cut at `cut_at` must leave. The problems, in
     // words; empty when none.
+    // `cut_at`: when the cut came, where the caller knows it: a cut inside a message must set
+    // the output idle within kIdleWithinAMessage.
     std::vector<std::string> problems_after_cut(const test_support::SetTest& test, Cut cut,
-                                                std::size_t from, std::size_t boxes_from);
+                                                std::size_t from, std::size_t boxes_from,
+                                                std::optional<platform::Millis> cut_at = {});
     // The watchdogs still armed once the cut has been handled, as problems.
     std::vector<std::string> watchdogs_left_running() const;
     // The words the program sent from `started_at` up to `until` differ from the reference's
