@@ -18,9 +18,12 @@ OwnTestTrace trace_own_test(const std::string& test_name, const std::string& opt
     }
     TempFolder trace_folder;
     const std::filesystem::path file = trace_folder.path() / "trace";
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq " + options + " -o '" +
-                                file.string() + "' /proc/" + std::to_string(::getpid()) +
-                                "/exe --gtest_filter=" + test_name + " >/dev/null 2>&1";
+    // The test's own sanitizer options stay (a test program run behind a shim needs them).
+    const std::string command =
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "
+        "strace -f -qq " +
+        options + " -o '" + file.string() + "' /proc/" + std::to_string(::getpid()) +
+        "/exe --gtest_filter=" + test_name + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0 || !std::filesystem::exists(file)) {
         trace.cannot_trace = "strace cannot trace here (no ptrace permission)";
         return trace;
