@@ -32,6 +32,16 @@ class ScopedDriveMap {
     platform::DriveMap before_ = platform::drive_map();
 };
 
+// The removable disks with their letters, as the program lists them from a mount table and a
+// sysfs tree of the test's own (the mount table at <sys>/mountinfo).
+std::optional<std::vector<platform::drives::RemovableDisk>> listed_disks(const fs::path& sys) {
+    platform::drives::set_drive_source(
+        std::make_unique<platform::drives::SystemDriveSource>(sys / "mountinfo", sys));
+    auto disks = platform::drives::removable_disks();
+    platform::drives::set_drive_source(nullptr);
+    return disks;
+}
+
 // The mount points of the removable disks that the system's source finds in a mount table and a
 // sysfs tree of the test's own; nullopt when the table cannot be read.
 std::optional<std::vector<std::string>> removable_mount_points(const fs::path& sys,
@@ -105,12 +115,7 @@ TEST(MountTable, EveryRealRemovableDiskIsTakenAndNothingElse) {
                                      "0",
                                      "0",
                                      {{"sda2", "8:2"}, {"sda3", "8:3"}}});
-    tree.add_disk({"pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0",
-                   "nvme0n1",
-                   "259:0",
-                   "0",
-                   "",
-                   {{"nvme0n1p1", "259:1"}}});
+    tree.add_nvme_disk();
     tree.add_loop("loop0", "7:0");
     tree.add_mapped("dm-1", "253:1", {sata / "sda3"});
     tree.add_disk({"pci0000:00/0000:00:14.0/usb2/2-4/2-4:1.0/host7/target7:0:0/7:0:0:0",
@@ -189,12 +194,7 @@ TEST(MountTable, TheDisksOfTheSystemAndOfTheProgramAreNeverTaken) {
     tree.add_usb_disk("2-1", "sdb", "8:16", "1", "8:17");      // the stick
     tree.add_usb_disk("2-2", "sdc", "8:32", "0", "8:33");      // a USB disk for the program
     tree.add_usb_disk("2-3", "sdd", "8:48", "1", "8:49");      // a USB disk for the reports
-    tree.add_disk({"pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0",
-                   "nvme0n1",
-                   "259:0",
-                   "0",
-                   "",
-                   {{"nvme0n1p1", "259:1"}}});
+    tree.add_nvme_disk();
     platform::Config config;
     config.drive_folders['D'] = "/data/reports";
     const ScopedDriveMap program(platform::DriveMap("/opt/zemtest", config));
@@ -225,10 +225,7 @@ TEST(MountTable, TheDisksOfTheSystemAndOfTheProgramAreNeverTaken) {
 
     // The sync window and the quick sync see the stick alone.
     test_support::write_bytes(sys / "mountinfo", cases[0].mountinfo + stick);
-    platform::drives::set_drive_source(
-        std::make_unique<platform::drives::SystemDriveSource>(sys / "mountinfo", sys.path()));
-    const auto disks = platform::drives::removable_disks();
-    platform::drives::set_drive_source(nullptr);
+    const auto disks = listed_disks(sys.path());
     ASSERT_TRUE(disks);
     ASSERT_EQ(disks->size(), 1u);
     EXPECT_EQ(disks->front().mount_point, "/media/zem/STICK");
@@ -279,10 +276,7 @@ TEST(RemovableDisks, AFileSystemMountedTwiceIsOneDisk) {
                               "3 1 8:33 / /media/zem/OTHER rw - vfat /dev/sdc1 rw\n"
                               "4 1 8:17 / /mnt/again rw - vfat /dev/sdb1 rw\n"
                               "5 1 8:17 / /mnt/again rw - vfat /dev/sdb1 rw\n");
-    platform::drives::set_drive_source(
-        std::make_unique<platform::drives::SystemDriveSource>(sys / "mountinfo", sys.path()));
-    const auto disks = platform::drives::removable_disks();
-    platform::drives::set_drive_source(nullptr);
+    const auto disks = listed_disks(sys.path());
     ASSERT_TRUE(disks);
     std::vector<std::string> letters;
     for (const auto& disk : *disks) letters.push_back(disk.path + " " + disk.mount_point.string());

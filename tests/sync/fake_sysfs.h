@@ -61,6 +61,16 @@ class FakeSysfs {
                          {{name + "1", partition_dev}}});
     }
 
+    // The instrument's NVMe disk (nvme0n1, 259:0) with one partition (259:1).
+    std::filesystem::path add_nvme_disk() {
+        return add_disk({"pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0",
+                         "nvme0n1",
+                         "259:0",
+                         "0",
+                         "",
+                         {{"nvme0n1p1", "259:1"}}});
+    }
+
     // A mapped device (dm-N) over the block devices (their folders) given; its folder.
     std::filesystem::path add_mapped(const std::string& name, const std::string& dev,
                                      const std::vector<std::filesystem::path>& beneath) {

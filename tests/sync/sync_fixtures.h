@@ -248,4 +248,15 @@ class RecordingProgress : public zsync::SyncProgress {
     }
 };
 
+// One run of the engine with the program's own file operations, from `source` to `destination`
+// on the target E:\ (pinned where it is now).
+inline zsync::SyncOutcome run_on_e(const std::string& source, const std::string& destination) {
+    zsync::SyncState state;
+    state.dest_root_path = destination;
+    RecordingProgress progress;
+    zsync::FolderSyncEngine engine(state, zsync::platform_sync_files(), progress);
+    return engine.sync_folder_tree(source, destination,
+                                   pinned(zsync::platform_sync_files(), "E:\\"));
+}
+
 }  // namespace sync_test

@@ -22,6 +22,7 @@
 #include "sync/folder_sync_engine.h"
 #include "sync/sync_folder.h"
 #include "tests/support/own_test_trace.h"
+#include "tests/sync/case_twins.h"
 #include "tests/sync/flushed_names.h"
 #include "tests/sync/sync_fixtures.h"
 
@@ -43,14 +44,7 @@ class FatTarget : public ::testing::Test {
     void TearDown() override { ::unsetenv("FUSE_FAT_SHIM_ROOT"); }
     fs::path disk() const { return folder / "disk"; }
 
-    zsync::SyncOutcome run() {
-        zsync::SyncState state;
-        state.dest_root_path = "E:\\CT报告";
-        RecordingProgress progress;
-        zsync::FolderSyncEngine engine(state, zsync::platform_sync_files(), progress);
-        return engine.sync_folder_tree("D:\\CT报告", "E:\\CT报告",
-                                       pinned(zsync::platform_sync_files(), "E:\\"));
-    }
+    zsync::SyncOutcome run() { return run_on_e("D:\\CT报告", "E:\\CT报告"); }
 
     test_support::TempFolder folder;
 };
@@ -87,22 +81,21 @@ TEST_F(FatTarget, TheDiskBehavesAsAFatDiskInUserSpace) {
 }
 
 // Names that differ only in letter case: the disk is asked whether it keeps them apart (the
-// inode numbers of the two names say nothing there), so one of each pair is copied and the
-// other told, run after run; none is ever replaced by its twin under "同步完成".
+// inode numbers of the two names say nothing there), so the first of a pair is copied and the
+// other told, run after run; neither is ever replaced by its twin under "同步完成".
 TEST_F(FatTarget, NamesThatDifferOnlyInCaseNeverTakeEachOthersPlace) {
-    put_file(folder / "d/CT报告/Report.zem", "upper case");
-    put_file(folder / "d/CT报告/report.zem", "lower");
-    put_file(folder / "d/CT报告/Day/a.zem", "Day");
-    put_file(folder / "d/CT报告/day/a.zem", "day, longer");
-    for (int pass = 0; pass < 3; ++pass) {
-        SCOPED_TRACE(pass);
-        const zsync::SyncOutcome outcome = run();
-        EXPECT_EQ(outcome.complete() ? "   同步完成   " : zsync::incomplete_sync_text(outcome),
-                  "同步未完成: 2 个文件或文件夹未能复制\r\n"
-                  "其中 2 个与另一个只差大小写的名称重名,未复制");
-        EXPECT_EQ(tree(disk() / "CT报告"),
-                  (std::map<std::string, std::string>{{"Day/a.zem", "Day"},
-                                                      {"Report.zem", "upper case"}}));
+    for (const CaseTwins& twins : case_twins()) {
+        SCOPED_TRACE(twins.what);
+        fs::remove_all(folder / "d/CT报告");
+        fs::remove_all(disk() / "CT报告");
+        put_files(folder / "d/CT报告", twins.source);
+        for (int pass = 0; pass < 3; ++pass) {
+            SCOPED_TRACE(pass);
+            const zsync::SyncOutcome outcome = run();
+            EXPECT_EQ(outcome.complete() ? "   同步完成   " : zsync::incomplete_sync_text(outcome),
+                      kTwinLeftOutText);
+            EXPECT_EQ(tree(disk() / "CT报告"), twins.kept);
+        }
     }
 }
 

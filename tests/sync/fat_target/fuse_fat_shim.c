@@ -133,47 +133,34 @@ static mode_t mode_argument(int flags, va_list arguments) {
     return (flags & (O_CREAT | O_TMPFILE)) ? (mode_t)va_arg(arguments, int) : 0;
 }
 
-int openat(int dirfd, const char* name, int flags, ...) {
-    va_list arguments;
-    mode_t mode;
-    va_start(arguments, flags);
-    mode = mode_argument(flags, arguments);
-    va_end(arguments);
-    return open_folded("openat", dirfd, name, flags, mode);
-}
+/* openat and openat64. */
+#define FOLDED_OPENAT(function)                                  \
+    int function(int dirfd, const char* name, int flags, ...) {  \
+        va_list arguments;                                       \
+        mode_t mode;                                             \
+        va_start(arguments, flags);                              \
+        mode = mode_argument(flags, arguments);                  \
+        va_end(arguments);                                       \
+        return open_folded(#function, dirfd, name, flags, mode); \
+    }
+FOLDED_OPENAT(openat)
+FOLDED_OPENAT(openat64)
 
-int openat64(int dirfd, const char* name, int flags, ...) {
-    va_list arguments;
-    mode_t mode;
-    va_start(arguments, flags);
-    mode = mode_argument(flags, arguments);
-    va_end(arguments);
-    return open_folded("openat64", dirfd, name, flags, mode);
-}
-
-int fstatat(int dirfd, const char* name, struct stat* st, int flags) {
-    int (*real)(int, const char*, struct stat*, int);
-    void* symbol = next_symbol("fstatat");
-    char held[NAME_MAX + 1];
-    int result;
-    memcpy(&real, &symbol, sizeof real);
-    if (!other_case_held(dirfd, name, held, sizeof held)) return real(dirfd, name, st, flags);
-    result = real(dirfd, held, st, flags);
-    if (result == 0) st->st_ino = number_for(name);
-    return result;
-}
-
-int fstatat64(int dirfd, const char* name, struct stat64* st, int flags) {
-    int (*real)(int, const char*, struct stat64*, int);
-    void* symbol = next_symbol("fstatat64");
-    char held[NAME_MAX + 1];
-    int result;
-    memcpy(&real, &symbol, sizeof real);
-    if (!other_case_held(dirfd, name, held, sizeof held)) return real(dirfd, name, st, flags);
-    result = real(dirfd, held, st, flags);
-    if (result == 0) st->st_ino = number_for(name);
-    return result;
-}
+/* fstatat and fstatat64: the same but for the type of their record. */
+#define FOLDED_FSTATAT(function, record)                                                           \
+    int function(int dirfd, const char* name, struct record* st, int flags) {                      \
+        int (*real)(int, const char*, struct record*, int);                                        \
+        void* symbol = next_symbol(#function);                                                     \
+        char held[NAME_MAX + 1];                                                                   \
+        int result;                                                                                \
+        memcpy(&real, &symbol, sizeof real);                                                       \
+        if (!other_case_held(dirfd, name, held, sizeof held)) return real(dirfd, name, st, flags); \
+        result = real(dirfd, held, st, flags);                                                     \
+        if (result == 0) st->st_ino = number_for(name);                                            \
+        return result;                                                                             \
+    }
+FOLDED_FSTATAT(fstatat, stat)
+FOLDED_FSTATAT(fstatat64, stat64)
 
 int mkdirat(int dirfd, const char* name, mode_t mode) {
     int (*real)(int, const char*, mode_t);
@@ -205,39 +192,20 @@ int utimensat(int dirfd, const char* name, const struct timespec times[2], int f
     return real(dirfd, name, times, flags);
 }
 
-static void as_in_user_space(int below, long* type) {
-    if (below) *type = FUSE_MAGIC;
-}
-
-int fstatfs(int fd, struct statfs* info) {
-    int (*real)(int, struct statfs*);
-    void* symbol = next_symbol("fstatfs");
-    int result;
-    memcpy(&real, &symbol, sizeof real);
-    result = real(fd, info);
-    if (result == 0) as_in_user_space(fd_below_root(fd), &info->f_type);
-    return result;
-}
-
-int fstatfs64(int fd, struct statfs64* info) {
-    int (*real)(int, struct statfs64*);
-    void* symbol = next_symbol("fstatfs64");
-    int result;
-    memcpy(&real, &symbol, sizeof real);
-    result = real(fd, info);
-    if (result == 0) as_in_user_space(fd_below_root(fd), &info->f_type);
-    return result;
-}
-
-int statfs(const char* path, struct statfs* info) {
-    int (*real)(const char*, struct statfs*);
-    void* symbol = next_symbol("statfs");
-    int result;
-    memcpy(&real, &symbol, sizeof real);
-    result = real(path, info);
-    if (result == 0) as_in_user_space(below_root(path), &info->f_type);
-    return result;
-}
+/* fstatfs and fstatfs64, statfs: a file system in user space below the root. */
+#define IN_USER_SPACE(function, argument, record, below)            \
+    int function(argument, struct record* info) {                   \
+        int (*real)(argument, struct record*);                      \
+        void* symbol = next_symbol(#function);                      \
+        int result;                                                 \
+        memcpy(&real, &symbol, sizeof real);                        \
+        result = real(where, info);                                 \
+        if (result == 0 && below(where)) info->f_type = FUSE_MAGIC; \
+        return result;                                              \
+    }
+IN_USER_SPACE(fstatfs, int where, statfs, fd_below_root)
+IN_USER_SPACE(fstatfs64, int where, statfs64, fd_below_root)
+IN_USER_SPACE(statfs, const char* where, statfs, below_root)
 
 int fchmod(int fd, mode_t mode) {
     int (*real)(int, mode_t);

@@ -14,6 +14,7 @@
 #include "platform/paths.h"
 #include "sync/sync_folder.h"
 #include "tests/support/own_test_trace.h"
+#include "tests/sync/case_twins.h"
 #include "tests/sync/flushed_names.h"
 #include "tests/sync/real_disk/private_mounts.h"
 #include "tests/sync/sync_fixtures.h"
@@ -41,12 +42,7 @@ class FuseFatDisk : public ::testing::Test {
     // One run from D:\reports to E:\reports (the driver holds names in ASCII only) and the text
     // the window shows for it.
     std::string run() {
-        zsync::SyncState state;
-        state.dest_root_path = "E:\\reports";
-        RecordingProgress progress;
-        zsync::FolderSyncEngine engine(state, zsync::platform_sync_files(), progress);
-        const zsync::SyncOutcome outcome = engine.sync_folder_tree(
-            "D:\\reports", "E:\\reports", pinned(zsync::platform_sync_files(), "E:\\"));
+        const zsync::SyncOutcome outcome = run_on_e("D:\\reports", "E:\\reports");
         return outcome.complete() ? "   同步完成   " : zsync::incomplete_sync_text(outcome);
     }
 
@@ -55,18 +51,16 @@ class FuseFatDisk : public ::testing::Test {
 };
 
 TEST_F(FuseFatDisk, NamesThatDifferOnlyInCaseAreNeverLostOneForTheOther) {
-    put_file(folder / "d/reports/Report.zem", "upper case");
-    put_file(folder / "d/reports/report.zem", "lower");
-    put_file(folder / "d/reports/Day/a.zem", "Day");
-    put_file(folder / "d/reports/day/a.zem", "day, longer");
-    for (int pass = 0; pass < 3; ++pass) {
-        SCOPED_TRACE(pass);
-        EXPECT_EQ(run(),
-                  "同步未完成: 2 个文件或文件夹未能复制\r\n"
-                  "其中 2 个与另一个只差大小写的名称重名,未复制");
-        EXPECT_EQ(tree(disk() / "reports"),
-                  (std::map<std::string, std::string>{{"Day/a.zem", "Day"},
-                                                      {"Report.zem", "upper case"}}));
+    for (const CaseTwins& twins : case_twins()) {
+        SCOPED_TRACE(twins.what);
+        fs::remove_all(folder / "d/reports");
+        fs::remove_all(disk() / "reports");
+        put_files(folder / "d/reports", twins.source);
+        for (int pass = 0; pass < 3; ++pass) {
+            SCOPED_TRACE(pass);
+            EXPECT_EQ(run(), kTwinLeftOutText);
+            EXPECT_EQ(tree(disk() / "reports"), twins.kept);
+        }
     }
 }
 
