@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "platform/paths.h"
@@ -62,13 +63,6 @@ bool parse_unsigned(std::string_view text, unsigned& value) {
     return true;
 }
 
-std::string read_small_file(const stdfs::path& file) {
-    std::ifstream in(file);
-    std::string text;
-    std::getline(in, text);
-    return text;
-}
-
 std::unique_ptr<DriveSource>& installed_source() {
     static std::unique_ptr<DriveSource> source;
     return source;
@@ -95,6 +89,7 @@ std::vector<MountEntry> parse_mountinfo(std::string_view text) {
             !parse_unsigned(device.substr(0, colon), entry.major) ||
             !parse_unsigned(device.substr(colon + 1), entry.minor))
             continue;
+        entry.root = unescape(fields[3]);
         entry.mount_point = unescape(fields[4]);
         entry.fs_type = unescape(separator[1]);
         entry.source = unescape(separator[2]);
@@ -105,71 +100,44 @@ std::vector<MountEntry> parse_mountinfo(std::string_view text) {
 
 namespace {
 
-// How deep the disks beneath a mapped or joined device are followed (a dm device over a
-// partition is two steps).
-constexpr int kMaxStack = 8;
-
-// Whether `device` lies below `root` (a link of a damaged tree leading elsewhere is no device).
-bool below(const stdfs::path& device, const stdfs::path& root) {
-    const stdfs::path relative = device.lexically_relative(root);
-    return !relative.empty() && *relative.begin() != "..";
-}
-
-// Whether a whole disk (its sysfs folder) sits on a USB bus: a folder of its path below the
-// devices is a USB bus ("usb1", "usb2", ...).
-bool on_usb_bus(const stdfs::path& disk, const stdfs::path& sys_root) {
-    for (const stdfs::path& part : disk.lexically_relative(sys_root)) {
-        const std::string name = part.string();
-        if (name.size() > 3 && name.compare(0, 3, "usb") == 0 &&
-            std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return true;
-    }
-    return false;
-}
-
-// Whether a block device (its sysfs folder) is, or lies on, a removable disk.
-bool takes_device(stdfs::path device, const stdfs::path& sys_root, int depth) {
-    std::error_code ec;
-    if (depth > kMaxStack || !below(device, sys_root)) return false;
-    // A partition's disk is the folder that holds it.
-    if (stdfs::exists(device / "partition", ec)) device = device.parent_path();
-    // A file made a disk is the instrument's own, wherever the file lies.
-    if (stdfs::exists(device / "loop", ec)) return false;
-    // A mapped or joined device (encryption, LVM, RAID) lies on the disks beneath it.
-    const stdfs::path slaves = device / "slaves";
-    if (stdfs::is_directory(slaves, ec)) {
-        bool any = false;
-        bool removable = false;
-        for (stdfs::directory_iterator it(slaves, ec), end; !ec && it != end; it.increment(ec)) {
-            any = true;
-            std::error_code link_ec;
-            const stdfs::path beneath = stdfs::canonical(it->path(), link_ec);
-            if (!link_ec && takes_device(beneath, sys_root, depth + 1)) removable = true;
+// Of the mounts, the one whose file system holds `folder` (a host path): the deepest mount
+// point above it, and of mounts at one place the last, which lies on top; nullptr when none.
+template <class Mount, class PointOf>
+const Mount* mount_holding(const std::vector<Mount>& mounts, const stdfs::path& folder,
+                           PointOf point_of) {
+    const stdfs::path place = folder.lexically_normal();
+    const Mount* holder = nullptr;
+    std::size_t holder_depth = 0;
+    for (const Mount& mount : mounts) {
+        const stdfs::path point = stdfs::path(point_of(mount)).lexically_normal();
+        const stdfs::path relative = place.lexically_relative(point);
+        if (relative.empty() || *relative.begin() == "..") continue;
+        const std::size_t depth = point.native().size();
+        if (holder == nullptr || depth >= holder_depth) {
+            holder = &mount;
+            holder_depth = depth;
         }
-        if (any) return removable;
     }
-    // The card or the SCSI device behind the disk says what it is: an optical drive (SCSI type
-    // 5) holds read-only discs; a memory card names its kind ("SD" in a slot, "MMC" for the
-    // board's own soldered chip).
-    const std::string type = read_small_file(device / "device" / "type");
-    if (type == "5" || type == "MMC") return false;
-    if (type == "SD") return true;
-    return read_small_file(device / "removable") == "1" || on_usb_bus(device, sys_root);
+    return holder;
+}
+
+// The folders whose disks are the instrument's own: the system's root, the program folder and
+// the folders that zemtest.conf gives the program's drives.
+std::vector<stdfs::path> own_folders() {
+    const DriveMap& map = platform::drive_map();
+    std::vector<stdfs::path> folders{"/", map.program_folder()};
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        if (map.configured(letter)) folders.push_back(map.drive_folder(letter));
+    }
+    for (stdfs::path& folder : folders) {
+        std::error_code ec;
+        const stdfs::path real = stdfs::weakly_canonical(folder, ec);
+        if (!ec) folder = real;
+    }
+    return folders;
 }
 
 }  // namespace
-
-bool is_removable_block_device(const stdfs::path& sys_root, unsigned major, unsigned minor) {
-    if (major == 0) return false;  // no block device behind it (tmpfs, proc, ...)
-    std::error_code ec;
-    const stdfs::path root = stdfs::canonical(sys_root, ec);
-    if (ec) return false;
-    const stdfs::path link =
-        root / "dev" / "block" / (std::to_string(major) + ":" + std::to_string(minor));
-    const stdfs::path device = stdfs::canonical(link, ec);
-    if (ec) return false;
-    return takes_device(device, root, 0);
-}
 
 SystemDriveSource::SystemDriveSource(stdfs::path mountinfo, stdfs::path sys_root)
     : mountinfo_(std::move(mountinfo)), sys_root_(std::move(sys_root)) {}
@@ -180,11 +148,27 @@ std::optional<std::vector<RemovableMount>> SystemDriveSource::removable_mounts()
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
+    const std::vector<MountEntry> entries = parse_mountinfo(text.str());
+    const BlockDevices devices(sys_root_);
+    std::set<stdfs::path> own_disks;
+    for (const stdfs::path& folder : own_folders()) {
+        const MountEntry* holder =
+            mount_holding(entries, folder, [](const MountEntry& e) { return e.mount_point; });
+        if (holder == nullptr) continue;
+        for (const stdfs::path& disk : devices.disks_of(holder->major, holder->minor))
+            own_disks.insert(disk);
+    }
     std::vector<RemovableMount> mounts;
-    for (const MountEntry& entry : parse_mountinfo(text.str())) {
-        if (is_removable_block_device(sys_root_, entry.major, entry.minor))
-            mounts.push_back({entry.mount_point, entry.fs_type,
-                              static_cast<std::uint64_t>(makedev(entry.major, entry.minor))});
+    for (const MountEntry& entry : entries) {
+        const std::vector<stdfs::path> disks = devices.disks_of(entry.major, entry.minor);
+        const auto own = [&](const stdfs::path& disk) { return own_disks.count(disk) != 0; };
+        const auto removable = [&](const stdfs::path& disk) { return devices.removable(disk); };
+        if (std::any_of(disks.begin(), disks.end(), own) ||
+            std::none_of(disks.begin(), disks.end(), removable))
+            continue;
+        mounts.push_back({entry.mount_point, entry.fs_type,
+                          static_cast<std::uint64_t>(makedev(entry.major, entry.minor)),
+                          entry.root});
     }
     return mounts;
 }
@@ -224,11 +208,12 @@ std::optional<std::vector<RemovableDisk>> removable_disks() {
     std::sort(mounts->begin(), mounts->end(), [](const RemovableMount& a, const RemovableMount& b) {
         return a.mount_point < b.mount_point;
     });
-    // The same file system mounted twice is one disk.
-    mounts->erase(std::unique(mounts->begin(), mounts->end(),
-                              [](const RemovableMount& a, const RemovableMount& b) {
-                                  return a.mount_point == b.mount_point;
-                              }),
+    // The same file system mounted twice is one disk, at the first of its mount points.
+    std::set<std::pair<std::uint64_t, std::string>> seen;
+    mounts->erase(std::remove_if(mounts->begin(), mounts->end(),
+                                 [&](const RemovableMount& mount) {
+                                     return !seen.insert({mount.device, mount.fs_folder}).second;
+                                 }),
                   mounts->end());
     std::vector<RemovableDisk> disks;
     std::map<char, stdfs::path> letters;
@@ -247,16 +232,8 @@ std::optional<std::vector<RemovableDisk>> removable_disks() {
 std::optional<RemovableMount> removable_mount_holding(const stdfs::path& folder) {
     const auto mounts = drive_source().removable_mounts();
     if (!mounts) return std::nullopt;
-    const stdfs::path place = folder.lexically_normal();
-    const RemovableMount* holder = nullptr;
-    for (const RemovableMount& mount : *mounts) {
-        const stdfs::path relative = place.lexically_relative(mount.mount_point.lexically_normal());
-        if (relative.empty() || *relative.begin() == "..") continue;
-        // Nested mounts: the deepest holds the folder.
-        if (holder == nullptr ||
-            mount.mount_point.native().size() > holder->mount_point.native().size())
-            holder = &mount;
-    }
+    const RemovableMount* holder =
+        mount_holding(*mounts, folder, [](const RemovableMount& m) { return m.mount_point; });
     if (holder == nullptr || !drive_source().mounted(*holder)) return std::nullopt;
     return *holder;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Removable disks as the program sees them: mounted file systems on removable block devices
-// (see is_removable_block_device), sorted by mount point and
-// given drive letters in that order, so that "E:\CT报告" reaches the first of them. The
-// source of the mount table and of the free space is one interface: the system's own, or a
-// fake one in the tests.
+// (see platform/block_devices.h), never one of a disk that holds the system or the program's
+// own folders, sorted by mount point and given drive letters in that order, so that
+// "E:\CT报告" reaches the first of them. The source of the mount table and of the free space
+// is one interface: the system's own, or a fake one in the tests.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,10 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/block_devices.h"
+
 namespace platform::drives {
 
 // One line of a mount table (/proc/self/mountinfo).
 struct MountEntry {
+    std::string root;         // the folder of the file system that the mount shows ("/": all)
     std::string mount_point;  // escapes ("\040" for a blank) undone
     std::string fs_type;
     std::string source;  // the mounted device, e.g. "/dev/sdb1"
@@ -26,16 +29,6 @@ struct MountEntry {
 
 // The lines of a mountinfo text that can be read; a damaged line is left out.
 std::vector<MountEntry> parse_mountinfo(std::string_view text);
-
-// Whether block device major:minor is a removable disk or lies on one, asked of the sysfs tree
-// under `sys_root` ("/sys"). A partition is its disk's; a mapped or joined device (dm-N, md)
-// is followed down its slaves/ to the disks beneath, and is taken when any of them is. A disk
-// is taken when its "removable" flag is 1, when it sits on a USB bus, or when it is an SD card
-// (the card's type "SD": the kernel's card driver never sets the flag). Never taken: the
-// board's soldered eMMC (card type "MMC"), an internal SATA or NVMe disk, a loop device, an
-// optical drive (read-only discs, SCSI type 5), a file system without a block device (major 0).
-bool is_removable_block_device(const std::filesystem::path& sys_root, unsigned major,
-                               unsigned minor);
 
 // Space on the file system that holds a folder, in bytes (the three outputs of the original
 // platform's free-space query).
@@ -49,6 +42,9 @@ struct RemovableMount {
     std::filesystem::path mount_point;
     std::string fs_type;
     std::uint64_t device = 0;  // the mounted file system's device (st_dev of its files)
+    // The folder of that file system that the mount shows ("/": all of it); the same file
+    // system mounted twice shows the same folder at both mount points.
+    std::string fs_folder;
     bool operator==(const RemovableMount&) const = default;
 };
 
@@ -65,7 +61,10 @@ class DriveSource {
     virtual bool mounted(const RemovableMount& mount) = 0;
 };
 
-// The system's: /proc/self/mountinfo, sysfs and statvfs (paths replaceable for tests).
+// The system's: /proc/self/mountinfo, sysfs and statvfs (paths replaceable for tests). A file
+// system of a disk that holds "/" or one of the program's own folders (the program folder and
+// the folders zemtest.conf gives its drives) is never taken, whatever bus the disk sits on:
+// an instrument may boot from a disk on USB.
 class SystemDriveSource : public DriveSource {
   public:
     explicit SystemDriveSource(std::filesystem::path mountinfo = "/proc/self/mountinfo",
@@ -92,7 +91,8 @@ struct RemovableDisk {
 };
 
 // The removable disks now, sorted by mount point, each with a letter: from E on, skipping the
-// letters that zemtest.conf names. The letters are registered with the drive map, so the
+// letters that zemtest.conf names. A file system mounted more than once is one disk, at the
+// first of its mount points. The letters are registered with the drive map, so the
 // program's paths reach the disks. nullopt (and no change of letters) when the mount table
 // cannot be read.
 std::optional<std::vector<RemovableDisk>> removable_disks();

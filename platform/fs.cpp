@@ -73,15 +73,19 @@ std::optional<FolderListing> read_listing(DIR* dir) {
     return listing;
 }
 
-int time_step_of(long fs_type, dev_t device) {
+bool is_fat_family(long fs_type, dev_t device) {
     constexpr long kMsdosMagic = 0x4d44;
     constexpr long kExfatMagic = 0x2011BAB0;
-    if (fs_type == kMsdosMagic || fs_type == kExfatMagic) return 2;
+    if (fs_type == kMsdosMagic || fs_type == kExfatMagic) return true;
     // Other drivers (FAT in user space) are known by the mount table's type of the device.
     const FileRead table = read_regular_file("/proc/self/mountinfo", 16 << 20);
-    if (table.outcome != FileRead::Outcome::Read) return 1;
+    if (table.outcome != FileRead::Outcome::Read) return false;
     const auto mount_type = mount_type_of_device(table.bytes, major(device), minor(device));
-    return mount_type ? time_step_of_mount_type(*mount_type) : 1;
+    return mount_type && time_step_of_mount_type(*mount_type) == 2;
+}
+
+int time_step_of(long fs_type, dev_t device) {
+    return is_fat_family(fs_type, device) ? 2 : 1;
 }
 
 }  // namespace detail

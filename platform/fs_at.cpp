@@ -119,6 +119,23 @@ int open_regular_source(std::string_view from, struct stat& st) {
     return fd;
 }
 
+// A temporary's name with the letters of its random part in the other case: another name
+// wherever letter case counts, and still a temporary of the copies (so that one left behind is
+// removed like any other); nullopt when the random part holds no letter.
+std::optional<std::string> in_other_case(const std::string& temporary) {
+    std::string other = temporary;
+    const std::size_t start = sizeof kTemporaryPrefix - 1;
+    bool changed = false;
+    for (std::size_t i = start; i < start + kTemporaryRandom && i < other.size(); ++i) {
+        const auto c = static_cast<unsigned char>(other[i]);
+        if (!std::isalpha(c)) continue;
+        other[i] = static_cast<char>(std::islower(c) ? std::toupper(c) : std::tolower(c));
+        changed = true;
+    }
+    if (!changed) return std::nullopt;
+    return other;
+}
+
 }  // namespace
 
 namespace detail {
@@ -159,7 +176,8 @@ std::optional<OpenFolder> open_folder_in(const OpenFolder& parent, const std::st
 }
 
 std::error_code make_folder_in(const OpenFolder& parent, const std::string& name) {
-    if (::mkdirat(parent.fd(), name.c_str(), 0777) == 0) return {};
+    // The new folder's name is on the disk before anything is put into the folder.
+    if (::mkdirat(parent.fd(), name.c_str(), 0777) == 0) return flush_names_in(parent);
     const int error = errno;
     if (error != EEXIST) return std::error_code(error, std::generic_category());
     struct stat st {};
@@ -265,23 +283,33 @@ bool is_copy_temporary(const std::string& name) {
 }
 
 std::optional<bool> keeps_case_apart(const OpenFolder& folder) {
+    struct statfs info {};
+    struct stat st {};
+    if (::fstatfs(folder.fd(), &info) == 0 && ::fstat(folder.fd(), &st) == 0 &&
+        detail::is_fat_family(static_cast<long>(info.f_type), st.st_dev))
+        return false;
+    // Asked of the disk itself: a driver in user space may give one file another inode number
+    // for every name it is looked up by, so a look-up under the other case says nothing.
     std::string temporary;
-    const int fd = make_temporary_in(folder.fd(), temporary);
-    if (fd < 0) return std::nullopt;
-    ::close(fd);
-    std::string other_case = temporary;
-    for (char& c : other_case) {
-        const auto u = static_cast<unsigned char>(c);
-        c = static_cast<char>(std::islower(u) ? std::toupper(u) : std::tolower(u));
+    std::optional<std::string> twin;
+    for (int attempt = 0; attempt < 100 && !twin; ++attempt) {
+        if (!temporary.empty()) ::unlinkat(folder.fd(), temporary.c_str(), 0);
+        const int fd = make_temporary_in(folder.fd(), temporary);
+        if (fd < 0) return std::nullopt;
+        ::close(fd);
+        twin = in_other_case(temporary);
     }
-    struct stat made {};
-    struct stat found {};
     std::optional<bool> apart;
-    if (::fstatat(folder.fd(), temporary.c_str(), &made, AT_SYMLINK_NOFOLLOW) == 0) {
-        if (::fstatat(folder.fd(), other_case.c_str(), &found, AT_SYMLINK_NOFOLLOW) == 0)
-            apart = found.st_ino != made.st_ino || found.st_dev != made.st_dev;
-        else if (errno == ENOENT)
+    if (twin) {
+        const int fd = ::openat(folder.fd(), twin->c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlinkat(folder.fd(), twin->c_str(), 0);
             apart = true;
+        } else if (errno == EEXIST) {
+            apart = false;
+        }
     }
     ::unlinkat(folder.fd(), temporary.c_str(), 0);
     return apart;
@@ -289,6 +317,14 @@ std::optional<bool> keeps_case_apart(const OpenFolder& folder) {
 
 std::error_code remove_file_in(const OpenFolder& folder, const std::string& name) {
     return ::unlinkat(folder.fd(), name.c_str(), 0) == 0 ? std::error_code{} : last_error();
+}
+
+std::error_code flush_names_in(const OpenFolder& folder) {
+    if (file_system_sync_reaches_disk(folder)) return {};
+    if (::fsync(folder.fd()) == 0) return {};
+    // A file system that has no flush of a folder (EINVAL) cannot be asked for more.
+    return errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ? std::error_code{}
+                                                                     : last_error();
 }
 
 std::error_code sync_file_system(const OpenFolder& folder) {

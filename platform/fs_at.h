@@ -37,7 +37,8 @@ std::optional<OpenFolder> open_folder_in(const OpenFolder& parent, const std::st
                                          std::error_code& ec);
 
 // Makes the folder `name` in `parent`; an existing folder is no error, anything else of that
-// name is errc::not_a_directory.
+// name is errc::not_a_directory. A folder made has its name on the disk (see flush_names_in)
+// before this returns.
 std::error_code make_folder_in(const OpenFolder& parent, const std::string& name);
 
 // One read of the open folder (as list_folder).
@@ -75,13 +76,21 @@ bool file_system_sync_reaches_disk(const OpenFolder& folder);
 // off, and then safe to remove): a marker that no report name carries, and nothing else.
 bool is_copy_temporary(const std::string& name);
 
-// Whether the folder keeps apart names that differ only in letter case (FAT does not; some file
-// systems decide it folder by folder): a temporary is made, looked for under its name in the
-// other case, and removed. nullopt when it cannot be told (nothing can be made there).
+// Whether the folder keeps apart names that differ only in letter case. FAT and exFAT never do,
+// whatever driver mounts them; elsewhere the disk is asked (some file systems decide it folder
+// by folder): a temporary is made, then another one under its name in the other case, which
+// only a disk that keeps the two names apart can make; both are removed again. Never told by
+// inode numbers: a driver in user space may give one file a new number for every name it is
+// looked up by. nullopt when it cannot be told (nothing can be made there).
 std::optional<bool> keeps_case_apart(const OpenFolder& folder);
 
 // Removes the file `name` from `folder`.
 std::error_code remove_file_in(const OpenFolder& folder, const std::string& name);
+
+// Puts the names made, replaced or removed in the folder on its disk where a sync of the whole
+// file system does not reach it (a file system in user space: the folder itself is flushed);
+// elsewhere this does nothing, and sync_file_system puts them there.
+std::error_code flush_names_in(const OpenFolder& folder);
 
 // Writes everything the file system holding the folder has not yet put on its disk.
 std::error_code sync_file_system(const OpenFolder& folder);

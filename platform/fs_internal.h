@@ -26,6 +26,10 @@ std::optional<FolderListing> read_listing(DIR* dir);
 // Opens a folder by its host path (no link followed in its last name), shown as `shown`.
 std::optional<OpenFolder> open_host_folder(const std::filesystem::path& host, std::string shown);
 
+// Whether the file system `fs_type` (statfs's magic) holding device `device` is FAT or exFAT,
+// whatever driver mounts it.
+bool is_fat_family(long fs_type, dev_t device);
+
 // The time step of the file system `fs_type` (statfs's magic) holding device `device`.
 int time_step_of(long fs_type, dev_t device);
 

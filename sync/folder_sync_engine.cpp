@@ -285,6 +285,7 @@ void FolderSyncEngine::name_pending() {
         drop_pending(0);
         return;
     }
+    std::vector<bool> named(pending_.size(), false);
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         // Before every name: the target is still where the run started.
         if (!target_there()) {
@@ -296,11 +297,33 @@ void FolderSyncEngine::name_pending() {
             fail(copy.from, ec);
             files_.remove_in(copy.folder, copy.temporary);
         } else {
+            named[i] = true;
             ++outcome_.files_copied;
         }
         progress_.yield();
     }
+    flush_names(named);
     drop_pending(pending_.size());
+}
+
+void FolderSyncEngine::flush_names(const std::vector<bool>& named) {
+    // The copies of one folder follow one another in the batch.
+    for (std::size_t first = 0, end = 0; first < pending_.size(); first = end) {
+        const int folder = pending_[first].folder.fd();
+        end = first;
+        bool any_named = false;
+        while (end < pending_.size() && pending_[end].folder.fd() == folder)
+            any_named = named[end++] || any_named;
+        if (!any_named) continue;
+        const std::error_code ec = files_.flush_names(pending_[first].folder);
+        if (!ec) continue;
+        // Names that may not be on the disk are no copies the operator can count on.
+        for (std::size_t i = first; i < end; ++i) {
+            if (!named[i]) continue;
+            --outcome_.files_copied;
+            fail(pending_[i].from, ec);
+        }
+    }
 }
 
 void FolderSyncEngine::drop_pending(std::size_t from_index) {

@@ -12,9 +12,11 @@
 // and yields after every step, so the window and the disk watcher stay live.
 //
 // The copies reach the disk at its own pace, in batches: every copy of a batch is written to a
-// temporary, the disk is synced once, and only then does each take its name; the disk is
-// synced again at the end. No name ever leads to bytes that are not on the disk yet, and a disk
-// pulled out between the two steps holds only temporaries, which the next run removes.
+// temporary, the disk is synced once, and only then does each take its name; each folder that
+// took names is then flushed where the disk's sync does not reach them (a file system in user
+// space), and the disk is synced again at the end. No name ever leads to bytes that are not on
+// the disk yet, no result is told before the names are there, and a disk pulled out between the
+// two steps holds only temporaries, which the next run removes.
 
 #include <cstdint>
 #include <optional>
@@ -105,6 +107,10 @@ class FolderSyncEngine {
     // Puts the batch's temporaries on the disk, then gives each its name. A target gone before
     // that leaves the rest unnamed (their temporaries removed where the disk still answers).
     void name_pending();
+    // After the batch's names: each folder that took one is flushed, where the disk's sync does
+    // not reach the names (see SyncFiles::flush_names); a copy whose folder cannot be flushed
+    // failed. `named`: which copies of the batch took their names.
+    void flush_names(const std::vector<bool>& named);
     void drop_pending(std::size_t from_index);
     // Whether the folder keeps apart names that differ only in letter case; asked only of a
     // level whose source holds such twins.

@@ -55,6 +55,10 @@ std::error_code PlatformSyncFiles::remove_in(const OpenFolder& folder, const std
     return files::remove_file_in(folder, name);
 }
 
+std::error_code PlatformSyncFiles::flush_names(const OpenFolder& folder) {
+    return files::flush_names_in(folder);
+}
+
 std::error_code PlatformSyncFiles::sync_disk(const OpenFolder& folder) {
     return files::sync_file_system(folder);
 }

@@ -50,6 +50,9 @@ class SyncFiles {
     virtual std::error_code name_copy(const OpenFolder& folder, const std::string& temporary,
                                       const std::string& name) = 0;
     virtual std::error_code remove_in(const OpenFolder& folder, const std::string& name) = 0;
+    // Puts the names given in the folder on its disk where a sync of the whole file system
+    // does not reach them (a file system in user space); elsewhere sync_disk does.
+    virtual std::error_code flush_names(const OpenFolder& folder) = 0;
     // Puts everything written to the folder's file system on its disk.
     virtual std::error_code sync_disk(const OpenFolder& folder) = 0;
     // Seconds between two times the folder's file system can store (2 on FAT, else 1).
@@ -76,6 +79,7 @@ class PlatformSyncFiles : public SyncFiles {
     std::error_code name_copy(const OpenFolder& folder, const std::string& temporary,
                               const std::string& name) override;
     std::error_code remove_in(const OpenFolder& folder, const std::string& name) override;
+    std::error_code flush_names(const OpenFolder& folder) override;
     std::error_code sync_disk(const OpenFolder& folder) override;
     int time_step_seconds(const OpenFolder& folder) override;
     std::optional<bool> keeps_case_apart(const OpenFolder& folder) override;

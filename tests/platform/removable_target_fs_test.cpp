@@ -1,5 +1,6 @@
 // What the copy to a removable disk needs of the file layer: folders made one level at a time,
-// where a folder is (device and inode), and the time step of FAT whatever driver mounts it.
+// where a folder is (device and inode), whether it keeps names apart that differ only in
+// letter case, and the time step of FAT whatever driver mounts it.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/fs.h"
+#include "platform/fs_at.h"
 #include "platform/paths.h"
 #include "tests/support/temp_folder.h"
 
@@ -62,6 +64,13 @@ TEST_F(RemovableTarget, AFolderIsKnownByItsPlaceDeviceAndInode) {
     test_support::write_bytes(e_ / "file", "x");
     EXPECT_FALSE(files::folder_id("E:\\file"));
     EXPECT_FALSE(files::folder_id("E:\\absent"));
+}
+
+TEST_F(RemovableTarget, AFolderThatKeepsNamesApartIsAskedAndKeepsNothingOfTheQuestion) {
+    const auto folder = files::open_folder("E:\\");
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(files::keeps_case_apart(*folder), std::optional<bool>(true));
+    EXPECT_TRUE(fs::is_empty(e_));
 }
 
 TEST(MountTypes, FatAndExfatStepTwoSecondsWhateverTheDriver) {

@@ -34,10 +34,11 @@ OwnTestTrace trace_own_test(const std::string& test_name, const std::string& opt
     }
     TempFolder trace_folder;
     const std::filesystem::path file = trace_folder.path() / "trace";
-    const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq " + options + " -o '" +
-                                file.string() + "' /proc/" + std::to_string(::getpid()) +
-                                "/exe --gtest_also_run_disabled_tests --gtest_filter=" + test_name +
-                                " >/dev/null 2>&1";
+    // The test's own sanitizer options stay (a test program run behind a shim needs them).
+    const std::string command =
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -f -qq " + options +
+        " -o '" + file.string() + "' /proc/" + std::to_string(::getpid()) +
+        "/exe --gtest_also_run_disabled_tests --gtest_filter=" + test_name + " >/dev/null 2>&1";
     // strace ends with the traced program's status: strace itself works here (asked above), so
     // a failure is the test's.
     const int status = exit_status_of(command);

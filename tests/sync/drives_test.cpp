@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
 
 #include "platform/config.h"
 #include "platform/drives_poller.h"
@@ -18,6 +22,39 @@ namespace {
 using namespace sync_test;
 using platform::drives::DriveChange;
 
+// The program's drive map for a test's life (the one before comes back afterwards).
+class ScopedDriveMap {
+  public:
+    explicit ScopedDriveMap(platform::DriveMap map) { platform::set_drive_map(std::move(map)); }
+    ~ScopedDriveMap() { platform::set_drive_map(before_); }
+
+  private:
+    platform::DriveMap before_ = platform::drive_map();
+};
+
+// The removable disks with their letters, as the program lists them from a mount table and a
+// sysfs tree of the test's own (the mount table at <sys>/mountinfo).
+std::optional<std::vector<platform::drives::RemovableDisk>> listed_disks(const fs::path& sys) {
+    platform::drives::set_drive_source(
+        std::make_unique<platform::drives::SystemDriveSource>(sys / "mountinfo", sys));
+    auto disks = platform::drives::removable_disks();
+    platform::drives::set_drive_source(nullptr);
+    return disks;
+}
+
+// The mount points of the removable disks that the system's source finds in a mount table and a
+// sysfs tree of the test's own; nullopt when the table cannot be read.
+std::optional<std::vector<std::string>> removable_mount_points(const fs::path& sys,
+                                                               const std::string& mountinfo) {
+    test_support::write_bytes(sys / "mountinfo", mountinfo);
+    const auto mounts =
+        platform::drives::SystemDriveSource(sys / "mountinfo", sys).removable_mounts();
+    if (!mounts) return std::nullopt;
+    std::vector<std::string> points;
+    for (const auto& mount : *mounts) points.push_back(mount.mount_point.string());
+    return points;
+}
+
 TEST(MountTable, ReadsMountPointsTypesAndDevices) {
     const std::string text =
         "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
@@ -25,10 +62,12 @@ TEST(MountTable, ReadsMountPointsTypesAndDevices) {
         "91 27 0:45 / /run/user tmpfs rw - tmpfs tmpfs rw\n"
         "damaged line without separator\n"
         "92 27 x:1 / /bad rw - ext4 /dev/sdc rw\n"
-        "93 27 8:32 / /media/b rw master:1 unbindable - exfat /dev/sdc rw\n";
+        "93 27 8:32 /sub\\040folder /media/b rw master:1 unbindable - exfat /dev/sdc rw\n";
     const auto entries = platform::drives::parse_mountinfo(text);
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[1].mount_point, "/media/usb stick");
+    EXPECT_EQ(entries[1].root, "/");
+    EXPECT_EQ(entries[3].root, "/sub folder");
     EXPECT_EQ(entries[1].fs_type, "vfat");
     EXPECT_EQ(entries[1].source, "/dev/sdb1");
     EXPECT_EQ(entries[1].major, 8u);
@@ -76,12 +115,7 @@ TEST(MountTable, EveryRealRemovableDiskIsTakenAndNothingElse) {
                                      "0",
                                      "0",
                                      {{"sda2", "8:2"}, {"sda3", "8:3"}}});
-    tree.add_disk({"pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0",
-                   "nvme0n1",
-                   "259:0",
-                   "0",
-                   "",
-                   {{"nvme0n1p1", "259:1"}}});
+    tree.add_nvme_disk();
     tree.add_loop("loop0", "7:0");
     tree.add_mapped("dm-1", "253:1", {sata / "sda3"});
     tree.add_disk({"pci0000:00/0000:00:14.0/usb2/2-4/2-4:1.0/host7/target7:0:0/7:0:0:0",
@@ -141,6 +175,112 @@ TEST(MountTable, EveryRealRemovableDiskIsTakenAndNothingElse) {
     EXPECT_FALSE(
         platform::drives::SystemDriveSource(sys / "absent", sys.path()).removable_mounts());
     EXPECT_TRUE(source.space(sys.path()));
+}
+
+// An instrument that boots from a disk on USB without the removable flag (a disk-on-module, an
+// SSD): no file system of the disk that holds the system, the program or its report folders is
+// ever a removable disk, so nothing is synced onto the instrument itself; a stick beside it is.
+TEST(MountTable, TheDisksOfTheSystemAndOfTheProgramAreNeverTaken) {
+    test_support::TempFolder sys;
+    FakeSysfs tree(sys.path());
+    const auto system_disk =
+        tree.add_disk({"pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host0/target0:0:0/0:0:0:0",
+                       "sda",
+                       "8:0",
+                       "0",
+                       "0",
+                       {{"sda1", "8:1"}, {"sda2", "8:2"}, {"sda3", "8:3"}}});
+    tree.add_mapped("dm-0", "253:0", {system_disk / "sda3"});  // an encrypted system
+    tree.add_usb_disk("2-1", "sdb", "8:16", "1", "8:17");      // the stick
+    tree.add_usb_disk("2-2", "sdc", "8:32", "0", "8:33");      // a USB disk for the program
+    tree.add_usb_disk("2-3", "sdd", "8:48", "1", "8:49");      // a USB disk for the reports
+    tree.add_nvme_disk();
+    platform::Config config;
+    config.drive_folders['D'] = "/data/reports";
+    const ScopedDriveMap program(platform::DriveMap("/opt/zemtest", config));
+
+    const std::string stick = "9 1 8:17 / /media/zem/STICK rw - vfat /dev/sdb1 rw\n";
+    const struct {
+        const char* what;
+        std::string mountinfo;
+    } cases[] = {
+        {"the system on a USB disk, with /var",
+         "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+         "2 1 8:2 / /var rw - ext4 /dev/sda2 rw\n"},
+        {"an encrypted system on a USB disk, with /boot",
+         "1 0 253:0 / / rw - ext4 /dev/mapper/root rw\n"
+         "2 1 8:1 / /boot rw - vfat /dev/sda1 rw\n"},
+        {"the program folder on a USB disk",
+         "1 0 259:1 / / rw - ext4 /dev/nvme0n1p1 rw\n"
+         "2 1 8:33 / /opt rw - ext4 /dev/sdc1 rw\n"},
+        {"the reports (drive D:) on a flagged USB disk",
+         "1 0 259:1 / / rw - ext4 /dev/nvme0n1p1 rw\n"
+         "2 1 8:49 / /data rw - vfat /dev/sdd1 rw\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(removable_mount_points(sys.path(), c.mountinfo + stick),
+                  std::vector<std::string>{"/media/zem/STICK"})
+            << c.what;
+    }
+
+    // The sync window and the quick sync see the stick alone.
+    test_support::write_bytes(sys / "mountinfo", cases[0].mountinfo + stick);
+    const auto disks = listed_disks(sys.path());
+    ASSERT_TRUE(disks);
+    ASSERT_EQ(disks->size(), 1u);
+    EXPECT_EQ(disks->front().mount_point, "/media/zem/STICK");
+}
+
+// Whether the disk check, run in a child that an alarm ends after 10 s, answers `expected` for
+// block device major:minor and ends in time (exit code 0; 1: a wrong answer).
+void check_in_time(const fs::path& sys, unsigned major, unsigned minor, bool expected) {
+    ::alarm(10);
+    std::_Exit(platform::drives::is_removable_block_device(sys, major, minor) == expected ? 0 : 1);
+}
+
+// A damaged sysfs tree whose slaves/ lead in a circle, or to one device many times over several
+// levels: the disk check, which the watcher runs every second on the window's thread, looks at
+// each device once and ends at once, and still finds the stick beneath.
+TEST(DamagedSysfsDeathTest, CirclesAndFanOutInSlavesAreWalkedInOnePass) {
+    test_support::TempFolder sys;
+    FakeSysfs tree(sys.path());
+    const auto stick = tree.add_usb_disk("2-1", "sdb", "8:16", "1", "8:17");
+    // dm-8 with ten links to itself.
+    const auto circle = tree.add_mapped("dm-8", "253:8", {});
+    for (int i = 0; i < 10; ++i) FakeSysfs::add_slave(circle, "dm-8." + std::to_string(i), circle);
+    // dm-10 to dm-17, each with ten links to the next; dm-17 over the stick.
+    fs::path below = tree.add_mapped("dm-17", "253:17", {stick / "sdb1"});
+    for (int level = 16; level >= 10; --level) {
+        const auto mapped =
+            tree.add_mapped("dm-" + std::to_string(level), "253:" + std::to_string(level), {});
+        for (int i = 0; i < 10; ++i)
+            FakeSysfs::add_slave(mapped, below.filename().string() + "." + std::to_string(i),
+                                 below);
+        below = mapped;
+    }
+    EXPECT_EXIT(check_in_time(sys.path(), 253, 8, false), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(check_in_time(sys.path(), 253, 10, true), ::testing::ExitedWithCode(0), "");
+}
+
+// The same file system mounted at two places (or twice at one) is one disk with one letter,
+// at the first of its mount points.
+TEST(RemovableDisks, AFileSystemMountedTwiceIsOneDisk) {
+    test_support::TempFolder sys;
+    FakeSysfs tree(sys.path());
+    tree.add_usb_disk("2-1", "sdb", "8:16", "1", "8:17");
+    tree.add_usb_disk("2-2", "sdc", "8:32", "1", "8:33");
+    const ScopedDriveMap program(platform::DriveMap(sys / "prog", platform::Config{}));
+    test_support::write_bytes(sys / "mountinfo",
+                              "1 0 0:20 / / rw - overlay overlay rw\n"
+                              "2 1 8:17 / /media/zem/STICK rw - vfat /dev/sdb1 rw\n"
+                              "3 1 8:33 / /media/zem/OTHER rw - vfat /dev/sdc1 rw\n"
+                              "4 1 8:17 / /mnt/again rw - vfat /dev/sdb1 rw\n"
+                              "5 1 8:17 / /mnt/again rw - vfat /dev/sdb1 rw\n");
+    const auto disks = listed_disks(sys.path());
+    ASSERT_TRUE(disks);
+    std::vector<std::string> letters;
+    for (const auto& disk : *disks) letters.push_back(disk.path + " " + disk.mount_point.string());
+    EXPECT_EQ(letters, (std::vector<std::string>{"E: /media/zem/OTHER", "F: /media/zem/STICK"}));
 }
 
 TEST(RemovableDisks, LettersFollowTheMountPointsAndSkipConfiguredLetters) {

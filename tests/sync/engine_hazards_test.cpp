@@ -289,13 +289,26 @@ TEST_F(Engine, TheCopiesAreOnTheDiskBeforeTheRunEnds) {
     put_file(src("sub/c.zem"), "c");
     const zsync::SyncOutcome outcome = run();
     EXPECT_TRUE(outcome.complete());
-    // Every temporary is written, the disk synced once, every copy named, the disk synced again.
+    // Every temporary is written, the disk synced once, every copy named, each folder's names
+    // flushed after them (where the disk's sync does not reach them), the disk synced again.
     EXPECT_EQ(files.calls,
-              (std::vector<std::string>{"make E:\\CT报告", "write E:\\CT报告\\a.zem",
-                                        "write E:\\CT报告\\b.zem", "make E:\\CT报告\\sub",
-                                        "write E:\\CT报告\\sub\\c.zem", "sync E:\\",
-                                        "name E:\\CT报告\\a.zem", "name E:\\CT报告\\b.zem",
-                                        "name E:\\CT报告\\sub\\c.zem", "sync E:\\"}));
+              (std::vector<std::string>{
+                  "make E:\\CT报告", "write E:\\CT报告\\a.zem", "write E:\\CT报告\\b.zem",
+                  "make E:\\CT报告\\sub", "write E:\\CT报告\\sub\\c.zem", "sync E:\\",
+                  "name E:\\CT报告\\a.zem", "name E:\\CT报告\\b.zem", "name E:\\CT报告\\sub\\c.zem",
+                  "flush E:\\CT报告", "flush E:\\CT报告\\sub", "sync E:\\"}));
+}
+
+TEST_F(Engine, CopiesWhoseNamesCannotBeFlushedAreNoCopies) {
+    put_file(src("a.zem"), "a");
+    put_file(src("sub/b.zem"), "b");
+    put_file(src("sub/c.zem"), "c");
+    files.flush_failures = {"E:\\CT报告\\sub"};
+    const zsync::SyncOutcome outcome = run();
+    EXPECT_EQ(outcome.files_copied, 1);
+    EXPECT_EQ(outcome.failed,
+              (std::vector<std::string>{"D:\\CT报告\\sub\\b.zem", "D:\\CT报告\\sub\\c.zem"}));
+    EXPECT_EQ(zsync::incomplete_sync_text(outcome), "同步未完成: 2 个文件或文件夹未能复制");
 }
 
 // The system calls of a run, as strace sees them: the disk is synced once after every copy's

@@ -61,18 +61,34 @@ class FakeSysfs {
                          {{name + "1", partition_dev}}});
     }
 
-    // A mapped device (dm-N) over the block devices (their folders) given.
-    void add_mapped(const std::string& name, const std::string& dev,
-                    const std::vector<std::filesystem::path>& beneath) {
+    // The instrument's NVMe disk (nvme0n1, 259:0) with one partition (259:1).
+    std::filesystem::path add_nvme_disk() {
+        return add_disk({"pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0",
+                         "nvme0n1",
+                         "259:0",
+                         "0",
+                         "",
+                         {{"nvme0n1p1", "259:1"}}});
+    }
+
+    // A mapped device (dm-N) over the block devices (their folders) given; its folder.
+    std::filesystem::path add_mapped(const std::string& name, const std::string& dev,
+                                     const std::vector<std::filesystem::path>& beneath) {
         const std::filesystem::path folder = root_ / "devices/virtual/block" / name;
         std::filesystem::create_directories(folder / "slaves");
         test_support::write_bytes(folder / "removable", "0\n");
         test_support::write_bytes(folder / "dev", dev + "\n");
-        for (const std::filesystem::path& device : beneath) {
-            std::filesystem::create_directory_symlink(device.lexically_relative(folder / "slaves"),
-                                                      folder / "slaves" / device.filename());
-        }
+        for (const std::filesystem::path& device : beneath)
+            add_slave(folder, device.filename().string(), device);
         link_dev(dev, folder);
+        return folder;
+    }
+
+    // One more link in a mapped device's slaves/ (a damaged tree may hold any).
+    static void add_slave(const std::filesystem::path& mapped, const std::string& link_name,
+                          const std::filesystem::path& device) {
+        std::filesystem::create_directory_symlink(device.lexically_relative(mapped / "slaves"),
+                                                  mapped / "slaves" / link_name);
     }
 
     // A loop device (a file made a disk).

@@ -47,8 +47,10 @@ class FakeDriveSource : public platform::drives::DriveSource {
     std::optional<std::vector<platform::drives::RemovableMount>> removable_mounts() override {
         if (!readable) return std::nullopt;
         std::vector<platform::drives::RemovableMount> mounts;
+        // Each disk shows a folder of its own of the test's file system.
         for (const Disk& d : disks)
-            mounts.push_back({d.mount_point, "vfat", device_of(d.mount_point)});
+            mounts.push_back(
+                {d.mount_point, "vfat", device_of(d.mount_point), d.mount_point.string()});
         return mounts;
     }
     bool mounted(const platform::drives::RemovableMount& mount) override {
@@ -115,9 +117,10 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
     std::map<std::string, std::errc> copy_failures;  // by file name (last part of the path)
     std::errc create_failure{};                      // every folder creation fails with it
     bool fail_creation = false;
-    bool fail_removal = false;            // every removal fails (a disk that no longer answers)
-    std::map<std::string, int> listings;  // list() and list_in() calls per path
-    std::map<std::string, int> sizes;     // folder_size() calls per path
+    bool fail_removal = false;             // every removal fails (a disk that no longer answers)
+    std::set<std::string> flush_failures;  // folders (as shown) whose names cannot be flushed
+    std::map<std::string, int> listings;   // list() and list_in() calls per path
+    std::map<std::string, int> sizes;      // folder_size() calls per path
     // Before a copy's source is read.
     std::function<void(const std::string& from)> before_write;
     // Between the engine's look at the target and a written copy taking its name.
@@ -126,7 +129,8 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
     std::function<void()> after_sync;                         // after each sync of the disk
     std::vector<std::string> copies;  // destination paths of the copies named, in order
     // The calls that change the disk, in order: "make <path>", "write <path>" (a copy's
-    // temporary, by the source's name), "name <path>", "remove <path>", "sync <root>".
+    // temporary, by the source's name), "name <path>", "remove <path>", "flush <folder>" (its
+    // names put on the disk), "sync <root>".
     std::vector<std::string> calls;
 
     std::optional<platform::files::FolderListing> list(const std::string& folder) override {
@@ -173,6 +177,12 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
         calls.push_back("remove " + in(folder, name));
         if (fail_removal) return std::make_error_code(std::errc::io_error);
         return PlatformSyncFiles::remove_in(folder, name);
+    }
+    std::error_code flush_names(const zsync::OpenFolder& folder) override {
+        calls.push_back("flush " + folder.shown());
+        if (flush_failures.count(folder.shown()) != 0)
+            return std::make_error_code(std::errc::io_error);
+        return PlatformSyncFiles::flush_names(folder);
     }
     std::error_code sync_disk(const zsync::OpenFolder& folder) override {
         calls.push_back("sync " + folder.shown());
@@ -237,5 +247,16 @@ class RecordingProgress : public zsync::SyncProgress {
         if (on_yield) on_yield();
     }
 };
+
+// One run of the engine with the program's own file operations, from `source` to `destination`
+// on the target E:\ (pinned where it is now).
+inline zsync::SyncOutcome run_on_e(const std::string& source, const std::string& destination) {
+    zsync::SyncState state;
+    state.dest_root_path = destination;
+    RecordingProgress progress;
+    zsync::FolderSyncEngine engine(state, zsync::platform_sync_files(), progress);
+    return engine.sync_folder_tree(source, destination,
+                                   pinned(zsync::platform_sync_files(), "E:\\"));
+}
 
 }  // namespace sync_test

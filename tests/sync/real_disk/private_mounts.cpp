@@ -5,6 +5,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -58,6 +59,29 @@ std::optional<std::string> mount_fat(const std::filesystem::path& image,
                               quoted(folder) + " >/dev/null 2>&1";
     if (std::system(mount.c_str()) != 0)
         return std::string("cannot mount a FAT image on a loop device (no vfat in this kernel?)");
+    return std::nullopt;
+}
+
+std::optional<std::string> mount_fuse_fat(const std::filesystem::path& image,
+                                          const std::filesystem::path& folder) {
+    if (!problem().empty()) return problem();
+    if (::access("/dev/fuse", R_OK | W_OK) != 0)
+        return std::string("no file systems in user space here (/dev/fuse: ") +
+               std::strerror(errno) + ")";
+    if (std::system("command -v fusefat >/dev/null 2>&1") != 0)
+        return std::string("fusefat is not installed");
+    if (std::system("command -v mkfs.vfat >/dev/null 2>&1") != 0)
+        return std::string("mkfs.vfat is not installed (dosfstools)");
+    std::filesystem::create_directories(folder);
+    const std::string make =
+        "truncate -s 8M " + quoted(image) + " && mkfs.vfat " + quoted(image) + " >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) return std::string("mkfs.vfat failed");
+    // The driver stays in the background, in this program's mount namespace, until the file
+    // system is detached.
+    const std::string mount =
+        "fusefat -o rw+ " + quoted(image) + " " + quoted(folder) + " >/dev/null 2>&1";
+    if (std::system(mount.c_str()) != 0 || device_of(folder) == device_of(folder.parent_path()))
+        return std::string("fusefat cannot mount a FAT image here");
     return std::nullopt;
 }
 

@@ -23,6 +23,11 @@ std::optional<std::string> mount_ext4(const std::filesystem::path& image,
 std::optional<std::string> mount_fat(const std::filesystem::path& image,
                                      const std::filesystem::path& folder);
 
+// Makes a FAT image of a few MB at `image` and mounts it at `folder` through the FAT driver in
+// user space (fusefat, read-write); the reason when it cannot (no /dev/fuse, no fusefat).
+std::optional<std::string> mount_fuse_fat(const std::filesystem::path& image,
+                                          const std::filesystem::path& folder);
+
 // The device ("7:3") of the file system mounted at `folder`.
 std::string device_of(const std::filesystem::path& folder);
 

@@ -1,0 +1,96 @@
+#include "platform/block_devices.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace platform::drives {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string first_line(const stdfs::path& file) {
+    std::ifstream in(file);
+    std::string text;
+    std::getline(in, text);
+    return text;
+}
+
+// Whether `device` lies below `root` (a link of a damaged tree leading elsewhere is no device).
+bool below(const stdfs::path& device, const stdfs::path& root) {
+    const stdfs::path relative = device.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+// Whether a whole disk (its sysfs folder) sits on a USB bus: a folder of its path below the
+// devices is a USB bus ("usb1", "usb2", ...).
+bool on_usb_bus(const stdfs::path& disk, const stdfs::path& sys_root) {
+    for (const stdfs::path& part : disk.lexically_relative(sys_root)) {
+        const std::string name = part.string();
+        if (name.size() > 3 && name.compare(0, 3, "usb") == 0 &&
+            std::all_of(name.begin() + 3, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+BlockDevices::BlockDevices(const stdfs::path& sys_root) {
+    std::error_code ec;
+    root_ = stdfs::canonical(sys_root, ec);
+    if (ec) root_.clear();
+}
+
+std::vector<stdfs::path> BlockDevices::disks_of(unsigned major, unsigned minor) const {
+    std::vector<stdfs::path> disks;
+    if (major == 0 || root_.empty()) return disks;  // no block device behind it (tmpfs, proc)
+    std::error_code ec;
+    stdfs::path device = stdfs::canonical(
+        root_ / "dev" / "block" / (std::to_string(major) + ":" + std::to_string(minor)), ec);
+    if (ec) return disks;
+    std::set<stdfs::path> seen;
+    std::vector<stdfs::path> waiting{std::move(device)};
+    while (!waiting.empty()) {
+        stdfs::path current = std::move(waiting.back());
+        waiting.pop_back();
+        if (!below(current, root_)) continue;
+        // A partition's disk is the folder that holds it.
+        if (stdfs::exists(current / "partition", ec)) current = current.parent_path();
+        if (!seen.insert(current).second) continue;
+        // A mapped or joined device (encryption, LVM, RAID) lies on the devices beneath it.
+        bool stacked = false;
+        for (stdfs::directory_iterator it(current / "slaves", ec), end; !ec && it != end;
+             it.increment(ec)) {
+            stacked = true;
+            std::error_code link_ec;
+            stdfs::path beneath = stdfs::canonical(it->path(), link_ec);
+            if (!link_ec) waiting.push_back(std::move(beneath));
+        }
+        if (!stacked) disks.push_back(std::move(current));
+    }
+    return disks;
+}
+
+bool BlockDevices::removable(const stdfs::path& disk) const {
+    std::error_code ec;
+    // A file made a disk is the instrument's own, wherever the file lies.
+    if (stdfs::exists(disk / "loop", ec)) return false;
+    // The card or the SCSI device behind the disk says what it is: an optical drive (SCSI type
+    // 5) holds read-only discs; a memory card names its kind ("SD" in a slot, "MMC" for the
+    // board's own soldered chip).
+    const std::string type = first_line(disk / "device" / "type");
+    if (type == "5" || type == "MMC") return false;
+    if (type == "SD") return true;
+    return first_line(disk / "removable") == "1" || on_usb_bus(disk, root_);
+}
+
+bool is_removable_block_device(const stdfs::path& sys_root, unsigned major, unsigned minor) {
+    const BlockDevices devices(sys_root);
+    const std::vector<stdfs::path> disks = devices.disks_of(major, minor);
+    return std::any_of(disks.begin(), disks.end(),
+                       [&](const stdfs::path& disk) { return devices.removable(disk); });
+}
+
+}  // namespace platform::drives

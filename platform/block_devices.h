@@ -1,0 +1,37 @@
+#pragma once
+// Block devices as the kernel shows them in sysfs: the whole disks a mounted device lies on, and
+// which of those disks are removable.
+
+#include <filesystem>
+#include <vector>
+
+namespace platform::drives {
+
+class BlockDevices {
+  public:
+    // The sysfs tree under `sys_root` ("/sys"); one that cannot be read holds no device.
+    explicit BlockDevices(const std::filesystem::path& sys_root);
+
+    // The whole disks (their sysfs folders) that block device major:minor lies on: a
+    // partition's disk; for a mapped or joined device (dm-N, md) the disks beneath it, followed
+    // down its slaves/; else the device itself. Each device is looked at once, so a damaged tree
+    // whose slaves/ lead in a circle or to one device many times is walked in one pass. Empty
+    // for a file system without a block device (major 0) and for a device not in the tree.
+    std::vector<std::filesystem::path> disks_of(unsigned major, unsigned minor) const;
+
+    // Whether a whole disk (a folder disks_of gave) is removable: its "removable" flag is 1, it
+    // sits on a USB bus, or it is an SD card (the card's type "SD": the kernel's card driver
+    // never sets the flag). Never: the board's soldered eMMC (card type "MMC"), a loop device,
+    // an optical drive (read-only discs, SCSI type 5).
+    bool removable(const std::filesystem::path& disk) const;
+
+  private:
+    std::filesystem::path root_;  // canonical; empty when the tree cannot be read
+};
+
+// Whether block device major:minor is a removable disk or lies on one (any disk of disks_of is
+// removable), asked of the sysfs tree under `sys_root`.
+bool is_removable_block_device(const std::filesystem::path& sys_root, unsigned major,
+                               unsigned minor);
+
+}  // namespace platform::drives
