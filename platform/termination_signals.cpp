@@ -118,7 +118,6 @@ TerminationSignals::TerminationSignals(std::function<void()> last_word,
 TerminationSignals::~TerminationSignals() {
     if (!installed_) return;
     disarm();
-    for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &previous[i], nullptr);
     close_pipe(event_fds);
     close_pipe(watch_fds);
     one_came = false;
@@ -142,6 +141,9 @@ void TerminationSignals::disarm() {
     const char disarmed = 0;
     [[maybe_unused]] const ssize_t n = ::write(watch_fds[1], &disarmed, 1);
     watchdog_.join();
+    // Nothing is left to guard: from now on a signal acts as it did before (by default it ends
+    // the process at once, however long the rest of the way out takes).
+    for (int i = 0; i < 3; ++i) ::sigaction(kSignals[i], &previous[i], nullptr);
 }
 
 void TerminationSignals::watch() {

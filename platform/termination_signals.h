@@ -9,7 +9,8 @@
 // program before the idle output word is out. Repeats are ignored while the orderly end runs;
 // only when it has not completed within a grace time after the first signal does a watchdog
 // thread end the process: first the program's last word (the idle output word), then the first
-// signal's default action, so that the process ends with that signal's status.
+// signal's default action, so that the process ends with that signal's status. Once the orderly
+// end has completed, the signals act again as they did before.
 
 #include <chrono>
 #include <functional>
@@ -34,7 +35,7 @@ class TerminationSignals {
     explicit TerminationSignals(std::function<void()> last_word = {},
                                 std::chrono::milliseconds grace = kForcedEndGrace,
                                 EndProcess end = end_by_signal);
-    // Disarms the watchdog and puts back what was there before.
+    // Disarms (below), so that what was there before is back.
     ~TerminationSignals();
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
@@ -46,8 +47,9 @@ class TerminationSignals {
     // The signal that came (0: none); empties the pipe.
     int take();
 
-    // The program's orderly end has completed: the end is never forced from now on. Waits for
-    // the watchdog's thread to finish; a forced end already under way is not taken back.
+    // The program's orderly end has completed (the output idle and released): the end is never
+    // forced from now on, and the three signals act again as they did before. Waits for the
+    // watchdog's thread to finish; a forced end already under way is not taken back.
     void disarm();
 
   private:

@@ -127,14 +127,11 @@ TEST(TerminationSignals, AnOrderlyEndWithinTheGraceTimeIsNeverForced) {
         ::raise(SIGTERM);
         EXPECT_EQ(signals.take(), SIGTERM);
         signals.disarm();  // the orderly end completed
-        ::raise(SIGINT);
     }
     {
-        // Disarmed before any signal came (the program ended by itself), then destroyed.
+        // The program ended by itself: no signal came before the end.
         platform::TerminationSignals signals(record.last_word(), 0ms, record.end());
         signals.disarm();
-        ::raise(SIGHUP);
-        EXPECT_EQ(signals.take(), SIGHUP);
     }
     EXPECT_EQ(record.so_far(), std::vector<std::string>{});
 }
@@ -177,8 +174,23 @@ TEST(TerminationSignals, WhatWasThereBeforeComesBackAfterwards) {
         ::raise(SIGHUP);  // ignored again, as before
         ::_exit(0);
     });
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << describe(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(TerminationSignals, OnceTheOrderlyEndHasCompletedARepeatActsAsBefore) {
+    // The output is idle and released by then: the rest of the way out needs no guard, and a
+    // repeat ends the process at once, as the signal's default action does.
+    const int status = in_child([] {
+        platform::TerminationSignals signals;
+        ::raise(SIGINT);
+        if (signals.take() != SIGINT) ::_exit(30);
+        signals.disarm();
+        ::raise(SIGINT);
+        ::_exit(31);  // never reached
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << describe(status);
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
 }
 
 }  // namespace
