@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <optional>
 
 namespace platform {
 
@@ -44,13 +45,14 @@ void close_pipe(int (&fds)[2]) {
     }
 }
 
-// Waits until `fd` is readable or `limit` has passed (none: forever); whether it is readable.
-bool readable_within(int fd, std::chrono::milliseconds limit, bool forever) {
+// Waits until `fd` is readable or `limit` has passed (none: no limit); whether it is readable.
+bool readable_within(int fd, std::optional<std::chrono::milliseconds> limit) {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + limit;
+    const Clock::time_point deadline =
+        Clock::now() + limit.value_or(std::chrono::milliseconds::zero());
     for (;;) {
         int timeout = -1;
-        if (!forever) {
+        if (limit) {
             const auto left =
                 std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
             timeout = static_cast<int>(std::max<decltype(left)>(left, 0));
@@ -58,7 +60,7 @@ bool readable_within(int fd, std::chrono::milliseconds limit, bool forever) {
         pollfd p{fd, POLLIN, 0};
         const int ready = ::poll(&p, 1, timeout);
         if (ready > 0) return true;
-        if (ready == 0 && (forever || Clock::now() >= deadline)) return false;
+        if (ready == 0 && Clock::now() >= deadline) return false;
         if (ready < 0 && errno != EINTR) return false;
     }
 }
@@ -66,7 +68,7 @@ bool readable_within(int fd, std::chrono::milliseconds limit, bool forever) {
 // The first byte on the watchdog's pipe: a signal's number, or 0 (disarmed, or the pipe failed).
 int next_watch_byte() {
     for (;;) {
-        if (!readable_within(watch_fds[0], {}, true)) return 0;
+        if (!readable_within(watch_fds[0], std::nullopt)) return 0;
         char byte = 0;
         const ssize_t n = ::read(watch_fds[0], &byte, 1);
         if (n == 1) return byte;
@@ -148,8 +150,8 @@ void TerminationSignals::disarm() {
 
 void TerminationSignals::watch() {
     const int first = next_watch_byte();
-    if (first <= 0) return;                                    // disarmed before any signal came
-    if (readable_within(watch_fds[0], grace_, false)) return;  // disarmed in time
+    if (first <= 0) return;                             // disarmed before any signal came
+    if (readable_within(watch_fds[0], grace_)) return;  // disarmed in time
     force_end(first);
 }
 
