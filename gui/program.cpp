@@ -23,6 +23,7 @@
 #include "platform/screen.h"
 #include "platform/termination_signals.h"
 #include "sync/cursor_position.h"
+#include "testctl/output_word.h"
 
 namespace gui {
 
@@ -61,12 +62,16 @@ int run_program() {
 
     int code = 0;
     {
-        // From here on a termination signal closes the main window (a running test stops),
-        // whatever box, dialog or sync is open; one that comes during start-up is carried out
-        // once start-up has returned.
-        platform::TerminationSignals termination;
         AppShell shell(runtime);
         app::Form1 main_window;
+        // From here on a termination signal closes the main window (a running test stops),
+        // whatever box, dialog or sync is open; one that comes during start-up is carried out
+        // once start-up has returned. Should the orderly end not complete, the forced end sets
+        // the output idle first, from the watchdog's thread: only the output path's own write.
+        platform::TerminationSignals termination([&main_window] {
+            testctl::write_output_word(main_window.io_mode, main_window.output_providers,
+                                       testctl::OUTPUT_WORD_IDLE);
+        });
         CloseOnSignal close_on_signal(termination, [&] { shell.end_from_outside(main_window); });
         shell.start(main_window);
         std::unique_ptr<WindowManagerClose> close_by_window_manager;
@@ -76,6 +81,8 @@ int run_program() {
                                            [&] { shell.end_from_outside(main_window); });
         }
         code = shell.run();
+        // The orderly end has completed: the output is idle and released.
+        termination.disarm();
         shell.close_all();
     }
     zsync::set_cursor_reader({});

@@ -4,8 +4,11 @@
 // idle look, and the next start runs); a termination signal or the main window's close ends the
 // program the same way (the running test's stop, then the shutdown). Either way the pause is
 // cut at once: from then on no word that drives the set and no output word but the idle one.
+// A signal that comes again 30 ms later (Ctrl-C twice, a supervisor that repeats its request)
+// changes nothing: the program still ends through its orderly end, the idle output word last.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -13,11 +16,13 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/form1.h"
@@ -52,9 +57,11 @@ const Moment kMoments[] = {
     {"ct_automatic", "ct_automatic", std::nullopt},
     {"ct_automatic_fast_polarity", "ct_automatic_fast_polarity", std::nullopt},
     {"pt_polarity_ratio", "pt_polarity_ratio", std::nullopt},
+    {"ct_demagnetisation", "ct_demagnetisation", std::nullopt},
+    {"pt_excitation", "pt_excitation", std::nullopt},
 };
 
-enum class Stop { F3, Signal, WindowClose };
+enum class Stop { F3, Signal, SignalTwice, WindowClose };
 
 const char* stop_name(Stop stop) {
     switch (stop) {
@@ -62,6 +69,8 @@ const char* stop_name(Stop stop) {
             return "F3";
         case Stop::Signal:
             return "SIGTERM";
+        case Stop::SignalTwice:
+            return "SIGTERM twice";
         case Stop::WindowClose:
             return "the main window's close";
     }
@@ -80,7 +89,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 std::vector<Case> all_cases() {
     std::vector<Case> cases;
     for (const Moment& moment : kMoments) {
-        for (Stop stop : {Stop::F3, Stop::Signal, Stop::WindowClose}) {
+        for (Stop stop : {Stop::F3, Stop::Signal, Stop::SignalTwice, Stop::WindowClose}) {
             cases.push_back({&moment, stop});
         }
     }
@@ -209,6 +218,7 @@ TEST_P(StopInAClickPause, CutsTheHandlerAndEndsTheTest) {
     // The stop comes from the Qt loop that the start's pauses let run.
     std::optional<Mark> mark;
     std::size_t boxes_before = 0;
+    std::jthread repeated_signal;
     QTimer watch;
     watch.setInterval(2);
     QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -222,6 +232,15 @@ TEST_P(StopInAClickPause, CutsTheHandlerAndEndsTheTest) {
             case Stop::Signal:
                 ::raise(SIGTERM);
                 break;
+            case Stop::SignalTwice:
+                ::raise(SIGTERM);
+                // The repeat comes whatever the program's thread does then (the orderly end's
+                // pauses run no event): from a thread of its own, as from another process.
+                repeated_signal = std::jthread([] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                    ::kill(::getpid(), SIGTERM);
+                });
+                break;
             case Stop::WindowClose:
                 shell->view(*form)->window()->close();
                 break;
@@ -234,8 +253,15 @@ TEST_P(StopInAClickPause, CutsTheHandlerAndEndsTheTest) {
 
     if (stop != Stop::F3) {
         ASSERT_TRUE(gui_test::wait_until([&] { return form->program_ended(); }, kWaitMs));
+        if (repeated_signal.joinable()) repeated_signal.join();
         EXPECT_EQ(done_since(*mark), std::vector<std::string>{});
         EXPECT_FALSE(test_support::runs_a_test(*form));
+        // The orderly end's last word: the idle output word, then the output path released.
+        ASSERT_GE(output_log.size(), 2u);
+        EXPECT_EQ(output_log.back(), test_support::OutputCall{"uninit"});
+        EXPECT_EQ(output_log[output_log.size() - 2].what, "level");
+        EXPECT_EQ(output_log[output_log.size() - 2].c, testctl::OUTPUT_WORD_IDLE);
+        EXPECT_EQ(runtime->exit_code(), 0);
         return;
     }
     ASSERT_TRUE(gui_test::wait_until(

@@ -1,5 +1,9 @@
-// The first termination signal becomes an event on the pipe; the second ends the process.
-// Signals are raised in a child process, so that the test program itself is never at risk.
+// The first termination signal becomes an event on the pipe; a repeat is ignored while the
+// program's orderly end runs, and only a watchdog ends the process when that end has not
+// completed within the grace time, with the program's last word (the idle output word) first.
+// Signals that may end the process are raised in a child process, so that the test program
+// itself is never at risk; the forced end's time and action are replaced where the test program
+// raises them itself.
 
 #include "platform/termination_signals.h"
 
@@ -8,9 +12,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Runs `body` in a child process; its wait status.
 template <class Body>
@@ -30,22 +44,121 @@ bool readable(int fd) {
     return ::poll(&p, 1, 0) == 1;
 }
 
-TEST(TerminationSignals, TheFirstSignalIsAnEventTheSecondEndsAtOnce) {
-    for (int first : {SIGTERM, SIGINT, SIGHUP}) {
-        for (int second : {SIGTERM, SIGINT, SIGHUP}) {
+std::string describe(int status) {
+    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
+    return "exit " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+}
+
+TEST(TerminationSignals, TheFirstSignalIsAnEventARepeatIsIgnored) {
+    for (int first : kSignals) {
+        for (int second : kSignals) {
             const int status = in_child([&] {
                 platform::TerminationSignals signals;
                 if (!signals.installed() || readable(signals.fd())) ::_exit(10);
                 ::raise(first);
                 if (!readable(signals.fd())) ::_exit(11);  // it came as an event, not a death
                 if (signals.take() != first || readable(signals.fd())) ::_exit(12);
-                ::raise(second);
-                ::_exit(13);  // never reached: the second signal ends the process
+                ::raise(second);  // the orderly end runs: the repeat neither ends nor repeats it
+                if (readable(signals.fd())) ::_exit(13);
+                ::_exit(0);  // before the grace time: the program ends as it wants to
             });
-            ASSERT_TRUE(WIFSIGNALED(status)) << first << " " << second << " exit "
-                                             << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-            EXPECT_EQ(WTERMSIG(status), second);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << first << " then " << second << ": " << describe(status);
         }
+    }
+}
+
+// What the forced end did, in order, as its seam reports it to the test.
+class ForcedEndRecord {
+  public:
+    std::function<void()> last_word(bool fails = false) {
+        return [this, fails] {
+            add("idle output word");
+            if (fails) throw std::runtime_error("the output path failed");
+        };
+    }
+    platform::TerminationSignals::EndProcess end() {
+        return [this](int signal_number) { add("end by " + std::to_string(signal_number)); };
+    }
+    // Waits until the end came (or a generous limit passed); what was done.
+    std::vector<std::string> after_the_end() {
+        std::unique_lock lock(mutex_);
+        ended_.wait_for(lock, 10s,
+                        [&] { return !done_.empty() && done_.back().starts_with("end"); });
+        return done_;
+    }
+    std::vector<std::string> so_far() {
+        std::lock_guard lock(mutex_);
+        return done_;
+    }
+
+  private:
+    void add(std::string what) {
+        std::lock_guard lock(mutex_);
+        done_.push_back(std::move(what));
+        ended_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    std::vector<std::string> done_;
+};
+
+TEST(TerminationSignals, AfterTheGraceTimeTheEndIsForcedWithTheIdleOutputWordFirst) {
+    for (const bool last_word_fails : {false, true}) {
+        ForcedEndRecord record;
+        platform::TerminationSignals signals(record.last_word(last_word_fails), 0ms, record.end());
+        ASSERT_TRUE(signals.installed());
+        ::raise(SIGINT);
+        ::raise(SIGTERM);
+        // The first signal's status, and the end even when the last word fails.
+        EXPECT_EQ(
+            record.after_the_end(),
+            (std::vector<std::string>{"idle output word", "end by " + std::to_string(SIGINT)}))
+            << (last_word_fails ? "a failing last word" : "");
+    }
+}
+
+TEST(TerminationSignals, AnOrderlyEndWithinTheGraceTimeIsNeverForced) {
+    ForcedEndRecord record;
+    {
+        platform::TerminationSignals signals(record.last_word(), 1h, record.end());
+        ASSERT_TRUE(signals.installed());
+        ::raise(SIGTERM);
+        ::raise(SIGTERM);
+        EXPECT_EQ(signals.take(), SIGTERM);
+        signals.disarm();  // the orderly end completed
+    }
+    {
+        // The program ended by itself: no signal came before the end.
+        platform::TerminationSignals signals(record.last_word(), 0ms, record.end());
+        signals.disarm();
+    }
+    EXPECT_EQ(record.so_far(), std::vector<std::string>{});
+}
+
+TEST(TerminationSignals, TheForcedEndEndsTheProcessWithTheFirstSignalsStatus) {
+    for (int first : kSignals) {
+        int words[2];
+        ASSERT_EQ(::pipe(words), 0);
+        const int status = in_child([&] {
+            ::close(words[0]);
+            platform::TerminationSignals signals(
+                [&] {
+                    const char idle = 'I';
+                    [[maybe_unused]] const ssize_t n = ::write(words[1], &idle, 1);
+                },
+                0ms);
+            ::raise(first);
+            ::raise(first == SIGTERM ? SIGINT : SIGTERM);
+            for (;;) ::pause();  // the program's thread is stuck: only the watchdog ends it
+        });
+        ::close(words[1]);
+        char said = 0;
+        EXPECT_EQ(::read(words[0], &said, 1), 1);
+        ::close(words[0]);
+        EXPECT_EQ(said, 'I') << "no idle output word before the forced end";
+        ASSERT_TRUE(WIFSIGNALED(status)) << first << ": " << describe(status);
+        EXPECT_EQ(WTERMSIG(status), first);
     }
 }
 
@@ -61,8 +174,23 @@ TEST(TerminationSignals, WhatWasThereBeforeComesBackAfterwards) {
         ::raise(SIGHUP);  // ignored again, as before
         ::_exit(0);
     });
-    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_TRUE(WIFEXITED(status)) << describe(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(TerminationSignals, OnceTheOrderlyEndHasCompletedARepeatActsAsBefore) {
+    // The output is idle and released by then: the rest of the way out needs no guard, and a
+    // repeat ends the process at once, as the signal's default action does.
+    const int status = in_child([] {
+        platform::TerminationSignals signals;
+        ::raise(SIGINT);
+        if (signals.take() != SIGINT) ::_exit(30);
+        signals.disarm();
+        ::raise(SIGINT);
+        ::_exit(31);  // never reached
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << describe(status);
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
 }
 
 }  // namespace
