@@ -133,6 +133,16 @@ TEST_F(ExcitationRun, ExcitationTestWordsPausesAndEnd) {
     EXPECT_TRUE(f.Command29[3].Enabled());
 }
 
+// The simulated CT keeps a remanent flux well below its knee's flux, as a real core does: the
+// remanence factor the evaluation shows lies well under 100 %.
+TEST_F(ExcitationRun, TheSimulatedCtsRemanenceFactorIsWellBelowAHundredPercent) {
+    app::Form1& f = run(&app::Form1::Command4_Click, 1);
+    ASSERT_GT(f.uin, 0);
+    const double kr = vb::Val(f.Text4.Text());
+    EXPECT_GT(kr, 10) << f.Text4.Text();
+    EXPECT_LT(kr, 60) << f.Text4.Text();
+}
+
 TEST_F(ExcitationRun, WindingResistanceTestLogsBothStartsAndEndsOnItsPage) {
     app::Form1& f = run(&app::Form1::Command10_Click, 3);
     // Its own start and the excitation start each switch the output to the test state.
