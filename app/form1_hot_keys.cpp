@@ -11,6 +11,8 @@ using hot_keys::KeyCommand;
 void Form1::Form_KeyUp(int& key_code, int /*shift*/) {
     const int key = key_code;
     if (hot_keys::f3_releases_polarity(key, key_flags())) {
+        // A stop by F3 like every other: the next acting idle F3 keeps the page.
+        f3_stopped = 1;
         stop_polarity_test();
         return;
     }

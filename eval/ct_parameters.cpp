@@ -27,7 +27,7 @@ std::optional<double> guarded(F compute) {
     }
 }
 
-std::optional<double> unsaturated_inductance(const AscendingCurve& peak, double uk, int f) {
+std::optional<double> unsaturated_inductance(const AscendingCurve& peak, double uk, double f) {
     const double lo = 0.2 * uk;
     const double hi = 0.9 * uk;
     const double h = (hi - lo) / 100;
@@ -66,7 +66,7 @@ std::optional<double> remanence_factor(const CtParameterInput& in, double uk) {
     });
 }
 
-std::optional<double> saturated_inductance(const AscendingCurve& peak, double ik, int f) {
+std::optional<double> saturated_inductance(const AscendingCurve& peak, double ik, double f) {
     double ia = 5 * ik;
     if (ia > peak.x.back()) ia = peak.x.back();
     const double ib = ia - (ia - ik) / 3;

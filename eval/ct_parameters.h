@@ -10,8 +10,8 @@
 //   Ls    = 1.4142 (U(Ia) - U(Ib)) / (w (Ia - Ib)),  Ia = 5 Ik (at most the highest peak
 //           current), Ib = Ia - (Ia - Ik) / 3
 // with (Uk, Ik) the knee on the peak-current axis, I(U) and U(I) the curve of peak current over
-// rms voltage (one point per voltage: a point measured twice is read once), w = 6.28318 f. The
-// constants are used to exactly these digits.
+// rms voltage (one point per voltage: a point measured twice is read once), w = 6.28318 f with f
+// the frequency the curve was measured at. The constants are used to exactly these digits.
 
 #include <optional>
 #include <span>
@@ -37,7 +37,7 @@ struct CtParameterInput {
     ExcitationCurve curve;
     std::span<const float> exc_remanence;  // remanent flux per point (Wb), highest point first
     float uin_single = 0;
-    int frequency = 50;  // f from the rated-frequency box
+    double frequency = 50;  // f: the frequency the curve was measured at (Hz)
     std::optional<double> rct75;
     // Rated values, whole texts of their members (S in VA, In in A, cos phi).
     std::string_view rated_va;

@@ -123,7 +123,7 @@ void kssc(app::Form1& f, const std::optional<double>& ktd, const std::optional<d
         ksscjs({f.exc_ipeak, f.exc_l, f.uin_single, static_cast<float>(vb::Val(f.Combo7.Text())),
                 static_cast<float>(*rct75), static_cast<float>(vb::Val(f.Combo1.Text())),
                 static_cast<float>(vb::Val(f.Combo4.Text())),
-                static_cast<float>(vb::Val(f.Combo8.Text())), static_cast<float>(ktd.value_or(0))});
+                static_cast<float>(measured_frequency(f)), static_cast<float>(ktd.value_or(0))});
     if (!k) return;
     r.kssc_value = k->value;
     r.kssc_range_flag = static_cast<std::int16_t>(k->range);
@@ -147,9 +147,7 @@ void transient(app::Form1& f, const CtParameters& p, const std::optional<double>
     in.tfr = tfr;
     in.rated_ktd = rated_ktd;
     in.ts = p.ts.value_or(0);
-    // The frequency the curve was measured at: the operator may have changed the rated
-    // frequency box since the run.
-    in.frequency = f.link_state.excitation_freq;
+    in.frequency = measured_frequency(f);
     const TransientFactor t = transient_factor(in);
     if (t.write_ktd_box) f.Text7.set_Text(t.ktd ? vb::Format(*t.ktd, "#####0.000") : "");
     if (t.eal_follows && rct75) {
@@ -178,7 +176,7 @@ void evaluate_parameters(app::Form1& f, const KneePoint& knee) {
         in.curve = excitation_curve(f);
         in.exc_remanence = f.exc_remanence;
         in.uin_single = f.uin_single;
-        in.frequency = rated_frequency(f.Combo8.Text());
+        in.frequency = measured_frequency(f);
         in.rct75 = rct75;
         in.rated_va = f.ct_params[app::ct::rated_va];
         in.rated_isn = f.ct_params[app::ct::rated_isn];

@@ -14,6 +14,11 @@ namespace eval::form1 {
 // The curve as the evaluation reads it from the window.
 ExcitationCurve excitation_curve(const app::Form1& f);
 
+// The frequency the curve was measured at (Hz): that of the excitation run, whatever the rated
+// frequency box shows now; the box itself before the first run. Every value read off the curve
+// (inductances, Lu, Ts, Kr, Ls, Ktd, Kssc) takes it.
+double measured_frequency(const app::Form1& f);
+
 // Set-up of the curve view; false when there is no curve (uin = 0). Otherwise the results are
 // cleared, the point inductances computed and the table or the plot shown.
 bool show_excitation_data(app::Form1& f);

@@ -54,7 +54,7 @@ void show_table(app::Form1& f) {
     f.Frame1.set_Caption("励磁数据");
     g.set_Visible(true);
 
-    const double rated_f = vb::Val(f.Combo8.Text());
+    const double run_f = measured_frequency(f);
     for (int i = 0; i <= last_point(f); ++i) {
         const auto at = static_cast<std::size_t>(i);
         const int row = i + 1;
@@ -63,7 +63,7 @@ void show_table(app::Form1& f) {
         g.set_TextMatrix(row, 3, vb::Format(f.exc_ipeak[at], "###0.00000"));
         g.set_TextMatrix(row, 4, vb::Format(f.exc_remanence[at], "###0.00000"));
         // A point without a peak current (or a frequency of 0) has no inductance: empty cell.
-        const double l = 1.4142 * f.exc_urms[at] / (f.exc_ipeak[at] * (rated_f * 6.28318));
+        const double l = 1.4142 * f.exc_urms[at] / (f.exc_ipeak[at] * (run_f * 6.28318));
         g.set_TextMatrix(row, 5, std::isfinite(l) ? vb::Format(l, "###0.00000") : "");
     }
     const std::string_view standard = f.ct_params[app::ct::standard];
@@ -255,6 +255,11 @@ ExcitationCurve excitation_curve(const app::Form1& f) {
     return {f.exc_ipeak, f.exc_irms, f.exc_urms, f.uin};
 }
 
+double measured_frequency(const app::Form1& f) {
+    const float run = f.link_state.excitation_freq;
+    return run > 0 ? run : vb::Val(f.Combo8.Text());
+}
+
 bool show_excitation_data(app::Form1& f) {
     curves::CurveViewState& v = f.curve_view;
     f.MSFlexGrid3.set_Enabled(true);
@@ -265,7 +270,7 @@ bool show_excitation_data(app::Form1& f) {
     f.CLSW();
     v.plot_type = 1;
     v.cursor_tracking = 1;
-    const double omega = inductance_omega(vb::Val(f.Combo8.Text()));
+    const double omega = inductance_omega(measured_frequency(f));
     for (int i = 0; i <= last_point(f); ++i) {
         const auto at = static_cast<std::size_t>(i);
         f.ct_results.exc_inductance[at] = point_inductance(f.exc_urms[at], f.exc_ipeak[at], omega);

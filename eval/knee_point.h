@@ -22,9 +22,10 @@ struct KneePoint {
 };
 
 // The knee, or (0, 0) when the curve has none. A curve that the scan cannot read (a lowest
-// voltage not above 0, values that are not finite numbers, equal neighbouring voltages, an
-// interpolated current of 0 or two equal ones in the slope rule, uin beyond the columns) also
-// gives (0, 0).
+// voltage not above 0, values that are not finite numbers, uin beyond the columns, an
+// arithmetic fault of the interpolation) also gives (0, 0). A voltage measured twice is read
+// once (the lower point kept), and a grid step without a ratio or a slope (an interpolated
+// current of 0, two equal currents in the slope rule) is passed over, so neither loses the knee.
 KneePoint uig(const ExcitationCurve& curve, std::string_view standard);
 
 }  // namespace eval

@@ -472,6 +472,12 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
     if (detached_) return false;
     // A page about to be seen gets the widgets put off on it before it is painted.
     if (event->type() == QEvent::Show && !put_off_.empty()) make_put_off(watched);
+    // Every focus change the operator causes moves the model's focus, whatever event brought it:
+    // Tab moves the focus while its key press is being forwarded to the widget.
+    if (event->type() == QEvent::FocusIn) {
+        follow_focus(watched, static_cast<QFocusEvent*>(event));
+        return false;
+    }
     if (inside_forwarded_event()) return false;
     auto it = owners_.find(watched);
     if (it == owners_.end()) return false;
@@ -490,19 +496,21 @@ bool FormView::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseMove:
             handled = on_mouse(watched, owner, static_cast<QMouseEvent*>(event));
             break;
-        case QEvent::FocusIn: {
-            const auto* focus = static_cast<QFocusEvent*>(event);
-            if (owner != nullptr && owner->takes_focus() && operator_focus(focus->reason()) &&
-                !program_busy()) {
-                owner->control().user_focus();
-            }
-            return false;
-        }
         default:
             return false;
     }
     if (handled) event->accept();
     return handled;
+}
+
+void FormView::follow_focus(QObject* watched, const QFocusEvent* event) {
+    auto it = owners_.find(watched);
+    if (it == owners_.end()) return;
+    ControlBinding* owner = it->second;
+    if (owner != nullptr && owner->takes_focus() && operator_focus(event->reason()) &&
+        !program_busy()) {
+        owner->control().user_focus();
+    }
 }
 
 bool FormView::on_key_press(QObject* watched, ControlBinding* owner, QKeyEvent* event) {

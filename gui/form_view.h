@@ -27,6 +27,7 @@
 #include "forms/form.h"
 #include "gui/control_binding.h"
 
+class QFocusEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QCloseEvent;
@@ -144,6 +145,8 @@ class FormView : public QObject {
     void show_form_property(forms::Prop p);
     void show_form_all();
 
+    // The operator's focus change onto a control of this form, as the model's focus.
+    void follow_focus(QObject* watched, const QFocusEvent* event);
     bool on_key_press(QObject* watched, ControlBinding* owner, QKeyEvent* event);
     bool on_key_release(QObject* watched, QKeyEvent* event);
     bool on_mouse(QObject* watched, ControlBinding* owner, QMouseEvent* event);

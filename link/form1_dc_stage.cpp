@@ -23,6 +23,17 @@ std::string resistance_text(std::optional<double> ohm) {
     return ohm ? vb::Format(*ohm, "#0.0000") : "";
 }
 
+// The winding temperature the measured resistance is referred from: the whole text of its
+// member as a number. A text that is no number is a type mismatch and -234.5 degC (no reference
+// for copper) a division by zero: run-time errors that stop the test through the handler's error
+// path, for the referred resistance would feed the ratio stage's EMF a wrong value.
+double winding_temperature(const std::string& text) {
+    const std::optional<double> t = eval::whole_number(text);
+    if (!t) vb::raise(vb::kTypeMismatch);
+    if (*t == -kCopperInverseCoefficient) vb::raise(vb::kDivisionByZero);
+    return *t;
+}
+
 }  // namespace
 
 bool Form1::cur_dc_current_branches() {
@@ -96,15 +107,12 @@ void Form1::show_measured_winding_resistance() {
         return;
     }
     const double r = ct_results.rct_measured;
-    // A winding temperature that is no number (or has no reference) leaves the referred
-    // resistances empty.
-    const std::optional<double> t = eval::whole_number(ct_params[ct::ct_temperature]);
-    const auto referred_to = [&](double to) -> std::optional<double> {
-        if (!t) return std::nullopt;
-        return referred_resistance(r, *t, to);
-    };
     Text24.set_Text(vb::Format(r, "#0.0000"));
     Text28.set_Text(vb::Format(r, "#0.0000"));
+    // No referred resistance of an earlier run stays beside this one when the temperature fails.
+    for (forms::TextBox* box : {&Text36, &Text16, &Text70}) box->set_Text("");
+    const double t = winding_temperature(ct_params[ct::ct_temperature]);
+    const auto referred_to = [&](double to) { return referred_resistance(r, t, to); };
     const std::string r75 = resistance_text(referred_to(75));
     Text36.set_Text(r75);
     Text16.set_Text(r75);
@@ -116,10 +124,9 @@ void Form1::set_up_demagnetisation() {
     expect_words_of(Step::Curve);
     StatusBar1.Panels(1).set_Text("退磁...");
     const double r = ct_results.rct_measured;
-    const std::optional<double> t = eval::whole_number(ct_params[ct::ct_temperature]);
-    const std::optional<double> r75 = t ? referred_resistance(r, *t, 75) : std::nullopt;
-    // Without a usable winding temperature the resistance as measured stands in.
-    link_state.rct_75 = r75.value_or(r);
+    // A temperature that winding_temperature lets through has a reference: the value is there.
+    link_state.rct_75 =
+        *referred_resistance(r, winding_temperature(ct_params[ct::ct_temperature]), 75);
     const float loop = dc.loop_resistance;
     // Every word of the set-up is known before its first goes out, so that a value the boards
     // cannot take ends the test before any message is begun.

@@ -277,7 +277,8 @@ void write_user_points(Writer& w, const UserPoints& user) {
     }
 }
 
-// One error curve from row 123 on: its points 0 to `last`, then the eight user points beside.
+// One error curve from row 123 on: its points 0 to `last` (point 0 also of a curve never
+// computed), then the eight user points beside.
 void write_error_curve(Writer& w, int first_col, const char* title, const char* zl_head, int last,
                        const std::vector<double>& m, const std::vector<double>& zl,
                        const std::array<double, 8>& user_m, const std::array<double, 8>& user_zl) {
@@ -291,8 +292,8 @@ void write_error_curve(Writer& w, int first_col, const char* title, const char* 
     w.text(124, first_col, "M");
     w.text(124, first_col + 1, zl_head);
     for (int i = 0; i <= last; ++i) {
-        w.text(125 + i, first_col, m_text(m[static_cast<size_t>(i)]));
-        w.text(125 + i, first_col + 1, zl_text(zl[static_cast<size_t>(i)]));
+        w.text(125 + i, first_col, m_text(curve_entry(m, i)));
+        w.text(125 + i, first_col + 1, zl_text(curve_entry(zl, i)));
     }
     for (size_t k = 0; k < 8; ++k) {
         w.text(125 + static_cast<int>(k), first_col + 2, m_text(user_m[k]));
@@ -312,8 +313,11 @@ void fill_ct_data_sheet(const CtReportValues& v, sheets::Worksheet& sheet,
     check_index(e.uin, kMaxExcitationIndex,
                 std::min({e.urms.size(), e.irms.size(), e.ipeak.size(), v.exc_remanence.size(),
                           v.exc_inductance.size()}));
-    check_index(last10, kMaxErrorCurveIndex, std::min(curves.m10.size(), curves.zl10.size()));
-    check_index(last5, kMaxErrorCurveIndex, std::min(curves.m5.size(), curves.zl5.size()));
+    // Point 0 of a curve is always there (a curve never computed reads 0 there).
+    check_index(last10, kMaxErrorCurveIndex,
+                std::max<size_t>(1, std::min(curves.m10.size(), curves.zl10.size())));
+    check_index(last5, kMaxErrorCurveIndex,
+                std::max<size_t>(1, std::min(curves.m5.size(), curves.zl5.size())));
 
     Writer w(sheet);
     write_header(w, v.info);
@@ -328,10 +332,10 @@ void fill_ct_data_sheet(const CtReportValues& v, sheets::Worksheet& sheet,
     write_grid(w, 62, v.phase_grid);
     write_excitation(w, v);
     write_user_points(w, v.user);
-    write_error_curve(w, 2, "10%误差曲线数据: ", "ZL( )", last10, curves.m10, curves.zl10,
-                      v.user.m10, v.user.zl10);
-    write_error_curve(w, 6, "5%误差曲线数据: ", "ZL(Ω)", last5, curves.m5, curves.zl5, v.user.m5,
-                      v.user.zl5);
+    write_error_curve(w, 2, "10%误差曲线数据: ", "ZL( )", last_curve_point(curves.last10),
+                      curves.m10, curves.zl10, v.user.m10, v.user.zl10);
+    write_error_curve(w, 6, "5%误差曲线数据: ", "ZL(Ω)", last_curve_point(curves.last5), curves.m5,
+                      curves.zl5, v.user.m5, v.user.zl5);
 }
 
 }  // namespace reports

@@ -5,6 +5,7 @@
 // both written from them. Pure: the caller reads the controls.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,6 +118,19 @@ struct ErrorCurves {
     std::optional<int> last5;   // ww5
     std::vector<double> m10, zl10, m5, zl5;
 };
+
+// The last point a report writes of an error curve: a count never set reads as 0, so point 0
+// stands in every report, also before the first evaluation.
+inline int last_curve_point(const std::optional<int>& last) {
+    return last.value_or(0);
+}
+// Point i of a curve's column; a point the evaluation never computed reads as 0, as the window's
+// cleared arrays hold it.
+inline double curve_entry(const std::vector<double>& column, int i) {
+    return i >= 0 && static_cast<std::size_t>(i) < column.size()
+               ? column[static_cast<std::size_t>(i)]
+               : 0.0;
+}
 
 // The raw values of the winding-resistance, burden and ratio tests, as the program kept them:
 // index 0 of the per-sample arrays is the preliminary sample of the ratio stage, index k ratio

@@ -9,18 +9,17 @@ namespace reports {
 namespace {
 
 // Points 0 .. last (0 alone when last is unset, as an unset count counts 0), as far as the
-// arrays hold them.
+// arrays hold them; point 0 always.
 void write_curve(ReportIni& ini, const char* section, const char* count_key,
                  const std::optional<int>& last, const std::string& m_key,
                  const std::string& zl_key, const std::vector<double>& m,
                  const std::vector<double>& zl) {
     ini.write(section, count_key, count_text(last));
     const int held = static_cast<int>(std::min(m.size(), zl.size()));
-    const int end = std::min(last.value_or(0), held - 1);
+    const int end = std::max(0, std::min(last_curve_point(last), held - 1));
     for (int i = 0; i <= end; ++i) {
-        const auto at = static_cast<std::size_t>(i);
-        ini.write(section, m_key + std::to_string(i), curve_point_text(m[at]));
-        ini.write(section, zl_key + std::to_string(i), curve_point_text(zl[at]));
+        ini.write(section, m_key + std::to_string(i), curve_point_text(curve_entry(m, i)));
+        ini.write(section, zl_key + std::to_string(i), curve_point_text(curve_entry(zl, i)));
     }
 }
 

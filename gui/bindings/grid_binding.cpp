@@ -41,10 +41,15 @@ GridBinding::GridBinding(FormView& view, forms::Grid& grid, QWidget* parent)
     table_->setFocusPolicy(Qt::StrongFocus);
     table_->setWordWrap(false);
     table_->setItemDelegate(new GridCellPainter(table_));
-    QObject::connect(table_, &QTableWidget::cellClicked, table_, [this](int row, int col) {
+    // A grid scrolls only when the operator scrolls it: neither a current cell set by the
+    // program nor showing the grid again moves it there.
+    table_->setAutoScroll(false);
+    const auto click = [this](int row, int col) {
         grid_.user_click_cell(row, col);
         resync(forms::Prop::CurrentCell);
-    });
+    };
+    QObject::connect(table_, &QTableWidget::cellClicked, table_, click);
+    fixed_panes_ = new GridFixedPanes(*table_, click);
 }
 
 void GridBinding::show_shape() {
@@ -122,6 +127,7 @@ void GridBinding::show_sizes() {
         const int px = twips_to_px(grid_.RowHeight(r));
         if (table_->rowHeight(r) != px) table_->setRowHeight(r, std::max(0, px));
     }
+    fixed_panes_->show(grid_.FixedRows(), grid_.FixedCols());
 }
 
 void GridBinding::show_current() {

@@ -1,6 +1,8 @@
 #pragma once
 // A grid of text cells: QTableWidget without its own headers; the fixed rows and columns are
-// ordinary cells shaded like headings, sizes come from the model's twips.
+// ordinary cells shaded like headings, kept in view over the scrolled cells (grid_fixed_panes.h);
+// sizes come from the model's twips. Where the grid is scrolled to is the operator's alone: the
+// program's moves of the current cell leave it where it was.
 
 #include <QTableWidget>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "forms/grid.h"
+#include "gui/bindings/grid_fixed_panes.h"
 #include "gui/control_binding.h"
 
 namespace gui {
@@ -37,6 +40,7 @@ class GridBinding : public ControlBinding {
 
     forms::Grid& grid_;
     QTableWidget* table_;
+    GridFixedPanes* fixed_panes_;
     // The texts the cells show, row by row, for a grid of shown_rows_ x shown_cols_.
     std::vector<std::string> shown_texts_;
     int shown_rows_ = -1, shown_cols_ = -1;

@@ -133,9 +133,10 @@ void CurrentBoard::play_curve() {
         const double irms = core.magnetising_current(volts, f);
         const double crest =
             volts > core.knee_at(f) ? 1.414 * (1.0 + volts / core.knee_at(f)) : 1.4142;
-        words.insert(words.end(), {static_cast<float>(irms * crest), static_cast<float>(irms),
-                                   static_cast<float>(volts),
-                                   static_cast<float>(volts / (4.44 * f)), 0.0f, 0.0f, 0.0f});
+        words.insert(
+            words.end(),
+            {static_cast<float>(irms * crest), static_cast<float>(irms), static_cast<float>(volts),
+             static_cast<float>(core.remanent_flux(volts, f)), 0.0f, 0.0f, 0.0f});
     }
     words.push_back(CUR_MARK_CURVE_END);
     words.push_back(static_cast<float>(n - 1));

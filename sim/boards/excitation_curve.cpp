@@ -15,6 +15,17 @@ double ExcitationCurve::magnetising_current(double volts, double frequency) cons
     return volts / reactance * (1.0 + std::pow(relative, saturation_exponent));
 }
 
+double ExcitationCurve::remanent_flux(double volts, double frequency) const {
+    if (!(volts > 0.0) || !(frequency > 0.0) || !std::isfinite(volts) || !(knee_voltage > 0.0) ||
+        !(rated_frequency > 0.0)) {
+        return 0.0;
+    }
+    const double peak_flux = std::numbers::sqrt2 * volts / (2.0 * std::numbers::pi * frequency);
+    const double knee_flux =
+        std::numbers::sqrt2 * knee_voltage / (2.0 * std::numbers::pi * rated_frequency);
+    return saturation_remanence * knee_flux * std::tanh(peak_flux / knee_flux);
+}
+
 double ExcitationCurve::voltage_for_current(double amps, double frequency) const {
     if (!(amps > 0.0) || !std::isfinite(amps)) return 0.0;
     double low = 0.0;

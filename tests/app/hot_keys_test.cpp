@@ -252,7 +252,7 @@ TEST_F(HotKeysTest, F2OnThePanelPageStartsTheSelectedPanelsTestOnly) {
     EXPECT_EQ(words_sent(4).size(), words);
 }
 
-TEST_F(HotKeysTest, DuringAManualPolarityTestF3ReleasesItAndIsThenAnIdleRelease) {
+TEST_F(HotKeysTest, DuringAManualPolarityTestF3StopsItAndKeepsItsPageAsEveryF3Stop) {
     app::Form1& f = page(3);
     f.yjbm = 3;
     f.polarity_running = 1;
@@ -269,10 +269,15 @@ TEST_F(HotKeysTest, DuringAManualPolarityTestF3ReleasesItAndIsThenAnIdleRelease)
     ASSERT_FALSE(output_levels().empty());
     EXPECT_EQ(output_levels().back(), 0xFFu);
     EXPECT_EQ(f.SSTab1.Tab(), 3);
-    // From then on F3 turns the page as with nothing running.
-    release(kKeyF3);
-    release(kKeyF3);
-    EXPECT_EQ(f.SSTab1.Tab(), 4);
+    EXPECT_EQ(f.f3_stopped, 1);
+    // As after every stop by F3, the next two idle releases leave the page shown.
+    std::vector<int> pages;
+    for (int i = 0; i < 4; ++i) {
+        release(kKeyF3);
+        pages.push_back(f.SSTab1.Tab());
+    }
+    EXPECT_EQ(pages, (std::vector<int>{3, 3, 3, 4}));
+    EXPECT_EQ(f.f3_stopped, 0);
 }
 
 TEST_F(HotKeysTest, F3CancelsAStartThatWaitsForItsAcknowledgement) {

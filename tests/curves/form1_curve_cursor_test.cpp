@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 #include "curve_view_fixture.h"
@@ -157,6 +159,30 @@ TEST_F(CurveCursor, TypedValuesOnTheExcitationCurve) {
     EXPECT_EQ(f.Text8.Text(), "");
     EXPECT_EQ(f.curve_view.cursor_x,
               *curves::log_axis_x(0.01F, form->curve_view.axis_i_min, form->curve_view.axis_i_max));
+}
+
+// Between the demo CT's two highest points (0.08727 A at 112 V, 1.28552 A at 140 V) the readout
+// is the interpolation's cubic of that interval, which rises above the top point: 128.83784 V
+// at 0.33283 A, 158.43400 V at 0.80455 A and 141.29331 V at 1.27513 A, the figures the cubic's
+// slopes (56.166 V/A at the lower point, -126.812 V/A at the top) give.
+TEST_F(CurveCursor, TheReadoutBetweenTheTopPointsIsTheInterpolationsCubic) {
+    std::vector<double> amps, volts;
+    for (int i = 19; i >= 0; --i) {
+        const double u = 140 * std::pow(0.8, i);
+        amps.push_back(u / (2 * 3.141592653589793 * 50 * 20) * (1 + std::pow(u / 100, 12)));
+        volts.push_back(u);
+    }
+    inject(amps, volts, 0.5);
+    show_excitation_plot();
+    app::Form1& f = *form;
+    ASSERT_EQ(vb::Format(f.exc_irms[0], "###0.00000"), "1.28552");
+    ASSERT_EQ(vb::Format(f.exc_irms[1], "###0.00000"), "0.08727");
+    const std::pair<const char*, const char*> readouts[] = {
+        {"0.33283", "128.83784"}, {"0.80455", "158.43400"}, {"1.27513", "141.29331"}};
+    for (const auto& [current, voltage] : readouts) {
+        type(f.Text9, current);
+        EXPECT_EQ(f.Text8.Text(), voltage) << current;
+    }
 }
 
 TEST_F(CurveCursor, TypedValuesOnAnErrorCurve) {

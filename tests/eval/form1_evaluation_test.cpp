@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "form1_evaluation_fixture.h"
 #include "link/link_codes.h"
@@ -239,11 +240,12 @@ TEST_F(EvaluationFormTest, RatedKtdServesEalKsscAndItsMark) {
 
 // The transient factor's angular frequency is that of the run that measured the curve, not
 // the rated frequency box as it stands at the evaluation: for a TPZ under 60044-6,
-// Ktd - 1 = omega Tp (Tp / Ts)^(Tp / (Ts - Tp)) grows with the run's frequency alone.
+// Ktd - 1 = omega Tp (Tp / Ts)^(Tp / (Ts - Tp)) grows with the run's frequency alone, the
+// same core measured at 50 and at 60 Hz having the same Ts.
 TEST_F(EvaluationFormTest, TransientFactorTakesTheFrequencyOfTheRun) {
     const auto ktd_after_run_at = [this](float run_hz) {
         form.reset();
-        inject(ModelCt{900, 80, 30, 0.05, 50}.curve(), 5.0, run_hz);
+        inject(ModelCt{900, 80, 30, 0.05, run_hz}.curve(), 5.0, run_hz);
         app::Form1& f = window();
         set_standard("60044-6");
         choose_class("TPZ");
@@ -258,6 +260,39 @@ TEST_F(EvaluationFormTest, TransientFactorTakesTheFrequencyOfTheRun) {
     const double at_60 = ktd_after_run_at(60);
     ASSERT_GT(at_50, 2);
     EXPECT_NEAR((at_60 - 1) / (at_50 - 1), 1.2, 1e-3) << at_50 << " " << at_60;
+}
+
+// Every value read off the curve keeps the frequency the curve was measured at: a TPY under
+// 60044-6 run at 50 Hz, evaluated again after the rated frequency box was changed to 60 Hz,
+// shows the same Lu, Ts, Kr, Ls, Ktd, Eal, Kssc and point inductances.
+TEST_F(EvaluationFormTest, ValuesReadOffTheCurveKeepTheFrequencyOfTheRun) {
+    inject(ModelCt{900, 80, 30, 0.05, 50}.curve(), 5.0, 50);
+    app::Form1& f = window();
+    f.yjbm = 3;
+    set_standard("60044-6");
+    choose_class("TPY");
+    choose(f.Combo8, "50Hz");
+    f.Combo11.set_Text("40");
+    f.Combo12.set_Text("2");
+    f.ct_params[app::ct::rated_kssc] = "2";
+    rate_10va_1a_at_75();
+    const std::vector<forms::TextBox*> boxes = {&f.Text6, &f.Text18, &f.Text4, &f.Text5,
+                                                &f.Text7, &f.Text65, &f.Text56};
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        for (forms::TextBox* box : boxes) texts.push_back(box->Name() + " " + box->Text());
+        for (double l : f.ct_results.exc_inductance) texts.push_back(std::to_string(l));
+        return texts;
+    };
+    evaluate_after_run();
+    const std::vector<std::string> at_run = shown();
+    for (forms::TextBox* box : boxes) {
+        EXPECT_FALSE(box->Text().empty()) << box->Name();
+        EXPECT_NE(box->Text(), " ") << box->Name();
+    }
+    choose(f.Combo8, "60Hz");
+    evaluate_after_run();
+    EXPECT_EQ(shown(), at_run);
 }
 
 TEST_F(EvaluationFormTest, ClearingAllTestData) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -24,27 +26,12 @@ class ExcitationPlotOnScreen : public gui_test::MainWindowOnScreen {
         form->fill_entry_lists();
         form->place_window();
     }
+    // A simulated CT's curve as the end of its run leaves it, with the CT's ratings.
+    void put_model_curve();
 };
 
 TEST_F(ExcitationPlotOnScreen, SimulatedCtCurveIsDrawn) {
-    const eval_test::ModelCurve c = eval_test::ModelCt{400, 40, 30, 0.05, 50}.curve();
-    form->exc_urms = c.urms;
-    form->exc_irms = c.irms;
-    form->exc_ipeak = c.ipeak;
-    form->exc_remanence = c.remanence;
-    form->exc_l = c.inductance;
-    form->uin = static_cast<std::int16_t>(c.uin);
-    form->uin_single = static_cast<float>(c.uin);
-    form->ct_results.rct_measured = 3.2;
-    form->yjbm = 3;
-    form->ct_params[app::ct::ct_temperature] = "75";
-    form->ct_params[app::ct::rated_va] = "10";
-    form->ct_params[app::ct::rated_isn] = "1";
-    form->ct_params[app::ct::rated_pf] = "0.8";
-    form->ct_params[app::ct::standard] = "60044-1";
-    form->Combo7.set_ListIndex(1);
-    form->Combo1.set_Text("10");
-    form->Combo4.set_Text("0.8");
+    put_model_curve();
     form->Command1.set_Enabled(true);
     form->SSTab1.set_Tab(1);
     form->curve_view.table_view = 0;
@@ -73,6 +60,82 @@ TEST_F(ExcitationPlotOnScreen, SimulatedCtCurveIsDrawn) {
     }
     EXPECT_GT(background, picture->width() * picture->height() / 2);
     EXPECT_GT(curve, 100);
+}
+
+// The data tables after "清除现有试验数据" and a new run open at their top, with their heading
+// row, whatever cells the clearing walked; scrolled down, the heading row stays where it was.
+// ZEM_TABLE_SHOTS names a folder to keep the pictures in.
+TEST_F(ExcitationPlotOnScreen, TablesOpenAtTheirTopWithTheirHeadingsAfterAClearAndANewRun) {
+    app::Form1& f = *form;
+    gui::FormView& view = show();
+    f.SSTab1.set_Tab(1);
+    const auto evaluate_new_run = [&] {
+        put_model_curve();
+        f.Command1.set_Enabled(true);
+        f.ct_curve_ready = 1;
+        f.curve_view.table_view = 0;
+        f.Command1_Click();  // the plot, as the end of the run shows it
+    };
+    evaluate_new_run();
+    f.Command1_Click();  // its table
+    f.Command6_Click();  // clearing every test's data
+    evaluate_new_run();
+
+    std::filesystem::path shots = folder.path();
+    if (const char* keep = std::getenv("ZEM_TABLE_SHOTS")) shots = keep;
+    auto* table = qobject_cast<QTableWidget*>(view.widget(f.MSFlexGrid3));
+    ASSERT_NE(table, nullptr);
+    struct Table {
+        const char* name;
+        void (app::Form1::*click)();
+        const char* heading;  // of column 1
+    };
+    const Table tables[] = {{"excitation", &app::Form1::Command1_Click, "Urms(V)"},
+                            {"five_percent", &app::Form1::Command2_Click, "M"}};
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        (f.*t.click)();
+        if (!f.MSFlexGrid3.Visible()) (f.*t.click)();
+        ASSERT_TRUE(f.MSFlexGrid3.Visible());
+        ASSERT_EQ(f.MSFlexGrid3.TextMatrix(0, 1), t.heading);
+        gui_test::wait_until([] { return false; }, 100);
+        EXPECT_EQ(table->rowAt(0), 0);
+        EXPECT_EQ(table->verticalScrollBar()->value(), 0);
+        ASSERT_TRUE(gui_test::save_screenshot(*view.window(),
+                                              shots / (std::string(t.name) + "_table.png")));
+        const QRect heading(table->viewport()->geometry().topLeft(),
+                            QSize(table->viewport()->width(), table->rowHeight(0)));
+        const QImage top = gui_test::on_screen(*table).copy(heading);
+
+        table->verticalScrollBar()->setValue(table->verticalScrollBar()->maximum());
+        gui_test::wait_until([] { return false; }, 100);
+        EXPECT_GT(table->rowAt(table->rowHeight(0) + 2), 20);
+        EXPECT_TRUE(gui_test::on_screen(*table).copy(heading) == top);
+        ASSERT_TRUE(gui_test::save_screenshot(
+            *view.window(), shots / (std::string(t.name) + "_table_scrolled.png")));
+        table->verticalScrollBar()->setValue(0);
+    }
+}
+
+void ExcitationPlotOnScreen::put_model_curve() {
+    const eval_test::ModelCurve c = eval_test::ModelCt{400, 40, 30, 0.05, 50}.curve();
+    form->exc_urms = c.urms;
+    form->exc_irms = c.irms;
+    form->exc_ipeak = c.ipeak;
+    form->exc_remanence = c.remanence;
+    form->exc_l = c.inductance;
+    form->uin = static_cast<std::int16_t>(c.uin);
+    form->uin_single = static_cast<float>(c.uin);
+    form->ct_results.rct_measured = 3.2;
+    form->yjbm = 3;
+    form->ct_params[app::ct::ct_temperature] = "75";
+    form->ct_params[app::ct::rated_va] = "10";
+    form->ct_params[app::ct::rated_isn] = "1";
+    form->ct_params[app::ct::rated_pf] = "0.8";
+    form->ct_params[app::ct::standard] = "60044-1";
+    form->Combo7.set_ListIndex(1);
+    form->Combo1.set_Text("10");
+    form->Combo4.set_Text("0.8");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <functional>
@@ -68,13 +69,21 @@ class ShownPaintTest : public gui_test::FormOnScreen<TableForm> {
     QTableWidget& table() { return *qobject_cast<QTableWidget*>(view_->widget(form_.Grid1)); }
     QGroupBox& frame() { return *qobject_cast<QGroupBox*>(view_->widget(form_.Frame1)); }
 
-    // The grid's cells as Qt's own item painting paints them, without any kept picture.
+    // The grid's cells, the fixed ones kept in view over them included, as Qt's own item
+    // painting paints them, without any kept picture.
     QImage cells_painted_by_the_style() {
-        QAbstractItemDelegate* kept = table().itemDelegate();
+        QList<QAbstractItemView*> views = table().findChildren<QAbstractItemView*>();
+        views.push_back(&table());
+        std::vector<QAbstractItemDelegate*> kept;
         QStyledItemDelegate plain;
-        table().setItemDelegate(&plain);
-        QImage image = painted_anew(*table().viewport());
-        table().setItemDelegate(kept);
+        for (QAbstractItemView* v : views) {
+            kept.push_back(v->itemDelegate());
+            v->setItemDelegate(&plain);
+        }
+        QImage image = painted_anew(table()).copy(table().viewport()->geometry());
+        for (qsizetype i = 0; i < views.size(); ++i) {
+            views[i]->setItemDelegate(kept[static_cast<std::size_t>(i)]);
+        }
         return image;
     }
 
@@ -143,6 +152,90 @@ TEST_F(ShownPaintTest, AGridShowsItsCellsAsTheStylePaintsThemAfterEveryKindOfCha
         ASSERT_FALSE(shown.isNull());
         EXPECT_TRUE(shown == cells_painted_by_the_style());
     }
+}
+
+// Where the grid is scrolled to is the operator's: the program's moves of the current cell
+// (a clearing walks the cells down to its last row) neither scroll it while it is shown nor
+// when it is shown again.
+TEST_F(ShownPaintTest, TheTopRowStaysWhereItWasWhenTheProgramMovesTheCurrentCell) {
+    forms::Grid& g = form_.Grid1;
+    fill_grid();
+    settle();
+    QScrollBar& rows = *table().verticalScrollBar();
+    ASSERT_GT(rows.maximum(), 10);
+    const auto top_row = [&] { return table().rowAt(0); };
+    ASSERT_EQ(top_row(), 0);
+    struct Move {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Move> moves = {
+        {"to the last row", [&] { g.set_Row(g.Rows() - 1); }},
+        {"cell by cell down the grid",
+         [&] {
+             for (int r = 1; r < g.Rows(); ++r) {
+                 g.set_Row(r);
+                 g.set_Col(r % g.Cols());
+             }
+         }},
+        {"while hidden, then shown",
+         [&] {
+             g.set_Visible(false);
+             settle();
+             g.set_Row(g.Rows() - 2);
+             g.set_Col(2);
+             g.set_Visible(true);
+         }},
+    };
+    for (int scrolled_to : {0, 12}) {
+        rows.setValue(scrolled_to);
+        settle();
+        const int top = top_row();
+        for (const Move& move : moves) {
+            SCOPED_TRACE(std::string(move.what) + " scrolled to " + std::to_string(scrolled_to));
+            move.apply();
+            settle();
+            EXPECT_EQ(rows.value(), scrolled_to);
+            EXPECT_EQ(top_row(), top);
+        }
+    }
+}
+
+// The heading row and column stay in view: scrolled down, the top of the grid shows the row
+// of headings it showed before; scrolled to the right, its left edge the column of headings.
+TEST_F(ShownPaintTest, TheFixedRowsAndColumnsStayInViewWhenTheCellsScroll) {
+    forms::Grid& g = form_.Grid1;
+    for (int c = 0; c < g.Cols(); ++c) g.set_ColWidth(c, 2400);  // wider than the grid
+    fill_grid();
+    settle();
+    QTableWidget& t = table();
+    const QRect cells = t.viewport()->geometry();
+    const QRect heading_row(cells.topLeft(), QSize(cells.width(), t.rowHeight(0)));
+    const QRect heading_column(cells.topLeft(), QSize(t.columnWidth(0), cells.height()));
+    const QImage before = on_screen(t);
+    ASSERT_GT(t.verticalScrollBar()->maximum(), 0);
+    ASSERT_GT(t.horizontalScrollBar()->maximum(), 0);
+
+    t.verticalScrollBar()->setValue(t.verticalScrollBar()->maximum());
+    settle();
+    const QImage down = on_screen(t);
+    EXPECT_TRUE(down.copy(heading_row) == before.copy(heading_row));
+    EXPECT_FALSE(down.copy(heading_column) == before.copy(heading_column));  // it scrolled
+    // Below the headings the rows go on from the scrolled position.
+    EXPECT_GT(t.rowAt(t.rowHeight(0) + 2), 1);
+
+    t.verticalScrollBar()->setValue(0);
+    t.horizontalScrollBar()->setValue(t.horizontalScrollBar()->maximum());
+    settle();
+    const QImage right = on_screen(t);
+    EXPECT_TRUE(right.copy(heading_column) == before.copy(heading_column));
+    EXPECT_FALSE(right.copy(heading_row) == before.copy(heading_row));
+
+    // Scrolled both ways, the corner where the headings meet stays as it was too.
+    t.verticalScrollBar()->setValue(t.verticalScrollBar()->maximum());
+    settle();
+    const QRect corner(cells.topLeft(), QSize(t.columnWidth(0), t.rowHeight(0)));
+    EXPECT_TRUE(on_screen(t).copy(corner) == before.copy(corner));
 }
 
 // A frame's new caption repaints the strip it lies in only: a longer caption, a shorter one, a

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTabBar>
+#include <QTest>
 #include <cstdlib>
 
 #include "app/form1.h"
+#include "app/modules.h"
 #include "tests/gui/main_window_on_screen.h"
 
 namespace {
@@ -59,6 +64,88 @@ TEST_F(HotKeysOnScreen, F3AndTabReleasedOnTheWindowTurnThePageShown) {
     send_key(bar, QEvent::KeyRelease, Qt::Key_Tab);
     EXPECT_EQ(form->SSTab1.Tab(), 2);
     EXPECT_EQ(bar->currentIndex(), 2);
+}
+
+// The operator's keyboard on the real widgets: the window started as far as its settings (the
+// settings file writable), shown and active, the keyboard focus put into a box with a click.
+class TabKeysOnScreen : public gui_test::MainWindowOnScreen {
+  protected:
+    void SetUp() override {
+        MainWindowOnScreen::SetUp();
+        form->yjbm = 3;
+        form->fill_entry_lists();
+        app::set_app_path();
+        form->restore_settings();
+        view_ = &show();
+        view_->window()->activateWindow();
+        ASSERT_TRUE(gui_test::wait_until([&] { return view_->window()->isActiveWindow(); }));
+    }
+    QLineEdit* edit_of(forms::Control& control) {
+        QWidget* widget = view_->widget(control);
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) return combo->lineEdit();
+        return qobject_cast<QLineEdit*>(widget);
+    }
+    // Whether the keyboard focus is in the box (an editable list box keeps it for its editor).
+    static bool focus_in(QLineEdit* edit) {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && (focus == edit || focus == edit->parentWidget());
+    }
+    // Tab until the keyboard focus is in another control: the window itself, which takes the
+    // keys when no control has the focus, may be a stop on the way.
+    void tab_out_of(QLineEdit* edit) {
+        for (int press = 0; press < 4; ++press) {
+            press_tab();
+            if (!focus_in(edit) && QApplication::focusWidget() != view_->window()) return;
+        }
+    }
+    // A click into the box, its text selected.
+    void click_into(QLineEdit* edit) {
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(4, edit->height() / 2));
+        ASSERT_TRUE(focus_in(edit));
+        edit->selectAll();
+    }
+    // Tab pressed and released as a keyboard sends them: each to the widget that has the
+    // keyboard focus at that moment (the press moves the focus on).
+    static void press_tab() {
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+
+    gui::FormView* view_ = nullptr;
+};
+
+// A box left with Tab runs its LostFocus handling as when left with the mouse: the winding
+// number typed is stored.
+TEST_F(TabKeysOnScreen, ABoxLeftWithTabRunsItsLostFocus) {
+    app::Form1& f = *form;
+    QLineEdit* winding = edit_of(f.Combo20[0]);
+    ASSERT_NE(winding, nullptr);
+    click_into(winding);
+    QTest::keyClick(winding, Qt::Key_7);
+    ASSERT_EQ(f.Combo20[0].Text(), "7");
+    EXPECT_EQ(stored("CTwind", "wind"), "");  // stored on leaving the box
+    tab_out_of(winding);
+    EXPECT_FALSE(focus_in(winding));
+    EXPECT_EQ(stored("CTwind", "wind"), "7");
+}
+
+// Tab after Tab walks the focus through the page's boxes onto the tab strip: the release that
+// lands there turns the page, every time.
+TEST_F(TabKeysOnScreen, TabOntoTheTabStripTurnsThePage) {
+    QTabBar* bar = tab_bar(*view_);
+    ASSERT_NE(bar, nullptr);
+    click_into(edit_of(form->Combo20[0]));
+    int onto_the_strip = 0;
+    for (int press = 0; press < 48; ++press) {
+        press_tab();
+        if (QApplication::focusWidget() == bar) {
+            ++onto_the_strip;
+            EXPECT_EQ(form->SSTab1.Tab(), onto_the_strip % 8) << "press " << press;
+        }
+    }
+    ASSERT_GT(onto_the_strip, 0);
+    EXPECT_EQ(form->SSTab1.Tab(), onto_the_strip % 8);
+    EXPECT_EQ(bar->currentIndex(), form->SSTab1.Tab());
 }
 
 TEST_F(HotKeysOnScreen, AMouseMoveOverAPanelSelectsItAndItsCaptionGrows) {

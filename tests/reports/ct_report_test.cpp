@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "reports/report_bytes.h"
 #include "tests/reports/report_ini_reader.h"
@@ -186,7 +188,7 @@ TEST(CtReport, ExcitationKeysFollowTheStandard) {
     EXPECT_EQ(excitation.keys.size(), 4u);
 }
 
-TEST(CtReport, ErrorCurvesEndWithTheirUserPointsAndUnsetCountsAreBlank) {
+TEST(CtReport, ErrorCurvesEndWithTheirUserPointsAndUnsetCountsAreBlankWithPointZero) {
     auto v = sample_ct();
     auto sections = read_sections(reports::ct_report_ini(v));
     const auto& ten = section(sections, "10%Data");
@@ -198,12 +200,23 @@ TEST(CtReport, ErrorCurvesEndWithTheirUserPointsAndUnsetCountsAreBlank) {
     EXPECT_EQ(section(sections, "User Data").at(" 0_V"), "20000.00");
     EXPECT_EQ(section(sections, "User Data").at(" 0_A"), "0.200000");
 
-    v.curves = {};  // before the first evaluation
-    sections = read_sections(reports::ct_report_ini(v));
-    EXPECT_EQ(section(sections, "Flag").at("ww2:"), "");
-    const auto& five = section(sections, "5%Data");
-    EXPECT_EQ(five.at("ww5"), "");
-    EXPECT_EQ(five.keys.size(), 1u + 16u);  // no curve arrays: no point
+    // Before the first evaluation (no curve arrays) and after a clearing (the count 0): point 0
+    // as the window's arrays hold it, 0, in both curves.
+    for (const std::optional<int> count : {std::optional<int>(), std::optional<int>(0)}) {
+        v.curves = {};
+        v.curves.last10 = v.curves.last5 = count;
+        sections = read_sections(reports::ct_report_ini(v));
+        const std::string count_text = count ? "0" : "";
+        EXPECT_EQ(section(sections, "Flag").at("ww2:"), count_text);
+        for (const auto& [name, m, zl] :
+             {std::tuple{"10%Data", "m10_0", "l10_0"}, std::tuple{"5%Data", "m5_0", "l5_0"}}) {
+            const auto& curve = section(sections, name);
+            EXPECT_EQ(curve.keys.size(), 1u + 2u + 16u) << name;
+            EXPECT_EQ(curve.keys[0].second, count_text) << name;
+            EXPECT_EQ(curve.keys[1], (std::pair<std::string, std::string>{m, "0.00"})) << name;
+            EXPECT_EQ(curve.keys[2], (std::pair<std::string, std::string>{zl, "0.00"})) << name;
+        }
+    }
 }
 
 TEST(CtReport, AssessmentOnlyWhenChosen) {

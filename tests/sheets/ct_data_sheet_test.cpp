@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string_view>
 
 #include "sheets/range.h"
@@ -164,6 +165,24 @@ TEST_F(CtDataSheet, CurveRowsFollowTheLastIndex) {
     EXPECT_EQ(text("G124"), "ZL(Ω)");
     EXPECT_EQ(text("F125"), "30");
     EXPECT_EQ(text("H132"), "0");  // eight user rows always
+}
+
+// Row 125 holds point 0 of both curves also before the first evaluation (no arrays, no count)
+// and after a clearing (count 0, no arrays): the zero the window's arrays hold.
+TEST_F(CtDataSheet, PointZeroOfACurveNeverComputedIsWrittenAsZero) {
+    for (const std::optional<int> count : {std::optional<int>(), std::optional<int>(0)}) {
+        auto v = sample();
+        v.curves = {};
+        v.curves.last10 = v.curves.last5 = count;
+        Workbook fresh_book;
+        Worksheet& fresh = fresh_book.add_sheet("Sheet1");
+        reports::fill_ct_data_sheet(v, fresh);
+        for (const char* cell : {"B125", "C125", "F125", "G125"}) {
+            EXPECT_EQ(fresh.range(cell).text(), "0") << cell << " " << count.has_value();
+        }
+        EXPECT_EQ(fresh.range("B126").text(), "");
+        EXPECT_EQ(fresh.range("F126").text(), "");
+    }
 }
 
 TEST_F(CtDataSheet, GridsAreTrimmedAndRawDataAreNumbers) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 
 #include "sim/boards/ct_model.h"
 #include "sim/boards/pt_model.h"
@@ -46,6 +47,26 @@ TEST(ExcitationCurve, KneeScalesWithFrequencyAndBadInputDrawsNothing) {
         EXPECT_EQ(ct.magnetising_current(10.0, bad), 0.0) << bad;
     }
     EXPECT_EQ(ct.core.voltage_for_current(-1.0, 50.0), 0.0);
+}
+
+// The flux a core keeps grows with the flux it was driven to and levels off well below the
+// knee's flux, at any frequency.
+TEST(ExcitationCurve, RemanentFluxStaysWellBelowTheKneeFlux) {
+    const CtModel ct;
+    const double knee_flux = std::sqrt(2.0) * ct.core.knee_voltage / (2 * std::numbers::pi * 50.0);
+    double last = 0.0;
+    for (double relative : {0.1, 0.5, 1.0, 1.4, 3.0, 10.0}) {
+        for (double hz : {50.0, 60.0}) {
+            const double flux = ct.core.remanent_flux(relative * ct.core.knee_at(hz), hz);
+            EXPECT_GT(flux, 0.0) << relative << " " << hz;
+            EXPECT_LT(flux, 0.6 * knee_flux) << relative << " " << hz;
+        }
+        const double at_50 = ct.core.remanent_flux(relative * ct.core.knee_voltage, 50.0);
+        EXPECT_GT(at_50, last) << relative;
+        last = at_50;
+    }
+    EXPECT_EQ(ct.core.remanent_flux(0.0, 50.0), 0.0);
+    EXPECT_EQ(ct.core.remanent_flux(10.0, 0.0), 0.0);
 }
 
 TEST(CtModel, RatioErrorIsSmallInTheLinearRangeAndLargeInSaturation) {

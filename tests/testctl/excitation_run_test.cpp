@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/modules.h"
 #include "link/link_codes.h"
 #include "testctl/output_word.h"
 #include "testctl/usage_log.h"
 #include "tests/link/board_words_fixture.h"
+#include "vb/vb.h"
 
 namespace testctl_test {
 namespace {
@@ -130,6 +133,16 @@ TEST_F(ExcitationRun, ExcitationTestWordsPausesAndEnd) {
     EXPECT_TRUE(f.Command29[3].Enabled());
 }
 
+// The simulated CT keeps a remanent flux well below its knee's flux, as a real core does: the
+// remanence factor the evaluation shows lies well under 100 %.
+TEST_F(ExcitationRun, TheSimulatedCtsRemanenceFactorIsWellBelowAHundredPercent) {
+    app::Form1& f = run(&app::Form1::Command4_Click, 1);
+    ASSERT_GT(f.uin, 0);
+    const double kr = vb::Val(f.Text4.Text());
+    EXPECT_GT(kr, 10) << f.Text4.Text();
+    EXPECT_LT(kr, 60) << f.Text4.Text();
+}
+
 TEST_F(ExcitationRun, WindingResistanceTestLogsBothStartsAndEndsOnItsPage) {
     app::Form1& f = run(&app::Form1::Command10_Click, 3);
     // Its own start and the excitation start each switch the output to the test state.
@@ -237,6 +250,43 @@ TEST_F(ExcitationRun, DcCheckStopsALowInductanceOrAHighResistance) {
             EXPECT_EQ(f.excitation_running, 0) << c.name;
             EXPECT_EQ(new_levels().back(), testctl::OUTPUT_WORD_IDLE) << c.name;
         }
+    }
+}
+
+// A winding temperature that is no number gives the measured resistance no reference: the test
+// stops at the DC check with the current board's error message, before the demagnetisation,
+// and no resistance referred from it is shown or kept for the ratio stage.
+TEST_F(ExcitationRun, AWindingTemperatureThatIsNoNumberStopsTheTest) {
+    struct Case {
+        const char* temperature;
+        int error;
+    };
+    const Case cases[] = {{"-", 13}, {"-.", 13}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("temperature \"") + c.temperature + "\"");
+        app::Form1& f = start_on();
+        f.Text30.set_Text(c.temperature);
+        ASSERT_EQ(f.ct_params[app::ct::ct_temperature], c.temperature);
+        f.SSTab1.set_Tab(1);
+        forget_what_was_done();
+        t0 = rt.now_ms();
+        f.link_state.rct_75 = -1;
+        f.Command4_Click();
+        rt.advance(12000);
+        const std::vector<WrittenWord> cur = sent(4);
+        EXPECT_TRUE(std::none_of(cur.begin(), cur.end(), [](const WrittenWord& w) {
+            return w.value == CUR_SET_DEMAG_RESISTANCE || w.value == CUR_START_DEMAG;
+        }));
+        const std::string message = "测试出现异常！ 电流,错误码 " + std::to_string(c.error) + "。";
+        ASSERT_FALSE(new_boxes().empty());
+        EXPECT_EQ(new_boxes().back().text, message);
+        EXPECT_EQ(new_boxes().back().title, "异常提示");
+        EXPECT_EQ(f.excitation_running, 0);
+        EXPECT_EQ(new_levels().back(), testctl::OUTPUT_WORD_IDLE);
+        EXPECT_EQ(f.Text24.Text(), "0.5000");  // the measured resistance is shown
+        EXPECT_EQ(f.Text16.Text(), "");
+        EXPECT_EQ(f.Text36.Text(), "");
+        EXPECT_EQ(f.link_state.rct_75, -1);
     }
 }
 
