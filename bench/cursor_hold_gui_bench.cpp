@@ -72,11 +72,14 @@ Hold hold(app::Form1& f, forms::CommandButton& button) {
 }
 
 // A bare Qt timer with the cursor timers' stages (100 ms, then 50, 25 and 5 ms after 5, 10 and
-// 15 ticks), doing nothing but count, held for 3 s.
+// 15 ticks), doing nothing but count, held for 3 s. It is a precise timer, as the program's
+// timers are (gui/qt_runtime.cpp): a coarse one may fire up to 5 % of its interval late, and
+// its stages would allow fewer ticks than the program's.
 Hold bare_hold() {
     const double cpu_before = cpu_ms();
     Hold h;
     QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(100);
     QObject::connect(&timer, &QTimer::timeout, [&] {
         ++h.steps;

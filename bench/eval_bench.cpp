@@ -203,7 +203,7 @@ void BM_EvaluationClick(benchmark::State& state) {
     bench::prepare_evaluation(f);
     for (auto _ : state) bench::click_evaluation(f);
 }
-BENCHMARK(BM_EvaluationClick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluationClick)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // The evaluation click of eval_bench on the Qt front end: the main window shown on a real
 // (offscreen unless QT_QPA_PLATFORM says otherwise) window with the Qt runtime, each click
 // followed by the repaint of what it changed: the plot drawn again over itself, and the table
-// and the plot in turn.
+// and the plot in turn. The CPU time is the process's (benchmark's "CPU" column and the
+// counters): Qt's raster engine paints large areas on worker threads too.
 
 #include <benchmark/benchmark.h>
 
@@ -76,12 +77,13 @@ void BM_EvaluationClickOnWindow(benchmark::State& state) {
         repaint_what_changed();
     }
 }
-BENCHMARK(BM_EvaluationClickOnWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluationClickOnWindow)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
-// This thread's processor time, in microseconds.
-double thread_cpu_us() {
+// The process's processor time, in microseconds: Qt's raster engine hands parts of large
+// paints to worker threads, whose time is the click's as much as the main thread's.
+double process_cpu_us() {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
@@ -96,15 +98,15 @@ void BM_EvaluationClicksOnWindowTableThenPlot(benchmark::State& state) {
     std::array<double, 4> spent{};
     for (auto _ : state) {
         std::array<double, 5> at{};
-        at[0] = thread_cpu_us();
+        at[0] = process_cpu_us();
         bench::click_evaluation(f, true);
-        at[1] = thread_cpu_us();
+        at[1] = process_cpu_us();
         repaint_what_changed();
-        at[2] = thread_cpu_us();
+        at[2] = process_cpu_us();
         bench::click_evaluation(f);
-        at[3] = thread_cpu_us();
+        at[3] = process_cpu_us();
         repaint_what_changed();
-        at[4] = thread_cpu_us();
+        at[4] = process_cpu_us();
         for (std::size_t i = 0; i < spent.size(); ++i) spent[i] += at[i + 1] - at[i];
     }
     const char* names[] = {"table_click", "table_repaint", "plot_click", "plot_repaint"};
@@ -112,6 +114,8 @@ void BM_EvaluationClicksOnWindowTableThenPlot(benchmark::State& state) {
         state.counters[names[i]] = benchmark::Counter(spent[i], benchmark::Counter::kAvgIterations);
     }
 }
-BENCHMARK(BM_EvaluationClicksOnWindowTableThenPlot)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluationClicksOnWindowTableThenPlot)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

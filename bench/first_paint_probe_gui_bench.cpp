@@ -1,4 +1,8 @@
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QByteArray>
 #include <QEvent>
 #include <QWidget>
 #include <QWindow>
@@ -22,9 +26,29 @@ double ms_since_launch() {
     return (now_ns - launched_ns) / 1e6;
 }
 
-class FirstPaintProbe : public QApplication {
+class FirstPaintProbe : public QApplication, public QAbstractNativeEventFilter {
   public:
-    FirstPaintProbe(int& argc, char** argv) : QApplication(argc, argv) {}
+    FirstPaintProbe(int& argc, char** argv)
+        : QApplication(argc, argv), on_x_(platformName() == QStringLiteral("xcb")) {
+        if (on_x_) installNativeEventFilter(this);
+    }
+
+    // On an X server a window is viewable once the server has mapped it (MapNotify), which
+    // comes before its first paint reaches the screen.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (window_ != nullptr || type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY) return false;
+        const xcb_window_t mapped = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
+        for (QWindow* window : topLevelWindows()) {
+            if (window->handle() != nullptr && window->winId() == mapped) {
+                window_ = window;
+                viewable_ms_ = ms_since_launch();
+                break;
+            }
+        }
+        return false;
+    }
 
     bool notify(QObject* receiver, QEvent* event) override {
         const QEvent::Type type = event->type();
@@ -36,7 +60,8 @@ class FirstPaintProbe : public QApplication {
         const bool result = QApplication::notify(receiver, event);
         if (receiver->isWindowType() && (type == QEvent::Expose || type == QEvent::UpdateRequest)) {
             auto* window = static_cast<QWindow*>(receiver);
-            if (window_ == nullptr && window->isExposed()) {
+            // Without an X server (offscreen) there is no map: the first expose stands for it.
+            if (!on_x_ && window_ == nullptr && window->isExposed()) {
                 window_ = window;
                 viewable_ms_ = ms_since_launch();
             }
@@ -53,6 +78,7 @@ class FirstPaintProbe : public QApplication {
     }
 
   private:
+    bool on_x_;
     QWindow* window_ = nullptr;
     std::map<QWindow*, int> paints_;
     double viewable_ms_ = -1;

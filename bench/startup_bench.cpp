@@ -2,25 +2,38 @@
 // (program, anchor, program, anchor ...) on the same screen: the milliseconds from the launch
 // of each to its first window being viewable and first painted, every run, then the medians
 // and the program's over the anchor's.
-// Usage: startup_bench [runs]   (default 10; QT_QPA_PLATFORM and DISPLAY choose the screen)
-// The programs are startup_gui_bench and bare_window_bench beside this one; the program runs in
-// a temporary program folder with the board library on its simulated controller
-// (libKelvra.so and libKelvraEcSim.so from the build's bin folder), so that start-up runs to
-// its end without a box.
+// Usage: startup_bench [runs]   (default 10; QT_QPA_PLATFORM and DISPLAY choose the screen: on
+// an X server "viewable" is the window's map, see first_paint_probe.h)
+// The programs are startup_gui_bench and bare_window_bench beside this one. The program starts
+// as scripts/run starts it: in a program folder of its own with the board library on its
+// simulated controller (libKelvra.so and libKelvraEcSim.so from the build's bin folder), its
+// three lines on the simulated boards (a zemsim of its own for each run, started before the
+// launch is timed), its settings file as an operator's session leaves it (every entry stored,
+// restored at start-up), drives C: and D: and the spreadsheet there; so its start-up opens the
+// lines, asks the boards for their identity and restores the settings.
 
+#include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "bench/stored_settings.h"
+#include "settings/settings_file.h"
+#include "settings/settings_keys.h"
 
 extern char** environ;
 
@@ -77,6 +90,55 @@ Times run(const fs::path& program, const std::vector<std::string>& extra) {
     return t;
 }
 
+// A zemsim of its own for one run of the program: its three lines, and the program's
+// configuration naming them as scripts/run writes it.
+class SimulatedBoards {
+  public:
+    SimulatedBoards(const fs::path& zemsim, const fs::path& folder) {
+        const fs::path ports = folder / "ports.conf";
+        fs::remove(ports);
+        std::string path = zemsim.string();
+        std::string conf_flag = "--conf";
+        std::string conf = ports.string();
+        char* argv[] = {path.data(), conf_flag.data(), conf.data(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        for (int i = 0; i < 100 && pid_ != 0; ++i) {
+            std::error_code error;
+            if (fs::file_size(ports, error) > 0 && !error) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        std::ifstream in(ports);
+        const std::string fragment((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+        ready_ = !fragment.empty();
+        std::ofstream(folder / "zemtest.conf")
+            << "# written by startup_bench as scripts/run writes it\n"
+            << fragment << "drive.C = " << (folder / "drives" / "C").string() << "\n"
+            << "drive.D = " << (folder / "drives" / "D").string() << "\n"
+            << "keyboard =\n"
+            << "spreadsheet = yes\n";
+    }
+    ~SimulatedBoards() {
+        if (pid_ == 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    SimulatedBoards(const SimulatedBoards&) = delete;
+    SimulatedBoards& operator=(const SimulatedBoards&) = delete;
+
+    bool ready() const { return ready_; }
+
+  private:
+    pid_t pid_ = 0;
+    bool ready_ = false;
+};
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2;
@@ -90,18 +152,30 @@ int main(int argc, char** argv) {
     const fs::path bin = here.parent_path() / "bin";
     const fs::path folder =
         fs::temp_directory_path() / ("zem_startup_bench." + std::to_string(getpid()));
-    fs::create_directories(folder / "drives" / "D");
+    fs::create_directories(folder / "drives" / "D" / "CT报告");
+    fs::create_directories(folder / "drives" / "D" / "PT报告");
+    fs::create_directories(folder / "drives" / "C");
     for (const char* lib : {"libKelvra.so", "libKelvraEcSim.so"}) {
         fs::copy_file(bin / lib, folder / lib, fs::copy_options::overwrite_existing);
     }
-    std::ofstream(folder / "zemtest.conf")
-        << "drive.D = " << (folder / "drives" / "D").string() << "\n";
+    const settings::SettingsFile settings_file(folder / std::string(settings::kSettingsFileName));
     const std::vector<std::string> program_env = {"ZEMTEST_HOME=" + folder.string(),
                                                   "KELVRA_EC_SIM=kind=index,fw=12.06.00.00"};
     std::vector<double> pv, pp, av, ap;
     std::printf("run   program: viewable  painted (ms) | bare window: viewable  painted (ms)\n");
     for (int r = 1; r <= runs; ++r) {
-        const Times p = run(here / "startup_gui_bench", program_env);
+        // Each run starts as the first one did: the same settings, fresh boards.
+        fs::remove(settings_file.path());
+        bench::store_every_entry(settings_file);
+        Times p;
+        {
+            const SimulatedBoards boards(bin / "zemsim", folder);
+            if (!boards.ready()) {
+                std::fprintf(stderr, "zemsim did not start\n");
+                break;
+            }
+            p = run(here / "startup_gui_bench", program_env);
+        }
         const Times a = run(here / "bare_window_bench", {});
         std::printf("%3d   %17.1f %8.1f | %21.1f %8.1f\n", r, p.viewable, p.painted, a.viewable,
                     a.painted);
@@ -110,7 +184,6 @@ int main(int argc, char** argv) {
         pp.push_back(p.painted);
         av.push_back(a.viewable);
         ap.push_back(a.painted);
-        fs::remove(folder / "Autoflag.ini");  // each run starts as the first one did
     }
     std::error_code ignored;
     fs::remove_all(folder, ignored);

@@ -1,6 +1,6 @@
-// Whole-tree timings of the folder sync on this machine's disk, next to the system's own
-// tools, every one of them a process of its own started the same way (no shell), taking turns
-// round by round so that a change of the machine's load meets them all alike:
+// Whole-tree timings of the folder sync, next to the system's own tools, every one of them a
+// process of its own started the same way (no shell), taking turns round by round so that a
+// change of the machine's load meets them all alike:
 //
 // - a first copy of about 1,200 report files (about 30 MB) into an empty folder: the sync
 //   (as the window runs it: size, progress mode, every copy written to its temporary, the disk
@@ -9,19 +9,30 @@
 //   (`sync -f` of the destination afterwards; `rsync --fsync` for each file);
 // - a second run with nothing to do: the sync against `rsync -a`.
 //
-// Then what each keeps of the source's times: files' and folders' modification times.
+// Every copy is checked against the source after its turn (the same files with the same
+// bytes); a copy that differs ends the bench with no figure. Then what each keeps of the
+// source's times: files' and folders' modification times.
 //
-//   sync_bench [work folder]   (default: a fresh folder under the system's temporary folder)
+// The files go to a file system of the bench's own: an ext4 image on a loop device, mounted in
+// a mount namespace that no other process sees, so that a sync of the disk flushes the bench's
+// data only, not what other programs left unwritten on the machine's disk. Where that cannot be
+// made (not root, no loop device) the bench says why and stops; a work folder given instead is
+// used as it is, and its file system's syncs then take along whatever else waits on it.
+//
+//   sync_bench [work folder]   (default: a file system of its own, made and dropped by the bench)
 //   sync_bench --run <source folder> <destination folder>   (one run of the sync, as a
 //                                                            process of its own)
 
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +40,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,6 +146,7 @@ int sync_run(const fs::path& source, const fs::path& destination) {
 struct Contender {
     std::string name;
     std::vector<std::vector<std::string>> steps;  // processes run one after the other
+    fs::path copy;                                // where the copy of the source lands
     std::vector<double> ms;
 };
 
@@ -140,25 +155,82 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+std::string bytes_of(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The regular files below `root`, by their path relative to it.
+std::set<fs::path> files_below(const fs::path& root) {
+    std::set<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (entry.is_regular_file()) files.insert(fs::relative(entry.path(), root));
+    }
+    return files;
+}
+
+// What differs between the source and a copy of it (the first difference), or nothing.
+std::optional<std::string> copy_differs(const fs::path& source, const fs::path& copy) {
+    std::error_code error;
+    if (!fs::is_directory(copy, error)) return "no copy at " + copy.string();
+    const std::set<fs::path> wanted = files_below(source);
+    const std::set<fs::path> copied = files_below(copy);
+    for (const fs::path& file : wanted) {
+        if (copied.count(file) == 0) return file.string() + " is missing";
+        if (bytes_of(source / file) != bytes_of(copy / file)) return file.string() + " differs";
+    }
+    for (const fs::path& file : copied) {
+        if (wanted.count(file) == 0) return file.string() + " is not in the source";
+    }
+    return std::nullopt;
+}
+
 // Rounds of every contender in turn (the order rotating round by round); `prepare` runs
-// untimed before each.
-void take_turns(std::vector<Contender>& contenders, const std::function<void(int)>& prepare) {
+// untimed before each, and the copy is checked against `source` after each.
+void take_turns(std::vector<Contender>& contenders, const fs::path& source,
+                const std::function<void(const Contender&)>& prepare) {
     const int count = static_cast<int>(contenders.size());
     for (int round = 0; round < kRounds; ++round) {
         for (int k = 0; k < count; ++k) {
-            const int i = (k + round) % count;
-            prepare(i);
+            Contender& contender = contenders[static_cast<std::size_t>((k + round) % count)];
+            prepare(contender);
             const auto start = Clock::now();
-            for (const auto& step : contenders[i].steps) {
+            for (const auto& step : contender.steps) {
                 if (!run_process(step)) {
-                    std::fprintf(stderr, "failed: %s\n", contenders[i].name.c_str());
+                    std::fprintf(stderr, "failed: %s\n", contender.name.c_str());
                     std::exit(1);
                 }
             }
-            contenders[i].ms.push_back(
+            contender.ms.push_back(
                 std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            if (const auto difference = copy_differs(source, contender.copy)) {
+                std::fprintf(stderr, "%s: the copy is not the source's: %s\n",
+                             contender.name.c_str(), difference->c_str());
+                std::exit(1);
+            }
         }
     }
+}
+
+// Makes a file system of the bench's own (an ext4 image in `folder`, mounted at folder/disk in
+// a mount namespace of this process's own, which its children share) and returns its mount
+// point; the reason when it cannot.
+std::optional<std::string> mount_own_file_system(const fs::path& folder, fs::path& disk) {
+    if (::unshare(CLONE_NEWNS) != 0)
+        return std::string("no mount namespace of its own: ") + std::strerror(errno);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("cannot make the mounts private: ") + std::strerror(errno);
+    if (!installed("mkfs.ext4")) return std::string("mkfs.ext4 is not installed (e2fsprogs)");
+    disk = folder / "disk";
+    fs::create_directories(disk);
+    const std::string image = (folder / "disk.img").string();
+    if (!run_process({"truncate", "-s", "1G", image}) ||
+        !run_process({"mkfs.ext4", "-q", "-F", image})) {
+        return std::string("cannot make an ext4 image");
+    }
+    if (!run_process({"mount", "-o", "loop", image, disk.string()}))
+        return std::string("cannot mount an ext4 image on a loop device");
+    return std::nullopt;
 }
 
 std::int64_t mtime(const fs::path& path) {
@@ -189,9 +261,28 @@ std::string load_average() {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--run") == 0) return sync_run(argv[2], argv[3]);
 
-    const fs::path work =
-        argc > 1 ? fs::path(argv[1])
-                 : fs::temp_directory_path() / ("sync_bench." + std::to_string(::getpid()));
+    fs::path work;
+    fs::path own;  // the folder of the file system of its own, when the bench made one
+    if (argc > 1) {
+        work = argv[1];
+        std::printf(
+            "work folder %s as given: its file system's syncs take along whatever else "
+            "waits on it\n",
+            work.c_str());
+    } else {
+        own = fs::temp_directory_path() / ("sync_bench." + std::to_string(::getpid()));
+        fs::path disk;
+        if (const auto problem = mount_own_file_system(own, disk)) {
+            std::fprintf(stderr,
+                         "sync_bench: no file system of its own (%s); give a work folder to run "
+                         "on that folder's file system\n",
+                         problem->c_str());
+            fs::remove_all(own);
+            return 1;
+        }
+        work = disk / "work";
+        std::printf("on a file system of its own: ext4 on a loop device, %s\n", disk.c_str());
+    }
     fs::remove_all(work);
     const fs::path source = work / "src" / "CT报告";
     build_tree(source);
@@ -208,45 +299,56 @@ int main(int argc, char** argv) {
     const auto copy_of = [&](const std::string& name) { return out(name) / "CT报告"; };
     const std::string src = source.string();
     std::vector<Contender> first = {
-        {"sync (engine)", {{self, "--run", src, out("sync").string()}}, {}},
-        {"cp -a", {{"cp", "-a", src, out("cp").string()}}, {}},
+        {"sync (engine)", {{self, "--run", src, out("sync").string()}}, copy_of("sync"), {}},
+        {"cp -a", {{"cp", "-a", src, out("cp").string()}}, copy_of("cp"), {}},
         {"cp -a; sync -f",
          {{"cp", "-a", src, out("cp+sync").string()}, {"sync", "-f", out("cp+sync").string()}},
+         copy_of("cp+sync"),
          {}},
     };
     if (rsync) {
-        first.push_back(
-            {"rsync -a", {{"rsync", "-a", src + "/", copy_of("rsync").string() + "/"}}, {}});
+        first.push_back({"rsync -a",
+                         {{"rsync", "-a", src + "/", copy_of("rsync").string() + "/"}},
+                         copy_of("rsync"),
+                         {}});
         first.push_back({"rsync -a; sync -f",
                          {{"rsync", "-a", src + "/", copy_of("rsync+sync").string() + "/"},
                           {"sync", "-f", out("rsync+sync").string()}},
+                         copy_of("rsync+sync"),
                          {}});
         first.push_back(
             {"rsync -a --fsync",
              {{"rsync", "-a", "--fsync", src + "/", copy_of("rsync-fsync").string() + "/"}},
+             copy_of("rsync-fsync"),
              {}});
     }
-    const std::vector<std::string> folders = {"sync",  "cp",         "cp+sync",
-                                              "rsync", "rsync+sync", "rsync-fsync"};
-    take_turns(first, [&](int i) {
-        fs::remove_all(out(folders[static_cast<std::size_t>(i)]));
-        fs::create_directories(out(folders[static_cast<std::size_t>(i)]));
-        run_process({"sync"});  // what earlier turns left unwritten is not this turn's
+    // What earlier turns left unwritten is not this turn's: the work folder's file system is
+    // synced before each.
+    const auto sync_work = [&] { run_process({"sync", "-f", work.string()}); };
+    take_turns(first, source, [&](const Contender& c) {
+        fs::remove_all(c.copy.parent_path());
+        fs::create_directories(c.copy.parent_path());
+        sync_work();
     });
 
     std::vector<Contender> again = {
-        {"sync (engine), nothing to do", {{self, "--run", src, out("sync").string()}}, {}},
+        {"sync (engine), nothing to do",
+         {{self, "--run", src, out("sync").string()}},
+         copy_of("sync"),
+         {}},
     };
     if (rsync) {
         again.push_back({"rsync -a, nothing to do",
                          {{"rsync", "-a", src + "/", copy_of("rsync").string() + "/"}},
+                         copy_of("rsync"),
                          {}});
         again.push_back({"rsync -a; sync -f, nothing to do",
                          {{"rsync", "-a", src + "/", copy_of("rsync+sync").string() + "/"},
                           {"sync", "-f", out("rsync+sync").string()}},
+                         copy_of("rsync+sync"),
                          {}});
     }
-    take_turns(again, [&](int) { run_process({"sync"}); });
+    take_turns(again, source, [&](const Contender&) { sync_work(); });
 
     const double cp_ms = median(first[1].ms);
     const double cp_sync_ms = median(first[2].ms);
@@ -270,7 +372,12 @@ int main(int argc, char** argv) {
         if (!fs::exists(k.copy)) continue;
         std::printf("  %-36s %s\n", k.name, times_kept(source, k.copy).c_str());
     }
-    std::printf("\nload average at the end: %s\n", load_average().c_str());
+    std::printf("\nevery copy checked: the source's files, with the same bytes\n");
+    std::printf("load average at the end: %s\n", load_average().c_str());
     fs::remove_all(work);
+    if (!own.empty()) {
+        ::umount2((own / "disk").c_str(), MNT_DETACH);
+        fs::remove_all(own);
+    }
     return 0;
 }

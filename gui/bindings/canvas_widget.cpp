@@ -101,7 +101,10 @@ QRegion CanvasWidget::bring_up_to_date() {
     const std::size_t lasting = std::min(box_.lasting_count(), list.size());
     const QRect whole = rect();
     QRegion changed;
-    if (kept_.background != box_.BackColor()) std::swap(kept_, other_background_);
+    // The screen shows the other background: after a swap every pixel of the box changes,
+    // whichever kept picture is taken.
+    const bool swapped = kept_.background != box_.BackColor();
+    if (swapped) std::swap(kept_, other_background_);
     const bool rewritten = box_.rewrites() != kept_.rewrites;
     if (!kept_.valid || kept_.image.size() != size() || kept_.background != box_.BackColor() ||
         (rewritten ? !kept_is_start_of(list, lasting) : lasting < kept_.painted.size())) {
@@ -109,6 +112,7 @@ QRegion CanvasWidget::bring_up_to_date() {
         changed = whole;
     } else {
         changed = paint_kept_added(list, lasting);
+        if (swapped) changed = whole;
     }
     kept_.rewrites = box_.rewrites();
     QRegion top;

@@ -9,11 +9,12 @@
 //   otherwise, or when the picture, the background or the size changed, it is painted anew.
 //   The kept picture of the background shown before is kept too: a box switching between two
 //   backgrounds (a plot and, behind a table, the button face) takes the other one back and
-//   brings it up to date like the first, rather than painting the whole list again;
+//   brings it up to date like the first, rather than painting the whole list again; the screen
+//   then takes the whole box, as it showed the other background;
 // - the rest of the list (a cursor line and what was drawn after it) is painted over a copy of
 //   the kept picture where a paint event asks for pixels, never into the kept picture.
-// A change asks the screen for the pixels it touches only: the items added, and the rest of
-// the list where it was and where it is now. A cursor step therefore costs two columns.
+// A change of the list asks the screen for the pixels it touches only: the items added, and the
+// rest of the list where it was and where it is now. A cursor step therefore costs two columns.
 
 #include <QImage>
 #include <QPixmap>

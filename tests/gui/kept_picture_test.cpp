@@ -15,6 +15,7 @@
 #include "form_on_screen.h"
 #include "forms/layout_loader.h"
 #include "forms/picture_box.h"
+#include "gui/bindings/canvas_widget.h"
 #include "gui/bindings/picture_box_binding.h"
 #include "gui/form_view.h"
 #include "gui/qt_runtime.h"
@@ -50,6 +51,21 @@ class KeptPictureTest : public gui_test::FormOnScreen<PlotForm> {
     QWidget& canvas() { return *view_->widget(form_.Picture1); }
 
     QImage on_screen() { return gui_test::on_screen(canvas()); }
+
+    // The pixels of `widget` on the screen that differ from the whole list painted anew.
+    int differing_from_replayed(QWidget& widget) {
+        const QImage shown = gui_test::on_screen(widget);
+        const QImage expected = replayed();
+        EXPECT_EQ(shown.size(), expected.size());
+        if (shown.size() != expected.size()) return -1;
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                differing += shown.pixel(x, y) != expected.pixel(x, y);
+            }
+        }
+        return differing;
+    }
 
     // The whole list painted anew on the box's background.
     QImage replayed() {
@@ -231,17 +247,43 @@ TEST_F(KeptPictureTest, ScreenShowsTheWholeListAfterEveryKindOfChange) {
         SCOPED_TRACE(change.what);
         change.apply();
         settle();
-        const QImage shown = on_screen();
-        const QImage expected = replayed();
-        ASSERT_EQ(shown.size(), expected.size());
-        int differing = 0;
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x) {
-                differing += shown.pixel(x, y) != expected.pixel(x, y);
-            }
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differing_from_replayed(canvas()), 0);
     }
+}
+
+// The box's binding changes the widget's palette with its background, and a palette change
+// repaints the whole widget: here the canvas stands alone, told of each change as the binding
+// tells it, so that what it asks the screen for itself is what shows. Taking back the kept
+// picture of the other background changes every pixel of the box, with or without items added.
+TEST_F(KeptPictureTest, TheOtherBackgroundTakenBackRepaintsTheWholeBox) {
+    forms::PictureBox& p = form_.Picture1;
+    QWidget window;
+    auto* alone = new gui::CanvasWidget(&window, p);
+    alone->resize(canvas().size());
+    window.resize(canvas().size());
+    window.show();
+    const auto background = [&](vb::Color colour) {
+        p.set_BackColor(colour);
+        alone->forget_painting();
+        settle();
+    };
+    const auto drawn = [&](const std::function<void()>& draw) {
+        draw();
+        alone->drawing_changed();
+        settle();
+    };
+    background(vb::RGB(192, 255, 255));
+    drawn([&] { draw_plot(vb::RGB(23, 0, 232)); });
+    ASSERT_EQ(differing_from_replayed(*alone), 0);
+
+    background(vb::RGB(255, 255, 255));
+    EXPECT_EQ(differing_from_replayed(*alone), 0) << "a background never shown before";
+    background(vb::RGB(192, 255, 255));
+    EXPECT_EQ(differing_from_replayed(*alone), 0) << "the first background back, nothing added";
+    background(vb::RGB(255, 255, 255));
+    drawn([&] { p.Line(100, 600, 900, 100, vb::RGB(0, 0, 0)); });
+    background(vb::RGB(192, 255, 255));
+    EXPECT_EQ(differing_from_replayed(*alone), 0) << "the first background back, a line added";
 }
 
 }  // namespace
