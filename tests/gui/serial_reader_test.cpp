@@ -197,8 +197,9 @@ TEST(SerialReader, PiecesOfSeveralLinesComeOutInTheOrderTheyCame) {
 
 // The program's thread reads a line now (it is to look at what came before the thread has
 // read it): what the driver held joins the pieces behind what came before it on the other
-// lines, and nothing of the line is dropped.
-TEST(SerialReader, ReadingALineNowPutsWhatItHeldBehindWhatCameBefore) {
+// lines, and nothing of the line is dropped. A line removed is not read any more, and what was
+// read of it and not taken is dropped.
+TEST(SerialReader, ReadingALineNowKeepsTheOrderAndRemovingOneDropsWhatWasNotTaken) {
     Line a, b;
     ASSERT_TRUE(a.ok() && b.ok());
     Wakes wakes;
@@ -215,15 +216,6 @@ TEST(SerialReader, ReadingALineNowPutsWhatItHeldBehindWhatCameBefore) {
     for (const auto& piece : reader.take()) seen.emplace_back(piece.line, piece.bytes);
     EXPECT_EQ(seen,
               (std::vector<std::pair<int, Bytes>>{{line_b, {1, 1, 1, 1}}, {line_a, {2, 2, 2, 2}}}));
-}
-
-TEST(SerialReader, RemoveDropsWhatWasNotTaken) {
-    Line a, b;
-    ASSERT_TRUE(a.ok() && b.ok());
-    Wakes wakes;
-    gui::SerialReader reader(wakes.callback());
-    const int line_a = reader.add(a.fd());
-    const int line_b = reader.add(b.fd());
 
     b.send_and_wait_until_read({4, 4, 4, 4});
     reader.remove(line_b);  // not read any more, and what was read of it is dropped
