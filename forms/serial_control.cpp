@@ -111,21 +111,21 @@ int SerialControl::InBufferCount() const {
 void SerialControl::set_InBufferCount(int n) {
     if (n != 0) vb::raise(err::kInvalidPropertyValue);
     if (!PortOpen()) return;  // a closed port holds nothing to empty
-    // Everything that came before this moment is gone: what the device still holds, what the
-    // buffer holds, and the receive events already posted for it. Those events would
-    // otherwise run ahead of other ports' events for words that arrive later.
-    device_->discard_input();
-    in_buffer_.clear();
-    counted_ = 0;
-    ++generation_;
+    // Everything that came before this moment is gone: what the device still holds (read in
+    // and dropped here, never thrown away there, where a byte arriving meanwhile would go with
+    // it), what the buffer holds, and the receive events already posted for it. Those events
+    // would otherwise run ahead of other ports' events for words that arrive later.
+    CollectInput();
+    drop_buffer();
 }
 
 void SerialControl::ClearInputKeeping(
     const std::function<bool(std::span<const std::uint8_t>)>& keep) {
     require_open();
-    // What came on the line and still waits with the device is read in first: a word kept here
-    // must not be lost with what the emptying drops there.
-    device_->collect_input();
+    // What came on the line and still waits with the device is read in first and filtered with
+    // the buffer's own words. What comes after the read-in stays with the device for the next
+    // read: nothing on its way is dropped, an alarm word least of all.
+    CollectInput();
     if (!PortOpen()) return;  // the line went away while it was read
     const std::vector<std::uint8_t> held(in_buffer_.begin(), in_buffer_.end());
     std::vector<std::uint8_t> kept;
@@ -134,8 +134,18 @@ void SerialControl::ClearInputKeeping(
         const std::span<const std::uint8_t> bytes(held.data() + at, word);
         if (keep(bytes)) kept.insert(kept.end(), bytes.begin(), bytes.end());
     }
-    set_InBufferCount(0);
+    drop_buffer();
     if (!kept.empty()) receive(kept);
+}
+
+void SerialControl::CollectInput() {
+    if (PortOpen()) device_->collect_input();
+}
+
+void SerialControl::drop_buffer() {
+    in_buffer_.clear();
+    counted_ = 0;
+    ++generation_;
 }
 
 int SerialControl::OutBufferCount() const {

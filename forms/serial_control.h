@@ -5,8 +5,10 @@
 // Receive: for every further RThreshold bytes that arrive, one receive event is posted to the
 // runtime's gate. When it is delivered and InBufferCount >= RThreshold, CommEvent becomes 2
 // (receive) and OnComm runs; otherwise (the buffer was emptied meanwhile) nothing happens.
-// Emptying the buffer (InBufferCount = 0) drops what the device still holds as well, withdraws
-// the receive events already posted and restarts the threshold count.
+// Emptying the buffer (InBufferCount = 0) first reads in what the device still holds, then drops
+// it with the buffer, withdraws the receive events already posted and restarts the threshold
+// count. The device's own queue is never thrown away: a byte that comes while the buffer is
+// emptied is after the emptying and stays for the next read.
 // OutBufferCount = 0 keeps the bytes already handed to the device: they are always sent.
 
 #include <cstdint>
@@ -61,10 +63,13 @@ class SerialControl : public Control {
     int OutBufferCount() const;      // bytes the device has not sent yet
     void set_OutBufferCount(int n);  // 0: keeps the bytes (see above); other values error 380
     // Empties the receive buffer like InBufferCount = 0, except the words (RThreshold bytes
-    // each, from the buffer's start) that `keep` names: they stay, in their order, and raise
-    // their receive events again. What the device still holds is read in before (it would be
-    // dropped otherwise), so its words are kept the same way.
+    // each, from the buffer's start, after the read-in) that `keep` names: they stay, in their
+    // order, and raise their receive events again.
     void ClearInputKeeping(const std::function<bool(std::span<const std::uint8_t>)>& keep);
+    // Reads in now what has come on the line and still waits with the device (its driver, a
+    // reader), as it would be handed over once the program is free: into the buffer, raising
+    // its receive events, dropping nothing. Nothing for a closed port.
+    void CollectInput();
 
     int CommEvent() const { return comm_event_; }
     // Bytes that arrived while the input buffer was full and were dropped, since the port was
@@ -81,6 +86,8 @@ class SerialControl : public Control {
 
   private:
     void receive(std::span<const std::uint8_t> bytes);
+    // Drops the buffer and withdraws the receive events posted for it.
+    void drop_buffer();
     void deliver(unsigned generation);
     void close();
     void require_open() const;

@@ -212,8 +212,8 @@ std::unique_ptr<platform::SerialDevice> QtRuntime::open_serial(
         });
     }
     std::string why;
-    std::shared_ptr<QtSerialPort> port =
-        QtSerialPort::open(it->second, settings, context_.get(), *reader_, &why);
+    std::shared_ptr<QtSerialPort> port = QtSerialPort::open(
+        it->second, settings, context_.get(), *reader_, [this] { take_serial_input(); }, &why);
     if (!port) {
         platform::tell_maintainer(port_name + " cannot be opened: " + why);
         return nullptr;

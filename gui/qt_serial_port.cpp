@@ -11,6 +11,7 @@ namespace gui {
 std::shared_ptr<QtSerialPort> QtSerialPort::open(const std::string& device_path,
                                                  const platform::SerialSettings& settings,
                                                  QObject* parent, SerialReader& reader,
+                                                 std::function<void()> hand_over_all,
                                                  std::string* error) {
     std::unique_ptr<TtyLine> line = TtyLine::open(device_path, settings, error);
     if (!line || line->fd() < 0) return nullptr;
@@ -18,6 +19,7 @@ std::shared_ptr<QtSerialPort> QtSerialPort::open(const std::string& device_path,
     port->line_ = std::move(line);
     const int fd = port->line_->fd();
     port->reader_ = &reader;
+    port->hand_over_all_ = std::move(hand_over_all);
     port->reader_line_ = reader.add(fd);
     port->write_watch_ = new QSocketNotifier(fd, QSocketNotifier::Write, parent);
     port->write_watch_->setEnabled(false);
@@ -52,18 +54,12 @@ void QtSerialPort::hand_over(std::span<const std::uint8_t> bytes) {
     receiver(bytes);
 }
 
-void QtSerialPort::discard_input() {
-    // Bytes that came while the program was busy wait in the driver or with the reader until
-    // the program takes them; emptying the receive buffer drops those as well.
-    if (reader_ != nullptr)
-        reader_->discard(reader_line_);
-    else if (line_)
-        line_->discard_input();
-}
-
 void QtSerialPort::collect_input() {
     if (reader_ == nullptr) return;
-    for (std::vector<std::uint8_t>& bytes : reader_->take_line(reader_line_)) hand_over(bytes);
+    reader_->read_now(reader_line_);
+    // This port may be closed by the hand-over (its line was found gone): nothing of it is
+    // used afterwards.
+    if (const std::function<void()> hand_over_all = hand_over_all_) hand_over_all();
 }
 
 void QtSerialPort::detach() {
@@ -72,6 +68,7 @@ void QtSerialPort::detach() {
         reader_ = nullptr;
         reader_line_ = 0;
     }
+    hand_over_all_ = nullptr;
     // The notifier belongs to the runtime's context and captures this port by address: it is
     // switched off and cut loose at once, and deleted once control is back in the loop.
     if (QSocketNotifier* watch = write_watch_.data()) {

@@ -5,6 +5,7 @@
 // take them.
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -22,10 +23,13 @@ class TtyLine;
 class QtSerialPort {
   public:
     // nullptr (and the reason in `error`) when the device cannot be opened with these
-    // settings. `reader` must outlive the port or be let go of with detach().
+    // settings. `reader` must outlive the port or be let go of with detach(). `hand_over_all`
+    // hands what the reader holds, of every line, to the ports it came on in the order it came
+    // (the runtime's own hand-over).
     static std::shared_ptr<QtSerialPort> open(const std::string& device_path,
                                               const platform::SerialSettings& settings,
                                               QObject* parent, SerialReader& reader,
+                                              std::function<void()> hand_over_all,
                                               std::string* error = nullptr);
     ~QtSerialPort();
     QtSerialPort(const QtSerialPort&) = delete;
@@ -34,9 +38,9 @@ class QtSerialPort {
     void write(std::span<const std::uint8_t> bytes);
     std::size_t pending_output() const;
     void set_receiver(platform::SerialDevice::Receiver receiver);
-    void discard_input();
     // What came on the line and is not handed over yet (with the driver or the reader) is
-    // read and handed over now.
+    // read and handed over now, behind what came before it on the other lines: the program's
+    // receive events keep the order in which the words came.
     void collect_input();
     void close();
     // Stops reading and watching the line (the program is ending, or the reader goes away);
@@ -61,6 +65,7 @@ class QtSerialPort {
 
     std::unique_ptr<TtyLine> line_;
     SerialReader* reader_ = nullptr;
+    std::function<void()> hand_over_all_;
     int reader_line_ = 0;
     QPointer<QSocketNotifier> write_watch_;
     platform::SerialDevice::Receiver receiver_;
@@ -75,7 +80,6 @@ class QtSerialHandle : public platform::SerialDevice {
     void write(std::span<const std::uint8_t> bytes) override { port_->write(bytes); }
     std::size_t pending_output() const override { return port_->pending_output(); }
     void set_receiver(Receiver receiver) override { port_->set_receiver(std::move(receiver)); }
-    void discard_input() override { port_->discard_input(); }
     void collect_input() override { port_->collect_input(); }
     void close() override { port_->close(); }
 

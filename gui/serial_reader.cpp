@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,16 +49,6 @@ void SerialReader::remove(int line) {
     notify_thread();  // the thread may be polling the descriptor still: it looks again
 }
 
-void SerialReader::discard(int line) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    for (Line& l : lines_) {
-        if (l.id != line) continue;
-        ::tcflush(l.fd, TCIFLUSH);
-        l.waiting = 0;
-    }
-    std::erase_if(pieces_, [&](const Piece& p) { return p.line == line; });
-}
-
 std::vector<SerialReader::Piece> SerialReader::take() {
     std::vector<Piece> taken;
     const std::lock_guard<std::mutex> lock(mutex_);
@@ -69,28 +58,19 @@ std::vector<SerialReader::Piece> SerialReader::take() {
     return taken;
 }
 
-std::vector<std::vector<std::uint8_t>> SerialReader::take_line(int line) {
-    std::vector<std::vector<std::uint8_t>> taken;
+void SerialReader::read_now(int line) {
     const std::lock_guard<std::mutex> lock(mutex_);
     auto it =
         std::find_if(lines_.begin(), lines_.end(), [&](const Line& l) { return l.id == line; });
-    if (it == lines_.end()) return taken;
-    if (!it->dead) {
-        // One bounded round, as the thread reads: what the driver holds fits in it, and a line
-        // that never runs dry cannot keep the caller here.
-        bool failed = false;
-        read_line(*it, failed);
-        if (failed) {
-            it->dead = true;
-            gone_.push_back(it->id);
-        }
+    if (it == lines_.end() || it->dead) return;
+    // One bounded round, as the thread reads: what the driver holds fits in it, and a line
+    // that never runs dry cannot keep the caller here.
+    bool failed = false;
+    read_line(*it, failed);
+    if (failed) {
+        it->dead = true;
+        gone_.push_back(it->id);
     }
-    for (Piece& piece : pieces_) {
-        if (piece.line == line) taken.push_back(std::move(piece.bytes));
-    }
-    std::erase_if(pieces_, [&](const Piece& p) { return p.line == line; });
-    it->waiting = 0;
-    return taken;
 }
 
 std::vector<int> SerialReader::take_gone() {

@@ -39,15 +39,13 @@ class SerialReader {
     // Stops reading the line and drops what was read of it and not taken; once this returns
     // the descriptor is not touched any more and may be closed.
     void remove(int line);
-    // Drops what came on the line up to now: what the driver holds and what was read and not
-    // taken.
-    void discard(int line);
     // Everything read so far, in the order it was read.
     std::vector<Piece> take();
-    // What came on one line up to now, in its order: what was read of it and not taken, and
-    // what the driver still holds (read now, on the caller's thread). The other lines' pieces
-    // stay.
-    std::vector<std::vector<std::uint8_t>> take_line(int line);
+    // Reads now, on the caller's thread, what the driver still holds for the line, behind the
+    // pieces read before (the next take() has it): the program need not wait for the thread to
+    // see what has already come. Nothing is ever dropped to empty a line: the program takes
+    // what came and drops it itself.
+    void read_now(int line);
     // The lines that hung up since the last call (each once); they are not read any more.
     std::vector<int> take_gone();
 

@@ -16,7 +16,6 @@ class TtyDeviceLine : public TtyLine {
     void write(std::span<const std::uint8_t> bytes) override { device_->write(bytes); }
     std::size_t pending_output() const override { return device_->pending_output(); }
     std::size_t queued_output() const override { return device_->queued_output(); }
-    void discard_input() override { device_->discard_input(); }
     bool line_lost() const override { return device_->line_lost(); }
     void close() override { device_->close(); }
 

@@ -23,7 +23,6 @@ class TtyLine {
     virtual void write(std::span<const std::uint8_t> bytes) = 0;
     virtual std::size_t pending_output() const = 0;  // also what the driver still holds
     virtual std::size_t queued_output() const = 0;   // what waits for the line to take it
-    virtual void discard_input() = 0;                // what the driver holds and was not read yet
     virtual bool line_lost() const = 0;              // a write failed for good: the line is gone
     virtual void close() = 0;
 };

@@ -9,12 +9,16 @@
 
 namespace app {
 
-bool Form1::stop_or_alarm_waiting() const {
+bool Form1::stop_or_alarm_waiting() {
     // The program's own end stops the running test as well: its shutdown runs the stop.
     return platform::runtime().end_requested() || alarm_word_waiting() || stop_input_waiting();
 }
 
-bool Form1::alarm_word_waiting() const {
+bool Form1::alarm_word_waiting() {
+    // What has come on a line and still waits with its device (the driver, the reader) is as
+    // much there as what a control holds: it is taken in first (nothing dropped), so that no
+    // check misses an alarm the program has only not read yet.
+    for (forms::SerialControl* line : {&MSComm1, &MSComm2, &MSComm4}) line->CollectInput();
     return zlink::alarm_waits(zlink::Board::Wave, MSComm1.PeekInput()) ||
            zlink::alarm_waits(zlink::Board::Volt, MSComm2.PeekInput()) ||
            zlink::alarm_waits(zlink::Board::Cur, MSComm4.PeekInput());

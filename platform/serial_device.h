@@ -36,15 +36,11 @@ class SerialDevice {
     // filling, the receive events are posted by the serial control).
     virtual void set_receiver(Receiver receiver) = 0;
 
-    // Drops what has come in on the line and not yet been handed to the receiver (the
-    // driver's input buffer), as emptying a port's receive buffer does: bytes that arrived
-    // before the call never reach the receiver. A device that hands every byte over at once
-    // has nothing to drop.
-    virtual void discard_input() {}
-
     // Hands to the receiver, now, everything that has come in on the line and not yet been
-    // handed over (what the driver or a reader holds), so that the owner can look at it before
-    // it empties its buffer. A device that hands every byte over at once has nothing to hand.
+    // handed over (what the driver or a reader holds), so that the owner can look at it. There
+    // is no way to drop what the line brought: an owner that empties its input reads it in here
+    // and drops it itself, so that a byte arriving meanwhile is never thrown away unseen. A
+    // device that hands every byte over at once has nothing to hand.
     virtual void collect_input() {}
 
     virtual void close() = 0;

@@ -216,10 +216,6 @@ std::size_t TtySerialDevice::pump() {
     return received;
 }
 
-void TtySerialDevice::discard_input() {
-    if (fd_ >= 0) ::tcflush(fd_, TCIFLUSH);
-}
-
 bool TtySerialDevice::drain(int timeout_ms) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));

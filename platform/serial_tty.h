@@ -31,8 +31,6 @@ class TtySerialDevice : public SerialDevice {
     // Bytes not yet sent: our queue plus what the driver still holds.
     std::size_t pending_output() const override;
     void set_receiver(Receiver receiver) override { receiver_ = std::move(receiver); }
-    // Flushes the driver's input queue: what arrived and was not pumped yet is gone.
-    void discard_input() override;
     // Reads everything the driver holds and hands it to the receiver (as pump() does).
     void collect_input() override { pump(); }
     // Sends what waits (bounded), then closes the descriptor.

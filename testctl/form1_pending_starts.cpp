@@ -5,7 +5,7 @@
 
 namespace app {
 
-bool Form1::next_item_may_start() const {
+bool Form1::next_item_may_start() {
     // The stop or alarm that came while the last item ended runs next as its own event and
     // ends the sequence: starting the next item first would switch the output on for a test
     // that is already being stopped.

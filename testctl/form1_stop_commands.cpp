@@ -190,7 +190,7 @@ bool Form1::ended_without_verdict() const {
     return alarm_stop == 1 || link_state.abnormal_end == 1;
 }
 
-bool Form1::verdict_withheld(bool ended_abnormally) const {
+bool Form1::verdict_withheld(bool ended_abnormally) {
     // A normal end whose pauses let a board's alarm in has not finished its test as the
     // verdict would claim: the alarm ends it, and runs next as its own event.
     return ended_abnormally || alarm_word_waiting();

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "forms/errors.h"
 #include "forms/form.h"
+#include "platform/serial_tty.h"
+#include "tests/support/pty_master.h"
+#include "tests/support/read_in_seam.h"
 #include "tests/support/test_runtime.h"
 #include "tests/vb/error_of.h"
 
@@ -121,31 +125,30 @@ TEST(SerialControl, EmptyingTheBufferWithdrawsItsEventsSoLaterWordsKeepTheirOrde
 
 // A device that keeps what is written as pending output, to see that nothing is dropped, and
 // holds what comes in on the line (`held`) until it is asked to hand it over, as a driver does
-// while the program is busy.
+// while the program is busy. `comes_after_read_in` arrives on the line right after a read-in.
 class SlowDevice : public platform::SerialDevice {
   public:
-    SlowDevice(Bytes& line, int& discards, Bytes& held, Receiver& receiver)
-        : discards_(discards), line_(line), held_(held), receiver_(receiver) {}
+    SlowDevice(Bytes& line, Bytes& held, Bytes& comes_after_read_in, Receiver& receiver)
+        : line_(line),
+          held_(held),
+          comes_after_read_in_(comes_after_read_in),
+          receiver_(receiver) {}
     void write(std::span<const std::uint8_t> bytes) override {
         line_.insert(line_.end(), bytes.begin(), bytes.end());
     }
     std::size_t pending_output() const override { return line_.size(); }
     void set_receiver(Receiver receiver) override { receiver_ = std::move(receiver); }
-    void discard_input() override {
-        ++discards_;
-        held_.clear();
-    }
     void collect_input() override {
-        const Bytes bytes = std::exchange(held_, {});
+        const Bytes bytes = std::exchange(held_, std::exchange(comes_after_read_in_, {}));
         if (receiver_ && !bytes.empty()) receiver_(bytes);
     }
     void close() override { closed = true; }
     bool closed = false;
 
   private:
-    int& discards_;
     Bytes& line_;
     Bytes& held_;
+    Bytes& comes_after_read_in_;
     Receiver& receiver_;
 };
 
@@ -153,11 +156,11 @@ class SlowRuntime : public test_support::TestRuntime {
   public:
     std::unique_ptr<platform::SerialDevice> open_serial(int,
                                                         const platform::SerialSettings&) override {
-        return std::make_unique<SlowDevice>(line, discards, held, receiver);
+        return std::make_unique<SlowDevice>(line, held, comes_after_read_in, receiver);
     }
     Bytes line;
-    int discards = 0;                           // how often the device was told to drop its input
-    Bytes held;                                 // what came on the line and waits with the device
+    Bytes held;                 // what came on the line and waits with the device
+    Bytes comes_after_read_in;  // what comes on the line just after the device was read
     platform::SerialDevice::Receiver receiver;  // hands bytes over, as they come, to the control
 };
 
@@ -174,34 +177,51 @@ TEST(SerialControl, OutBufferCountZeroKeepsTheBytesWritten) {
     EXPECT_EQ(form.MSComm4.OutBufferCount(), 4);
 }
 
-TEST(SerialControl, InBufferCountZeroAlsoEmptiesWhatTheDeviceHolds) {
-    SlowRuntime runtime;
-    test_support::ScopedRuntime installed(runtime);
-    CommForm form;
-    form.LoadForm();
-    form.open();
-    EXPECT_EQ(runtime.discards, 0);
-    form.MSComm4.set_InBufferCount(0);
-    EXPECT_EQ(runtime.discards, 1);
-}
-
-// A start handler clears the input keeping the alarm words: the words that came on the line
-// and still wait with the device are read in first and filtered like the buffer's own, so an
-// alarm among them is delivered once the handler has returned and the stale words are gone.
-TEST(SerialControl, ClearingKeepsTheWordsTheDeviceStillHolds) {
+// A start handler clears the input, keeping the alarm words or not: the words that came on the
+// line and still wait with the device are read in first and filtered like the buffer's own, so
+// an alarm among them is delivered once the handler has returned and the stale words are gone.
+// What comes on the line after the read-in is after the clearing: it stays with the device (the
+// device is never told to throw input away) and reaches the program when it takes the line in.
+TEST(SerialControl, ClearingReadsInWhatTheDeviceHoldsAndDropsNothingThatComesAfter) {
     const Bytes alarm = {9, 9, 9, 9};
+    const Bytes later = {5, 5, 5, 5};
     const auto keep_alarm = [&](std::span<const std::uint8_t> word) {
         return Bytes(word.begin(), word.end()) == alarm;
     };
     struct Case {
         const char* what;
+        bool keeping_alarms;  // ClearInputKeeping(alarm words), else InBufferCount = 0
         Bytes in_buffer;
         Bytes with_device;
+        Bytes after_read_in;
+        std::vector<Bytes> words;  // handled once the handler has returned
     };
     const Case cases[] = {
-        {"alarm with the device", {1, 1, 1, 1}, {2, 2, 2, 2, 9, 9, 9, 9, 3, 3, 3, 3}},
-        {"alarm in the buffer, stale words with the device", {9, 9, 9, 9}, {2, 2, 2, 2}},
-        {"a word split between the two", {9, 9}, {9, 9, 4, 4, 4, 4}},
+        {"alarm with the device",
+         true,
+         {1, 1, 1, 1},
+         {2, 2, 2, 2, 9, 9, 9, 9, 3, 3, 3, 3},
+         {},
+         {alarm}},
+        {"alarm in the buffer, stale words with the device",
+         true,
+         {9, 9, 9, 9},
+         {2, 2, 2, 2},
+         {},
+         {alarm}},
+        {"a word split between the two", true, {9, 9}, {9, 9, 4, 4, 4, 4}, {}, {alarm}},
+        {"a word after the read-in",
+         true,
+         {1, 1, 1, 1},
+         {2, 2, 2, 2, 9, 9, 9, 9},
+         later,
+         {alarm, later}},
+        {"emptied, a word after the read-in",
+         false,
+         {1, 1, 1, 1},
+         {2, 2, 2, 2, 9, 9, 9, 9},
+         later,
+         {later}},
     };
     for (const Case& c : cases) {
         SlowRuntime runtime;
@@ -213,12 +233,87 @@ TEST(SerialControl, ClearingKeepsTheWordsTheDeviceStillHolds) {
             platform::EventGate::Scope handler(runtime.gate());  // the start handler runs
             runtime.receiver(c.in_buffer);
             runtime.held = c.with_device;
-            form.MSComm4.ClearInputKeeping(keep_alarm);
+            runtime.comes_after_read_in = c.after_read_in;
+            if (c.keeping_alarms) {
+                form.MSComm4.ClearInputKeeping(keep_alarm);
+            } else {
+                form.MSComm4.set_InBufferCount(0);
+            }
         }
+        EXPECT_EQ(runtime.held, c.after_read_in) << c.what;
+        form.MSComm4.CollectInput();  // the program takes in the line once it is free
         runtime.gate().deliver_if_idle();
-        EXPECT_EQ(form.words, (std::vector<Bytes>{alarm})) << c.what;
+        EXPECT_EQ(form.words, c.words) << c.what;
         EXPECT_TRUE(runtime.held.empty()) << c.what;
         EXPECT_EQ(form.MSComm4.InBufferCount(), 0) << c.what;
+    }
+}
+
+// The control on a real line: the tty device over a pty, whose far end the test plays. The
+// device has a seam after each read-in, where the test may make bytes arrive.
+class TtyRuntime : public test_support::TestRuntime {
+  public:
+    std::unique_ptr<platform::SerialDevice> open_serial(
+        int, const platform::SerialSettings& settings) override {
+        auto device = platform::TtySerialDevice::open(far_end.slave_path(), settings);
+        if (!device) return nullptr;
+        tty = device.get();
+        return std::make_unique<test_support::ReadInSeam>(std::move(device), [this] {
+            if (after_read_in) after_read_in();
+        });
+    }
+    test_support::PtyMaster far_end;
+    platform::TtySerialDevice* tty = nullptr;
+    std::function<void()> after_read_in;
+};
+
+// A board's word that arrives while a port's input is cleared, after the clearing has read in
+// what had come and before it has dropped that, came after the clearing: it reaches the program
+// once the handler has returned, every time. The seam puts it on the line there and waits until
+// the line holds it.
+TEST(SerialControl, AWordArrivingWhileTheInputIsClearedReachesTheProgramOnARealLine) {
+    TtyRuntime runtime;
+    ASSERT_TRUE(runtime.far_end.ok());
+    test_support::ScopedRuntime installed(runtime);
+    CommForm form;
+    form.LoadForm();
+    form.open();
+    ASSERT_NE(runtime.tty, nullptr);
+    const Bytes alarm = {9, 9, 9, 9};
+    const Bytes stale = {1, 1, 1, 1};
+    const auto keep_alarm = [&](std::span<const std::uint8_t> word) {
+        return Bytes(word.begin(), word.end()) == alarm;
+    };
+    struct Clearing {
+        const char* what;
+        std::function<void()> clear;
+    };
+    const Clearing clearings[] = {
+        {"cleared keeping alarms", [&] { form.MSComm4.ClearInputKeeping(keep_alarm); }},
+        {"emptied", [&] { form.MSComm4.set_InBufferCount(0); }},
+    };
+    constexpr int kTries = 1000;
+    for (const Clearing& clearing : clearings) {
+        for (int attempt = 0; attempt < kTries; ++attempt) {
+            ASSERT_TRUE(runtime.far_end.write(stale));
+            ASSERT_TRUE(runtime.far_end.wait_until_held(stale.size()));
+            bool armed = true;
+            runtime.after_read_in = [&] {
+                if (!std::exchange(armed, false)) return;
+                ASSERT_TRUE(runtime.far_end.write(alarm));
+                ASSERT_TRUE(runtime.far_end.wait_until_held(alarm.size()));
+            };
+            {
+                platform::EventGate::Scope handler(runtime.gate());  // a start handler runs
+                clearing.clear();
+            }
+            ASSERT_FALSE(armed) << clearing.what << ": the clearing read nothing in";
+            form.MSComm4.CollectInput();  // the program takes in the line once it is free
+            runtime.gate().deliver_if_idle();
+            ASSERT_EQ(form.words, std::vector<Bytes>{alarm})
+                << clearing.what << ", try " << attempt + 1 << " of " << kTries;
+            form.words.clear();
+        }
     }
 }
 

@@ -15,9 +15,11 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "forms/form.h"
@@ -27,6 +29,7 @@
 #include "link/link_codes.h"
 #include "link/link_word.h"
 #include "tests/support/pty_master.h"
+#include "tests/support/read_in_seam.h"
 
 namespace {
 
@@ -328,44 +331,124 @@ TEST_F(SerialLinkPty, AWordThatCameDuringASleepGoesBeforeATickThatCameLater) {
 }
 
 // Two boards answer while a handler is busy: their words are handled after it in the order in
-// which they came, whichever line was opened first.
+// which they came, whichever line was opened first, and also when the handler takes in the
+// later line's input itself (as a switch-on's check does) before it ends.
 TEST_F(SerialLinkPty, WordsOfTwoLinesThatCameDuringASleepKeepTheirOrder) {
     for (bool current_first : {true, false}) {
-        SCOPED_TRACE(current_first ? "current board first" : "voltage board first");
-        BareLine cur_line;
-        BareLine volt_line;
-        ASSERT_TRUE(cur_line.ok() && volt_line.ok());
-        const int cur = zlink::com_number(zlink::Board::Cur);
-        const int volt = zlink::com_number(zlink::Board::Volt);
-        RuntimeOnLines lines({{cur, cur_line.slave_path()}, {volt, volt_line.slave_path()}});
-        LineForm cur_form(cur);
-        LineForm volt_form(volt);
-        ASSERT_TRUE(cur_form.Comm.PortOpen() && volt_form.Comm.PortOpen());
-        gui::QtRuntime& runtime = lines.runtime();
+        for (bool collects_second_line : {false, true}) {
+            SCOPED_TRACE(current_first ? "current board first" : "voltage board first");
+            SCOPED_TRACE(collects_second_line ? "the handler takes in the second line"
+                                              : "the handler sleeps");
+            BareLine cur_line;
+            BareLine volt_line;
+            ASSERT_TRUE(cur_line.ok() && volt_line.ok());
+            const int cur = zlink::com_number(zlink::Board::Cur);
+            const int volt = zlink::com_number(zlink::Board::Volt);
+            RuntimeOnLines lines({{cur, cur_line.slave_path()}, {volt, volt_line.slave_path()}});
+            LineForm cur_form(cur);
+            LineForm volt_form(volt);
+            ASSERT_TRUE(cur_form.Comm.PortOpen() && volt_form.Comm.PortOpen());
+            gui::QtRuntime& runtime = lines.runtime();
 
-        std::vector<int> order;
-        cur_form.Comm.OnComm = [&] {
-            cur_form.Comm.Input();
-            order.push_back(cur);
-        };
-        volt_form.Comm.OnComm = [&] {
-            volt_form.Comm.Input();
-            order.push_back(volt);
-        };
-        const BareLine& first = current_first ? cur_line : volt_line;
-        const BareLine& second = current_first ? volt_line : cur_line;
-        runtime.post([&] {
-            const zlink::WordBytes bytes = zlink::encode_word(1.5f);
-            ASSERT_TRUE(first.write(bytes));
-            ASSERT_TRUE(first.wait_until_taken());
-            ASSERT_TRUE(second.write(bytes));
-            ASSERT_TRUE(second.wait_until_taken());
-            runtime.sleep(0);
+            std::vector<int> order;
+            cur_form.Comm.OnComm = [&] {
+                cur_form.Comm.Input();
+                order.push_back(cur);
+            };
+            volt_form.Comm.OnComm = [&] {
+                volt_form.Comm.Input();
+                order.push_back(volt);
+            };
+            const BareLine& first = current_first ? cur_line : volt_line;
+            const BareLine& second = current_first ? volt_line : cur_line;
+            LineForm& second_form = current_first ? volt_form : cur_form;
+            runtime.post([&] {
+                const zlink::WordBytes bytes = zlink::encode_word(1.5f);
+                ASSERT_TRUE(first.write(bytes));
+                ASSERT_TRUE(first.wait_until_taken());
+                ASSERT_TRUE(second.write(bytes));
+                ASSERT_TRUE(second.wait_until_taken());
+                if (collects_second_line) {
+                    second_form.Comm.CollectInput();
+                } else {
+                    runtime.sleep(0);
+                }
+            });
+            runtime.schedule_delivery();
+            EXPECT_TRUE(gui_test::wait_until([&] { return order.size() >= 2; }, kWaitMs));
+            EXPECT_EQ(order, current_first ? (std::vector<int>{cur, volt})
+                                           : (std::vector<int>{volt, cur}));
+        }
+    }
+}
+
+// A Qt runtime whose lines have a seam after each read-in (test_support::ReadInSeam).
+class SeamRuntime : public gui::QtRuntime {
+  public:
+    using QtRuntime::QtRuntime;
+    std::unique_ptr<platform::SerialDevice> open_serial(
+        int com_port, const platform::SerialSettings& settings) override {
+        auto device = QtRuntime::open_serial(com_port, settings);
+        if (!device) return nullptr;
+        return std::make_unique<test_support::ReadInSeam>(std::move(device), [this] {
+            if (after_read_in) after_read_in();
         });
-        runtime.schedule_delivery();
-        EXPECT_TRUE(gui_test::wait_until([&] { return order.size() >= 2; }, kWaitMs));
-        EXPECT_EQ(order,
-                  current_first ? (std::vector<int>{cur, volt}) : (std::vector<int>{volt, cur}));
+    }
+    std::function<void()> after_read_in;
+};
+
+// A board's alarm that comes while a start handler clears the input, after the clearing has
+// read in what had come and before it has dropped that, came after the clearing: the reader
+// has it, and it is handled once the handler has returned, every time. The seam writes it on
+// the line there and waits until the reader's thread has read it.
+TEST_F(SerialLinkPty, AnAlarmThatComesWhileTheInputIsClearedIsHandledAfterwards) {
+    BareLine line;
+    ASSERT_TRUE(line.ok());
+    const int com = zlink::com_number(zlink::Board::Cur);
+    SeamRuntime runtime({{com, line.slave_path()}});
+    platform::set_runtime(&runtime);
+    struct Uninstall {
+        ~Uninstall() { platform::set_runtime(nullptr); }
+    } uninstall;
+    LineForm form(com);
+    ASSERT_TRUE(form.Comm.PortOpen());
+    const auto keep_alarms = [](std::span<const std::uint8_t> bytes) {
+        return bytes.size() == zlink::kWordBytes &&
+               zlink::is_alarm_word(zlink::Board::Cur, bytes.first<zlink::kWordBytes>());
+    };
+    const zlink::WordBytes stale = zlink::encode_word(zlink::CUR_RELAY_A);
+    const zlink::WordBytes alarm = zlink::encode_word(zlink::CUR_ALARM_LOW_INDUCTANCE);
+    struct Clearing {
+        const char* what;
+        std::function<void()> clear;
+    };
+    const Clearing clearings[] = {
+        {"cleared keeping alarms", [&] { form.Comm.ClearInputKeeping(keep_alarms); }},
+        {"emptied", [&] { form.Comm.set_InBufferCount(0); }},
+    };
+    constexpr int kTries = 1000;
+    for (const Clearing& clearing : clearings) {
+        for (int attempt = 0; attempt < kTries; ++attempt) {
+            ASSERT_TRUE(line.write(stale));
+            ASSERT_TRUE(line.wait_until_taken());
+            bool armed = true;
+            runtime.after_read_in = [&] {
+                if (!std::exchange(armed, false)) return;
+                ASSERT_TRUE(line.write(alarm));
+                ASSERT_TRUE(line.wait_until_taken());
+            };
+            {
+                platform::EventGate::Scope handler(runtime.gate());  // a start handler runs
+                clearing.clear();
+            }
+            ASSERT_FALSE(armed) << clearing.what << ": the clearing read nothing in";
+            const bool handled = gui_test::wait_until([&] { return !form.words.empty(); }, kWaitMs);
+            ASSERT_TRUE(handled) << clearing.what << ": the alarm was lost, try " << attempt + 1
+                                 << " of " << kTries;
+            ASSERT_EQ(form.decoded(), std::vector<float>{zlink::CUR_ALARM_LOW_INDUCTANCE})
+                << clearing.what << ", try " << attempt + 1 << " of " << kTries;
+            form.words.clear();
+        }
     }
 }
 

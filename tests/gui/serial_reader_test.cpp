@@ -195,23 +195,27 @@ TEST(SerialReader, PiecesOfSeveralLinesComeOutInTheOrderTheyCame) {
     EXPECT_TRUE(reader.take().empty());
 }
 
-TEST(SerialReader, DiscardAndRemoveDropWhatWasNotTaken) {
+// The program's thread reads a line now (it is to look at what came before the thread has
+// read it): what the driver held joins the pieces behind what came before it on the other
+// lines, and nothing of the line is dropped. A line removed is not read any more, and what was
+// read of it and not taken is dropped.
+TEST(SerialReader, ReadingALineNowKeepsTheOrderAndRemovingOneDropsWhatWasNotTaken) {
     Line a, b;
     ASSERT_TRUE(a.ok() && b.ok());
     Wakes wakes;
     gui::SerialReader reader(wakes.callback());
-    const int line_a = reader.add(a.fd());
     const int line_b = reader.add(b.fd());
-
-    a.send_and_wait_until_read({1, 1, 1, 1});
-    b.send_and_wait_until_read({2, 2, 2, 2});
-    reader.discard(line_a);  // line a's word was read before: gone
-    a.send({3, 3, 3, 3});    // this one comes after: kept
-    const auto pieces = take_bytes(reader, wakes, 8);
+    b.send_and_wait_until_read({1, 1, 1, 1});
+    // Line a's word has come and waits in its driver before the reader watches the line; the
+    // thread and the program's read then race for it, and either way it is there at once.
+    a.send({2, 2, 2, 2});
+    ASSERT_TRUE(a.master.wait_until_held(4));
+    const int line_a = reader.add(a.fd());
+    reader.read_now(line_a);
     std::vector<std::pair<int, Bytes>> seen;
-    for (const auto& piece : pieces) seen.emplace_back(piece.line, piece.bytes);
+    for (const auto& piece : reader.take()) seen.emplace_back(piece.line, piece.bytes);
     EXPECT_EQ(seen,
-              (std::vector<std::pair<int, Bytes>>{{line_b, {2, 2, 2, 2}}, {line_a, {3, 3, 3, 3}}}));
+              (std::vector<std::pair<int, Bytes>>{{line_b, {1, 1, 1, 1}}, {line_a, {2, 2, 2, 2}}}));
 
     b.send_and_wait_until_read({4, 4, 4, 4});
     reader.remove(line_b);  // not read any more, and what was read of it is dropped

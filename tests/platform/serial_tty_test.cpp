@@ -64,7 +64,10 @@ TEST(TtySerialDevice, PiecesArrivingAtTheirOwnPaceAreHandedOverInOrder) {
     EXPECT_EQ(device->pump(), 0u) << "nothing more is waiting";
 }
 
-TEST(TtySerialDevice, DiscardedInputNeverReachesTheReceiver) {
+// What came on the line and waits in the driver (the program was busy) is handed over when the
+// owner collects the line's input, all of it at once; what comes afterwards waits for the next
+// read-in. Nothing is ever flushed away unread.
+TEST(TtySerialDevice, CollectingInputHandsOverAllThatCameAndLeavesWhatComesLater) {
     test_support::PtyMaster pty;
     ASSERT_TRUE(pty.ok());
     auto device = platform::TtySerialDevice::open(pty.slave_path(), platform::SerialSettings{});
@@ -73,14 +76,15 @@ TEST(TtySerialDevice, DiscardedInputNeverReachesTheReceiver) {
     device->set_receiver([&](std::span<const std::uint8_t> bytes) {
         received.insert(received.end(), bytes.begin(), bytes.end());
     });
-    // A stale word and stray bytes wait in the driver, not yet pumped (the program was busy).
     ASSERT_TRUE(pty.write_all({1, 1, 1, 1, 2, 2}));
-    pollfd p{device->fd(), POLLIN, 0};
-    ASSERT_EQ(::poll(&p, 1, 2000), 1);
-    device->discard_input();
+    ASSERT_TRUE(pty.wait_until_held(6));
+    device->collect_input();
+    EXPECT_EQ(received, (Bytes{1, 1, 1, 1, 2, 2}));
     ASSERT_TRUE(pty.write_all({3, 3, 3, 3}));
-    pump_until(*device, received, 4);
-    EXPECT_EQ(received, (Bytes{3, 3, 3, 3}));
+    ASSERT_TRUE(pty.wait_until_held(4));
+    EXPECT_EQ(received.size(), 6u) << "nothing is read before the next read-in";
+    device->collect_input();
+    EXPECT_EQ(received, (Bytes{1, 1, 1, 1, 2, 2, 3, 3, 3, 3}));
 }
 
 TEST(TtySerialDevice, ALargeWriteIsQueuedAndNothingIsLost) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace test_support {
@@ -69,26 +70,40 @@ PtyMaster::Bytes PtyMaster::read_until(std::size_t count, int timeout_ms) const 
 }
 
 bool PtyMaster::wait_until_taken(int timeout_ms) const {
-    const int look = ::open(slave_path_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (look < 0) return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-    bool taken = false;
-    for (;;) {
+    return wait_on_slave(timeout_ms, [](int look) {
         // What the master wrote reaches the slave's input queue through a work queue; a poll
         // that finds the queue empty first lets that work finish, so an empty queue after it
         // means the reader has read what the work had to push.
         pollfd p{look, POLLIN, 0};
         const bool readable = ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
         int waiting = 0;
-        if (!readable && ::ioctl(look, FIONREAD, &waiting) == 0 && waiting == 0) {
-            taken = true;
+        return !readable && ::ioctl(look, FIONREAD, &waiting) == 0 && waiting == 0;
+    });
+}
+
+bool PtyMaster::wait_until_held(std::size_t count, int timeout_ms) const {
+    return wait_on_slave(timeout_ms, [count](int look) {
+        int waiting = 0;
+        return ::ioctl(look, FIONREAD, &waiting) == 0 && waiting >= 0 &&
+               static_cast<std::size_t>(waiting) >= count;
+    });
+}
+
+bool PtyMaster::wait_on_slave(int timeout_ms, const std::function<bool(int look)>& done) const {
+    const int look = ::open(slave_path_.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (look < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    bool reached = false;
+    for (;;) {
+        if (done(look)) {
+            reached = true;
             break;
         }
         if (std::chrono::steady_clock::now() > deadline) break;
         std::this_thread::yield();
     }
     ::close(look);
-    return taken;
+    return reached;
 }
 
 bool PtyMaster::wait_for(short events, int timeout_ms) const {

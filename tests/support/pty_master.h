@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,11 +48,19 @@ class PtyMaster {
     // while the reader is between emptying the queue and the push of that rest.
     bool wait_until_taken(int timeout_ms = 3000) const;
 
+    // Waits until the slave's input queue holds at least `count` bytes not read yet, within
+    // `timeout_ms`: what was written has come on the line and waits there (for a slave that
+    // nobody reads meanwhile). Looks as wait_until_taken() does.
+    bool wait_until_held(std::size_t count, int timeout_ms = 3000) const;
+
     // Closes the master side: the slave then reports a hang-up.
     void close();
 
   private:
     bool wait_for(short events, int timeout_ms) const;
+    // Looks at the slave's input through a descriptor of its own, which reads nothing, until
+    // `done` says so or the time is up.
+    bool wait_on_slave(int timeout_ms, const std::function<bool(int look)>& done) const;
 
     int master_ = -1;
     std::string slave_path_;

@@ -144,7 +144,12 @@ bool TestRuntime::step(Millis until) {
     switch (source) {
         case Source::DueArrival: {
             auto node = arrivals_.extract(arrivals_.begin());
-            port(node.mapped().com).arrive(std::move(node.mapped().bytes));
+            VirtualSerialPort& line = port(node.mapped().com);
+            if (node.mapped().held) {
+                line.hold(std::move(node.mapped().bytes));
+            } else {
+                line.arrive(std::move(node.mapped().bytes));
+            }
             break;
         }
         case Source::DueInput: {
@@ -236,9 +241,10 @@ std::unique_ptr<platform::SerialDevice> TestRuntime::open_serial(
     return port(com_port).open(settings);
 }
 
-void TestRuntime::schedule_arrival(Millis time, int com, std::vector<std::uint8_t> bytes) {
+void TestRuntime::schedule_arrival(Millis time, int com, std::vector<std::uint8_t> bytes,
+                                   bool held) {
     arrivals_.emplace(std::make_pair(std::max(time, now_), next_order_++),
-                      Arrival{com, std::move(bytes)});
+                      Arrival{com, std::move(bytes), held});
 }
 
 // ---------------------------------------------------------------- boxes and dialogs

@@ -110,8 +110,10 @@ class TestRuntime : public platform::Runtime {
     const std::vector<int>& closed_ports() const { return closed_ports_; }
     void note_port_closed(int com) { closed_ports_.push_back(com); }
     void fail_open(int com, bool fail = true);
-    // Called by ports: hands the bytes over at that time.
-    void schedule_arrival(platform::Millis time, int com, std::vector<std::uint8_t> bytes);
+    // Called by ports: hands the bytes over at that time (or, `held`, leaves them with the
+    // device until the program collects the line's input).
+    void schedule_arrival(platform::Millis time, int com, std::vector<std::uint8_t> bytes,
+                          bool held = false);
 
     // --- message boxes ---
     platform::MsgAnswer message_box(const std::string& text, platform::MsgButtons buttons,
@@ -159,6 +161,7 @@ class TestRuntime : public platform::Runtime {
     struct Arrival {
         int com;
         std::vector<std::uint8_t> bytes;
+        bool held;
     };
     struct Input {
         platform::OperatorInput input;

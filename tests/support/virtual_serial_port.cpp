@@ -1,6 +1,7 @@
 #include "tests/support/virtual_serial_port.h"
 
 #include <cstring>
+#include <utility>
 
 #include "tests/support/test_runtime.h"
 
@@ -17,6 +18,9 @@ class VirtualSerialPort::Device : public platform::SerialDevice {
     std::size_t pending_output() const override { return 0; }
     void set_receiver(Receiver receiver) override {
         if (VirtualSerialPort* p = port()) p->receiver_ = std::move(receiver);
+    }
+    void collect_input() override {
+        if (VirtualSerialPort* p = port()) p->hand_over_held();
     }
     void close() override {
         if (VirtualSerialPort* p = port()) p->device_closed();
@@ -50,6 +54,8 @@ void VirtualSerialPort::device_closed() {
     if (open_ && runtime_ != nullptr) runtime_->note_port_closed(com_);
     open_ = false;
     receiver_ = nullptr;
+    lost_ += held_.size();
+    held_.clear();
     if (link_) *link_ = nullptr;
     link_.reset();
 }
@@ -105,8 +111,28 @@ void VirtualSerialPort::arrive(std::vector<std::uint8_t> bytes) {
         lost_ += bytes.size();
         return;
     }
+    if (!held_.empty()) {
+        hold(std::move(bytes));
+        return;
+    }
     platform::SerialDevice::Receiver receiver = receiver_;  // the receiver may close the port
     receiver(bytes);
+}
+
+void VirtualSerialPort::hold(std::vector<std::uint8_t> bytes) {
+    if (!open_) {
+        lost_ += bytes.size();
+        return;
+    }
+    held_.insert(held_.end(), bytes.begin(), bytes.end());
+}
+
+void VirtualSerialPort::hold_at(platform::Millis time, std::vector<std::uint8_t> bytes) {
+    if (runtime_) runtime_->schedule_arrival(time, com_, std::move(bytes), true);
+}
+
+void VirtualSerialPort::hand_over_held() {
+    arrive(std::exchange(held_, {}));
 }
 
 void VirtualSerialPort::arrive_words(const std::vector<float>& words) {

@@ -61,6 +61,12 @@ class VirtualSerialPort {
     void arrive_words_after(platform::Millis delay, const std::vector<float>& words);
     // Bytes that arrived while no device was open: lost, as on a real line.
     std::size_t lost_bytes() const { return lost_; }
+    // Bytes that have come on the line but wait with the device, as in a driver's queue while
+    // the program is busy: the program has them only once it collects the line's input
+    // (SerialDevice::collect_input). Bytes that arrive while some are held wait behind them.
+    void hold(std::vector<std::uint8_t> bytes);
+    void hold_at(platform::Millis time, std::vector<std::uint8_t> bytes);
+    std::size_t held_bytes() const { return held_.size(); }
 
     // --- used by the runtime and its devices ---
     std::unique_ptr<platform::SerialDevice> open(const platform::SerialSettings& settings);
@@ -72,6 +78,7 @@ class VirtualSerialPort {
 
     void record_write(std::span<const std::uint8_t> bytes);
     void device_closed();
+    void hand_over_held();
 
     TestRuntime* runtime_;
     int com_;
@@ -82,6 +89,7 @@ class VirtualSerialPort {
     WriteHook hook_;
     platform::SerialDevice::Receiver receiver_;
     std::size_t lost_ = 0;
+    std::vector<std::uint8_t> held_;
     // The open device, if any; shared so that a device outliving the port stays harmless.
     std::shared_ptr<VirtualSerialPort*> link_;
 };

@@ -1,10 +1,11 @@
 // A board's alarm has come and waits to be handled when the output would go on. The operator
 // starts a test: the click goes first (the operator's input overtakes queued board words), but
-// the output never goes on for a test the alarm is about to end. The start is refused with the
-// output idle, the alarm then tells itself, the window is idle again, and the next start runs
-// as a first one does (every CT and PT test of the set, by its start button). The fast ratio's
-// end with the alarm queued behind its last reading starts no sequence. See stop_table.h for
-// the fixture.
+// the output never goes on for a test the alarm is about to end, whether the alarm waits in its
+// serial control or still with the line's device, not yet taken in. The start is refused with
+// the output idle, the alarm then tells itself, the window is idle again, and the next start
+// runs as a first one does (every CT and PT test of the set, by its start button). The fast
+// ratio's end with the alarm queued behind its last reading starts no sequence. See
+// stop_table.h for the fixture.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/link_word_roles.h"
+#include "tests/support/virtual_serial_port.h"
 #include "tests/testctl/stop_table.h"
 
 namespace testctl_test {
@@ -21,10 +23,21 @@ namespace {
 
 using test_support::SetTest;
 
-class StartBehindAlarm : public StopTable, public ::testing::WithParamInterface<const SetTest*> {};
+// Where the alarm waits when the start comes.
+enum class AlarmWaits {
+    InTheControl,   // handed to the program: in the serial control's buffer, its event queued
+    WithTheDevice,  // come on the line, not yet taken in (the driver holds it)
+};
+
+struct StartCase {
+    const SetTest* test;
+    AlarmWaits waits;
+};
+
+class StartBehindAlarm : public StopTable, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartBehindAlarm, SwitchesNothingOnAndTheAlarmEndsIt) {
-    const SetTest& test = *GetParam();
+    const SetTest& test = *GetParam().test;
     boot(test);
     const Reference ref = run_whole(test);
 
@@ -32,7 +45,12 @@ TEST_P(StartBehindAlarm, SwitchesNothingOnAndTheAlarmEndsIt) {
     const std::size_t from = done.size();
     const std::size_t boxes_from = rt.message_boxes().size();
     started_at = rt.now_ms();
-    feed_words(zlink::com_number(zlink::Board::Wave), {zlink::WAVE_ALARM_OVERLOAD});
+    const int wave = zlink::com_number(zlink::Board::Wave);
+    if (GetParam().waits == AlarmWaits::InTheControl) {
+        feed_words(wave, {zlink::WAVE_ALARM_OVERLOAD});
+    } else {
+        rt.port(wave).hold(test_support::words_to_bytes({zlink::WAVE_ALARM_OVERLOAD}));
+    }
     rt.operator_input_at(
         rt.now_ms(), {platform::OperatorInput::Kind::Click, test.start, -1, 0},
         [this, &test] { test_support::control(*window, test.start).user_click(); });
@@ -119,15 +137,22 @@ TEST_F(StopTable, TheFastRatiosEndStartsNoSequenceWhileAnAlarmWaits) {
     expect_runs_as_first(ref, *test, "the run after the alarm");
 }
 
-std::vector<const SetTest*> all_tests() {
-    std::vector<const SetTest*> tests;
-    for (const SetTest& test : test_support::set_tests()) tests.push_back(&test);
-    return tests;
+std::vector<StartCase> all_starts() {
+    std::vector<StartCase> starts;
+    for (const SetTest& test : test_support::set_tests()) {
+        for (AlarmWaits waits : {AlarmWaits::InTheControl, AlarmWaits::WithTheDevice}) {
+            starts.push_back({&test, waits});
+        }
+    }
+    return starts;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTest, StartBehindAlarm, ::testing::ValuesIn(all_tests()),
-                         [](const ::testing::TestParamInfo<const SetTest*>& param) {
-                             return std::string(param.param->name);
+INSTANTIATE_TEST_SUITE_P(EveryTest, StartBehindAlarm, ::testing::ValuesIn(all_starts()),
+                         [](const ::testing::TestParamInfo<StartCase>& param) {
+                             return std::string(param.param.test->name) +
+                                    (param.param.waits == AlarmWaits::InTheControl
+                                         ? ""
+                                         : "_alarm_with_the_device");
                          });
 
 }  // namespace
