@@ -329,7 +329,6 @@ TEST_P(WindowCloseWhileATestRuns, EndsTheProgramWithNoBoxAndTheOutputIdle) {
     start_up();
     answer_every_box();
     test_support::select(*form, test);
-    const std::size_t boxes_before = boxes.size();
     const auto words_heard = [&] {
         return heard(Board::Wave).size() + heard(Board::Volt).size() + heard(Board::Cur).size();
     };
@@ -352,6 +351,8 @@ TEST_P(WindowCloseWhileATestRuns, EndsTheProgramWithNoBoxAndTheOutputIdle) {
     ASSERT_TRUE(gui_test::wait_until(ready, kWaitMs)) << "the start sent nothing";
     ASSERT_TRUE(test_support::runs_a_test(*form)) << "the test ended before the close";
 
+    // A start may ask first (the PT tests' wiring check): only what comes after the close counts.
+    const std::size_t boxes_before = boxes.size();
     const Mark mark = mark_now();
     QElapsedTimer since_close;
     since_close.start();
