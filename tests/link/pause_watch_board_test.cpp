@@ -3,6 +3,8 @@
 // out, and the stop or alarm then runs as its own event. Each test is run once to learn its
 // pauses; then, for every kind of pause (by its length), it is run again and the operator's
 // stop, the stop key or a board's alarm comes in the middle of the first pause of that kind.
+// Pauses inside a set-up message are not cut (the message is finished first, with the output
+// idle at once): the stop table checks those.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include "link/send_rules.h"
 #include "testctl/output_word.h"
 #include "tests/link/board_words_fixture.h"
+#include "tests/support/link_word_roles.h"
 #include "tests/support/program/set_tests.h"
 
 namespace link_test {
@@ -76,6 +79,18 @@ class PauseWatch : public BoardWordsTest {
         std::vector<test_support::SleepRecord> pauses;
         Millis stop_offered_from = -1;
     };
+    // Does a board wait for the values of a set-up code at `at` (virtual time)?
+    bool inside_a_message(Millis at) {
+        test_support::OpenMessages open;
+        for (const auto& [com, line] :
+             {std::pair{2, Board::Volt}, std::pair{3, Board::Wave}, std::pair{4, Board::Cur}}) {
+            for (const test_support::WrittenWord& w : rt.port(com).written_words()) {
+                if (w.time <= at) open.take(line, w.value);
+            }
+        }
+        return open.any_open();
+    }
+
     WholeRun whole_run(const SetTest& test) {
         app::Form1& f = start_test(test);
         WholeRun run;
@@ -89,7 +104,9 @@ class PauseWatch : public BoardWordsTest {
         EXPECT_FALSE(test_support::runs_a_test(f)) << test.name << " did not end by itself";
         for (std::size_t i = sleeps_before; i < rt.sleeps().size(); ++i) {
             const test_support::SleepRecord& s = rt.sleeps()[i];
-            if (s.ms > 0) run.pauses.push_back({s.time - started_at, s.ms});
+            if (s.ms > 0 && !inside_a_message(s.time)) {
+                run.pauses.push_back({s.time - started_at, s.ms});
+            }
         }
         return run;
     }
