@@ -142,7 +142,6 @@ void Form1::cut_handler() {
     // The operator's stop or a board's alarm is waiting: the output goes off now, not after the
     // rest of this handler's words, and the dialogue ends so that nothing more is driven. The
     // waiting stop or alarm then runs as its own event and does the rest of the ending.
-    link_state.cut_at_message_end = false;
     write_output_word(testctl::OUTPUT_WORD_IDLE);
     end_dialogue();
     throw platform::HandlerCut{};

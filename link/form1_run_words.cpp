@@ -17,6 +17,9 @@ void Form1::expect_words_of(zlink::Step step) {
 void Form1::end_dialogue() {
     disarm_dialogue_watchdogs();
     link_state.step = zlink::Step::Idle;
+    // Whatever ended the dialogue, no cut waits for a message of it any more: the next run's
+    // words are never held back for it.
+    link_state.cut_at_message_end = false;
     note_dialogue_ended();
     forget_pending_run_words();
 }
