@@ -17,6 +17,7 @@
 #include "platform/config.h"
 #include "platform/paths.h"
 #include "sync/sync_folder.h"
+#include "tests/sync/case_twins.h"
 #include "tests/sync/real_disk/private_mounts.h"
 #include "tests/sync/sync_fixtures.h"
 #include "tests/sync/sync_window_fixture.h"
