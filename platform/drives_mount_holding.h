@@ -16,7 +16,8 @@ const Mount* mount_holding(const std::vector<Mount>& mounts, const std::filesyst
     const Mount* holder = nullptr;
     std::size_t holder_depth = 0;
     for (const Mount& mount : mounts) {
-        const std::filesystem::path point = std::filesystem::path(point_of(mount)).lexically_normal();
+        const std::filesystem::path point =
+            std::filesystem::path(point_of(mount)).lexically_normal();
         const std::filesystem::path relative = place.lexically_relative(point);
         if (relative.empty() || *relative.begin() == "..") continue;
         const std::size_t depth = point.native().size();

@@ -76,9 +76,9 @@ void encode(char32_t code_point, std::string& out) {
 
 char32_t fold_case(char32_t code_point) {
     // The last run that starts at or before the code point; the runs do not overlap.
-    const auto after = std::upper_bound(
-        std::begin(kFoldRuns), std::end(kFoldRuns), code_point,
-        [](char32_t c, const FoldRun& run) { return c < run.first; });
+    const auto after =
+        std::upper_bound(std::begin(kFoldRuns), std::end(kFoldRuns), code_point,
+                         [](char32_t c, const FoldRun& run) { return c < run.first; });
     if (after == std::begin(kFoldRuns)) return code_point;
     const FoldRun& run = *std::prev(after);
     if (code_point > run.last || (code_point - run.first) % run.step != 0) return code_point;

@@ -74,14 +74,19 @@ TEST(CaseFolding, NamesThatDifferOnlyInCaseMeet) {
         {"halfwidth and fullwidth", "CT1.zem", "ＣＴ１.zem"},
         {"a dotless i (simple folding keeps it)", "fıle.zem", "file.zem"},
     };
-    for (const auto& t : apart) EXPECT_NE(zsync::name_key(t.one), zsync::name_key(t.other)) << t.what;
+    for (const auto& t : apart)
+        EXPECT_NE(zsync::name_key(t.one), zsync::name_key(t.other)) << t.what;
 }
 
 TEST(CaseFolding, BytesThatAreNoUtf8StayAsTheyAre) {
-    const std::string names[] = {"\xff.zem", "a\xc3", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80",
-                                 std::string("a\0b", 3)};
+    const std::string names[] = {"\xff.zem",         "a\xc3",
+                                 "\xed\xa0\x80",     "\xc0\xaf",
+                                 "\xf4\x90\x80\x80", std::string("a\0b", 3)};
     for (const std::string& name : names) EXPECT_EQ(zsync::fold_case(name), name);
-    EXPECT_EQ(zsync::fold_case("\xff" "ABC"), "\xff" "abc");
+    EXPECT_EQ(zsync::fold_case("\xff"
+                               "ABC"),
+              "\xff"
+              "abc");
 }
 
 TEST(CaseFolding, TwinsOfAnyCaseAreMatchedAsTwins) {

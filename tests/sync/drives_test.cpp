@@ -56,6 +56,28 @@ std::optional<std::vector<std::string>> removable_mount_points(const fs::path& s
     return points;
 }
 
+// A mount table, the stick's line left out.
+struct MountTableCase {
+    const char* what;
+    std::string mountinfo;
+};
+
+// With each table and the stick's line, the stick at /media/zem/STICK is the only removable disk;
+// the sync window and the quick sync see it alone.
+void expect_stick_alone(const fs::path& sys, const std::vector<MountTableCase>& cases,
+                        const std::string& stick) {
+    for (const auto& c : cases) {
+        EXPECT_EQ(removable_mount_points(sys, c.mountinfo + stick),
+                  std::vector<std::string>{"/media/zem/STICK"})
+            << c.what;
+    }
+    test_support::write_bytes(sys / "mountinfo", cases[0].mountinfo + stick);
+    const auto disks = listed_disks(sys);
+    ASSERT_TRUE(disks);
+    ASSERT_EQ(disks->size(), 1u);
+    EXPECT_EQ(disks->back().mount_point, "/media/zem/STICK");
+}
+
 TEST(MountTable, ReadsMountPointsTypesAndDevices) {
     const std::string text =
         "27 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
@@ -201,10 +223,7 @@ TEST(MountTable, TheDisksOfTheSystemAndOfTheProgramAreNeverTaken) {
     const ScopedDriveMap program(platform::DriveMap("/opt/zemtest", config));
 
     const std::string stick = "9 1 8:17 / /media/zem/STICK rw - vfat /dev/sdb1 rw\n";
-    const struct {
-        const char* what;
-        std::string mountinfo;
-    } cases[] = {
+    const std::vector<MountTableCase> cases = {
         {"the system on a USB disk, with /var",
          "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
          "2 1 8:2 / /var rw - ext4 /dev/sda2 rw\n"},
@@ -218,18 +237,7 @@ TEST(MountTable, TheDisksOfTheSystemAndOfTheProgramAreNeverTaken) {
          "1 0 259:1 / / rw - ext4 /dev/nvme0n1p1 rw\n"
          "2 1 8:49 / /data rw - vfat /dev/sdd1 rw\n"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(removable_mount_points(sys.path(), c.mountinfo + stick),
-                  std::vector<std::string>{"/media/zem/STICK"})
-            << c.what;
-    }
-
-    // The sync window and the quick sync see the stick alone.
-    test_support::write_bytes(sys / "mountinfo", cases[0].mountinfo + stick);
-    const auto disks = listed_disks(sys.path());
-    ASSERT_TRUE(disks);
-    ASSERT_EQ(disks->size(), 1u);
-    EXPECT_EQ(disks->front().mount_point, "/media/zem/STICK");
+    expect_stick_alone(sys.path(), cases, stick);
 }
 
 // "/" stacked on other file systems: an overlay (its lower, upper and work folders in the
@@ -253,10 +261,7 @@ TEST(MountTable, TheDisksBeneathAnOverlayOrALoopRootAreTheSystems) {
     const ScopedDriveMap program(platform::DriveMap("/opt/zemtest", platform::Config{}));
 
     const std::string stick = "40 1 8:33 / /media/zem/STICK rw - vfat /dev/sdc1 rw\n";
-    const struct {
-        const char* what;
-        std::string mountinfo;
-    } cases[] = {
+    const std::vector<MountTableCase> cases = {
         {"a live stick: the image on the stick through loop0, the changes on its second "
          "partition",
          "1 0 0:25 / / rw,noatime - overlay overlay rw,lowerdir=/run/live/rootfs/"
@@ -286,18 +291,7 @@ TEST(MountTable, TheDisksBeneathAnOverlayOrALoopRootAreTheSystems) {
          "2 1 7:1 / /lower ro - ext4 /dev/loop1 ro\n"
          "3 1 8:17 / /run/initramfs/live ro - vfat /dev/sdb1 ro\n"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(removable_mount_points(sys.path(), c.mountinfo + stick),
-                  std::vector<std::string>{"/media/zem/STICK"})
-            << c.what;
-    }
-
-    // The sync window and the quick sync take the other stick, the last disk listed.
-    test_support::write_bytes(sys / "mountinfo", cases[0].mountinfo + stick);
-    const auto disks = listed_disks(sys.path());
-    ASSERT_TRUE(disks);
-    ASSERT_EQ(disks->size(), 1u);
-    EXPECT_EQ(disks->back().mount_point, "/media/zem/STICK");
+    expect_stick_alone(sys.path(), cases, stick);
 }
 
 TEST(MountTable, AnOverlaysFoldersAreReadFromItsOptions) {

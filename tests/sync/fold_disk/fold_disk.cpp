@@ -217,7 +217,8 @@ int rename_entry(const char* from, const char* to, unsigned int flags) {
     const std::shared_ptr<Node> moved = from_parent->entries[static_cast<std::size_t>(i)].second;
     const long taken = find_entry(*to_parent, to_name);
     if (taken >= 0) {
-        const std::shared_ptr<Node> old = to_parent->entries[static_cast<std::size_t>(taken)].second;
+        const std::shared_ptr<Node> old =
+            to_parent->entries[static_cast<std::size_t>(taken)].second;
         if (old == moved) {  // the same entry under a name of another case
             to_parent->entries[static_cast<std::size_t>(taken)].first = to_name;
             return 0;

@@ -18,6 +18,7 @@
 #include "platform/paths.h"
 #include "sync/sync_folder.h"
 #include "tests/sync/case_twins.h"
+#include "tests/sync/real_disk/mounted_disk.h"
 #include "tests/sync/real_disk/private_mounts.h"
 #include "tests/sync/sync_fixtures.h"
 #include "tests/sync/sync_window_fixture.h"
@@ -31,19 +32,20 @@ const char* const kDrivers[] = {"", "--no-rename-flags"};
 
 // Twins of a fullwidth and of an accented name, files and folders; what a disk that folds them
 // keeps is the first of each pair (sorted by bytes, the upper case first), untouched.
-const std::map<std::string, std::string> kTwins = {
-    {"ＣＴ１.zem", "fullwidth upper"}, {"ｃｔ１.zem", "fullwidth lower"},
-    {"É1.zem", "accented upper"},     {"é1.zem", "accented lower"},
-    {"Ä/a.zem", "folder upper"},      {"ä/a.zem", "folder lower"},
-    {"plain.zem", "plain"}};
+const std::map<std::string, std::string> kTwins = {{"ＣＴ１.zem", "fullwidth upper"},
+                                                   {"ｃｔ１.zem", "fullwidth lower"},
+                                                   {"É1.zem", "accented upper"},
+                                                   {"é1.zem", "accented lower"},
+                                                   {"Ä/a.zem", "folder upper"},
+                                                   {"ä/a.zem", "folder lower"},
+                                                   {"plain.zem", "plain"}};
 const std::map<std::string, std::string> kTwinsKept = {{"ＣＴ１.zem", "fullwidth upper"},
                                                        {"É1.zem", "accented upper"},
                                                        {"Ä/a.zem", "folder upper"},
                                                        {"plain.zem", "plain"}};
 
-class FoldDisk : public ::testing::Test {
+class FoldDisk : public real_disk::MountedDiskTest {
   protected:
-    void TearDown() override { unmount(); }
     // Mounts a fresh disk with the driver's options; false (the test skipped) where it cannot.
     bool mount(const std::string& options) {
         unmount();
@@ -51,60 +53,39 @@ class FoldDisk : public ::testing::Test {
             skip_reason = *why;
             return false;
         }
-        mounted = true;
-        platform::Config config;
-        config.drive_folders['D'] = (folder / "d").string();
-        config.drive_folders['E'] = disk().string();
-        platform::set_drive_map(platform::DriveMap(folder.path(), config));
+        mounted_now();
         return true;
     }
-    void unmount() {
-        if (mounted) real_disk::pull(disk());
-        mounted = false;
+    // Three runs on a fresh disk of each driver: each says `text` and leaves `kept`.
+    void expect_three_runs(const std::string& text,
+                           const std::map<std::string, std::string>& kept) {
+        for (const char* driver : kDrivers) {
+            SCOPED_TRACE(driver);
+            if (!mount(driver)) GTEST_SKIP() << skip_reason;
+            for (int pass = 0; pass < 3; ++pass) {
+                SCOPED_TRACE(pass);
+                EXPECT_EQ(run(), text);
+                EXPECT_EQ(tree(disk() / "reports"), kept);
+            }
+        }
     }
-    fs::path disk() const { return folder / "disk"; }
 
-    // One run from D:\reports to E:\reports and the text the window shows for it.
-    std::string run() {
-        const zsync::SyncOutcome outcome = run_on_e("D:\\reports", "E:\\reports");
-        return outcome.complete() ? "   同步完成   " : zsync::incomplete_sync_text(outcome);
-    }
-
-    test_support::TempFolder folder;
-    bool mounted = false;
     std::string skip_reason;
 };
 
 TEST_F(FoldDisk, TwinsOfAFullwidthOrAccentedLetterAreNeverLost) {
     put_files(folder / "d/reports", kTwins);
-    for (const char* driver : kDrivers) {
-        SCOPED_TRACE(driver);
-        if (!mount(driver)) GTEST_SKIP() << skip_reason;
-        for (int pass = 0; pass < 3; ++pass) {
-            SCOPED_TRACE(pass);
-            EXPECT_EQ(run(),
-                      "同步未完成: 3 个文件或文件夹未能复制\r\n"
-                      "其中 3 个与另一个只差大小写的名称重名,未复制");
-            EXPECT_EQ(tree(disk() / "reports"), kTwinsKept);
-        }
-    }
+    expect_three_runs(
+        "同步未完成: 3 个文件或文件夹未能复制\r\n其中 3 个与另一个只差大小写的名称重名,未复制",
+        kTwinsKept);
 }
 
 TEST_F(FoldDisk, ANameTheDiskTakesForAnothersFailsTheCopyAndLeavesTheReport) {
     put_file(folder / "d/reports/file.zem", "the report");
     put_file(folder / "d/reports/fıle.zem", "another report", 10);
-    for (const char* driver : kDrivers) {
-        SCOPED_TRACE(driver);
-        if (!mount(driver)) GTEST_SKIP() << skip_reason;
-        for (int pass = 0; pass < 3; ++pass) {
-            SCOPED_TRACE(pass);
-            EXPECT_EQ(run(),
-                      "同步未完成: 1 个文件或文件夹未能复制\r\n"
-                      "其中 1 个与另一个只差大小写的名称重名,未复制");
-            EXPECT_EQ(tree(disk() / "reports"),
-                      (std::map<std::string, std::string>{{"file.zem", "the report"}}));
-        }
-    }
+    expect_three_runs(
+        "同步未完成: 1 个文件或文件夹未能复制\r\n其中 1 个与另一个只差大小写的名称重名,未复制",
+        {{"file.zem", "the report"}});
 }
 
 // The folder of a name made on the disk, read from the driver's log ("mkdir /a/b": "/a").
@@ -161,9 +142,9 @@ TEST_F(FoldDiskWindow, TheQuickSyncNeverSaysCompleteWithATwinLost) {
         const std::size_t boxes = rt.message_boxes().size();
         w.CommandButton3.user_click();
         rt.advance(1000);
-        EXPECT_EQ(box_texts(boxes), std::vector<std::string>{
-                                        "同步未完成: 3 个文件或文件夹未能复制\r\n"
-                                        "其中 3 个与另一个只差大小写的名称重名,未复制"});
+        EXPECT_EQ(box_texts(boxes),
+                  std::vector<std::string>{"同步未完成: 3 个文件或文件夹未能复制\r\n"
+                                           "其中 3 个与另一个只差大小写的名称重名,未复制"});
         EXPECT_EQ(tree(disk / "CT报告/Zem_Files/2024-05-06"), kTwinsKept);
     }
 }
