@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace platform::drives {
 namespace {
@@ -84,6 +85,17 @@ bool BlockDevices::removable(const stdfs::path& disk) const {
     if (type == "5" || type == "MMC") return false;
     if (type == "SD") return true;
     return first_line(disk / "removable") == "1" || on_usb_bus(disk, root_);
+}
+
+std::optional<stdfs::path> BlockDevices::backing_file(const stdfs::path& disk) const {
+    std::string file = first_line(disk / "loop" / "backing_file");
+    // A file removed since it was made a disk is still the one the device reads.
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (file.size() > kDeleted.size() &&
+        file.compare(file.size() - kDeleted.size(), kDeleted.size(), kDeleted) == 0)
+        file.resize(file.size() - kDeleted.size());
+    if (file.empty() || file.front() != '/') return std::nullopt;
+    return stdfs::path(file);
 }
 
 bool is_removable_block_device(const stdfs::path& sys_root, unsigned major, unsigned minor) {

@@ -3,6 +3,7 @@
 // which of those disks are removable.
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace platform::drives {
@@ -24,6 +25,10 @@ class BlockDevices {
     // never sets the flag). Never: the board's soldered eMMC (card type "MMC"), a loop device,
     // an optical drive (read-only discs, SCSI type 5).
     bool removable(const std::filesystem::path& disk) const;
+
+    // The file that a loop device (a folder disks_of gave) makes a disk of, as the kernel names
+    // it; nullopt for any other disk.
+    std::optional<std::filesystem::path> backing_file(const std::filesystem::path& disk) const;
 
   private:
     std::filesystem::path root_;  // canonical; empty when the tree cannot be read

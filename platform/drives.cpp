@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/drives_mount_holding.h"
+#include "platform/drives_own_disks.h"
 #include "platform/paths.h"
 
 namespace platform::drives {
@@ -19,8 +21,9 @@ namespace stdfs = std::filesystem;
 
 constexpr char kFirstRemovableLetter = 'E';
 
-// Undoes the octal escapes of mountinfo fields ("\040" blank, "\011" tab, "\012", "\134").
-std::string unescape(std::string_view field) {
+}  // namespace
+
+std::string unescape_mount_field(std::string_view field) {
     std::string out;
     out.reserve(field.size());
     for (std::size_t i = 0; i < field.size(); ++i) {
@@ -38,6 +41,8 @@ std::string unescape(std::string_view field) {
     }
     return out;
 }
+
+namespace {
 
 std::vector<std::string_view> split_blanks(std::string_view line) {
     std::vector<std::string_view> fields;
@@ -89,37 +94,17 @@ std::vector<MountEntry> parse_mountinfo(std::string_view text) {
             !parse_unsigned(device.substr(0, colon), entry.major) ||
             !parse_unsigned(device.substr(colon + 1), entry.minor))
             continue;
-        entry.root = unescape(fields[3]);
-        entry.mount_point = unescape(fields[4]);
-        entry.fs_type = unescape(separator[1]);
-        entry.source = unescape(separator[2]);
+        entry.root = unescape_mount_field(fields[3]);
+        entry.mount_point = unescape_mount_field(fields[4]);
+        entry.fs_type = unescape_mount_field(separator[1]);
+        entry.source = unescape_mount_field(separator[2]);
+        if (fields.end() - separator > 3) entry.super_options = std::string(separator[3]);
         entries.push_back(std::move(entry));
     }
     return entries;
 }
 
 namespace {
-
-// Of the mounts, the one whose file system holds `folder` (a host path): the deepest mount
-// point above it, and of mounts at one place the last, which lies on top; nullptr when none.
-template <class Mount, class PointOf>
-const Mount* mount_holding(const std::vector<Mount>& mounts, const stdfs::path& folder,
-                           PointOf point_of) {
-    const stdfs::path place = folder.lexically_normal();
-    const Mount* holder = nullptr;
-    std::size_t holder_depth = 0;
-    for (const Mount& mount : mounts) {
-        const stdfs::path point = stdfs::path(point_of(mount)).lexically_normal();
-        const stdfs::path relative = place.lexically_relative(point);
-        if (relative.empty() || *relative.begin() == "..") continue;
-        const std::size_t depth = point.native().size();
-        if (holder == nullptr || depth >= holder_depth) {
-            holder = &mount;
-            holder_depth = depth;
-        }
-    }
-    return holder;
-}
 
 // The folders whose disks are the instrument's own: the system's root, the program folder and
 // the folders that zemtest.conf gives the program's drives.
@@ -150,14 +135,7 @@ std::optional<std::vector<RemovableMount>> SystemDriveSource::removable_mounts()
     if (in.bad()) return std::nullopt;
     const std::vector<MountEntry> entries = parse_mountinfo(text.str());
     const BlockDevices devices(sys_root_);
-    std::set<stdfs::path> own_disks;
-    for (const stdfs::path& folder : own_folders()) {
-        const MountEntry* holder =
-            mount_holding(entries, folder, [](const MountEntry& e) { return e.mount_point; });
-        if (holder == nullptr) continue;
-        for (const stdfs::path& disk : devices.disks_of(holder->major, holder->minor))
-            own_disks.insert(disk);
-    }
+    const std::set<stdfs::path> own_disks = disks_holding(own_folders(), entries, devices);
     std::vector<RemovableMount> mounts;
     for (const MountEntry& entry : entries) {
         const std::vector<stdfs::path> disks = devices.disks_of(entry.major, entry.minor);

@@ -23,9 +23,15 @@ struct MountEntry {
     std::string mount_point;  // escapes ("\040" for a blank) undone
     std::string fs_type;
     std::string source;  // the mounted device, e.g. "/dev/sdb1"
+    // The file system's own options as the table shows them (escapes kept), e.g. an overlay's
+    // "rw,lowerdir=...,upperdir=...,workdir=...".
+    std::string super_options;
     unsigned major = 0;
     unsigned minor = 0;
 };
+
+// A mountinfo field with its octal escapes ("\040" blank, "\011" tab, "\012", "\134") undone.
+std::string unescape_mount_field(std::string_view field);
 
 // The lines of a mountinfo text that can be read; a damaged line is left out.
 std::vector<MountEntry> parse_mountinfo(std::string_view text);
@@ -64,7 +70,8 @@ class DriveSource {
 // The system's: /proc/self/mountinfo, sysfs and statvfs (paths replaceable for tests). A file
 // system of a disk that holds "/" or one of the program's own folders (the program folder and
 // the folders zemtest.conf gives its drives) is never taken, whatever bus the disk sits on:
-// an instrument may boot from a disk on USB.
+// an instrument may boot from a disk on USB, or from a live stick whose "/" is an overlay over a
+// disk image (see platform/drives_own_disks.h).
 class SystemDriveSource : public DriveSource {
   public:
     explicit SystemDriveSource(std::filesystem::path mountinfo = "/proc/self/mountinfo",

@@ -1,6 +1,7 @@
 #include "platform/fs_at.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <sys/random.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -177,7 +178,11 @@ std::optional<OpenFolder> open_folder_in(const OpenFolder& parent, const std::st
 
 std::error_code make_folder_in(const OpenFolder& parent, const std::string& name) {
     // The new folder's name is on the disk before anything is put into the folder.
-    if (::mkdirat(parent.fd(), name.c_str(), 0777) == 0) return flush_names_in(parent);
+    if (::mkdirat(parent.fd(), name.c_str(), 0777) == 0) {
+        const std::error_code ec = flush_names_in(parent);
+        if (ec) ::unlinkat(parent.fd(), name.c_str(), AT_REMOVEDIR);
+        return ec;
+    }
     const int error = errno;
     if (error != EEXIST) return std::error_code(error, std::generic_category());
     struct stat st {};
@@ -228,6 +233,20 @@ std::error_code write_temporary(std::string_view from, const OpenFolder& folder,
     return ec;
 }
 
+// Renames `from` to `to` in `folder` unless the disk takes `to` for an entry it holds (EEXIST).
+int rename_no_replace(int folder, const std::string& from, const std::string& to) {
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return -1;
+    // A driver that cannot refuse to replace: the disk is asked for the name first.
+    struct stat st {};
+    if (::fstatat(folder, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return -1;
+    }
+    if (errno != ENOENT) return -1;
+    return ::renameat(folder, from.c_str(), folder, to.c_str());
+}
+
 }  // namespace
 
 bool file_system_sync_reaches_disk(const OpenFolder& folder) {
@@ -242,12 +261,14 @@ std::error_code write_copy_in(std::string_view from, const OpenFolder& folder,
 }
 
 std::error_code name_copy_in(const OpenFolder& folder, const std::string& temporary,
-                             const std::string& name) {
+                             const std::string& name, bool replace) {
     struct stat st {};
     if (::fstatat(folder.fd(), temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return last_error();
-    if (::renameat(folder.fd(), temporary.c_str(), folder.fd(), name.c_str()) != 0)
-        return last_error();
+    const int named = replace
+                          ? ::renameat(folder.fd(), temporary.c_str(), folder.fd(), name.c_str())
+                          : rename_no_replace(folder.fd(), temporary, name);
+    if (named != 0) return last_error();
     // Some file systems give a file the time of the rename; the name keeps the source's time.
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (::utimensat(folder.fd(), name.c_str(), times, AT_SYMLINK_NOFOLLOW) != 0)
@@ -260,7 +281,7 @@ std::error_code copy_file_into(std::string_view from, const OpenFolder& folder,
     std::string temporary;
     // The bytes are on the disk before the name says the copy is there.
     if (const std::error_code ec = write_temporary(from, folder, temporary, true)) return ec;
-    if (const std::error_code ec = name_copy_in(folder, temporary, name)) {
+    if (const std::error_code ec = name_copy_in(folder, temporary, name, true)) {
         // A copy that has its name stays; only a temporary still under its own goes.
         struct stat st {};
         if (::fstatat(folder.fd(), temporary.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)

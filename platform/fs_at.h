@@ -38,7 +38,8 @@ std::optional<OpenFolder> open_folder_in(const OpenFolder& parent, const std::st
 
 // Makes the folder `name` in `parent`; an existing folder is no error, anything else of that
 // name is errc::not_a_directory. A folder made has its name on the disk (see flush_names_in)
-// before this returns.
+// before this returns; when that flush fails the folder is removed again, so that the next run
+// makes it anew and flushes it (a folder left would be taken as there from then on).
 std::error_code make_folder_in(const OpenFolder& parent, const std::string& name);
 
 // One read of the open folder (as list_folder).
@@ -63,10 +64,15 @@ std::error_code copy_file_into(std::string_view from, const OpenFolder& folder,
 // temporary's bytes are put on it here, file by file.
 std::error_code write_copy_in(std::string_view from, const OpenFolder& folder,
                               std::string& temporary);
-// Gives a temporary of `folder` whose bytes are on the disk the name `name`, replacing a file
-// of that name; the name keeps the temporary's modification time.
+// Gives a temporary of `folder` whose bytes are on the disk the name `name`; the name keeps the
+// temporary's modification time. With `replace` a file of that very name is replaced; without,
+// any entry the disk takes `name` for (by its own rule of letter case, which may fold more than
+// the program foresaw) makes the copy fail with errc::file_exists and nothing is replaced. Where
+// the disk cannot be asked not to replace (its driver answers EINVAL), the name is looked up
+// first and the rename follows only when the disk knows no such name: only a writer racing in
+// between could be replaced, and nothing else writes to the disk during a run.
 std::error_code name_copy_in(const OpenFolder& folder, const std::string& temporary,
-                             const std::string& name);
+                             const std::string& name, bool replace);
 
 // Whether a sync of the whole file system holding the folder puts its files' bytes on the disk:
 // not on a file system in user space, whose driver sees only each file's own flush.

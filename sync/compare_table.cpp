@@ -4,14 +4,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "sync/case_folding.h"
+
 namespace zsync {
 
 std::string name_key(const std::string& name) {
-    std::string key = name;
-    for (char& c : key) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return key;
+    return fold_case(name);
 }
 
 std::vector<NameMatch> match_names(const std::vector<std::string>& source,

@@ -64,7 +64,8 @@ std::vector<std::string> file_names(const std::vector<platform::files::FileInfo>
 // the same and the sizes differ; attributes alone never copy, a newer destination file stays.
 bool should_copy(std::int32_t status);
 
-// Names as compared: ASCII letters in upper case (other characters have no case here).
+// Names as compared: every letter folded to one case by Unicode's simple case folding (see
+// sync/case_folding.h), fullwidth and accented letters as much as ASCII ones.
 std::string name_key(const std::string& name);
 
 }  // namespace zsync

@@ -73,6 +73,7 @@ SyncOutcome FolderSyncEngine::sync_folder_tree(const std::string& source,
     outcome_ = {};
     target_ = &target;
     drop_pending(0);
+    unsynced_.clear();
     if (target_there()) {
         time_step_ = files_.time_step_seconds(target.folder());
         const SyncTarget::Entered entered = target.enter_path(destination);
@@ -91,10 +92,14 @@ SyncOutcome FolderSyncEngine::sync_folder_tree(const std::string& source,
                 fail_folder(source, entered.ec);
                 break;
         }
-        // The result is told once the copies are on the disk, not in the system's memory.
-        if (!outcome_.target_gone) {
-            if (const std::error_code ec = files_.sync_disk(target.folder()))
-                fail(target.root(), ec);
+        // The result is told once the copies are on the disk, not in the system's memory; the
+        // names given before the disk went are put there through the folders held open, if the
+        // disk still answers.
+        if (!outcome_.target_gone || !unsynced_.empty()) {
+            const bool copies_waiting = !unsynced_.empty();
+            const std::error_code ec = sync_named();
+            // Without copies to fail, what the run made (its folders) is no more sure.
+            if (ec && !copies_waiting && !outcome_.target_gone) fail(target.root(), ec);
         }
     }
     drop_pending(0);
@@ -187,6 +192,18 @@ void FolderSyncEngine::sync_level(const std::string& source, const OpenFolder& d
     sync_level_files(source, destination, from->files, *dest, names, apart);
 
     const std::vector<NameMatch> matches = match_names(from->folders, dest->folders, apart);
+    // The destination's folders that the report folder no longer has are visited only for the
+    // temporaries left there.
+    std::vector<bool> met(dest->folders.size(), false);
+    for (const NameMatch& match : matches) {
+        if (match.kind == NameMatch::kMatched) met[match.dest] = true;
+    }
+    for (std::size_t i = 0; i < dest->folders.size(); ++i) {
+        if (met[i]) continue;
+        std::error_code ec;
+        if (const auto left = files_.open_in(destination, dest->folders[i], ec))
+            sweep_temporaries(*left);
+    }
     for (std::size_t i = 0; i < from->folders.size(); ++i) {
         if (outcome_.target_gone) return;
         const std::string& name = from->folders[i];
@@ -264,7 +281,7 @@ void FolderSyncEngine::write_copy(const std::string& from, const OpenFolder& des
         return;
     }
     if (pending_.empty() || pending_.back().folder.fd() != destination.fd()) ++pending_folders_;
-    pending_.push_back({from, destination, temporary, row.dest_name});
+    pending_.push_back({from, destination, temporary, row.dest_name, row.status != kOnlyInSource});
     pending_bytes_ += row.source_size;
     const double grown = static_cast<double>(row.source_size) -
                          (row.status == kOnlyInSource ? 0.0 : static_cast<double>(row.dest_size));
@@ -280,7 +297,8 @@ void FolderSyncEngine::name_pending() {
         drop_pending(0);
         return;
     }
-    if (const std::error_code ec = files_.sync_disk(target_->folder())) {
+    // The same sync puts the names of the batches before on the disk.
+    if (const std::error_code ec = sync_named()) {
         for (const PendingCopy& copy : pending_) fail(copy.from, ec);
         drop_pending(0);
         return;
@@ -289,21 +307,35 @@ void FolderSyncEngine::name_pending() {
     for (std::size_t i = 0; i < pending_.size(); ++i) {
         // Before every name: the target is still where the run started.
         if (!target_there()) {
-            drop_pending(i);
-            return;
+            remove_temporaries(i);
+            break;
         }
         const PendingCopy& copy = pending_[i];
-        if (const std::error_code ec = files_.name_copy(copy.folder, copy.temporary, copy.name)) {
+        if (const std::error_code ec =
+                files_.name_copy(copy.folder, copy.temporary, copy.name, copy.replace)) {
+            // A new name the disk took for an entry it holds: a twin by the disk's own rule.
+            if (!copy.replace && ec == std::errc::file_exists) ++outcome_.case_twins;
             fail(copy.from, ec);
             files_.remove_in(copy.folder, copy.temporary);
         } else {
             named[i] = true;
-            ++outcome_.files_copied;
         }
         progress_.yield();
     }
+    // The names given are flushed, also when the disk went in the middle.
     flush_names(named);
     drop_pending(pending_.size());
+}
+
+std::error_code FolderSyncEngine::sync_named() {
+    const std::error_code ec = files_.sync_disk(target_->folder());
+    if (ec) {
+        for (const std::string& from : unsynced_) fail(from, ec);
+    } else {
+        outcome_.files_copied += static_cast<std::int64_t>(unsynced_.size());
+    }
+    unsynced_.clear();
+    return ec;
 }
 
 void FolderSyncEngine::flush_names(const std::vector<bool>& named) {
@@ -316,24 +348,45 @@ void FolderSyncEngine::flush_names(const std::vector<bool>& named) {
             any_named = named[end++] || any_named;
         if (!any_named) continue;
         const std::error_code ec = files_.flush_names(pending_[first].folder);
-        if (!ec) continue;
         // Names that may not be on the disk are no copies the operator can count on.
         for (std::size_t i = first; i < end; ++i) {
             if (!named[i]) continue;
-            --outcome_.files_copied;
-            fail(pending_[i].from, ec);
+            if (ec)
+                fail(pending_[i].from, ec);
+            else
+                unsynced_.push_back(pending_[i].from);
         }
     }
 }
 
-void FolderSyncEngine::drop_pending(std::size_t from_index) {
+void FolderSyncEngine::remove_temporaries(std::size_t from_index) {
     // What cannot be named goes; on a disk that is gone this fails, and the next run removes
     // the temporaries left.
     for (std::size_t i = from_index; i < pending_.size(); ++i)
         files_.remove_in(pending_[i].folder, pending_[i].temporary);
+}
+
+void FolderSyncEngine::drop_pending(std::size_t from_index) {
+    remove_temporaries(from_index);
     pending_.clear();
     pending_folders_ = 0;
     pending_bytes_ = 0;
+}
+
+void FolderSyncEngine::sweep_temporaries(const OpenFolder& folder) {
+    std::vector<OpenFolder> waiting{folder};
+    while (!waiting.empty() && target_there()) {
+        const OpenFolder current = std::move(waiting.back());
+        waiting.pop_back();
+        const auto listing = list_destination(current);
+        if (!listing) continue;
+        for (const std::string& name : listing->folders) {
+            std::error_code ec;
+            if (auto below = files_.open_in(current, name, ec))
+                waiting.push_back(std::move(*below));
+        }
+        progress_.yield();
+    }
 }
 
 bool FolderSyncEngine::keeps_twins_apart(const platform::files::FolderListing& source,

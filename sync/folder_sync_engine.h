@@ -2,12 +2,13 @@
 // Copies a report folder tree to a removable disk, one way and incrementally: a file is copied
 // when the destination lacks it, when the source copy is newer, or when both carry the same
 // time but differ in size. A newer destination file is never replaced and nothing is ever
-// deleted (but the temporaries of its own copies that were cut off). Each folder is read once
-// per run on each side; a destination folder that is missing is created and filled file by
-// file. Names match without regard to letter case, files and folders alike (see match_names):
-// a file that meets a folder of the same name (or a folder a file) is a failed entry, and so is
-// a name whose letter-case twin took its place, unless the target keeps such names apart. No
-// link is followed on either side. The engine writes only through the folders it holds open on
+// deleted (but the temporaries of its own copies that were cut off, removed from every folder
+// below the run's destination, also from folders the report folder no longer has). Each folder
+// is read once per run on each side; a destination folder that is missing is created and filled
+// file by file. Names match without regard to letter case, files and folders alike (see
+// match_names): a file that meets a folder of the same name (or a folder a file) is a failed entry,
+// and so is a name whose letter-case twin took its place, unless the target keeps such names apart.
+// No link is followed on either side. The engine writes only through the folders it holds open on
 // its target (see SyncTarget) and ends the run when the target is gone. It moves the progress
 // and yields after every step, so the window and the disk watcher stay live.
 //
@@ -16,7 +17,11 @@
 // took names is then flushed where the disk's sync does not reach them (a file system in user
 // space), and the disk is synced again at the end. No name ever leads to bytes that are not on
 // the disk yet, no result is told before the names are there, and a disk pulled out between the
-// two steps holds only temporaries, which the next run removes.
+// two steps holds only temporaries, which the next run removes. A copy counts as copied only once
+// a flush of its folder and a sync of the disk after its name succeeded (also when the disk went
+// in the middle: the names already given are flushed and synced through the folders held open);
+// a copy that takes a name the destination did not list never replaces anything, so a name the
+// disk takes for another's (by a rule of letter case the program did not foresee) fails the copy.
 
 #include <cstdint>
 #include <optional>
@@ -95,6 +100,7 @@ class FolderSyncEngine {
         OpenFolder folder;
         std::string temporary;
         std::string name;
+        bool replace = false;  // the name is a file the destination listed
     };
 
     void sync_level(const std::string& source, const OpenFolder& destination);
@@ -109,9 +115,18 @@ class FolderSyncEngine {
     void name_pending();
     // After the batch's names: each folder that took one is flushed, where the disk's sync does
     // not reach the names (see SyncFiles::flush_names); a copy whose folder cannot be flushed
-    // failed. `named`: which copies of the batch took their names.
+    // failed, the others wait for the disk's next sync. `named`: which copies of the batch took
+    // their names.
     void flush_names(const std::vector<bool>& named);
+    // Syncs the disk: the copies named since the last sync are copied when it succeeds and failed
+    // when it does not (its failure returned).
+    std::error_code sync_named();
+    // Removes the temporaries of the batch from `from_index` on (the rest took their names).
+    void remove_temporaries(std::size_t from_index);
     void drop_pending(std::size_t from_index);
+    // Removes the temporaries that cut-off copies left in the folders below `folder` (which the
+    // run does not visit otherwise).
+    void sweep_temporaries(const OpenFolder& folder);
     // Whether the folder keeps apart names that differ only in letter case; asked only of a
     // level whose source holds such twins.
     bool keeps_twins_apart(const platform::files::FolderListing& source,
@@ -137,6 +152,7 @@ class FolderSyncEngine {
     SyncOutcome outcome_;
     int time_step_ = 1;
     std::vector<PendingCopy> pending_;
+    std::vector<std::string> unsynced_;  // the sources of the copies named since the last sync
     std::size_t pending_folders_ = 0;
     std::uintmax_t pending_bytes_ = 0;
 };

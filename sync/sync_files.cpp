@@ -47,8 +47,8 @@ std::error_code PlatformSyncFiles::write_copy(const std::string& from, const Ope
 }
 
 std::error_code PlatformSyncFiles::name_copy(const OpenFolder& folder, const std::string& temporary,
-                                             const std::string& name) {
-    return files::name_copy_in(folder, temporary, name);
+                                             const std::string& name, bool replace) {
+    return files::name_copy_in(folder, temporary, name, replace);
 }
 
 std::error_code PlatformSyncFiles::remove_in(const OpenFolder& folder, const std::string& name) {

@@ -43,12 +43,14 @@ class SyncFiles {
     virtual std::optional<platform::files::FolderListing> list_in(const OpenFolder& folder) = 0;
     // A copy in two steps: write_copy writes the file (by path) into a new temporary of the
     // folder with the source's modification time (`temporary`: its name; a failed write leaves
-    // nothing); once the disk holds it (sync_disk), name_copy gives it its name, replacing a
-    // file of that name. A copy under its name is always complete.
+    // nothing); once the disk holds it (sync_disk), name_copy gives it its name: with `replace`
+    // replacing the file of that name, without failing with errc::file_exists where the disk
+    // takes the name for an entry it holds (see platform::files::name_copy_in). A copy under its
+    // name is always complete.
     virtual std::error_code write_copy(const std::string& from, const OpenFolder& folder,
                                        std::string& temporary) = 0;
     virtual std::error_code name_copy(const OpenFolder& folder, const std::string& temporary,
-                                      const std::string& name) = 0;
+                                      const std::string& name, bool replace) = 0;
     virtual std::error_code remove_in(const OpenFolder& folder, const std::string& name) = 0;
     // Puts the names given in the folder on its disk where a sync of the whole file system
     // does not reach them (a file system in user space); elsewhere sync_disk does.
@@ -77,7 +79,7 @@ class PlatformSyncFiles : public SyncFiles {
     std::error_code write_copy(const std::string& from, const OpenFolder& folder,
                                std::string& temporary) override;
     std::error_code name_copy(const OpenFolder& folder, const std::string& temporary,
-                              const std::string& name) override;
+                              const std::string& name, bool replace) override;
     std::error_code remove_in(const OpenFolder& folder, const std::string& name) override;
     std::error_code flush_names(const OpenFolder& folder) override;
     std::error_code sync_disk(const OpenFolder& folder) override;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/config.h"
+#include "platform/drives_own_disks.h"
 #include "platform/drives_poller.h"
 #include "platform/paths.h"
 #include "tests/support/test_runtime.h"
@@ -53,6 +54,28 @@ std::optional<std::vector<std::string>> removable_mount_points(const fs::path& s
     std::vector<std::string> points;
     for (const auto& mount : *mounts) points.push_back(mount.mount_point.string());
     return points;
+}
+
+// A mount table, the stick's line left out.
+struct MountTableCase {
+    const char* what;
+    std::string mountinfo;
+};
+
+// With each table and the stick's line, the stick at /media/zem/STICK is the only removable disk;
+// the sync window and the quick sync see it alone.
+void expect_stick_alone(const fs::path& sys, const std::vector<MountTableCase>& cases,
+                        const std::string& stick) {
+    for (const auto& c : cases) {
+        EXPECT_EQ(removable_mount_points(sys, c.mountinfo + stick),
+                  std::vector<std::string>{"/media/zem/STICK"})
+            << c.what;
+    }
+    test_support::write_bytes(sys / "mountinfo", cases[0].mountinfo + stick);
+    const auto disks = listed_disks(sys);
+    ASSERT_TRUE(disks);
+    ASSERT_EQ(disks->size(), 1u);
+    EXPECT_EQ(disks->back().mount_point, "/media/zem/STICK");
 }
 
 TEST(MountTable, ReadsMountPointsTypesAndDevices) {
@@ -200,10 +223,7 @@ TEST(MountTable, TheDisksOfTheSystemAndOfTheProgramAreNeverTaken) {
     const ScopedDriveMap program(platform::DriveMap("/opt/zemtest", config));
 
     const std::string stick = "9 1 8:17 / /media/zem/STICK rw - vfat /dev/sdb1 rw\n";
-    const struct {
-        const char* what;
-        std::string mountinfo;
-    } cases[] = {
+    const std::vector<MountTableCase> cases = {
         {"the system on a USB disk, with /var",
          "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
          "2 1 8:2 / /var rw - ext4 /dev/sda2 rw\n"},
@@ -217,18 +237,71 @@ TEST(MountTable, TheDisksOfTheSystemAndOfTheProgramAreNeverTaken) {
          "1 0 259:1 / / rw - ext4 /dev/nvme0n1p1 rw\n"
          "2 1 8:49 / /data rw - vfat /dev/sdd1 rw\n"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(removable_mount_points(sys.path(), c.mountinfo + stick),
-                  std::vector<std::string>{"/media/zem/STICK"})
-            << c.what;
-    }
+    expect_stick_alone(sys.path(), cases, stick);
+}
 
-    // The sync window and the quick sync see the stick alone.
-    test_support::write_bytes(sys / "mountinfo", cases[0].mountinfo + stick);
-    const auto disks = listed_disks(sys.path());
-    ASSERT_TRUE(disks);
-    ASSERT_EQ(disks->size(), 1u);
-    EXPECT_EQ(disks->front().mount_point, "/media/zem/STICK");
+// "/" stacked on other file systems: an overlay (its lower, upper and work folders in the
+// table's super options) and a loop device (its backing file in sysfs), as a live stick and an
+// image booted from a stick lay them out. The disks beneath are the system's own; the other
+// stick is the only one listed.
+TEST(MountTable, TheDisksBeneathAnOverlayOrALoopRootAreTheSystems) {
+    test_support::TempFolder sys;
+    FakeSysfs tree(sys.path());
+    tree.add_disk({"pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host0/target0:0:0/0:0:0:0",
+                   "sdb",
+                   "8:16",
+                   "1",
+                   "0",
+                   {{"sdb1", "8:17"}, {"sdb2", "8:18"}}});  // the boot stick
+    tree.add_usb_disk("2-1", "sdc", "8:32", "1", "8:33");   // the reports' stick
+    tree.add_usb_disk("2-2", "sdd", "8:48", "0", "8:49");   // a USB disk
+    tree.add_loop("loop0", "7:0", "/run/live/medium/live/filesystem.squashfs");
+    tree.add_loop("loop1", "7:1", "/run/initramfs/live/LiveOS/rootfs.img (deleted)");
+    tree.add_nvme_disk();
+    const ScopedDriveMap program(platform::DriveMap("/opt/zemtest", platform::Config{}));
+
+    const std::string stick = "40 1 8:33 / /media/zem/STICK rw - vfat /dev/sdc1 rw\n";
+    const std::vector<MountTableCase> cases = {
+        {"a live stick: the image on the stick through loop0, the changes on its second "
+         "partition",
+         "1 0 0:25 / / rw,noatime - overlay overlay rw,lowerdir=/run/live/rootfs/"
+         "filesystem.squashfs/,upperdir=/run/live/persistence/sdb2/rw,workdir=/run/live/"
+         "persistence/sdb2/work,uuid=on\n"
+         "21 1 8:17 / /run/live/medium ro,noatime - vfat /dev/sdb1 ro\n"
+         "22 1 7:0 / /run/live/rootfs/filesystem.squashfs ro,noatime - squashfs /dev/loop0 ro\n"
+         "23 1 8:18 / /run/live/persistence/sdb2 rw,noatime - ext4 /dev/sdb2 rw\n"},
+        {"a live stick without changes kept: the layers given one by one",
+         "1 0 0:25 / / rw - overlay overlay rw,lowerdir+=/run/live/rootfs/filesystem.squashfs,"
+         "upperdir=/run/live/overlay/rw,workdir=/run/live/overlay/work\n"
+         "20 1 0:30 / /run rw - tmpfs tmpfs rw\n"
+         "21 20 8:17 / /run/live/medium ro - vfat /dev/sdb1 ro\n"
+         "22 20 7:0 / /run/live/rootfs/filesystem.squashfs ro - squashfs /dev/loop0 ro\n"
+         "24 20 0:31 / /run/live/overlay rw - tmpfs tmpfs rw\n"},
+        {"an overlay whose upper folder lies on a USB disk",
+         "1 0 0:25 / / rw - overlay overlay rw,lowerdir=/ro\\:base:/ro2,upperdir=/mnt/usb/up,"
+         "workdir=/mnt/usb/work\n"
+         "2 1 259:1 / /ro:base ro - ext4 /dev/nvme0n1p1 ro\n"
+         "3 1 259:1 / /ro2 ro - ext4 /dev/nvme0n1p1 ro\n"
+         "4 1 8:49 / /mnt/usb rw - ext4 /dev/sdd1 rw\n"},
+        {"the root an image on a stick, through loop1",
+         "1 0 7:1 / / rw - ext4 /dev/loop1 rw\n"
+         "2 1 8:17 / /run/initramfs/live ro - vfat /dev/sdb1 ro\n"},
+        {"an overlay over a loop root over the overlay: a circle ends",
+         "1 0 0:25 / / rw - overlay overlay rw,lowerdir=/lower,upperdir=/,workdir=/w\n"
+         "2 1 7:1 / /lower ro - ext4 /dev/loop1 ro\n"
+         "3 1 8:17 / /run/initramfs/live ro - vfat /dev/sdb1 ro\n"},
+    };
+    expect_stick_alone(sys.path(), cases, stick);
+}
+
+TEST(MountTable, AnOverlaysFoldersAreReadFromItsOptions) {
+    EXPECT_EQ(platform::drives::overlay_folders(
+                  "rw,lowerdir=/a\\:b::/c,upperdir=/u\\054p,workdir=/w,xino=off"),
+              (std::vector<fs::path>{"/a:b", "/c", "/u,p", "/w"}));
+    EXPECT_EQ(platform::drives::overlay_folders("rw,lowerdir+=/l1,lowerdir+=/l2,datadir+=/d"),
+              (std::vector<fs::path>{"/l1", "/l2", "/d"}));
+    EXPECT_TRUE(platform::drives::overlay_folders("rw,relatime").empty());
+    EXPECT_TRUE(platform::drives::overlay_folders("").empty());
 }
 
 // Whether the disk check, run in a child that an alarm ends after 10 s, answers `expected` for

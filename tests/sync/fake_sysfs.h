@@ -91,11 +91,12 @@ class FakeSysfs {
                                                   mapped / "slaves" / link_name);
     }
 
-    // A loop device (a file made a disk).
-    void add_loop(const std::string& name, const std::string& dev) {
+    // A loop device (a file made a disk) reading `backing_file`.
+    void add_loop(const std::string& name, const std::string& dev,
+                  const std::string& backing_file = "/media/usb/image") {
         const std::filesystem::path folder = root_ / "devices/virtual/block" / name;
         std::filesystem::create_directories(folder / "loop");
-        test_support::write_bytes(folder / "loop/backing_file", "/media/usb/image\n");
+        test_support::write_bytes(folder / "loop/backing_file", backing_file + "\n");
         test_support::write_bytes(folder / "removable", "0\n");
         link_dev(dev, folder);
     }

@@ -117,7 +117,8 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
     std::map<std::string, std::errc> copy_failures;  // by file name (last part of the path)
     std::errc create_failure{};                      // every folder creation fails with it
     bool fail_creation = false;
-    bool fail_removal = false;             // every removal fails (a disk that no longer answers)
+    bool fail_removal = false;  // every removal fails (a disk that no longer answers)
+    bool fail_sync = false;     // every sync of the disk fails (one that no longer answers)
     std::set<std::string> flush_failures;  // folders (as shown) whose names cannot be flushed
     std::map<std::string, int> listings;   // list() and list_in() calls per path
     std::map<std::string, int> sizes;      // folder_size() calls per path
@@ -163,11 +164,11 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
         return ec;
     }
     std::error_code name_copy(const zsync::OpenFolder& folder, const std::string& temporary,
-                              const std::string& name) override {
+                              const std::string& name, bool replace) override {
         const std::string from = written_from[in(folder, temporary)];
         if (before_copy) before_copy(from);
         calls.push_back("name " + in(folder, name));
-        const std::error_code ec = PlatformSyncFiles::name_copy(folder, temporary, name);
+        const std::error_code ec = PlatformSyncFiles::name_copy(folder, temporary, name, replace);
         if (ec) return ec;
         copies.push_back(in(folder, name));
         if (after_copy) after_copy(from);
@@ -186,6 +187,7 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
     }
     std::error_code sync_disk(const zsync::OpenFolder& folder) override {
         calls.push_back("sync " + folder.shown());
+        if (fail_sync) return std::make_error_code(std::errc::io_error);
         const std::error_code ec = PlatformSyncFiles::sync_disk(folder);
         if (after_sync) after_sync();
         return ec;
@@ -213,8 +215,8 @@ class CaseFoldingFiles : public ScriptedFiles {
         return ScriptedFiles::make_in(parent, as_held(parent, name));
     }
     std::error_code name_copy(const zsync::OpenFolder& folder, const std::string& temporary,
-                              const std::string& name) override {
-        return ScriptedFiles::name_copy(folder, temporary, as_held(folder, name));
+                              const std::string& name, bool replace) override {
+        return ScriptedFiles::name_copy(folder, temporary, as_held(folder, name), replace);
     }
     std::optional<bool> keeps_case_apart(const zsync::OpenFolder&) override { return false; }
 

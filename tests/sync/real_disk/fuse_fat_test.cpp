@@ -16,6 +16,7 @@
 #include "tests/support/own_test_trace.h"
 #include "tests/sync/case_twins.h"
 #include "tests/sync/flushed_names.h"
+#include "tests/sync/real_disk/mounted_disk.h"
 #include "tests/sync/real_disk/private_mounts.h"
 #include "tests/sync/sync_fixtures.h"
 
@@ -23,31 +24,14 @@ namespace {
 
 using namespace sync_test;
 
-class FuseFatDisk : public ::testing::Test {
+// Runs from D:\reports to E:\reports (the driver holds names in ASCII only).
+class FuseFatDisk : public real_disk::MountedDiskTest {
   protected:
     void SetUp() override {
         if (const auto why = real_disk::mount_fuse_fat(folder / "disk.img", disk()))
             GTEST_SKIP() << *why;
-        mounted = true;
-        platform::Config config;
-        config.drive_folders['D'] = (folder / "d").string();
-        config.drive_folders['E'] = disk().string();
-        platform::set_drive_map(platform::DriveMap(folder.path(), config));
+        mounted_now();
     }
-    void TearDown() override {
-        if (mounted) real_disk::pull(disk());
-    }
-    fs::path disk() const { return folder / "disk"; }
-
-    // One run from D:\reports to E:\reports (the driver holds names in ASCII only) and the text
-    // the window shows for it.
-    std::string run() {
-        const zsync::SyncOutcome outcome = run_on_e("D:\\reports", "E:\\reports");
-        return outcome.complete() ? "   同步完成   " : zsync::incomplete_sync_text(outcome);
-    }
-
-    test_support::TempFolder folder;
-    bool mounted = false;
 };
 
 TEST_F(FuseFatDisk, NamesThatDifferOnlyInCaseAreNeverLostOneForTheOther) {

@@ -28,6 +28,12 @@ std::optional<std::string> mount_fat(const std::filesystem::path& image,
 std::optional<std::string> mount_fuse_fat(const std::filesystem::path& image,
                                           const std::filesystem::path& folder);
 
+// Mounts at `folder` a disk that folds letter case by Unicode as exFAT does, in user space
+// (tests/sync/fold_disk), empty, with the driver's `options` (see there); the reason when it
+// cannot (no /dev/fuse, the driver not built).
+std::optional<std::string> mount_fold_disk(const std::filesystem::path& folder,
+                                           const std::string& options = {});
+
 // The device ("7:3") of the file system mounted at `folder`.
 std::string device_of(const std::filesystem::path& folder);
 

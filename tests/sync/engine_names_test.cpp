@@ -1,0 +1,112 @@
+// The folder sync engine and the names it gives on the disk: a name the disk takes for another's
+// by a rule of letter case the program did not foresee never replaces a report; a copy counts as
+// copied only once the disk holds its name, also when the disk goes in the middle of the names;
+// the temporaries of cut-off copies go also from folders the report folder no longer has.
+
+#include <gtest/gtest.h>
+
+#include "platform/fs_at.h"
+#include "sync/sync_folder.h"
+#include "tests/sync/engine_fixture.h"
+
+namespace {
+
+using namespace sync_test;
+
+// A disk that folds letter case further than the program knows: a dotless ı is an i to it (as
+// exFAT's table of upper case makes both I), so "fıle.zem" is the name "file.zem".
+class DotlessIFoldingFiles : public ScriptedFiles {
+  public:
+    std::error_code name_copy(const zsync::OpenFolder& folder, const std::string& temporary,
+                              const std::string& name, bool replace) override {
+        std::string as_disk = name;
+        for (std::size_t at; (at = as_disk.find("ı")) != std::string::npos;)
+            as_disk.replace(at, std::string("ı").size(), "i");
+        return ScriptedFiles::name_copy(folder, temporary, as_disk, replace);
+    }
+};
+
+TEST_F(Engine, ANameTheDiskTakesForAnothersFailsTheCopyAndLeavesTheReport) {
+    put_file(src("file.zem"), "the report");
+    put_file(src("fıle.zem"), "another report");
+    DotlessIFoldingFiles disk;
+    through = &disk;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        const zsync::SyncOutcome outcome = run();
+        EXPECT_FALSE(outcome.complete());
+        EXPECT_EQ(outcome.failed, std::vector<std::string>{"D:\\CT报告\\fıle.zem"});
+        EXPECT_EQ(zsync::incomplete_sync_text(outcome),
+                  "同步未完成: 1 个文件或文件夹未能复制\r\n"
+                  "其中 1 个与另一个只差大小写的名称重名,未复制");
+        EXPECT_EQ(tree(folder / "e/CT报告"),
+                  (std::map<std::string, std::string>{{"file.zem", "the report"}}));
+    }
+    // A name the destination listed is replaced as before.
+    put_file(src("file.zem"), "the report, newer", 10);
+    run();
+    EXPECT_EQ(tree(folder / "e/CT报告"),
+              (std::map<std::string, std::string>{{"file.zem", "the report, newer"}}));
+}
+
+TEST_F(Engine, CopiesCountOnlyOnceTheDiskHoldsTheirNames) {
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+        put_file(src(std::string(name) + ".zem"), name);
+    const struct {
+        const char* what;
+        bool answers;  // whether the disk still takes a sync through the folders held open
+        std::int64_t copied;
+    } cases[] = {
+        {"the disk detached, still answering", true, 3},
+        {"the disk gone for good", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder / "e");
+        fs::remove_all(folder / "e.pulled");
+        fs::create_directories(folder / "e");
+        files = {};
+        int names = 0;
+        // The disk goes once three copies took their names.
+        files.after_copy = [&](const std::string&) {
+            if (++names != 3) return;
+            fs::rename(folder / "e", folder / "e.pulled");
+            fs::create_directories(folder / "e");
+            files.fail_sync = !c.answers;
+            files.fail_removal = !c.answers;
+        };
+        const zsync::SyncOutcome outcome = run();
+        EXPECT_TRUE(outcome.target_gone);
+        EXPECT_EQ(outcome.files_copied, c.copied);
+        EXPECT_EQ(outcome.files_not_copied, 6 - c.copied);
+        EXPECT_EQ(zsync::incomplete_sync_text(outcome),
+                  "同步未完成: 目标文件夹已不存在,请检查移动磁盘\r\n已复制 " +
+                      std::to_string(c.copied) + " 个文件, " + std::to_string(6 - c.copied) +
+                      " 个文件未能复制");
+        // After the last name (and the temporaries of the rest removed): its folder flushed and
+        // the disk synced, through the folders held open.
+        ASSERT_GE(files.calls.size(), 2u);
+        EXPECT_EQ(std::vector<std::string>(files.calls.end() - 2, files.calls.end()),
+                  (std::vector<std::string>{"flush E:\\CT报告", "sync E:\\"}));
+    }
+}
+
+TEST_F(Engine, TemporariesLeftInFoldersTheReportFolderNoLongerHasGo) {
+    put_file(src("a.zem"), "a");
+    put_file(dst("gone/.zemsync~Ab12Cd.tmp"), "half a copy");
+    put_file(dst("gone/deeper/.zemsync~000000.tmp"), "half a copy");
+    // The operator's own files there stay.
+    put_file(dst("gone/.~zcAb12Cd"), "the operator's");
+    put_file(dst("gone/deeper/r.zem"), "an old report");
+    const zsync::SyncOutcome outcome = run();
+    EXPECT_TRUE(outcome.complete());
+    EXPECT_EQ(tree(folder / "e/CT报告"),
+              (std::map<std::string, std::string>{{"a.zem", "a"},
+                                                  {"gone/.~zcAb12Cd", "the operator's"},
+                                                  {"gone/deeper/r.zem", "an old report"}}));
+    // Each folder of the disk is still read once.
+    for (const char* shown : {"E:\\CT报告", "E:\\CT报告\\gone", "E:\\CT报告\\gone\\deeper"})
+        EXPECT_EQ(files.listings[shown], 1) << shown;
+}
+
+}  // namespace
