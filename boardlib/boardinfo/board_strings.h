@@ -10,8 +10,10 @@ namespace boardlib::boardinfo {
 
 inline constexpr std::uint32_t BOARD_STRING_LAST_ID = 6;
 
-// The text of an id; nullopt for an id above 6. The platform name falls back to "unknow" and
-// the BIOS version (at most 15 characters) to "X000" when the driver gives no word.
-std::optional<std::string> board_string(std::uint32_t id);
+// The text of an id into `text`: EAPI_STATUS_SUCCESS; EAPI_STATUS_UNSUPPORTED for an id above
+// 6; EAPI_STATUS_ERROR, `text` untouched, for a text of the board-information block whose
+// bytes the EEPROM did not give. The platform name falls back to "unknow" and the BIOS version
+// (at most 15 characters) to "X000" when the driver gives no word.
+std::uint32_t board_string(std::uint32_t id, std::string& text);
 
 }  // namespace boardlib::boardinfo

@@ -6,7 +6,9 @@
 
 namespace boardlib::boardinfo {
 
-// The value of an id into `value`; false for an id outside the table.
-bool board_value(std::uint32_t id, std::uint32_t& value);
+// The value of an id into `value`: EAPI_STATUS_SUCCESS; EAPI_STATUS_UNSUPPORTED for an id
+// outside the table; EAPI_STATUS_ERROR, `value` untouched, for a value of the
+// board-information block whose bytes the EEPROM did not give.
+std::uint32_t board_value(std::uint32_t id, std::uint32_t& value);
 
 }  // namespace boardlib::boardinfo

@@ -1,6 +1,7 @@
 // The board-information exports: texts and values by id, and the two vendor text queries.
 
 #include <cstring>
+#include <string>
 
 #include "boardlib/api/kelvra.h"
 #include "boardlib/boardinfo/board_strings.h"
@@ -14,19 +15,21 @@ using namespace boardlib::boardinfo;
 extern "C" uint32_t EApiBoardGetStringA(uint32_t id, char* buffer, uint32_t* length) {
     return run_export([&]() -> uint32_t {
         if (buffer == nullptr || length == nullptr) return EAPI_STATUS_INVALID_PARAMETER;
-        const auto text = board_string(id);
-        if (!text) return EAPI_STATUS_UNSUPPORTED;
+        std::string text;
+        if (const std::uint32_t status = board_string(id, text); status != EAPI_STATUS_SUCCESS) {
+            return status;
+        }
         // *length is the buffer's size, the zero byte included; a text that does not fit is
         // cut to it and the size it needs comes back.
         const std::uint32_t size = *length;
-        const auto needed = static_cast<std::uint32_t>(text->size() + 1);
+        const auto needed = static_cast<std::uint32_t>(text.size() + 1);
         *length = needed;
         if (size >= needed) {
-            std::memcpy(buffer, text->c_str(), needed);
+            std::memcpy(buffer, text.c_str(), needed);
             return EAPI_STATUS_SUCCESS;
         }
         if (size > 0) {
-            std::memcpy(buffer, text->data(), size - 1);
+            std::memcpy(buffer, text.data(), size - 1);
             buffer[size - 1] = '\0';
         }
         return EAPI_STATUS_MORE_DATA;
@@ -37,9 +40,9 @@ extern "C" uint32_t EApiBoardGetValue(uint32_t id, uint32_t* value) {
     return run_export([&]() -> uint32_t {
         if (value == nullptr) return EAPI_STATUS_INVALID_PARAMETER;
         std::uint32_t read = 0;
-        if (!board_value(id, read)) return EAPI_STATUS_UNSUPPORTED;
-        *value = read;
-        return EAPI_STATUS_SUCCESS;
+        const std::uint32_t status = board_value(id, read);
+        if (status == EAPI_STATUS_SUCCESS) *value = read;
+        return status;
     });
 }
 

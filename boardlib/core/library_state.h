@@ -65,6 +65,8 @@ struct LibraryState {
 
     driver::DriverExchange driver_exchange{};
     std::array<std::uint8_t, BOARD_INFO_BLOCK_SIZE> board_info_block{};
+    // Which bytes of the block the EEPROM gave; the others hold a stand-in.
+    std::array<bool, BOARD_INFO_BLOCK_SIZE> board_info_read{};
     PciMatch pci_match;
     std::uint32_t trace_mask = 0;
 };

@@ -36,18 +36,15 @@ int ECLib_mbox_block_write(std::span<const std::uint8_t> bytes, std::uint8_t sla
         !ECLib_write_IO_mailbox(kRegWriteLength, count)) {
         return 0;
     }
-    for (unsigned i = 0; i < count; ++i) {
-        ECLib_write_IO_mailbox(static_cast<std::uint8_t>(kRegTransferData + i), bytes[i]);
-    }
+    // A byte the controller did not take would go to the EEPROM as whatever its register held.
+    if (!write_mailbox_registers(kRegTransferData, bytes.first(count))) return 0;
     if (!ECLib_write_IO_mailbox(MBOX_REG_COMMAND, kProtocolWriteRead)) return 0;
     if (!ECLib_mbox_wait_ready()) return 0;
     std::uint8_t status = 0;
     if (!ECLib_read_IO_mailbox(MBOX_REG_STATUS, status)) return 0;
     if (status != SMBUS_OK) return status;
-    for (unsigned i = 0; i < reads && read_buffer != nullptr; ++i) {
-        ECLib_read_IO_mailbox(static_cast<std::uint8_t>(kRegTransferData + i), read_buffer[i]);
-    }
-    return 1;
+    if (read_buffer == nullptr) return 1;
+    return read_mailbox_registers(kRegTransferData, std::span(read_buffer, reads)) ? 1 : 0;
 }
 
 bool ECLib_EEPROM_ReadPage(std::uint16_t eeprom_address,

@@ -73,6 +73,20 @@ bool ECLib_write_IO_mailbox(std::uint8_t offset, std::uint8_t value) {
     return ECLib_WriteIO(driver::MBOX_DATA_PORT, value);
 }
 
+bool read_mailbox_registers(std::uint8_t first, std::span<std::uint8_t> values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!ECLib_read_IO_mailbox(static_cast<std::uint8_t>(first + i), values[i])) return false;
+    }
+    return true;
+}
+
+bool write_mailbox_registers(std::uint8_t first, std::span<const std::uint8_t> values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (!ECLib_write_IO_mailbox(static_cast<std::uint8_t>(first + i), values[i])) return false;
+    }
+    return true;
+}
+
 bool ECLib_mbox_wait_ready() {
     for (int poll = 0; poll < 255; ++poll) {
         std::uint8_t command = 0xFF;

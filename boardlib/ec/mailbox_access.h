@@ -4,6 +4,7 @@
 // command-port commands 0xA0 + offset (read) and 0x50 + offset (write) with status polls.
 
 #include <cstdint>
+#include <span>
 
 namespace boardlib::ec {
 
@@ -28,6 +29,11 @@ bool ECLib_WaitIBC();
 // not a register.
 bool ECLib_read_IO_mailbox(std::uint8_t offset, std::uint8_t& value);
 bool ECLib_write_IO_mailbox(std::uint8_t offset, std::uint8_t value);
+
+// A run of registers from `first` on, one access each; false at the first access that fails
+// (the bytes before it are read or written, none after it).
+bool read_mailbox_registers(std::uint8_t first, std::span<std::uint8_t> values);
+bool write_mailbox_registers(std::uint8_t first, std::span<const std::uint8_t> values);
 
 // Up to 255 reads of the command register, 1 ms apart, until it reads 0.
 bool ECLib_mbox_wait_ready();

@@ -68,20 +68,16 @@ constexpr std::uint8_t data_register(unsigned index) {
     return static_cast<std::uint8_t>(MBOX_REG_DATA + index);
 }
 
-// Writes rq_data[0..count) to the first data registers.
-bool write_data(const mbox_request& rq, unsigned count) {
-    for (unsigned i = 0; i < count; ++i) {
-        if (!ECLib_write_IO_mailbox(data_register(i), rq.rq_data[i])) return false;
-    }
-    return true;
+// Writes rq_data[first..first + count) to their data registers.
+bool write_data(const mbox_request& rq, unsigned count, unsigned first = 0) {
+    return write_mailbox_registers(data_register(first),
+                                   std::span(rq.rq_data).subspan(first, count));
 }
 
-// Reads the first data registers into rq_data[0..count).
-bool read_data(mbox_request& rq, unsigned count) {
-    for (unsigned i = 0; i < count; ++i) {
-        if (!ECLib_read_IO_mailbox(data_register(i), rq.rq_data[i])) return false;
-    }
-    return true;
+// Reads data registers into rq_data[first..first + count).
+bool read_data(mbox_request& rq, unsigned count, unsigned first = 0) {
+    return read_mailbox_registers(data_register(first),
+                                  std::span(rq.rq_data).subspan(first, count));
 }
 
 // How both engines begin: wait for the mailbox, then the parameter and the bytes written first.
@@ -114,10 +110,9 @@ int ECLib_mbox_read(mbox_request& rq) {
     if (extra == 0 && !ECLib_read_IO_mailbox(MBOX_REG_LENGTH, extra)) return 0;
     if (extra != 0) {
         if (unsigned{extra} + rq.rq_read_count + rq.rq_write_count > MBOX_DATA_REGISTERS) return 0;
-        for (unsigned k = rq.rq_read_count; k < unsigned{rq.rq_read_count} + extra; ++k) {
-            const unsigned index = rq.rq_write_count + k;
-            ECLib_read_IO_mailbox(data_register(index), rq.rq_data[index]);
-        }
+        // The extra bytes follow the bytes written and read; each must be read, or a byte the
+        // controller did not give would be taken for data.
+        if (!read_data(rq, extra, unsigned{rq.rq_write_count} + rq.rq_read_count)) return 0;
     }
     if (rq.rq_read_length && !ECLib_read_IO_mailbox(MBOX_REG_LENGTH, rq.rq_length)) return 0;
     if (rq.rq_by_class) {
@@ -134,9 +129,8 @@ int ECLib_mbox_write(mbox_request& rq) {
         if (unsigned{rq.rq_length} + rq.rq_read_count + rq.rq_write_count > MBOX_DATA_REGISTERS) {
             return 0;
         }
-        for (unsigned k = rq.rq_read_count; k < unsigned{rq.rq_read_count} + rq.rq_length; ++k) {
-            const unsigned index = rq.rq_write_count + k;
-            ECLib_write_IO_mailbox(data_register(index), rq.rq_data[index]);
+        if (!write_data(rq, rq.rq_length, unsigned{rq.rq_write_count} + rq.rq_read_count)) {
+            return 0;
         }
     }
     if (rq.rq_by_class) {

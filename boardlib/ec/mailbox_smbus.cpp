@@ -15,24 +15,23 @@ constexpr std::uint8_t kRegReadLength = 5;
 constexpr std::uint8_t kRegWriteLength = 6;
 constexpr std::uint8_t kRegTransferData = 7;
 
-void write_data_bytes(const mbox_smbus_request& rq, unsigned count) {
-    for (unsigned i = 0; i < count; ++i) {
-        ECLib_write_IO_mailbox(static_cast<std::uint8_t>(kRegTransferData + i), rq.sm_data[i]);
-    }
+// Every byte counts: a data register the controller did not take would send it whatever the
+// register held before.
+bool write_data_bytes(const mbox_smbus_request& rq, unsigned count) {
+    return write_mailbox_registers(kRegTransferData, std::span(rq.sm_data).first(count));
 }
 
-// Register writes before the command; false when a length or single data write fails.
+// Register writes before the command; false when any of them fails.
 bool prepare(mbox_smbus_request& rq, unsigned protocol) {
     const unsigned write_length = std::min<unsigned>(rq.sm_write_length, kMaxTransferBytes);
     switch (protocol) {
         case 1:
-            ECLib_init_bufferram();
+            if (!ECLib_init_bufferram()) return false;
             if (!ECLib_write_IO_mailbox(kRegReadLength, rq.sm_read_length)) return false;
             if (!ECLib_write_IO_mailbox(kRegWriteLength, static_cast<std::uint8_t>(write_length))) {
                 return false;
             }
-            write_data_bytes(rq, write_length);
-            return true;
+            return write_data_bytes(rq, write_length);
         case 2:
         case 4:
         case 6:
@@ -44,8 +43,7 @@ bool prepare(mbox_smbus_request& rq, unsigned protocol) {
             if (!ECLib_write_IO_mailbox(kRegWriteLength, static_cast<std::uint8_t>(write_length))) {
                 return false;
             }
-            write_data_bytes(rq, write_length);
-            return true;
+            return write_data_bytes(rq, write_length);
         case 14:
         case 15: {
             const auto read_length = std::min<unsigned>(rq.sm_read_length, kMaxTransferBytes);
@@ -56,32 +54,30 @@ bool prepare(mbox_smbus_request& rq, unsigned protocol) {
             if (!ECLib_write_IO_mailbox(kRegWriteLength, static_cast<std::uint8_t>(write_length))) {
                 return false;
             }
-            write_data_bytes(rq, write_length);
-            return true;
+            return write_data_bytes(rq, write_length);
         }
         default:
             return true;
     }
 }
 
-void collect(mbox_smbus_request& rq, unsigned protocol) {
+// The results after the controller's success; false when any byte of them cannot be read, so
+// that no byte the controller did not give is handed on as data.
+bool collect(mbox_smbus_request& rq, unsigned protocol) {
     switch (protocol) {
         case 1: {
             const unsigned count = rq.sm_read_length == 0 ? 256 : rq.sm_read_length;
-            ECLib_read_bufferran(count, rq.sm_block.data());
-            break;
+            return ECLib_read_bufferran(count, rq.sm_block.data());
         }
         case 5:
         case 7:
-            ECLib_read_IO_mailbox(kRegTransferData, rq.sm_data[0]);
-            break;
+            return ECLib_read_IO_mailbox(kRegTransferData, rq.sm_data[0]);
         case 9:
-            ECLib_read_IO_mailbox(kRegTransferData + 1, rq.sm_data[1]);
-            ECLib_read_IO_mailbox(kRegTransferData, rq.sm_data[0]);
-            break;
+            return ECLib_read_IO_mailbox(kRegTransferData + 1, rq.sm_data[1]) &&
+                   ECLib_read_IO_mailbox(kRegTransferData, rq.sm_data[0]);
         case 11: {
             std::uint8_t count = 0;
-            ECLib_read_IO_mailbox(kRegReadLength, count);
+            if (!ECLib_read_IO_mailbox(kRegReadLength, count)) return false;
             // A block is at most 32 bytes, and no more than the caller asked for (when it
             // asked) or the data registers hold.
             unsigned available = std::min<unsigned>({count, kMaxBlockBytes, kMaxTransferBytes});
@@ -89,21 +85,15 @@ void collect(mbox_smbus_request& rq, unsigned protocol) {
                 available = std::min<unsigned>(available, rq.sm_read_length);
             rq.sm_read_length = static_cast<std::uint8_t>(available);
             rq.sm_block.fill(0);
-            for (unsigned i = 0; i < available; ++i) {
-                ECLib_read_IO_mailbox(static_cast<std::uint8_t>(kRegTransferData + i),
-                                      rq.sm_block[i]);
-            }
-            break;
+            return read_mailbox_registers(kRegTransferData,
+                                          std::span(rq.sm_block).first(available));
         }
         case 14:
         case 15:
-            for (unsigned i = 0; i < rq.sm_read_length; ++i) {
-                ECLib_read_IO_mailbox(static_cast<std::uint8_t>(kRegTransferData + i),
-                                      rq.sm_block[i]);
-            }
-            break;
+            return read_mailbox_registers(kRegTransferData,
+                                          std::span(rq.sm_block).first(rq.sm_read_length));
         default:
-            break;
+            return true;
     }
 }
 
@@ -121,8 +111,7 @@ bool ECLib_mbox_smbus(mbox_smbus_request& rq) {
     if (!ECLib_mbox_wait_ready()) return false;
     std::uint8_t status = 0;
     if (!ECLib_read_IO_mailbox(MBOX_REG_STATUS, status) || status != SMBUS_OK) return false;
-    collect(rq, protocol);
-    return true;
+    return collect(rq, protocol);
 }
 
 bool ECLib_get_smb_freq(mbox_request& rq) {
@@ -166,10 +155,7 @@ bool read_buffer_page(unsigned page, unsigned bytes, std::uint8_t* destination) 
     if (!ECLib_mbox_wait_ready()) return false;
     std::uint8_t status = 0;
     if (!ECLib_read_IO_mailbox(MBOX_REG_STATUS, status) || status != 1) return false;
-    for (unsigned i = 0; i < bytes; ++i) {
-        ECLib_read_IO_mailbox(static_cast<std::uint8_t>(MBOX_REG_DATA + i), destination[i]);
-    }
-    return true;
+    return read_mailbox_registers(MBOX_REG_DATA, std::span(destination, bytes));
 }
 
 }  // namespace

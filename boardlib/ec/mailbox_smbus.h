@@ -29,12 +29,15 @@ inline constexpr std::uint8_t EEPROM_SLAVE = 0xA2;
 inline constexpr std::uint8_t MBOX_CMD_BUFFER_RAM_PREPARE = 0xC0;
 inline constexpr std::uint8_t MBOX_CMD_BUFFER_RAM_PAGE = 0xC1;
 
-// One transfer; true when the controller reported 0x80. A read-block transfer (protocol 11)
+// One transfer; true when every register of it was reached and the controller reported 0x80:
+// a byte written or read that a register access lost (the long read's buffer-RAM pages
+// included) fails the transfer. A read-block transfer (protocol 11)
 // takes at most 32 bytes, and no more than a non-zero sm_read_length asks for; sm_read_length
 // then holds the count taken.
 bool ECLib_mbox_smbus(mbox_smbus_request& request);
 bool ECLib_init_bufferram();
-// Reads `count` bytes (0 reads nothing and fails; above 256 reads 256) of the buffer RAM.
+// Reads `count` bytes (0 reads nothing and fails; above 256 reads 256) of the buffer RAM; false
+// when a page's request fails or any of its bytes cannot be read.
 bool ECLib_read_bufferran(unsigned count, std::uint8_t* destination);
 // The channel clock: command 0x34 (get) or 0x35 (set) with the channel in rq_parameter; the
 // clock code in rq_data[0], and rq_data[1] when that is 0. Status 1 is success.

@@ -25,17 +25,20 @@ std::uint16_t address16(uint32_t address) {
 }
 
 // Lengths that the controller's transport cannot carry, refused before a byte of the caller's
-// buffers is read: a write too long for it is 0xFFFFFEFD, a read too long 0xFFFFFEFF. A
-// controller without I2C refuses every transfer with the export's failure status.
+// buffers is read. One rule for every export, reads and writes alike: a count that no transfer
+// could carry is a block length the caller may not ask for, 0xFFFFFEFD, as a count beyond the
+// caller's own buffer is. A controller without I2C refuses every transfer with the export's
+// failure status.
 std::optional<uint32_t> beyond_transport(std::size_t write_bytes, std::size_t read_bytes,
                                          bool read_after_write,
                                          uint32_t failure = EAPI_STATUS_ERROR) {
     const auto transport = i2c_transport();
     if (!transport) return failure;
-    if (write_bytes > transport->write_bytes) return EAPI_STATUS_INVALID_BLOCK_LENGTH;
     const unsigned read_limit =
         read_after_write ? transport->read_after_write : transport->read_bytes;
-    if (read_bytes > read_limit) return EAPI_STATUS_INVALID_PARAMETER;
+    if (write_bytes > transport->write_bytes || read_bytes > read_limit) {
+        return EAPI_STATUS_INVALID_BLOCK_LENGTH;
+    }
     return std::nullopt;
 }
 

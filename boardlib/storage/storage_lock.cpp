@@ -28,7 +28,9 @@ std::uint32_t storage_is_locked() {
 }
 
 std::uint32_t storage_lock(std::span<const std::uint8_t> key) {
-    if (lock_state() == true) return EAPI_STATUS_ERROR;
+    // Only an area that reads as unlocked takes a key: one whose flag cannot be read may be
+    // locked, and its key belongs to someone else.
+    if (lock_state() != false) return EAPI_STATUS_ERROR;
     driver::pause_ms(1);
     if (!EC_SetSecurityString(secure_string_of(key))) return EAPI_STATUS_ERROR;
     if (!EC_SetSecurityLockUnLockFlag(kFlagLocked)) return EAPI_STATUS_ERROR;
@@ -42,8 +44,12 @@ std::uint32_t storage_unlock(std::span<const std::uint8_t> key) {
     if (!EC_GetSecurityString(stored)) return EAPI_STATUS_ERROR;
     if (EC_IsKeyEmpty(stored)) return clear_flag();
     if (secure_string_of(key) != stored) return EAPI_STATUS_ERROR;
-    if (!EC_SetSecurityString(SecureString{})) return EAPI_STATUS_ERROR;
-    return clear_flag();
+    // The flag goes first. Should its write fail, the key is still whole and still opens the
+    // area; should clearing the key then fail part-way, the area is already open. The other
+    // order would leave, after a failure in the middle, a flagged area under a partly cleared
+    // key that no key matches, or under eight zeros that the empty key matches.
+    if (clear_flag() != EAPI_STATUS_SUCCESS) return EAPI_STATUS_ERROR;
+    return EC_SetSecurityString(SecureString{}) ? EAPI_STATUS_SUCCESS : EAPI_STATUS_ERROR;
 }
 
 }  // namespace boardlib::storage

@@ -62,17 +62,49 @@ bool write_zone_byte(std::uint32_t zone, ZoneByte which, std::uint8_t value) {
     return ec::ECLib_write_thermalpro(static_cast<std::uint8_t>(zone), bytes, count);
 }
 
+namespace {
+
+using ZoneBytes = std::array<std::uint8_t, ZONE_BYTES>;
+
+// The fields in the order a set writes them, the source last, so that the zone watches again
+// only once its temperatures and event type are whole.
+constexpr ZoneByte kFieldsBeforeSource[] = {ZoneByte::SendTemperature, ZoneByte::ClearTemperature,
+                                            ZoneByte::EventType};
+
+bool write_fields_then_source(std::uint32_t zone, const ZoneBytes& bytes) {
+    for (const ZoneByte field : kFieldsBeforeSource) {
+        if (!write_zone_byte(zone, field, bytes[static_cast<std::size_t>(field)])) return false;
+    }
+    return write_zone_byte(zone, ZoneByte::Source, bytes[0]);
+}
+
+// Puts back what a failed set changed: each field written again, the source last, every one
+// tried even when one fails.
+void restore_zone(std::uint32_t zone, const ZoneBytes& before) {
+    for (const ZoneByte field : kFieldsBeforeSource) {
+        write_zone_byte(zone, field, before[static_cast<std::size_t>(field)]);
+    }
+    write_zone_byte(zone, ZoneByte::Source, before[0]);
+}
+
+}  // namespace
+
 bool EC_ThermalProtectionSetConfig(std::uint32_t zone, const TaviThermalProtectionConfig* zones) {
     const TaviThermalProtectionConfig& wanted = zones[zone];
+    // What the zone holds now, so that a set that fails part-way can put it back: a zone left
+    // with its source off would watch nothing.
+    ZoneBytes before{};
+    if (!read_zone(zone, before)) return false;
+    const ZoneBytes after{low_byte(wanted.dwSource), low_byte(wanted.dwEventType),
+                          low_byte(wanted.dwSendEventTemperature),
+                          low_byte(wanted.dwClearEventTemperature)};
     // The zone watches nothing while its temperatures change.
-    return write_zone_byte(zone, ZoneByte::Source, 0) &&
-           write_zone_byte(zone, ZoneByte::SendTemperature,
-                           low_byte(wanted.dwSendEventTemperature)) &&
-           write_zone_byte(zone, ZoneByte::ClearTemperature,
-                           low_byte(wanted.dwClearEventTemperature)) &&
-           write_zone_byte(zone, ZoneByte::EventType, low_byte(wanted.dwEventType)) &&
-           write_zone_byte(zone, ZoneByte::Source, low_byte(wanted.dwSource)) &&
-           ec::ECLib_Write_EEPROM_Control(COMMIT_THERMAL_SETTINGS);
+    if (write_zone_byte(zone, ZoneByte::Source, 0) && write_fields_then_source(zone, after) &&
+        ec::ECLib_Write_EEPROM_Control(COMMIT_THERMAL_SETTINGS)) {
+        return true;
+    }
+    restore_zone(zone, before);
+    return false;
 }
 
 }  // namespace boardlib::thermal

@@ -28,8 +28,10 @@ bool EC_ThermalProtectionGetConfig(std::uint32_t zone, TaviThermalProtectionConf
 // fails.
 bool write_zone_byte(std::uint32_t zone, ZoneByte which, std::uint8_t value);
 
-// Source off, the two temperatures, the event type, the source, then the commit: false at the
-// first step that fails (a zone whose later steps failed is left watching nothing).
+// Reads the zone, then source off, the two temperatures, the event type, the source, then the
+// commit: false at the first step that fails, after every field written has been put back as
+// it was read (the source last), so that a failed set does not leave the zone watching
+// nothing. A zone that cannot be read is not written.
 bool EC_ThermalProtectionSetConfig(std::uint32_t zone, const TaviThermalProtectionConfig* zones);
 
 }  // namespace boardlib::thermal

@@ -67,9 +67,11 @@ bool EC_WDOG_SetConfig(const Stages& stages) {
             if (reset != 0 && reset != event)
                 written = registers.write(StageRegister::Reset, reset);
         } else if (event_register_of(stage.dwType, event_register)) {
-            // An interrupt stage needs the event first; without it the stage is left out.
-            const bool wanted = !interrupt_type(stage.dwType) || CreateInterruptEvent();
-            if (wanted && event != 0) written = registers.write(event_register, event);
+            // An interrupt stage needs its event registered with the driver first. When the
+            // driver refuses it the programming fails (and the watchdog is not started): a
+            // watchdog whose interrupt would reach nobody is not the one the caller asked for.
+            const bool event_ready = !interrupt_type(stage.dwType) || CreateInterruptEvent();
+            if (event != 0) written = event_ready && registers.write(event_register, event);
         }
         if (!written) return false;
     }

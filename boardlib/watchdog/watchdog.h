@@ -20,7 +20,8 @@ using Stages = std::array<Stage, 3>;
 bool EC_WDOG_SetState(std::uint8_t command);
 // Clears every register, then programs them by the stages' types: the delay register takes
 // stage 0's time, the event registers stage 1's, the reset register stage 2's. An interrupt
-// stage registers the interrupt event; when the driver refuses it the stage is left out.
+// stage registers the interrupt event; when the driver refuses it and the stage has a time,
+// the programming fails there.
 bool EC_WDOG_SetConfig(const Stages& stages);
 // Reads the delay, the event register of each stage's type and the reset register; the record
 // becomes {delay, DLY}, {event, event type}, {reset - event, RST}.

@@ -81,8 +81,10 @@ Controller::Controller(const SimConfig& config) : config_(config) {
     chipset_fail_ = config.chipset_fail;
     failing_eeprom_bytes_ = config.eeprom_fail;
     readback_faults_ = config.eeprom_readback;
-    refused_commands_ = config.refuse;
-    silent_commands_ = config.silent;
+    stuck_eeprom_bytes_ = config.eeprom_stuck;
+    refused_commands_ = CommandFaults(config.refuse, config.refuse_on_use);
+    silent_commands_ = CommandFaults(config.silent, config.silent_on_use);
+    rejected_commands_ = CommandFaults(config.reject, config.reject_on_use);
     if (!config.trace_path.empty()) trace_.record_to_file(config.trace_path);
     if (config.graphics) {
         memory_[kGraphicsBar + kGraphicsControl] = config.graphics_control;
@@ -158,7 +160,8 @@ bool Controller::driver_write(std::uint16_t port, std::uint8_t byte) {
     {
         std::lock_guard<std::mutex> lock(guard_);
         if (port != kCommandPort && port != kDataPort) return false;
-        if (config_.fault == Fault::Busy) {
+        const bool rejected = port == kCommandPort && rejected_commands_.hit(byte);
+        if (config_.fault == Fault::Busy || rejected) {
             now_ += kDriverTimeoutMs;  // the driver waited for the input buffer in vain
             return false;
         }
@@ -233,7 +236,7 @@ bool Controller::output_ready() const {
 std::uint8_t Controller::status_byte() const {
     std::uint8_t status = 0;
     if (output_ready()) status |= 0x01;
-    if (config_.fault == Fault::Busy) status |= 0x02;
+    if (config_.fault == Fault::Busy || now_ < input_full_until_) status |= 0x02;
     return status;
 }
 
@@ -404,7 +407,22 @@ void Controller::set_dead_pin(unsigned gpio_pin, bool dead) {
 
 void Controller::set_silent_command(std::uint8_t command, bool silent) {
     std::lock_guard<std::mutex> lock(guard_);
-    mark(silent_commands_, command, silent);
+    silent_commands_.set(command, silent);
+}
+
+void Controller::silence_command_on_use(std::uint8_t command, unsigned nth) {
+    std::lock_guard<std::mutex> lock(guard_);
+    silent_commands_.set_on_use(command, nth);
+}
+
+void Controller::set_rejected_command(std::uint8_t command, bool rejected) {
+    std::lock_guard<std::mutex> lock(guard_);
+    rejected_commands_.set(command, rejected);
+}
+
+void Controller::reject_command_on_use(std::uint8_t command, unsigned nth) {
+    std::lock_guard<std::mutex> lock(guard_);
+    rejected_commands_.set_on_use(command, nth);
 }
 
 void Controller::set_gpio_level(unsigned gpio_pin, std::uint8_t level) {
@@ -470,9 +488,19 @@ void Controller::set_eeprom_readback_fault(std::uint8_t address, bool differs) {
     mark(readback_faults_, address, differs);
 }
 
+void Controller::set_eeprom_byte_stuck(std::uint8_t address, bool stuck) {
+    std::lock_guard<std::mutex> lock(guard_);
+    mark(stuck_eeprom_bytes_, address, stuck);
+}
+
 void Controller::set_refused_mailbox_command(std::uint8_t command, bool refused) {
     std::lock_guard<std::mutex> lock(guard_);
-    mark(refused_commands_, command, refused);
+    refused_commands_.set(command, refused);
+}
+
+void Controller::refuse_mailbox_command_on_use(std::uint8_t command, unsigned nth) {
+    std::lock_guard<std::mutex> lock(guard_);
+    refused_commands_.set_on_use(command, nth);
 }
 
 std::optional<std::array<std::uint8_t, 256>> Controller::smbus_device(std::uint8_t channel,

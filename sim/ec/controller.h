@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "sim/ec/command_faults.h"
 #include "sim/ec/port_trace.h"
 #include "sim/ec/sim_config.h"
 #include "sim/ec/slave_device.h"
@@ -106,8 +107,16 @@ class Controller {
     // A GPIO pin whose hardware pin no longer answers its selection.
     void set_dead_pin(unsigned gpio_pin, bool dead);
     // An index-port command that the controller takes (with its data bytes) but neither carries
-    // out nor answers.
+    // out nor answers; on the command-port controller also one of its mailbox register commands
+    // (0xA0 + register: the read is never answered; 0x50 + register: the value is never taken,
+    // the input buffer staying full for 200 ms).
     void set_silent_command(std::uint8_t command, bool silent);
+    // The same on the command's nth use from now only (1: the next one).
+    void silence_command_on_use(std::uint8_t command, unsigned nth);
+    // An index-port command byte that the controller does not take: the driver's write of it
+    // fails. Always, or on its nth use from now only.
+    void set_rejected_command(std::uint8_t command, bool rejected);
+    void reject_command_on_use(std::uint8_t command, unsigned nth);
     void set_gpio_level(unsigned gpio_pin, std::uint8_t level);
     void set_acpi_ram(std::uint8_t address, std::uint8_t value);
     void set_hw_ram(std::uint8_t address, std::uint8_t value);
@@ -124,8 +133,12 @@ class Controller {
     void set_driver_version(std::optional<std::array<std::uint32_t, 4>> version);
     // An EEPROM byte that keeps the inverse of what is written to it.
     void set_eeprom_readback_fault(std::uint8_t address, bool differs);
-    // A mailbox command answered with a refusal (a failed status).
+    // An EEPROM byte that keeps what it holds whatever is written to it.
+    void set_eeprom_byte_stuck(std::uint8_t address, bool stuck);
+    // A mailbox command answered with a refusal (a failed status): always, or on its nth use
+    // from now only (1: the next one).
     void set_refused_mailbox_command(std::uint8_t command, bool refused);
+    void refuse_mailbox_command_on_use(std::uint8_t command, unsigned nth);
     // Registers of a device on a mailbox SMBus channel; nullopt when there is no such device.
     std::optional<std::array<std::uint8_t, 256>> smbus_device(std::uint8_t channel,
                                                               std::uint8_t slave) const;
@@ -248,10 +261,13 @@ class Controller {
     std::vector<Item> items_;
     std::map<std::uint8_t, GpioPin> pins_;  // by hardware pin
     std::set<std::uint8_t> dead_pins_;      // hardware pins
-    std::set<std::uint8_t> silent_commands_;
+    CommandFaults silent_commands_;         // index-port (and mailbox register) commands
+    CommandFaults rejected_commands_;       // index-port command bytes not taken
+    CommandFaults refused_commands_;        // mailbox commands
+    std::uint64_t input_full_until_ = 0;    // a mailbox register write whose value is not taken
     std::set<std::uint8_t> failing_eeprom_bytes_;
-    std::set<std::uint8_t> readback_faults_;   // EEPROM bytes that keep the inverse
-    std::set<std::uint8_t> refused_commands_;  // mailbox commands
+    std::set<std::uint8_t> readback_faults_;  // EEPROM bytes that keep the inverse
+    std::set<std::uint8_t> stuck_eeprom_bytes_;
     std::map<std::pair<std::uint8_t, std::uint8_t>, SlaveDevice> smbus_;
     std::uint16_t eeprom_pointer_ = 0;
     std::map<std::uint8_t, SlaveDevice> chipset_;

@@ -14,6 +14,9 @@ constexpr std::uint8_t kMailboxWriteBase = 0x50;
 constexpr std::uint8_t kMailboxReadBase = 0xA0;
 constexpr std::uint8_t kMailboxRegisters = 48;
 constexpr std::uint8_t kAcknowledge = 1;
+// How long the input buffer stays full after a mailbox register write whose value the
+// controller does not take: longer than a status wait lasts, shorter than two.
+constexpr std::uint64_t kValueNotTakenMs = 200;
 
 }  // namespace
 
@@ -246,10 +249,15 @@ void Controller::write_command_port(std::uint8_t command) {
     if (config_.kind == 0x28) {
         // The command-port controller reaches its mailbox registers through commands.
         if (command >= kMailboxWriteBase && command < kMailboxWriteBase + kMailboxRegisters) {
-            command_register_write_ = static_cast<std::uint8_t>(command - kMailboxWriteBase);
+            if (silent_commands_.hit(command)) {
+                input_full_until_ = now_ + kValueNotTakenMs;
+            } else {
+                command_register_write_ = static_cast<std::uint8_t>(command - kMailboxWriteBase);
+            }
             return;
         }
         if (command >= kMailboxReadBase && command < kMailboxReadBase + kMailboxRegisters) {
+            if (silent_commands_.hit(command)) return;
             answer(read_mailbox_register(static_cast<std::uint8_t>(command - kMailboxReadBase)));
             return;
         }
@@ -278,7 +286,7 @@ void Controller::write_data_port(std::uint8_t byte) {
 }
 
 void Controller::run_index_command(std::uint8_t command, const std::vector<std::uint8_t>& d) {
-    if (silent_commands_.count(command) != 0) return;
+    if (silent_commands_.hit(command)) return;
     // Not a command of this controller: no answer.
     if (const IndexCommands::Row* row = IndexCommands::find(command)) row->run(*this, command, d);
 }

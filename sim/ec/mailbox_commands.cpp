@@ -247,7 +247,7 @@ void Controller::run_mailbox_command(std::uint8_t command) {
     // mailbox firmware (its board EEPROM).
     const bool smbus = protocol >= 1 && protocol <= 15 &&
                        (config_.dynamic_tables() || MailboxCommands::gpio_by_mailbox(*this));
-    if (refused_commands_.count(command) != 0) {
+    if (refused_commands_.hit(command)) {
         r[1] = smbus ? kSmbusNoDevice : kRefused;
         return;
     }

@@ -154,6 +154,25 @@ bool set_byte_set(std::set<std::uint8_t>& bytes, std::string_view value) {
     });
 }
 
+// Commands in hex: "cc" faulted on every use, "cc@n" on its nth use only.
+bool set_command_faults(std::set<std::uint8_t>& always, std::map<std::uint8_t, unsigned>& on_use,
+                        std::string_view value) {
+    return each_entry(value, [&](std::string_view entry) {
+        const auto parts = split(entry, '@');
+        if (parts.size() > 2) return false;
+        const auto command = hex_byte(parts[0]);
+        if (!command) return false;
+        if (parts.size() == 1) {
+            always.insert(*command);
+            return true;
+        }
+        const auto nth = number(parts[1], 10, 1000000);
+        if (!nth || *nth == 0) return false;
+        on_use[*command] = static_cast<unsigned>(*nth);
+        return true;
+    });
+}
+
 // "[channel:]slave[:address:bytes]" entries; four address digits make a device with two-byte
 // offsets.
 bool set_devices_on_bus(std::vector<SmbusDevice>& devices, std::string_view value,
@@ -339,8 +358,10 @@ bool apply(SimConfig& config, std::string_view key, std::string_view value) {
     if (key == "chipset_fail") return set_chipset_fail(config, value);
     if (key == "eeprom_fail") return set_byte_set(config.eeprom_fail, value);
     if (key == "eeprom_readback") return set_byte_set(config.eeprom_readback, value);
-    if (key == "refuse") return set_byte_set(config.refuse, value);
-    if (key == "silent") return set_byte_set(config.silent, value);
+    if (key == "eeprom_stuck") return set_byte_set(config.eeprom_stuck, value);
+    if (key == "refuse") return set_command_faults(config.refuse, config.refuse_on_use, value);
+    if (key == "silent") return set_command_faults(config.silent, config.silent_on_use, value);
+    if (key == "reject") return set_command_faults(config.reject, config.reject_on_use, value);
     if (key == "graphics") return set_graphics(config, value);
     if (key == "irq") {
         const auto irq = number(value, 10, 0xFFFF);

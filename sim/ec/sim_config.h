@@ -92,8 +92,14 @@ struct SimConfig {
     std::vector<SmbusDevice> chipset;
     std::map<std::uint32_t, unsigned> chipset_fail;
     // Faults: EEPROM bytes whose access fails, EEPROM bytes that keep something else than what
-    // is written, mailbox commands refused, index-port commands never answered.
-    std::set<std::uint8_t> eeprom_fail, eeprom_readback, refuse, silent;
+    // is written, EEPROM bytes that keep what they hold whatever is written, mailbox commands
+    // refused, index-port commands never answered (on the command-port controller also its
+    // mailbox register commands: a read never answered, a write whose value is never taken),
+    // index-port commands the controller does not take (the driver's write of the command byte
+    // fails).
+    std::set<std::uint8_t> eeprom_fail, eeprom_readback, eeprom_stuck, refuse, silent, reject;
+    // The same command faults on one use only (1: the first), counted from the start.
+    std::map<std::uint8_t, unsigned> refuse_on_use, silent_on_use, reject_on_use;
 
     // The interrupt number the system gave the controller; none: not found.
     std::optional<std::uint32_t> irq;

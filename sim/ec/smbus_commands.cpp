@@ -26,6 +26,7 @@ std::uint8_t done(bool ok) {
 }  // namespace
 
 void Controller::store_eeprom(std::uint8_t address, std::uint8_t value) {
+    if (stuck_eeprom_bytes_.count(address)) return;
     eeprom_[address] = readback_faults_.count(address) ? static_cast<std::uint8_t>(~value) : value;
 }
 

@@ -244,6 +244,29 @@ TEST_P(BoardInfo, IdsOutsideTheTableAreUnsupported) {
     EXPECT_EQ(EApiBoardGetValue(1, nullptr), EAPI_STATUS_INVALID_PARAMETER);
 }
 
+// Bytes of the information block that the EEPROM did not give at initialisation (the page
+// read through the mailbox, whose buffer-RAM pages the controller refuses; or single bytes on
+// the index port) are never handed on: the values and texts made of them are errors, the
+// others are served.
+TEST_P(BoardInfo, ValuesAndTextsOfBytesTheEepromDidNotGiveAreErrors) {
+    board(std::string("eeprom=00:000001020000002A/10:4D414B455200,") +
+          (mailbox_tables() ? "refuse=C1" : "eeprom_fail=01/13"));
+    std::uint32_t value = 0xDEADBEEF;
+    EXPECT_EQ(EApiBoardGetValue(1, &value), EAPI_STATUS_ERROR) << "boot counter";
+    EXPECT_EQ(value, 0xDEADBEEFu);
+    const Text maker = board_string(0);
+    EXPECT_EQ(maker.status, EAPI_STATUS_ERROR);
+    EXPECT_EQ(maker.text, "");
+    EXPECT_EQ(board_string(2).text, "BoardRevision");
+    if (mailbox_tables()) {
+        EXPECT_EQ(EApiBoardGetValue(2, &value), EAPI_STATUS_ERROR) << "running time";
+        EXPECT_EQ(board_string(3).status, EAPI_STATUS_ERROR);
+    } else {
+        EXPECT_EQ(value_of(2), 42u);
+        EXPECT_EQ(board_string(3).text, "SN0001");
+    }
+}
+
 INSTANTIATE_ON_EVERY_GENERATION(BoardInfo);
 
 class BoardExports : public SimulatedBoard {};

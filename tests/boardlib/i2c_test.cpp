@@ -254,16 +254,20 @@ TEST_P(I2c, EachTransportCarriesWhatItCanAndRefusesMoreUntouched) {
     EXPECT_EQ(EApiI2CWriteTransfer(0, 0xA0, 0x40, data.data(), write_limit()),
               EAPI_STATUS_INVALID_BLOCK_LENGTH)
         << "the offset byte counts";
+    // Reads longer than the transport carries follow the same rule as writes: a block length
+    // the caller may not ask for.
     std::vector<std::uint8_t> read(300);
     if (register_block()) {
-        EXPECT_EQ(TaviI2CRead(0xA0, read.data(), 33), EAPI_STATUS_INVALID_PARAMETER);
+        EXPECT_EQ(TaviI2CRead(0xA0, read.data(), 33), EAPI_STATUS_INVALID_BLOCK_LENGTH);
         EXPECT_EQ(EApiI2CReadTransfer(0, 0xA0, 0, read.data(), 300, 33),
-                  EAPI_STATUS_INVALID_PARAMETER);
+                  EAPI_STATUS_INVALID_BLOCK_LENGTH);
     } else {
         EXPECT_EQ(EApiI2CReadTransfer(0, 0xA0, kNoCommand, read.data(), 300, 42),
-                  EAPI_STATUS_INVALID_PARAMETER);
-        EXPECT_EQ(TaviI2CRead(0xA0, read.data(), 257), EAPI_STATUS_INVALID_PARAMETER);
+                  EAPI_STATUS_INVALID_BLOCK_LENGTH);
+        EXPECT_EQ(TaviI2CRead(0xA0, read.data(), 257), EAPI_STATUS_INVALID_BLOCK_LENGTH);
     }
+    EXPECT_EQ(EApiI2CWriteReadRaw(0, 0xA0, data.data(), 1, read.data(), 300, 300),
+              EAPI_STATUS_INVALID_BLOCK_LENGTH);
     EXPECT_TRUE(ec.operations().empty()) << describe(ec.operations());
 
     EXPECT_EQ(TaviI2CWrite(0xA0, data.data(), write_limit()), EAPI_STATUS_SUCCESS);
@@ -350,6 +354,21 @@ TEST_P(I2cMailbox, LongReadsUseTheBufferRam) {
                             [](const MailboxRequest& rq) { return rq.command == 0x01; }));
     EXPECT_EQ(sent(ec), std::vector<std::uint8_t>{0x10});
     EXPECT_EQ(i2c_state().i2c_current_offset, 0x10 + 100);
+}
+
+// A long read whose buffer-RAM pages the controller refuses is a read error, not zeros: the
+// caller's buffer and the current offset stay as they were.
+TEST_P(I2cMailbox, LongReadWhoseBufferRamPageIsRefusedFails) {
+    auto& ec = board("smbus=2F:A0:00:" + std::string(2 * 64, '7'));
+    ec.set_refused_mailbox_command(0xC1, true);
+    std::vector<std::uint8_t> read(48, 0xEE);
+    EXPECT_EQ(TaviI2CRead(0xA0, read.data(), 48), EAPI_STATUS_READ_ERROR);
+    EXPECT_EQ(EApiI2CReadTransfer(0, 0xA0, 0x00, read.data(), 48, 48), EAPI_STATUS_ERROR);
+    EXPECT_EQ(read, std::vector<std::uint8_t>(48, 0xEE));
+    EXPECT_EQ(i2c_state().i2c_current_offset, 0);
+    ec.set_refused_mailbox_command(0xC1, false);
+    EXPECT_EQ(TaviI2CRead(0xA0, read.data(), 48), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(read, std::vector<std::uint8_t>(48, 0x77));
 }
 
 TEST_P(I2cMailbox, BusSpeedCodes) {

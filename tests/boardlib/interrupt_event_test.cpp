@@ -182,15 +182,16 @@ TEST_F(InterruptEvent, CallbackMayCallExportsAndMayUninitialiseTheLibrary) {
     EXPECT_EQ(thread_count(), before);
 }
 
-TEST_F(InterruptEvent, RefusedEventLeavesTheInterruptStageOutAndTheWatchdogRuns) {
+// The driver refuses the event: the start fails rather than run a watchdog whose interrupt
+// would reach nobody; no thread is started and nothing is registered.
+TEST_F(InterruptEvent, RefusedEventFailsTheStartAndLeavesTheWatchdogStopped) {
     const int before = thread_count();
     auto& ec = interrupt_board("fault=event");
     SetCallback(count_call);
-    ASSERT_EQ(EApiWDogStart(0, 5000, 10000), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(EApiWDogStart(0, 5000, 10000), EAPI_STATUS_ERROR);
     EXPECT_EQ(ec.hw_ram(0x5C), 0xFF);  // interrupt register not programmed
     EXPECT_EQ(ec.hw_ram(0x5D), 0xFF);
-    EXPECT_EQ(ec.hw_ram(0x5E) << 8 | ec.hw_ram(0x5F), 150);
-    EXPECT_TRUE(ec.watchdog().running);
+    EXPECT_FALSE(ec.watchdog().running);
     EXPECT_EQ(thread_count(), before);
     EXPECT_EQ(ec.raise_interrupt(), 0);
 }

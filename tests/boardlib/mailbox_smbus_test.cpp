@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "boardlib/ec/eeprom_pages.h"
+#include "boardlib/ec/mailbox_requests.h"
 #include "tests/boardlib/simulated_board.h"
 
 namespace boardlib_test {
@@ -172,6 +173,95 @@ TEST_F(MailboxSmbus, ChannelClockGetAndSet) {
     ec.on_mailbox_command(MBOX_CMD_SMB_FREQ_SET,
                           [](std::array<std::uint8_t, 48>&) { return std::uint8_t{0xFE}; });
     EXPECT_FALSE(ECLib_set_smb_freq(set));
+}
+
+// The command-port controller, whose mailbox registers are reached through commands and status
+// waits: a register access that times out is lost, and the transfer it belongs to fails.
+class CommandPortMailbox : public SimulatedBoard {
+  protected:
+    // A controller on which the register command `lost` goes unanswered (a read) or its value
+    // untaken (a write), with a device of 64 bytes 0x5A at 0x50 on channel 0x28.
+    sim::ec::Controller& board(std::uint8_t lost) {
+        auto& ec =
+            install_controller("kind=28,fw=12.00.00.00,smbus=28:50:00:" + std::string(128, 'A'));
+        open_device(1, 1);
+        ec.set_silent_command(lost, true);
+        ec.clear_trace();
+        return ec;
+    }
+    static mbox_smbus_request transfer(std::uint8_t protocol, std::uint8_t reads,
+                                       std::uint8_t writes) {
+        mbox_smbus_request rq;
+        rq.sm_protocol = protocol;
+        rq.sm_channel = 0x28;
+        rq.sm_slave = 0x50;
+        rq.sm_read_length = reads;
+        rq.sm_write_length = writes;
+        return rq;
+    }
+};
+
+TEST_F(CommandPortMailbox, ResultByteThatIsNotAnsweredFailsTheTransfer) {
+    struct Case {
+        const char* what;
+        std::uint8_t protocol, reads, writes;
+        std::uint8_t lost;  // 0xA0 + the register read
+    };
+    const Case cases[] = {
+        {"read byte", 7, 0, 0, 0xA7},
+        {"read word, high byte", 9, 0, 0, 0xA8},
+        {"read block, its count", 11, 4, 0, 0xA5},
+        {"read block, a byte", 11, 4, 0, 0xA9},
+        {"I2C read-write, a byte", 14, 4, 0, 0xA8},
+        {"I2C write-read, a byte", 15, 4, 1, 0xAA},
+        {"long read, a byte of a buffer-RAM page", 1, 40, 1, 0xA5},
+    };
+    for (const auto& c : cases) {
+        board(c.lost);
+        auto rq = transfer(c.protocol, c.reads, c.writes);
+        EXPECT_FALSE(ECLib_mbox_smbus(rq)) << c.what;
+        reset_library();
+    }
+}
+
+TEST_F(CommandPortMailbox, DataByteThatIsNotTakenStopsTheTransferBeforeItsCommand) {
+    struct Case {
+        const char* what;
+        std::uint8_t protocol, writes;
+        std::uint8_t lost;  // 0x50 + the register written
+    };
+    const Case cases[] = {
+        {"block write", 10, 4, 0x58},
+        {"I2C write-read", 15, 3, 0x57},
+        {"long read's offset", 1, 1, 0x57},
+    };
+    for (const auto& c : cases) {
+        auto& ec = board(c.lost);
+        auto rq = transfer(c.protocol, 0, c.writes);
+        EXPECT_FALSE(ECLib_mbox_smbus(rq)) << c.what;
+        for (const auto& request : mailbox_requests(ec.operations())) {
+            EXPECT_NE(request.command, c.protocol) << c.what;
+        }
+        reset_library();
+    }
+    auto& ec = board(0x59);
+    const std::array<std::uint8_t, 4> bytes{0xC0, 1, 2, 3};
+    EXPECT_EQ(ECLib_mbox_block_write(bytes, EEPROM_SLAVE, nullptr, 0), 0);
+    for (const auto& request : mailbox_requests(ec.operations())) EXPECT_NE(request.command, 0x0F);
+    EXPECT_EQ(ec.eeprom()[0xC0], 0xFF);
+}
+
+// The mailbox requests' bytes counted by the length register are no exception: a RAM byte
+// whose value register is not answered, or not taken, fails the request.
+TEST_F(CommandPortMailbox, ExtraBytesOfARequestCountToo) {
+    board(0xA4);
+    std::uint8_t value = 0x99;
+    EXPECT_FALSE(ECLib_read_ecram(BANK_HW, 0x10, value));
+    EXPECT_EQ(value, 0x99);
+    reset_library();
+    auto& ec = board(0x54);
+    EXPECT_FALSE(ECLib_write_ecram(BANK_HW, 0x10, 0x42));
+    EXPECT_NE(ec.hw_ram(0x10), 0x42);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sim/ec/command_faults.h"
+
 namespace boardlib_test {
 namespace {
 
@@ -47,7 +49,8 @@ TEST(SimConfig, TextsThatAreRefused) {
           "devices=", "devices=100", "devices=50:FF", "devices=50:1:2", "adc=50", "adc=50:10000",
           "adc=50:1;2", "tach=80:", "current=1:2", "current=10000:1:1", "eeprom=00:1",
           "eeprom=100:00", "eeprom=00:", "config=00112233445566778899AABBCCDDEEFF00", "smbus=28",
-          "smbus=28:50:10", "eeprom_fail=", "refuse=1/x", "silent=100",
+          "smbus=28:50:10", "eeprom_fail=", "refuse=1/x", "silent=100", "refuse=21@0", "silent=94@",
+          "reject=89@x", "refuse=21@1@2", "eeprom_stuck=100",
           // the interrupt and the graphics device
           "irq=", "irq=x", "irq=65536", "graphics=", "graphics=1", "graphics=1:2:3",
           "graphics=100000000:0"}) {
@@ -108,6 +111,34 @@ TEST(SimConfig, BoardReadingsContentsAndFaults) {
     EXPECT_EQ(config->refuse, std::set<std::uint8_t>{0x21});
     EXPECT_EQ(config->silent, (std::set<std::uint8_t>{0x98, 0x99}));
     EXPECT_FALSE(parse_config("driver_version=none")->driver_version);
+
+    const auto once = parse_config("refuse=C1@2/45,silent=94@1,reject=89/8A@3,eeprom_stuck=B9");
+    ASSERT_TRUE(once);
+    EXPECT_EQ(once->refuse, std::set<std::uint8_t>{0x45});
+    EXPECT_EQ(once->refuse_on_use, (std::map<std::uint8_t, unsigned>{{0xC1, 2}}));
+    EXPECT_EQ(once->silent_on_use, (std::map<std::uint8_t, unsigned>{{0x94, 1}}));
+    EXPECT_EQ(once->reject, std::set<std::uint8_t>{0x89});
+    EXPECT_EQ(once->reject_on_use, (std::map<std::uint8_t, unsigned>{{0x8A, 3}}));
+    EXPECT_EQ(once->eeprom_stuck, std::set<std::uint8_t>{0xB9});
+}
+
+// A command faulted on one use is faulted on that use only, counted from when it was set; one
+// faulted always stays so until cleared.
+TEST(SimCommandFaults, OneUseOrEveryUse) {
+    sim::ec::CommandFaults faults({0x45}, {{0xC1, 2}});
+    std::vector<bool> page, write;
+    for (int use = 0; use < 4; ++use) {
+        page.push_back(faults.hit(0xC1));
+        write.push_back(faults.hit(0x45));
+    }
+    EXPECT_EQ(page, (std::vector<bool>{false, true, false, false}));
+    EXPECT_EQ(write, (std::vector<bool>{true, true, true, true}));
+    faults.set_on_use(0xC1, 1);
+    EXPECT_TRUE(faults.hit(0xC1));
+    EXPECT_FALSE(faults.hit(0xC1));
+    faults.set(0x45, false);
+    EXPECT_FALSE(faults.hit(0x45));
+    EXPECT_FALSE(faults.hit(0x21));
 }
 
 TEST(SimConfig, ChannelsClocksAndTheChipsetSmbus) {

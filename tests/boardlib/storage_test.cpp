@@ -225,7 +225,123 @@ TEST_P(Storage, SecureStringThatCannotBeWrittenFailsTheLock) {
     EXPECT_EQ(TaviStorageAreaIsLocked(0, 0), EAPI_STATUS_ERROR);
 }
 
+// A lock asked for while the flag cannot be read (the configuration read fails for that one
+// call) writes nothing: the area may be locked, and its key is someone else's.
+TEST_P(Storage, LockWhileTheFlagCannotBeReadLeavesTheKeyInForce) {
+    auto& ec = board();
+    ASSERT_EQ(lock("abc", 3), EAPI_STATUS_SUCCESS);
+    const auto key = secure_string_in(ec);
+    if (mailbox_tables()) {
+        ec.refuse_mailbox_command_on_use(0x21, 1);
+    } else {
+        ec.silence_command_on_use(0x94, 1);
+    }
+    EXPECT_EQ(lock("xyz", 3), EAPI_STATUS_ERROR);
+    EXPECT_EQ(secure_string_in(ec), key);
+    EXPECT_EQ(unlock("xyz", 3), EAPI_STATUS_ERROR);
+    EXPECT_EQ(unlock("abc", 3), EAPI_STATUS_SUCCESS);
+}
+
+// An unlock whose flag cannot be cleared (its write fails) keeps the key whole: the owner's key
+// still opens the area, and the empty key does not.
+TEST_P(Storage, UnlockWhoseFlagCannotBeClearedKeepsTheOwnersKey) {
+    auto& ec = board();
+    ASSERT_EQ(lock("abc", 3), EAPI_STATUS_SUCCESS);
+    const auto key = secure_string_in(ec);
+    if (mailbox_tables()) {
+        ec.refuse_mailbox_command_on_use(0x21, 3);  // after the two reads of the block
+    } else {
+        ec.silence_command_on_use(0x95, 1);  // the flag's first byte
+    }
+    EXPECT_EQ(unlock("abc", 3), EAPI_STATUS_ERROR);
+    EXPECT_EQ(TaviStorageAreaIsLocked(0, 0), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(secure_string_in(ec), key);
+    EXPECT_EQ(TaviStorageAreaUnlock(0, 0, nullptr, 0), EAPI_STATUS_ERROR);
+    EXPECT_EQ(unlock("abc", 3), EAPI_STATUS_SUCCESS);
+}
+
+// An unlock whose key cannot be cleared whole (a byte of it does not keep its write) leaves the
+// area open, never flagged under a key that no key matches; it can be locked again.
+TEST_P(Storage, UnlockThatCannotClearTheKeyWholeLeavesTheAreaOpen) {
+    using Fault = void (sim::ec::Controller::*)(std::uint8_t, bool);
+    struct Case {
+        const char* what;
+        Fault fault;
+        std::uint8_t address;
+    };
+    const Case cases[] = {
+        {"byte 0xBB keeps the inverse", &sim::ec::Controller::set_eeprom_readback_fault, 0xBB},
+        {"byte 0xB9 keeps what it holds", &sim::ec::Controller::set_eeprom_byte_stuck, 0xB9},
+    };
+    for (const auto& c : cases) {
+        auto& ec = board();
+        ASSERT_EQ(lock("abc", 3), EAPI_STATUS_SUCCESS) << c.what;
+        (ec.*c.fault)(c.address, true);
+        EXPECT_EQ(unlock("abc", 3), EAPI_STATUS_ERROR) << c.what;
+        EXPECT_EQ(TaviStorageAreaIsLocked(0, 0), EAPI_STATUS_ERROR) << c.what;
+        EXPECT_EQ(ec.config_block()[8], 0x00) << c.what;
+        (ec.*c.fault)(c.address, false);
+        ASSERT_EQ(lock("xyz", 3), EAPI_STATUS_SUCCESS) << c.what;
+        EXPECT_EQ(TaviStorageAreaUnlock(0, 0, nullptr, 0), EAPI_STATUS_ERROR) << c.what;
+        EXPECT_EQ(unlock("xyz", 3), EAPI_STATUS_SUCCESS) << c.what;
+        reset_library();
+    }
+}
+
 INSTANTIATE_ON_EVERY_GENERATION(Storage);
+
+// Through the mailbox the board EEPROM is read as a page through the controller's buffer RAM.
+class StorageThroughTheBufferRam : public OnEveryGeneration {};
+
+// A buffer-RAM page the controller refuses gives no bytes: the area read is a read error with
+// the caller's buffer untouched, and the unlock, which cannot read the stored key, opens
+// nothing, not even for the empty key.
+TEST_P(StorageThroughTheBufferRam, RefusedPageFailsTheReadInsteadOfGivingZeros) {
+    auto& ec = board("eeprom=C0:11223344");
+    ASSERT_EQ(lock("abc", 3), EAPI_STATUS_SUCCESS);
+    ec.set_refused_mailbox_command(0xC1, true);
+    std::array<std::uint8_t, 4> buffer{};
+    buffer.fill(0x5A);
+    EXPECT_EQ(EApiStorageAreaRead(0, 0, buffer.data(), 4, 4), EAPI_STATUS_READ_ERROR);
+    EXPECT_EQ(buffer, (std::array<std::uint8_t, 4>{0x5A, 0x5A, 0x5A, 0x5A}));
+    EXPECT_EQ(TaviStorageAreaUnlock(0, 0, nullptr, 0), EAPI_STATUS_ERROR);
+    EXPECT_EQ(unlock("abc", 3), EAPI_STATUS_ERROR);
+    EXPECT_EQ(TaviStorageAreaIsLocked(0, 0), EAPI_STATUS_SUCCESS);
+    ec.set_refused_mailbox_command(0xC1, false);
+    ASSERT_EQ(EApiStorageAreaRead(0, 0, buffer.data(), 4, 4), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(buffer, (std::array<std::uint8_t, 4>{0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(unlock("abc", 3), EAPI_STATUS_SUCCESS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kelvra, StorageThroughTheBufferRam,
+                         ::testing::ValuesIn(generations_with_mailbox_tables(true)),
+                         generation_name);
+
+// On the command-port controller every mailbox register is reached through a command and a
+// status wait. A register that does not answer, or does not take its value, fails the transfer
+// it belongs to instead of passing a byte the controller never gave or took.
+TEST_F(SimulatedBoard, CommandPortRegisterThatTimesOutFailsTheStorageTransfer) {
+    auto& ec = install_controller("kind=28,fw=12.00.00.00,eeprom=C0:11223344");
+    ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS);
+    // Register 5 of a buffer-RAM page holds the area's third byte.
+    ec.set_silent_command(0xA5, true);
+    std::array<std::uint8_t, 4> buffer{};
+    EXPECT_EQ(EApiStorageAreaRead(0, 0, buffer.data(), 4, 4), EAPI_STATUS_READ_ERROR);
+    EXPECT_EQ(buffer, (std::array<std::uint8_t, 4>{}));
+    ec.set_silent_command(0xA5, false);
+
+    // Register 8 carries the first byte written after the EEPROM offset.
+    ec.set_silent_command(0x58, true);
+    ec.clear_trace();
+    const std::array<std::uint8_t, 2> written{0x77, 0x88};
+    EXPECT_EQ(EApiStorageAreaWrite(0, 0, written.data(), 2), EAPI_STATUS_WRITE_ERROR);
+    for (const auto& request : mailbox_requests(ec.operations())) {
+        EXPECT_NE(request.command, 0x0F) << "the block write went out without its byte";
+    }
+    const auto eeprom = ec.eeprom();
+    EXPECT_EQ(eeprom[kArea], 0x11);
+    EXPECT_EQ(eeprom[kArea + 1], 0x22);
+}
 
 }  // namespace
 }  // namespace boardlib_test

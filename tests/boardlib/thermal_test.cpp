@@ -121,6 +121,28 @@ TEST_P(ThermalProtection, RefusedCommitIsAnError) {
     EXPECT_EQ(TaviEC_ThermalProtectionSetConfigStruct(3, zones.data()), EAPI_STATUS_ERROR);
 }
 
+// A set that fails part-way puts the zone back as it was: zone 2, which watched source 2 and
+// raised its event at 95 degrees, still does, and nothing is committed. The failures come at
+// the second field write (a refused thermal-protection write, or a HW-RAM write command the
+// controller does not take) and at the commit.
+TEST_P(ThermalProtection, SetThatFailsPartWayLeavesTheZoneAsItWas) {
+    enum class Failure { SecondFieldWrite, Commit };
+    for (const Failure failure : {Failure::SecondFieldWrite, Failure::Commit}) {
+        const bool at_commit = failure == Failure::Commit;
+        auto& ec = board(std::string("hw=95:02015F50") + (at_commit ? ",fault=refuse_commit" : ""));
+        if (!at_commit && mailbox_tables()) ec.refuse_mailbox_command_on_use(0x45, 2);
+        if (!at_commit && !mailbox_tables()) ec.reject_command_on_use(0x89, 2);
+        Zones zones{};
+        zones[2] = {0x03, 0x01, 0x5A, 0x50};
+        EXPECT_EQ(TaviEC_ThermalProtectionSetConfigStruct(2, zones.data()), EAPI_STATUS_ERROR);
+        const std::vector<std::uint8_t> zone{ec.hw_ram(0x95), ec.hw_ram(0x96), ec.hw_ram(0x97),
+                                             ec.hw_ram(0x98)};
+        EXPECT_EQ(zone, (std::vector<std::uint8_t>{0x02, 0x01, 0x5F, 0x50})) << at_commit;
+        EXPECT_TRUE(ec.commits().empty());
+        reset_library();
+    }
+}
+
 INSTANTIATE_ON_EVERY_GENERATION(ThermalProtection);
 
 }  // namespace

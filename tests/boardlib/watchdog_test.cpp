@@ -194,6 +194,21 @@ TEST_P(Watchdog, ControllerThatFailsTheRequestsGivesErrors) {
     EXPECT_EQ(EApiWDogGetConfig(&delay, nullptr, nullptr, nullptr), EAPI_STATUS_ERROR);
 }
 
+// A start whose interrupt stage the driver refuses to signal (it does not register the event)
+// fails, and the watchdog, stopped first, is not started without the stage the caller asked
+// for. With no event time there is no stage to signal, and the start goes on.
+TEST_P(Watchdog, InterruptStageWhoseEventIsRefusedFailsTheStart) {
+    auto& ec = watchdog_board("fault=event");
+    ASSERT_EQ(EApiWDogSetEventType(TAVI_WDOG_EVENT_IRQ), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(EApiWDogStart(0, 5000, 5000), EAPI_STATUS_ERROR);
+    EXPECT_EQ(word(ec, IRQ), 0xFFFF);
+    EXPECT_FALSE(ec.watchdog().running);
+    EXPECT_EQ(ec.watchdog().starts, 0u);
+    EXPECT_EQ(EApiWDogStart(0, 0, 5000), EAPI_STATUS_SUCCESS);
+    EXPECT_EQ(words(ec), programmed({{RST, 50}}));
+    EXPECT_TRUE(ec.watchdog().running);
+}
+
 TEST_P(Watchdog, SecondCallbackValueIsStoredAndNeverUsed) {
     board();
     int token = 0;
