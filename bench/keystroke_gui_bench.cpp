@@ -94,6 +94,11 @@ class WindowOnScreen : public test_support::ProgramHarness {
   public:
     void TestBody() override {}
     fs::path settings_path() const { return ini_path(); }
+    // Empties the name box as the program does, through its text (its handler runs).
+    void clear_name_box() {
+        form->Text10.set_Text("");
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    }
     // The CT name box, on its page shown; nullptr when the window has none.
     QLineEdit* show_name_box() {
         QApplication::setQuitOnLastWindowClosed(false);
@@ -174,7 +179,7 @@ int main() {
     std::vector<double> micros, bare_micros;
     const std::string name = kName;
     for (int round = 0; round < kRounds; ++round) {
-        program_box->clear();
+        harness.clear_name_box();
         bare_box.clear();
         for (const char c : name) {
             micros.push_back(type_key(*program_box, c));
