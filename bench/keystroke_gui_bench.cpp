@@ -6,7 +6,8 @@
 // write does) and renames it over the last one, in the same folder: what Qt and the disk cost
 // without the program's handler, reading, parsing and encoding. The two take turns, key by key.
 // Types a 20-character CT name, 20 times over, into a settings file that holds every stored
-// entry, and prints the time per keystroke of both (wall time: the flush waits for the disk).
+// entry, and prints the time per keystroke of both (wall time: the flush waits for the disk),
+// and the processor time of each, which the disk does not hide.
 // Usage: keystroke_bench   (the files go to a new folder under the system's temporary folder,
 // TMPDIR chooses its disk; the windows to an X server of the bench's own unless
 // QT_QPA_PLATFORM names the screen). A text that was not stored ends it with status 1 and no
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -66,18 +68,30 @@ bool write_flush_rename(const fs::path& file, const std::string& bytes) {
     return ::close(fd) == 0 && written && ::rename(temp.c_str(), file.c_str()) == 0;
 }
 
+double process_cpu_us() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+struct Keystroke {
+    double wall_us, cpu_us;
+};
+
 // One key typed into `box` as the operator's keyboard gives it, and what it left to the screen
-// repainted; its time in microseconds.
-double type_key(QLineEdit& box, char c) {
+// repainted; its wall and processor time in microseconds.
+Keystroke type_key(QLineEdit& box, char c) {
     const QString text(QChar::fromLatin1(c));
     const int key = c >= 'a' && c <= 'z' ? Qt::Key_A + (c - 'a') : QChar::fromLatin1(c).unicode();
+    const double cpu_start = process_cpu_us();
     const auto start = Clock::now();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(&box, &press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(&box, &release);
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    return {std::chrono::duration<double, std::micro>(Clock::now() - start).count(),
+            process_cpu_us() - cpu_start};
 }
 
 QApplication& application() {
@@ -176,15 +190,19 @@ int main() {
     bare_box.show();
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 
-    std::vector<double> micros, bare_micros;
+    std::vector<double> micros, bare_micros, cpu_micros, bare_cpu_micros;
     const std::string name = kName;
     for (int round = 0; round < kRounds; ++round) {
         harness.clear_name_box();
         bare_box.clear();
         for (const char c : name) {
-            micros.push_back(type_key(*program_box, c));
+            const Keystroke k = type_key(*program_box, c);
             bytes_to_write = bytes_of(file);
-            bare_micros.push_back(type_key(bare_box, c));
+            const Keystroke b = type_key(bare_box, c);
+            micros.push_back(k.wall_us);
+            cpu_micros.push_back(k.cpu_us);
+            bare_micros.push_back(b.wall_us);
+            bare_cpu_micros.push_back(b.cpu_us);
         }
     }
     const settings::SettingsFile settings_file(file);
@@ -206,5 +224,10 @@ int main() {
     print("per keystroke:", k);
     print("bare entry box, same write:", b);
     std::printf("keystroke over the bare entry box: %.2f x (medians)\n", k.median / b.median);
+    // The processor's share, which the disk's flush does not hide: what the program adds.
+    const Figures kc = figures_of(cpu_micros);
+    const Figures bc = figures_of(bare_cpu_micros);
+    std::printf("processor time per keystroke (medians): %.1f us, bare entry box %.1f us\n",
+                kc.median, bc.median);
     return 0;
 }
