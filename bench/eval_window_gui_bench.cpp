@@ -1,5 +1,6 @@
-// The evaluation click of eval_bench on the Qt front end: the main window shown on a real
-// (offscreen unless QT_QPA_PLATFORM says otherwise) window with the Qt runtime, each click
+// The evaluation click of eval_bench on the Qt front end: the main window shown on an X server
+// as the operator's is (an Xvfb of the bench's own, unless QT_QPA_PLATFORM names another
+// screen; see bench/x_server.h) with the Qt runtime, each click
 // followed by the repaint of what it changed: the plot drawn again over itself, and the table
 // and the plot in turn. The CPU time is the process's (benchmark's "CPU" column and the
 // counters): Qt's raster engine paints large areas on worker threads too.
@@ -13,6 +14,7 @@
 #include <memory>
 
 #include "bench/evaluation_click.h"
+#include "bench/x_server.h"
 #include "gui/app_shell.h"
 #include "gui/program.h"
 #include "gui/qt_runtime.h"
@@ -24,7 +26,9 @@ QApplication& application() {
     static int argc = 1;
     static char name[] = "eval_bench";
     static char* argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Kept to the process's end, as the application is: the X server ends with the process.
+    static auto* screen = new bench::BenchScreen("eval_bench");
+    (void)screen;
     static auto* app = [] {
         auto* a = new QApplication(argc, argv);
         QApplication::setQuitOnLastWindowClosed(false);

@@ -1,9 +1,14 @@
-// Start-up of the whole program against a bare Qt 6 window of the same shape, run in turn
-// (program, anchor, program, anchor ...) on the same screen: the milliseconds from the launch
-// of each to its first window being viewable and first painted, every run, then the medians
-// and the program's over the anchor's.
-// Usage: startup_bench [runs]   (default 10; QT_QPA_PLATFORM and DISPLAY choose the screen: on
-// an X server "viewable" is the window's map, see first_paint_probe.h)
+// Start-up of the whole program against a bare Qt 6 window of the same shape, run in turn on
+// the same screen (program then anchor, anchor then program, ...): the milliseconds from the
+// launch of each to its first window being viewable and first painted, every run, then the
+// medians and the program's over the anchor's.
+// Both meet the same settled X server: the bench holds a client on it for its whole life (an X
+// server without a window manager resets when its last client leaves, and a window started
+// during the reset waits for it), and each launch comes after a pause, once the one before has
+// ended and the program's simulated boards are up.
+// Usage: startup_bench [runs]   (default 10; an X server of the bench's own unless
+// QT_QPA_PLATFORM names the screen, with DISPLAY for xcb; on an X server "viewable" is the
+// window's map, see first_paint_probe.h)
 // The programs are startup_gui_bench and bare_window_bench beside this one. The program starts
 // as scripts/run starts it: in a program folder of its own with the board library on its
 // simulated controller (libKelvra.so and libKelvraEcSim.so from the build's bin folder), its
@@ -13,6 +18,7 @@
 // lines, asks the boards for their identity and restores the settings.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,6 +38,7 @@
 #include <vector>
 
 #include "bench/stored_settings.h"
+#include "bench/x_server.h"
 #include "settings/settings_file.h"
 #include "settings/settings_keys.h"
 
@@ -51,8 +58,13 @@ double now_ns() {
     return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_nsec);
 }
 
-// Runs `program` with `extra` in its environment; what it printed.
+// Long enough for the X server to have let go of the program before: its windows destroyed and
+// its connection closed.
+constexpr auto kPauseBeforeStart = std::chrono::milliseconds(500);
+
+// Runs `program` with `extra` in its environment, after the pause; what it printed.
 Times run(const fs::path& program, const std::vector<std::string>& extra) {
+    std::this_thread::sleep_for(kPauseBeforeStart);
     int out[2];
     if (pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -76,8 +88,20 @@ Times run(const fs::path& program, const std::vector<std::string>& extra) {
     close(out[1]);
     std::string text;
     std::array<char, 256> buffer{};
-    for (ssize_t n; (n = read(out[0], buffer.data(), buffer.size())) > 0;)
+    // A program whose window never comes is ended after a minute.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{out[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) == 0) {
+            if (spawned == 0) kill(pid, SIGKILL);
+            break;
+        }
+        const ssize_t n = read(out[0], buffer.data(), buffer.size());
+        if (n <= 0) break;
         text.append(buffer.data(), static_cast<std::size_t>(n));
+    }
     close(out[0]);
     if (spawned != 0) return {};
     int status = 0;
@@ -148,6 +172,7 @@ double median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    const bench::BenchScreen screen("startup_bench");
     const fs::path here = fs::read_symlink("/proc/self/exe").parent_path();
     const fs::path bin = here.parent_path() / "bin";
     const fs::path folder =
@@ -162,21 +187,35 @@ int main(int argc, char** argv) {
     const std::vector<std::string> program_env = {"ZEMTEST_HOME=" + folder.string(),
                                                   "KELVRA_EC_SIM=kind=index,fw=12.06.00.00"};
     std::vector<double> pv, pp, av, ap;
+    std::printf("on %s%s%s\n", screen.platform().c_str(), std::getenv("DISPLAY") ? " " : "",
+                std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
     std::printf("run   program: viewable  painted (ms) | bare window: viewable  painted (ms)\n");
-    for (int r = 1; r <= runs; ++r) {
+    bool boards_started = true;
+    const auto run_program = [&] {
         // Each run starts as the first one did: the same settings, fresh boards.
         fs::remove(settings_file.path());
         bench::store_every_entry(settings_file);
-        Times p;
-        {
-            const SimulatedBoards boards(bin / "zemsim", folder);
-            if (!boards.ready()) {
-                std::fprintf(stderr, "zemsim did not start\n");
-                break;
-            }
-            p = run(here / "startup_gui_bench", program_env);
+        const SimulatedBoards boards(bin / "zemsim", folder);
+        if (!boards.ready()) {
+            boards_started = false;
+            return Times{};
         }
-        const Times a = run(here / "bare_window_bench", {});
+        return run(here / "startup_gui_bench", program_env);
+    };
+    for (int r = 1; r <= runs && boards_started; ++r) {
+        // Each goes first in every other run: neither always follows the other's exit.
+        Times p, a;
+        if (r % 2 == 1) {
+            p = run_program();
+            a = run(here / "bare_window_bench", {});
+        } else {
+            a = run(here / "bare_window_bench", {});
+            p = run_program();
+        }
+        if (!boards_started) {
+            std::fprintf(stderr, "zemsim did not start\n");
+            break;
+        }
         std::printf("%3d   %17.1f %8.1f | %21.1f %8.1f\n", r, p.viewable, p.painted, a.viewable,
                     a.painted);
         if (p.viewable < 0 || a.viewable < 0) continue;

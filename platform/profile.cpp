@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "platform/file_io.h"
 #include "platform/profile_document.h"
@@ -53,22 +54,33 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::filesystem::path& file) {
-    section = up_to_nul(section);
-    key = up_to_nul(key);
-    value = up_to_nul(value);
-    if (!is_writable_section(section) || !is_writable_key(key) || !is_writable_value(value)) {
-        return false;
+    return WritePrivateProfileEntries({{section, key, value}}, file);
+}
+
+bool WritePrivateProfileEntries(std::initializer_list<ProfileEntry> entries,
+                                const std::filesystem::path& file) {
+    std::vector<ProfileEntry> storable;
+    for (ProfileEntry entry : entries) {
+        entry = {up_to_nul(entry.section), up_to_nul(entry.key), up_to_nul(entry.value)};
+        if (is_writable_section(entry.section) && is_writable_key(entry.key) &&
+            is_writable_value(entry.value)) {
+            storable.push_back(entry);
+        }
     }
+    if (storable.empty()) return false;
     const stdfs::path target = write_target(file);
     const std::shared_ptr<const ProfileContent> old = load_profile(target);
     if (!old) return false;
 
     ProfileDocument doc = old->document;
-    doc.set(utf8_to_gbk(section), utf8_to_gbk(key), utf8_to_gbk(value));
+    for (const ProfileEntry& entry : storable) {
+        doc.set(utf8_to_gbk(entry.section), utf8_to_gbk(entry.key), utf8_to_gbk(entry.value));
+    }
     const std::string new_bytes = doc.bytes();
-    if (old->exists && new_bytes == old->bytes) return true;
+    const bool all = storable.size() == entries.size();
+    if (old->exists && new_bytes == old->bytes) return all;
     // The new file has a new identity: the next read takes it from the disk.
-    return replace_file(target, new_bytes);
+    return replace_file(target, new_bytes) && all;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,18 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // CR or LF anywhere, a key containing "=" or starting with "[").
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::filesystem::path& file);
+
+struct ProfileEntry {
+    std::string_view section;
+    std::string_view key;
+    std::string_view value;
+};
+
+// Writes the entries in their order as WritePrivateProfileString writes each, with one read of
+// the file and one replacement (so a reader sees all of them or none): an entry that cannot
+// be stored as one line is left out, the others are written. False when any entry was left
+// out or the write failed.
+bool WritePrivateProfileEntries(std::initializer_list<ProfileEntry> entries,
+                                const std::filesystem::path& file);
 
 }  // namespace platform

@@ -27,8 +27,10 @@ void SettingsFile::write(std::string_view section, std::string_view key,
 }
 
 void SettingsFile::write_pair(const SettingsPair& pair, std::string_view value) const {
-    write_flag(pair.flag_section, "1");
-    write(pair.value_section, pair.key, value);
+    // One read and one replacement of the file for both: an entry box stores its pair at every
+    // keystroke.
+    (void)platform::WritePrivateProfileEntries(
+        {{pair.flag_section, kFlagKey, "1"}, {pair.value_section, pair.key, value}}, file_);
 }
 
 SettingsFile settings_file_in(const std::string& app_path) {

@@ -33,7 +33,7 @@ class SettingsFile {
     void write_flag(std::string_view flag_section, std::string_view value) const {
         write(flag_section, kFlagKey, value);
     }
-    // The flag section's "flag" = "1" first, then the value.
+    // The flag section's "flag" = "1" first, then the value, in one write of the file.
     void write_pair(const SettingsPair& pair, std::string_view value) const;
 
   private:

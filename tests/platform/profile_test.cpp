@@ -284,6 +284,46 @@ TEST_F(Profile, WritesInARowLeaveTheLastContentAndNoTemporaryFile) {
               1);
 }
 
+// Several entries in one write: in their order, each as a single write would put it; an entry
+// that cannot be one line is left out (and told), the others are written all the same.
+TEST_F(Profile, EntriesWrittenTogetherLandAsWrittenOneByOne) {
+    const struct {
+        const char* what;
+        std::initializer_list<platform::ProfileEntry> entries;
+        bool all_stored;
+        const char* file_after;
+    } cases[] = {
+        {"flag, then value",
+         {{"CTNameflag", "flag", "1"}, {"CTname", "name", "CT-A"}},
+         true,
+         "[CTNameflag]\r\nflag=1\r\n[CTname]\r\nname=CT-A\r\n"},
+        {"the same key twice: the last wins",
+         {{"S", "k", "1"}, {"s", "K", "2"}},
+         true,
+         "[S]\r\nk=2\r\n"},
+        {"a value of two lines left out",
+         {{"CTNameflag", "flag", "1"}, {"CTname", "name", "a\nb"}},
+         false,
+         "[CTNameflag]\r\nflag=1\r\n"},
+        {"nothing storable", {{"S", "k=", "v"}}, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file_);
+        EXPECT_EQ(platform::WritePrivateProfileEntries(c.entries, file_), c.all_stored);
+        if (c.file_after == nullptr) {
+            EXPECT_FALSE(std::filesystem::exists(file_));
+        } else {
+            EXPECT_EQ(read_bytes(file_), c.file_after);
+        }
+    }
+    // A file that may not be written stays as it was.
+    ASSERT_TRUE(write("S", "k", "v"));
+    std::filesystem::permissions(file_, std::filesystem::perms(0444));
+    EXPECT_FALSE(platform::WritePrivateProfileEntries({{"S", "k", "w"}, {"T", "k", "w"}}, file_));
+    EXPECT_EQ(read_bytes(file_), "[S]\r\nk=v\r\n");
+}
+
 TEST_F(Profile, RandomBytesNeitherCrashNorHideGoodLines) {
     std::mt19937 random(20240506);
     std::uniform_int_distribution<int> byte(0, 255);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/support/own_test_trace.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -88,6 +89,34 @@ TEST_F(SettingsFileTest, FailedWritePassesSilently) {
     SettingsFile nowhere(folder / "missing-folder" / "Autoflag.ini");
     nowhere.write_pair(pairs::ct_ipn, "300");  // no folder: nothing written, nothing thrown
     EXPECT_EQ(nowhere.read("CTipn", "CTipn"), "");
+}
+
+// Run only when traced below: a stored entry box's keystroke on a file as a session leaves it.
+TEST_F(SettingsFileTest, DISABLED_StoresOnePair) {
+    folder.write_file("Autoflag.ini", "[CTNameflag]\r\nflag=1\r\n[CTname]\r\nname=CT\r\n");
+    file.write_pair(pairs::ct_name, "CT-A");
+}
+
+// Counts the trace's lines that hold every one of `parts`.
+int lines_with(const test_support::OwnTestTrace& trace, std::initializer_list<const char*> parts) {
+    int count = 0;
+    for (const std::string& line : trace.lines) {
+        bool all = true;
+        for (const char* part : parts) all = all && line.find(part) != std::string::npos;
+        count += all ? 1 : 0;
+    }
+    return count;
+}
+
+// An entry box stores its pair at every keystroke: the file is read once for the flag and the
+// value together and replaced once, not once for each.
+TEST(SettingsFileCalls, APairIsStoredWithOneReadAndOneReplacement) {
+    const test_support::OwnTestTrace trace = test_support::trace_own_test(
+        "SettingsFileTest.DISABLED_StoresOnePair", "-e signal=none -e trace=openat,rename");
+    if (!trace.cannot_trace.empty()) GTEST_SKIP() << trace.cannot_trace;
+    EXPECT_EQ(trace.test_failed, "");
+    EXPECT_EQ(lines_with(trace, {"openat(", "/Autoflag.ini\"", "O_RDONLY"}), 1);
+    EXPECT_EQ(lines_with(trace, {"rename(", "/Autoflag.ini\") = 0"}), 1);
 }
 
 }  // namespace
