@@ -236,13 +236,13 @@ TEST(SerialControl, ClearingReadsInWhatTheDeviceHoldsAndDropsNothingThatComesAft
          {2},
          {2, 2, 2, 9, 9, 9, 9, 5, 5, 5, 5},
          {alarm, later}},
-        {"half an alarm, its rest after", true, {1, 1}, {1, 1, 9, 9, 9}, {9, 5, 5, 5, 5}, {alarm, later}},
-        {"emptied, half an alarm, its rest after",
-         false,
-         {},
-         {9, 9, 9},
+        {"half an alarm, its rest after",
+         true,
+         {1, 1},
+         {1, 1, 9, 9, 9},
          {9, 5, 5, 5, 5},
-         {later}},
+         {alarm, later}},
+        {"emptied, half an alarm, its rest after", false, {}, {9, 9, 9}, {9, 5, 5, 5, 5}, {later}},
     };
     for (const Case& c : cases) {
         SlowRuntime runtime;

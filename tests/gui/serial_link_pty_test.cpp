@@ -504,15 +504,14 @@ TEST_F(SerialLinkPty, AWordSplitByAClearingLeavesTheLineInStep) {
                 clearing.clear();
             }
             ASSERT_TRUE(line.write(all.subspan(split)));
-            const bool all_read = gui_test::wait_until(
-                [&] { return form.words.size() >= after.size(); }, kWaitMs);
+            const bool all_read =
+                gui_test::wait_until([&] { return form.words.size() >= after.size(); }, kWaitMs);
             ASSERT_TRUE(all_read) << clearing.what << ": " << form.words.size() << " words, try "
                                   << attempt + 1 << " of " << kTries;
             ASSERT_TRUE(line.wait_until_taken());
             QCoreApplication::processEvents();
-            ASSERT_EQ(form.decoded(), after)
-                << clearing.what << ", split after byte " << split << ", try " << attempt + 1
-                << " of " << kTries;
+            ASSERT_EQ(form.decoded(), after) << clearing.what << ", split after byte " << split
+                                             << ", try " << attempt + 1 << " of " << kTries;
             ASSERT_EQ(form.Comm.InBufferCount(), 0);
             form.words.clear();
             form.events.clear();
