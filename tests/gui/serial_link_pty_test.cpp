@@ -231,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return "model" + std::to_string(static_cast<int>(test.param.model)); });
 
 // Emptying the receive buffer drops the words that came while the program was busy, also those
-// not handed to the serial control yet; a word sent after it comes through alone.
+// not handed to the serial control yet; a word sent after it (after the rest of the word the
+// emptying found in part) comes through alone.
 TEST_F(SerialLinkPty, EmptyingTheBufferDropsWhatCameAndWasNotHandedOverYet) {
     BareLine line;
     ASSERT_TRUE(line.ok());
@@ -246,7 +247,10 @@ TEST_F(SerialLinkPty, EmptyingTheBufferDropsWhatCameAndWasNotHandedOverYet) {
     EXPECT_EQ(form.Comm.InBufferCount(), 0);  // but are not handed over
     form.Comm.set_InBufferCount(0);
 
-    const zlink::WordBytes fresh = zlink::encode_word(zlink::CUR_MODEL_REPLY);
+    // The half word's rest comes first: the clearing judges that word whole (and drops it).
+    const zlink::WordBytes reply = zlink::encode_word(zlink::CUR_MODEL_REPLY);
+    Bytes fresh = {2, 2};
+    fresh.insert(fresh.end(), reply.begin(), reply.end());
     ASSERT_TRUE(line.write(fresh));
     EXPECT_TRUE(gui_test::wait_until([&] { return !form.words.empty(); }, kWaitMs));
     // Everything written has been read by now; whatever it brought is delivered next.
