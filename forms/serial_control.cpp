@@ -1,6 +1,7 @@
 #include "forms/serial_control.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "forms/errors.h"
 #include "platform/runtime.h"
@@ -58,6 +59,7 @@ void SerialControl::set_PortOpen(bool open) {
     if (!device) vb::raise(err::kInvalidPortNumber);
     ++generation_;
     in_buffer_.clear();
+    unjudged_.clear();
     counted_ = 0;
     comm_event_ = 0;
     lost_bytes_ = 0;
@@ -73,6 +75,7 @@ void SerialControl::close() {
     device_->close();
     device_.reset();
     in_buffer_.clear();
+    unjudged_.clear();
     counted_ = 0;
 }
 
@@ -115,27 +118,40 @@ void SerialControl::set_InBufferCount(int n) {
     // and dropped here, never thrown away there, where a byte arriving meanwhile would go with
     // it), what the buffer holds, and the receive events already posted for it. Those events
     // would otherwise run ahead of other ports' events for words that arrive later.
-    CollectInput();
-    drop_buffer();
+    clear_input(nullptr);
 }
 
-void SerialControl::ClearInputKeeping(
-    const std::function<bool(std::span<const std::uint8_t>)>& keep) {
+void SerialControl::ClearInputKeeping(const WordFilter& keep) {
     require_open();
+    clear_input(keep);
+}
+
+void SerialControl::clear_input(const WordFilter& keep) {
     // What came on the line and still waits with the device is read in first and filtered with
     // the buffer's own words. What comes after the read-in stays with the device for the next
     // read: nothing on its way is dropped, an alarm word least of all.
     CollectInput();
     if (!PortOpen()) return;  // the line went away while it was read
-    const std::vector<std::uint8_t> held(in_buffer_.begin(), in_buffer_.end());
+    // The buffer, then a word an earlier clearing still holds aside: the line's order.
+    std::vector<std::uint8_t> held(in_buffer_.begin(), in_buffer_.end());
+    held.insert(held.end(), unjudged_.begin(), unjudged_.end());
     std::vector<std::uint8_t> kept;
     const auto word = static_cast<std::size_t>(std::max(r_threshold_, 0));
-    for (std::size_t at = 0; word > 0 && at + word <= held.size(); at += word) {
+    std::size_t at = 0;
+    for (; word > 0 && at + word <= held.size(); at += word) {
         const std::span<const std::uint8_t> bytes(held.data() + at, word);
-        if (keep(bytes)) kept.insert(kept.end(), bytes.begin(), bytes.end());
+        if (keep && keep(bytes)) kept.insert(kept.end(), bytes.begin(), bytes.end());
     }
     drop_buffer();
-    if (!kept.empty()) receive(kept);
+    unjudged_.clear();
+    if (!kept.empty()) take(kept);
+    // The bytes of a word whose rest has not come yet: dropping them alone would make its rest
+    // the start of the next word, and every later word on the line would be read shifted.
+    if (word > 0 && at < held.size()) {
+        unjudged_.assign(held.begin() + static_cast<long>(at), held.end());
+        unjudged_length_ = word;
+        unjudged_filter_ = keep;
+    }
 }
 
 void SerialControl::CollectInput() {
@@ -160,6 +176,20 @@ void SerialControl::set_OutBufferCount(int n) {
 }
 
 void SerialControl::receive(std::span<const std::uint8_t> bytes) {
+    if (!unjudged_.empty()) {
+        const std::size_t rest = std::min(unjudged_length_ - unjudged_.size(), bytes.size());
+        unjudged_.insert(unjudged_.end(), bytes.begin(), bytes.begin() + static_cast<long>(rest));
+        bytes = bytes.subspan(rest);
+        if (unjudged_.size() == unjudged_length_) {
+            const std::vector<std::uint8_t> whole = std::exchange(unjudged_, {});
+            const WordFilter filter = std::exchange(unjudged_filter_, nullptr);
+            if (filter && filter(whole)) take(whole);
+        }
+    }
+    take(bytes);
+}
+
+void SerialControl::take(std::span<const std::uint8_t> bytes) {
     const std::size_t room = kInBufferLimit - std::min(kInBufferLimit, in_buffer_.size());
     const std::size_t taken = std::min(room, bytes.size());
     lost_bytes_ += bytes.size() - taken;

@@ -9,6 +9,10 @@
 // it with the buffer, withdraws the receive events already posted and restarts the threshold
 // count. The device's own queue is never thrown away: a byte that comes while the buffer is
 // emptied is after the emptying and stays for the next read.
+// A clearing never puts the line out of step with its words (RThreshold bytes each, with no
+// marker between them): a word it finds only in part is held aside until its rest arrives and
+// is then judged as the clearing judged the whole words (kept or dropped, all its bytes alike),
+// so the bytes after it start a word again.
 // OutBufferCount = 0 keeps the bytes already handed to the device: they are always sent.
 
 #include <cstdint>
@@ -59,13 +63,15 @@ class SerialControl : public Control {
     int InBufferCount() const;
     // The bytes in the input buffer, left there: what the next reads will take.
     std::vector<std::uint8_t> PeekInput() const { return {in_buffer_.begin(), in_buffer_.end()}; }
-    void set_InBufferCount(int n);   // 0 empties the receive buffer; other values error 380
+    void set_InBufferCount(int n);   // 0 empties the receive buffer (keeps nothing); else 380
     int OutBufferCount() const;      // bytes the device has not sent yet
     void set_OutBufferCount(int n);  // 0: keeps the bytes (see above); other values error 380
     // Empties the receive buffer like InBufferCount = 0, except the words (RThreshold bytes
     // each, from the buffer's start, after the read-in) that `keep` names: they stay, in their
-    // order, and raise their receive events again.
-    void ClearInputKeeping(const std::function<bool(std::span<const std::uint8_t>)>& keep);
+    // order, and raise their receive events again. A word found in part is judged by `keep`
+    // once its rest has come (see above).
+    using WordFilter = std::function<bool(std::span<const std::uint8_t>)>;
+    void ClearInputKeeping(const WordFilter& keep);
     // Reads in now what has come on the line and still waits with the device (its driver, a
     // reader), as it would be handed over once the program is free: into the buffer, raising
     // its receive events, dropping nothing. Nothing for a closed port.
@@ -85,7 +91,13 @@ class SerialControl : public Control {
     bool can_take_focus() const override { return false; }
 
   private:
+    // Bytes from the device: first the rest of a word a clearing found in part, then the buffer.
     void receive(std::span<const std::uint8_t> bytes);
+    // Bytes into the buffer, raising their receive events.
+    void take(std::span<const std::uint8_t> bytes);
+    // The one clearing: reads in, keeps the whole words `keep` names (none for an empty filter),
+    // holds aside a word found in part, drops the rest.
+    void clear_input(const WordFilter& keep);
     // Drops the buffer and withdraws the receive events posted for it.
     void drop_buffer();
     void deliver(unsigned generation);
@@ -102,6 +114,11 @@ class SerialControl : public Control {
     int comm_event_ = 0;
     std::unique_ptr<platform::SerialDevice> device_;
     std::deque<std::uint8_t> in_buffer_;
+    // A word the last clearing found in part: its bytes so far, its length and the filter that
+    // judges it once it is whole. Empty when the line is in step.
+    std::vector<std::uint8_t> unjudged_;
+    std::size_t unjudged_length_ = 0;
+    WordFilter unjudged_filter_;
     int counted_ = 0;          // bytes toward the next receive event
     unsigned generation_ = 0;  // events posted before an opening or an emptying are ignored
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -44,6 +44,9 @@ constexpr int kDeliveryRetryMs = 10;
 constexpr int kLastBoxLookMs = 200;
 // How often a watching pause looks at what came: a stop is seen within this time.
 constexpr platform::Millis kPauseSliceMs = 5;
+// How long one delivery of the gate may run before the Qt loop has its turn: lines that flood
+// the program (a queue that filled while a box was open) never keep a click waiting longer.
+constexpr platform::Millis kDeliverySliceMs = 50;
 }  // namespace
 
 QtRuntime::QtRuntime(std::map<int, std::string> com_devices)
@@ -54,12 +57,14 @@ QtRuntime::QtRuntime(std::map<int, std::string> com_devices)
     clock_.start();
     gate().set_input_collector([this] { collect_input(); });
     gate().set_redelivery([this] { schedule_delivery(); });
+    gate().set_time_slice(kDeliverySliceMs, [this] { return now_ms(); });
 }
 
 QtRuntime::~QtRuntime() {
     *alive_ = false;
     gate().set_input_collector(nullptr);
     gate().set_redelivery(nullptr);
+    gate().set_time_slice(0, nullptr);
     stop_all_timers();
     detach_ports();
     reader_.reset();  // joins the reader's thread: nothing is queued for the context after it

@@ -44,13 +44,15 @@ void EventGate::collect_input() {
 std::size_t EventGate::drain() {
     std::size_t delivered = 0;
     std::size_t batch = queue_.size();
+    const std::int64_t began = now_ms_ ? now_ms_() : 0;
+    const auto slice_over = [&] { return now_ms_ && now_ms_() - began >= slice_ms_; };
     for (;;) {
         if (delivered > 0 && batch > 0) collect_input();
         Event event;
         if (!operator_queue_.empty()) {
             event = std::move(operator_queue_.front().event);
             operator_queue_.pop_front();
-        } else if (batch > 0 && !queue_.empty()) {
+        } else if (batch > 0 && !queue_.empty() && !(delivered > 0 && slice_over())) {
             event = std::move(queue_.front());
             queue_.pop_front();
             --batch;

@@ -43,12 +43,21 @@ class EventGate {
     // Called when a delivery returns with events still waiting: the platform delivers again
     // from its own loop, after what else it has to do (the window's events, signals).
     void set_redelivery(std::function<void()> ask) { redeliver_ = std::move(ask); }
+    // A delivery that has run for `slice_ms` (read on `now_ms`) takes no further queued event:
+    // it returns, and the platform's loop has its turn (the window's own events, a click it
+    // handles itself) before the next delivery. The operator's input still waiting is
+    // delivered first. Without a clock a delivery takes its whole batch.
+    void set_time_slice(std::int64_t slice_ms, std::function<std::int64_t()> now_ms) {
+        slice_ms_ = slice_ms;
+        now_ms_ = std::move(now_ms);
+    }
 
     // Delivers pending events when the gate is open (no handler running, no modal box). One
     // delivery is a bounded batch: the operator's input first (also what comes meanwhile), then
-    // the events that were queued when it began; events posted meanwhile wait for the next
-    // delivery, so that lines that never stop sending cannot keep the program from the
-    // operator's input and the window's own events. Returns how many ran.
+    // the events that were queued when it began, for at most a time slice; events posted
+    // meanwhile wait for the next delivery, so that lines that never stop sending (or a queue
+    // that filled while a box was open) cannot keep the program from the operator's input and
+    // the window's own events. Returns how many ran.
     std::size_t deliver_if_idle();
 
     // Delivers what is pending now, even inside a handler (DoEvents); a batch as above.
@@ -90,6 +99,8 @@ class EventGate {
     std::deque<WaitingInput> operator_queue_;
     std::function<void()> collect_;
     std::function<void()> redeliver_;
+    std::int64_t slice_ms_ = 0;
+    std::function<std::int64_t()> now_ms_;
     int depth_ = 0;
     std::uint64_t event_number_ = 0;
 };

@@ -112,10 +112,10 @@ TEST(SerialControl, EmptyingTheBufferWithdrawsItsEventsSoLaterWordsKeepTheirOrde
     TwoLineForm form;
     {
         platform::EventGate::Scope handler(rt->gate());  // a start handler is running
-        rt->port(4).arrive({1, 1, 1, 1, 2, 2, 2});       // a stale word and three stray bytes
+        rt->port(4).arrive({1, 1, 1, 1, 2, 2, 2});       // a stale word and 3 bytes of the next
         form.MSComm4.set_InBufferCount(0);               // the handler empties the buffer
         rt->port(2).arrive({5, 5, 5, 5});                // then the voltage board answers first
-        rt->port(4).arrive({6, 6, 6, 6});                // and the current board after it
+        rt->port(4).arrive({2, 6, 6, 6, 6});  // and the current board: the stale word's rest first
     }
     rt->gate().deliver_if_idle();
     EXPECT_EQ(form.words,
@@ -222,6 +222,27 @@ TEST(SerialControl, ClearingReadsInWhatTheDeviceHoldsAndDropsNothingThatComesAft
          {2, 2, 2, 2, 9, 9, 9, 9},
          later,
          {later}},
+        // The line carries no marker between words: a word the clearing finds in part is
+        // judged whole once its rest has come, and the words after it are read in step.
+        {"a word and a half, the rest and an alarm after",
+         true,
+         {},
+         {1, 1, 1, 1, 2, 2},
+         {2, 2, 9, 9, 9, 9, 5, 5, 5, 5},
+         {alarm, later}},
+        {"emptied, a word and a half, the rest and an alarm after",
+         false,
+         {1, 1, 1, 1},
+         {2},
+         {2, 2, 2, 9, 9, 9, 9, 5, 5, 5, 5},
+         {alarm, later}},
+        {"half an alarm, its rest after",
+         true,
+         {1, 1},
+         {1, 1, 9, 9, 9},
+         {9, 5, 5, 5, 5},
+         {alarm, later}},
+        {"emptied, half an alarm, its rest after", false, {}, {9, 9, 9}, {9, 5, 5, 5, 5}, {later}},
     };
     for (const Case& c : cases) {
         SlowRuntime runtime;

@@ -13,6 +13,7 @@
 
 #include "app/form1.h"
 #include "app/hot_keys.h"
+#include "tests/gui/gui_test_support.h"
 #include "tests/gui/main_window_on_screen.h"
 
 namespace {
@@ -73,6 +74,9 @@ TEST_F(HeldInputOnScreen, AKeyThatComesWhileEventsWaitRunsBeforeTheRestOfThem) {
     });
     runtime_.post([&] { seen.push_back("word 2 on page " + std::to_string(form->SSTab1.Tab())); });
     runtime_.gate().deliver_if_idle();
+    // A delivery that has used its time slice (the page turn paints) leaves the rest to the
+    // next one, from the loop.
+    gui_test::wait_until([&] { return seen.size() >= 2; });
     EXPECT_EQ(seen, (std::vector<std::string>{"word 1", "word 2 on page 1"}));
 }
 

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <thread>
@@ -230,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return "model" + std::to_string(static_cast<int>(test.param.model)); });
 
 // Emptying the receive buffer drops the words that came while the program was busy, also those
-// not handed to the serial control yet; a word sent after it comes through alone.
+// not handed to the serial control yet; a word sent after it (after the rest of the word the
+// emptying found in part) comes through alone.
 TEST_F(SerialLinkPty, EmptyingTheBufferDropsWhatCameAndWasNotHandedOverYet) {
     BareLine line;
     ASSERT_TRUE(line.ok());
@@ -245,7 +247,10 @@ TEST_F(SerialLinkPty, EmptyingTheBufferDropsWhatCameAndWasNotHandedOverYet) {
     EXPECT_EQ(form.Comm.InBufferCount(), 0);  // but are not handed over
     form.Comm.set_InBufferCount(0);
 
-    const zlink::WordBytes fresh = zlink::encode_word(zlink::CUR_MODEL_REPLY);
+    // The half word's rest comes first: the clearing judges that word whole (and drops it).
+    const zlink::WordBytes reply = zlink::encode_word(zlink::CUR_MODEL_REPLY);
+    Bytes fresh = {2, 2};
+    fresh.insert(fresh.end(), reply.begin(), reply.end());
     ASSERT_TRUE(line.write(fresh));
     EXPECT_TRUE(gui_test::wait_until([&] { return !form.words.empty(); }, kWaitMs));
     // Everything written has been read by now; whatever it brought is delivered next.
@@ -448,6 +453,72 @@ TEST_F(SerialLinkPty, AnAlarmThatComesWhileTheInputIsClearedIsHandledAfterwards)
             ASSERT_EQ(form.decoded(), std::vector<float>{zlink::CUR_ALARM_LOW_INDUCTANCE})
                 << clearing.what << ", try " << attempt + 1 << " of " << kTries;
             form.words.clear();
+        }
+    }
+}
+
+// A start handler clears the input when the line has brought one stale word and half of the
+// next; the rest of that word, a board's alarm and the board's next words come after. The line
+// carries no marker between words, so the clearing holds the half word until its rest has come
+// and judges it whole: the alarm is handled and every word after it is read in step, every time.
+TEST_F(SerialLinkPty, AWordSplitByAClearingLeavesTheLineInStep) {
+    BareLine line;
+    ASSERT_TRUE(line.ok());
+    const int com = zlink::com_number(zlink::Board::Cur);
+    RuntimeOnLines runtime({{com, line.slave_path()}});
+    LineForm form(com);
+    ASSERT_TRUE(form.Comm.PortOpen());
+    const auto keep_alarms = [](std::span<const std::uint8_t> bytes) {
+        return bytes.size() == zlink::kWordBytes &&
+               zlink::is_alarm_word(zlink::Board::Cur, bytes.first<zlink::kWordBytes>());
+    };
+    const auto bytes_of = [](std::initializer_list<float> words) {
+        Bytes out;
+        for (float word : words) {
+            const zlink::WordBytes b = zlink::encode_word(word);
+            out.insert(out.end(), b.begin(), b.end());
+        }
+        return out;
+    };
+    const std::vector<float> after = {zlink::CUR_ALARM_LOW_INDUCTANCE, zlink::CUR_MODEL_REPLY, 2.5f,
+                                      zlink::CUR_MARK_DC_CURRENT, -0.125f};
+    Bytes stream = bytes_of({zlink::CUR_RELAY_A, zlink::CUR_RELAY_A});
+    for (float word : after) {
+        const Bytes b = bytes_of({word});
+        stream.insert(stream.end(), b.begin(), b.end());
+    }
+    struct Clearing {
+        const char* what;
+        std::function<void()> clear;
+    };
+    const Clearing clearings[] = {
+        {"cleared keeping alarms", [&] { form.Comm.ClearInputKeeping(keep_alarms); }},
+        {"emptied", [&] { form.Comm.set_InBufferCount(0); }},
+    };
+    constexpr int kTries = 1000;
+    for (const Clearing& clearing : clearings) {
+        for (int attempt = 0; attempt < kTries; ++attempt) {
+            // The split falls inside the second word: 1 to 3 of its bytes come before.
+            const std::size_t split = zlink::kWordBytes + 1 + attempt % 3;
+            const std::span<const std::uint8_t> all(stream);
+            ASSERT_TRUE(line.write(all.first(split)));
+            ASSERT_TRUE(line.wait_until_taken());
+            {
+                platform::EventGate::Scope handler(runtime.runtime().gate());  // a start runs
+                clearing.clear();
+            }
+            ASSERT_TRUE(line.write(all.subspan(split)));
+            const bool all_read =
+                gui_test::wait_until([&] { return form.words.size() >= after.size(); }, kWaitMs);
+            ASSERT_TRUE(all_read) << clearing.what << ": " << form.words.size() << " words, try "
+                                  << attempt + 1 << " of " << kTries;
+            ASSERT_TRUE(line.wait_until_taken());
+            QCoreApplication::processEvents();
+            ASSERT_EQ(form.decoded(), after) << clearing.what << ", split after byte " << split
+                                             << ", try " << attempt + 1 << " of " << kTries;
+            ASSERT_EQ(form.Comm.InBufferCount(), 0);
+            form.words.clear();
+            form.events.clear();
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -130,6 +131,43 @@ TEST(EventGate, ABoardQueueThatNeverEmptiesLetsTheOperatorsCloseRunAndTheDeliver
     // The next delivery (from the loop, after what else came) takes the next batch.
     EXPECT_EQ(gate.deliver_if_idle(), 3u);
     EXPECT_EQ(words, 6);
+}
+
+// A queue that filled while the gate was closed (a box open during a flood): one delivery takes
+// board words for one time slice, then returns so that the platform's loop has its turn; the
+// operator's input collected meanwhile still runs first. Each word here takes 1 ms.
+TEST(EventGate, ADeliveryReturnsToTheLoopAfterItsTimeSlice) {
+    platform::EventGate gate;
+    std::int64_t now = 0;
+    constexpr std::int64_t kSliceMs = 50;
+    gate.set_time_slice(kSliceMs, [&] { return now; });
+    int redeliveries = 0;
+    gate.set_redelivery([&] { ++redeliveries; });
+    std::vector<std::string> seen;
+    int collections = 0;
+    gate.set_input_collector([&] {
+        if (++collections == 60) gate.post_operator(click("Tab"), [&] { seen.push_back("click"); });
+    });
+    constexpr int kQueued = 48000;
+    int words = 0;
+    for (int i = 0; i < kQueued; ++i) {
+        gate.post([&] {
+            ++now;
+            ++words;
+        });
+    }
+
+    EXPECT_EQ(gate.deliver_if_idle(), static_cast<std::size_t>(kSliceMs));
+    EXPECT_EQ(words, kSliceMs);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(redeliveries, 1);  // the rest waits for the next delivery, after the loop's turn
+    // The input collected in the next slice runs at once, ahead of the words still queued.
+    EXPECT_EQ(gate.deliver_if_idle(), static_cast<std::size_t>(kSliceMs) + 1);
+    EXPECT_EQ(seen, std::vector<std::string>{"click"});
+    EXPECT_EQ(words, 2 * kSliceMs);
+    // Slice by slice, the whole queue goes, none twice.
+    while (gate.pending() > 0) gate.deliver_if_idle();
+    EXPECT_EQ(words, kQueued);
 }
 
 TEST(EventGate, EachOutermostHandlerHasANumberOfItsOwn) {
