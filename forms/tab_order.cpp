@@ -31,7 +31,8 @@ void sort_as_read(std::vector<Control*>& siblings) {
     int row = -1;
     const Control* opener = nullptr;
     for (Control* c : siblings) {
-        const double tolerance = opener != nullptr ? std::min(opener->Height(), c->Height()) / 2 : 0;
+        const double tolerance =
+            opener != nullptr ? std::min(opener->Height(), c->Height()) / 2 : 0;
         if (opener == nullptr || c->Top() - opener->Top() > tolerance) {
             ++row;
             opener = c;

@@ -146,9 +146,9 @@ TEST(TabOrder, TabIndexesGivenComeFirstInTheirOrder) {
     form.Text1.set_TabIndex(3);
     form.Command1.set_TabIndex(1);
     EXPECT_EQ(names(forms::tab_order(form)),
-              (std::vector<std::string>{"SSTab1", "Frame1", "Combo2", "Check1", "Text2",
-                                        "Text3(0)", "Text3(1)", "Text3(2)", "Frame2", "Frame3",
-                                        "Text4", "Command1", "Text5", "Text1"}));
+              (std::vector<std::string>{"SSTab1", "Frame1", "Combo2", "Check1", "Text2", "Text3(0)",
+                                        "Text3(1)", "Text3(2)", "Frame2", "Frame3", "Text4",
+                                        "Command1", "Text5", "Text1"}));
 }
 
 }  // namespace

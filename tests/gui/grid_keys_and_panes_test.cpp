@@ -122,8 +122,8 @@ TEST_F(GridKeysTest, AKeyThatMovesTheCurrentCellBringsItIntoViewBesideTheFixedPa
         const QModelIndex before = table().currentIndex();
         for (int i = 0; i < m.times; ++i) press(m.key, m.modifiers);
         EXPECT_NE(table().currentIndex(), before);
-        EXPECT_TRUE(current_in_view()) << "row " << table().currentIndex().row() << " col "
-                                       << table().currentIndex().column();
+        EXPECT_TRUE(current_in_view())
+            << "row " << table().currentIndex().row() << " col " << table().currentIndex().column();
         EXPECT_TRUE(gui_test::save_screenshot(*view_->window(),
                                               shots() / (std::string("grid_") + m.what + ".png")));
     }
@@ -171,9 +171,7 @@ TEST_F(GridKeysTest, TheFixedPanesScrollInTheTablesScrollModeWhenItChanges) {
     }
     ASSERT_NE(column_pane, nullptr);
     // The row the table and the column of headings show at a height below the heading row.
-    const auto rows_shown = [&](int y) {
-        return std::pair(t.rowAt(y), column_pane->rowAt(y));
-    };
+    const auto rows_shown = [&](int y) { return std::pair(t.rowAt(y), column_pane->rowAt(y)); };
     for (auto mode : {QAbstractItemView::ScrollPerPixel, QAbstractItemView::ScrollPerItem,
                       QAbstractItemView::ScrollPerPixel}) {
         SCOPED_TRACE(mode == QAbstractItemView::ScrollPerPixel ? "per pixel" : "per item");

@@ -34,9 +34,9 @@ std::string name_of(const forms::Control& c) {
 
 // What the operator types into the boxes that the program keeps for the next start.
 const std::map<std::string, std::string> kTyped = {
-    {"Text10", "CT-A7"}, {"Text12", "LZZB"},  {"Text13", "SN42"},   {"Combo6", "400"},
-    {"Combo20(0)", "5"}, {"Combo20(1)", "6"}, {"Combo20(2)", "7"},  {"Text30", "31"},
-    {"Combo13", "70"},   {"Text39", "PT-B"},  {"Text63", "PSN9"},   {"Text64", "JDZ"},
+    {"Text10", "CT-A7"}, {"Text12", "LZZB"},  {"Text13", "SN42"},  {"Combo6", "400"},
+    {"Combo20(0)", "5"}, {"Combo20(1)", "6"}, {"Combo20(2)", "7"}, {"Text30", "31"},
+    {"Combo13", "70"},   {"Text39", "PT-B"},  {"Text63", "PSN9"},  {"Text64", "JDZ"},
     {"Text25", "110"},
 };
 
@@ -44,13 +44,13 @@ const std::map<std::string, std::string> kTyped = {
 const Walk kExpected = {
     // "CT设置": the report frame, the button right of it, the parameter frame (boxes hidden or
     // disabled for the CT chosen are no stops), the button at the bottom.
-    {"Text10", "Text11", "Text29", "Text12", "Text13", "Command11", "Combo10", "Combo9", "Combo3",
-     "Combo6", "Combo5", "Combo7", "Combo1", "Combo8", "Combo4", "Text30", "Combo20(0)",
-     "Combo20(1)", "Combo20(2)", "Command6", "SSTab1"},
+    {"Text10", "Text11", "Text29",     "Text12",     "Text13",     "Command11", "Combo10",
+     "Combo9", "Combo3", "Combo6",     "Combo5",     "Combo7",     "Combo1",    "Combo8",
+     "Combo4", "Text30", "Combo20(0)", "Combo20(1)", "Combo20(2)", "Command6",  "SSTab1"},
     // "CT励磁特性": the result column (the table and plot take no Tab), the buttons.
-    {"Text1", "Text2", "Text24", "Text16", "Text6", "Text18", "Text4", "Text5", "Text15", "Text67",
-     "Text3", "Text7", "Text65", "Text22", "Text56", "Text17", "Command29(3)", "Command4",
-     "Command5", "SSTab1"},
+    {"Text1",  "Text2",  "Text24",       "Text16",   "Text6",    "Text18", "Text4",
+     "Text5",  "Text15", "Text67",       "Text3",    "Text7",    "Text65", "Text22",
+     "Text56", "Text17", "Command29(3)", "Command4", "Command5", "SSTab1"},
     // "CT变比": the two grids, the row of boxes under them, the buttons.
     {"MSFlexGrid2", "MSFlexGrid1", "Text32", "Text33", "Text34", "Text23", "Text35", "Text66",
      "Command29(2)", "Command12", "Command13", "SSTab1"},
@@ -59,23 +59,23 @@ const Walk kExpected = {
      "Command14", "Text37", "Command15", "Command16", "Text40", "Text41", "Command17", "Command18",
      "Command29(1)", "SSTab1"},
     // "CT自动": the test items row by row, then the two frames below them.
-    {"Check1", "Check5", "Check4", "Check2", "Check3", "Check13", "Check11", "Text50", "Text71",
-     "Text51", "Check16", "Text52", "Text53", "Text54", "Text42", "Text45(0)", "Text47", "Text43",
-     "Text45(1)", "Text48", "Text44", "Text46", "Text49", "Command29(0)", "Command19", "Command20",
-     "SSTab1"},
+    {"Check1", "Check5",    "Check4",       "Check2",    "Check3",    "Check13", "Check11",
+     "Text50", "Text71",    "Text51",       "Check16",   "Text52",    "Text53",  "Text54",
+     "Text42", "Text45(0)", "Text47",       "Text43",    "Text45(1)", "Text48",  "Text44",
+     "Text46", "Text49",    "Command29(0)", "Command19", "Command20", "SSTab1"},
     // "PT测试": the top frame, the grid beside it, the frame below, the two test panels.
-    {"Text39", "Command25", "Text57", "Text62", "Text63", "Text64", "MSFlexGrid4", "Text25",
-     "Combo17", "Combo16", "Combo18", "Combo19", "Text26", "Text38", "Text72", "Text31",
-     "Command21", "Command23", "Command26", "Command30", "Command24", "SSTab1"},
+    {"Text39",      "Command25", "Text57",    "Text62",  "Text63",    "Text64",
+     "MSFlexGrid4", "Text25",    "Combo17",   "Combo16", "Combo18",   "Combo19",
+     "Text26",      "Text38",    "Text72",    "Text31",  "Command21", "Command23",
+     "Command26",   "Command30", "Command24", "SSTab1"},
     // "报告": the report contents, then the buttons of both frames.
-    {"Text55", "Check12", "Check7", "Check14", "Check8", "Check6", "Check10", "Check15", "Command22",
-     "CommandButton1(0)", "CommandButton1(1)", "Command27", "CommandButton1(2)",
+    {"Text55", "Check12", "Check7", "Check14", "Check8", "Check6", "Check10", "Check15",
+     "Command22", "CommandButton1(0)", "CommandButton1(1)", "Command27", "CommandButton1(2)",
      "CommandButton1(4)", "CommandButton1(3)", "SSTab1"},
     // "评估": the marks column, then the verdict column.
-    {"TextBox73(0)", "TextBox73(1)", "TextBox73(2)", "TextBox73(3)", "TextBox73(4)",
-     "TextBox73(5)", "TextBox73(6)", "TextBox73(7)", "TextBox73(8)", "TextBox73(9)",
-     "TextBox73(11)", "Text21(0)", "Text21(1)", "Text21(2)", "Text21(3)", "Text21(4)", "Text21(5)",
-     "Check17", "SSTab1"},
+    {"TextBox73(0)", "TextBox73(1)", "TextBox73(2)", "TextBox73(3)", "TextBox73(4)", "TextBox73(5)",
+     "TextBox73(6)", "TextBox73(7)", "TextBox73(8)", "TextBox73(9)", "TextBox73(11)", "Text21(0)",
+     "Text21(1)", "Text21(2)", "Text21(3)", "Text21(4)", "Text21(5)", "Check17", "SSTab1"},
 };
 
 class TabWalkOnScreen : public test_support::ProgramHarness {
