@@ -158,6 +158,7 @@ void Grid::set_ColAlignment(int col, int alignment) {
 }
 
 void Grid::Clear() {
+    ++clears_;
     bool any = false;
     for (std::string& cell : cells_) {
         any = any || !cell.empty();

@@ -57,13 +57,16 @@ class Grid : public Control {
     int ColAlignment(int col) const;
     void set_ColAlignment(int col, int alignment);
 
-    void Clear();  // empties every cell; sizes stay
+    void Clear();  // empties every cell; sizes stay (notifies only when a cell had text)
 
     // How many times the cells' texts (or their places, with the shape) have changed.
     std::uint64_t text_changes() const { return text_changes_; }
     // The cell (row * Cols + col) that the last of those changes wrote, or -1 when it touched
     // more than one cell.
     long last_changed_cell() const { return last_changed_cell_; }
+    // How many times Clear has run (an empty grid too): a program clears a grid to fill it
+    // anew, and a view shows it from its top then.
+    std::uint64_t clears() const { return clears_; }
 
     // The operator clicks a cell: it becomes current, then Click.
     bool user_click_cell(int row, int col);
@@ -86,6 +89,7 @@ class Grid : public Control {
     std::vector<std::string> cells_;
     std::uint64_t text_changes_ = 0;
     long last_changed_cell_ = -1;
+    std::uint64_t clears_ = 0;
     std::vector<double> col_width_;
     std::vector<double> row_height_;
     std::vector<int> col_alignment_;

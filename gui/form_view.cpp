@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "forms/tab_order.h"
 #include "forms/tab_strip.h"
 #include "gui/binding_factory.h"
 #include "gui/draw_now.h"
@@ -41,7 +42,10 @@ bool operator_focus(Qt::FocusReason reason) {
 
 FormWindow::FormWindow(FormView& view) : QWidget(nullptr, Qt::Window), view_(&view) {
     setAutoFillBackground(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // Never a stop of the Tab key: from the last control the focus goes round to the first, so
+    // that leaving a box with Tab always moves the focus to another control (its LostFocus
+    // runs). Without a control that has the focus the window still gets the keys.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {
@@ -315,20 +319,31 @@ void FormView::update_tab_order() {
     // Once per burst of changes, when control is back in the loop.
     QTimer::singleShot(0, window_.get(), [this] {
         tab_order_due_ = false;
-        std::vector<ControlBinding*> order;
-        for (auto& [control, entry] : bindings_) {
-            ControlBinding* b = entry.binding.get();
-            if (b != nullptr && b->takes_focus() && b->widget() != nullptr) order.push_back(b);
+        std::vector<QWidget*> stops;
+        for (forms::Control* control : forms::tab_order(*form_)) {
+            auto it = bindings_.find(control);
+            if (it == bindings_.end() || !it->second.who.is(*control)) continue;
+            ControlBinding* b = it->second.binding.get();
+            if (b == nullptr || !b->takes_focus()) continue;
+            if (QWidget* stop = tab_stop_of(*b)) stops.push_back(stop);
         }
-        std::stable_sort(order.begin(), order.end(), [](ControlBinding* a, ControlBinding* b) {
-            return a->control().TabIndex() < b->control().TabIndex();
-        });
-        for (std::size_t i = 1; i < order.size(); ++i) {
-            QWidget* first = order[i - 1]->widget();
-            QWidget* second = order[i]->widget();
-            if (first->window() == second->window()) QWidget::setTabOrder(first, second);
+        for (std::size_t i = 1; i < stops.size(); ++i) {
+            if (stops[i - 1]->window() == stops[i]->window()) {
+                QWidget::setTabOrder(stops[i - 1], stops[i]);
+            }
         }
     });
+}
+
+QWidget* FormView::tab_stop_of(const ControlBinding& b) {
+    // The widget that takes the focus for the control: its own, or the part that does (the
+    // tab strip's bar).
+    QWidget* widget = b.widget();
+    if (widget == nullptr || widget->focusPolicy() != Qt::NoFocus) return widget;
+    for (QWidget* part : b.parts()) {
+        if (part->focusPolicy() != Qt::NoFocus) return part;
+    }
+    return nullptr;
 }
 
 void FormView::follow_window_size() {

@@ -11,8 +11,9 @@
 //   each of which runs as one program event (gated events wait, then are delivered).
 // - Keys: every key press and release anywhere in the window goes to the form first
 //   (`Form::user_key_down/up`, which applies KeyPreview); characters go to text boxes as typed
-//   keys so their KeyPress filters run; Tab moves the focus as Qt does and its release reaches
-//   the control that then has the focus (the tab strip's Tab key).
+//   keys so their KeyPress filters run; Tab moves the focus as Qt does, in the form's Tab order
+//   (forms/tab_order.h), and its release reaches the control that then has the focus (the tab
+//   strip's Tab key). The window itself is no Tab stop.
 // - Closing the window is the operator's close of the form (QueryUnload, Unload); a close that
 //   comes while a handler runs waits until the program is idle.
 
@@ -141,7 +142,9 @@ class FormView : public QObject {
     void place(ControlBinding& binding);
     void watch(QWidget* widget, ControlBinding* owner);
     void prune();
+    // The Tab key's order over the widgets (forms/tab_order.h).
     void update_tab_order();
+    static QWidget* tab_stop_of(const ControlBinding& b);
     void show_form_property(forms::Prop p);
     void show_form_all();
 

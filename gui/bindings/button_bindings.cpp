@@ -2,6 +2,20 @@
 
 namespace gui {
 
+namespace {
+
+// A tick box that takes a click anywhere in the control's rectangle, as the original's boxes
+// do (a box may be much wider than its square and caption), not only on the square and caption.
+class WholeRectangleCheckBox : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+}  // namespace
+
 CommandButtonBinding::CommandButtonBinding(FormView& view, forms::CommandButton& button,
                                            QWidget* parent)
     : ControlBinding(view, button, new QPushButton(parent)), button_(button) {
@@ -17,7 +31,7 @@ void CommandButtonBinding::show_specific(forms::Prop p) {
 }
 
 CheckBoxBinding::CheckBoxBinding(FormView& view, forms::CheckBox& check, QWidget* parent)
-    : ControlBinding(view, check, new QCheckBox(parent)), check_(check) {
+    : ControlBinding(view, check, new WholeRectangleCheckBox(parent)), check_(check) {
     widget_ = static_cast<QCheckBox*>(widget());
     widget_->setFocusPolicy(Qt::StrongFocus);
     widget_->setTristate(true);

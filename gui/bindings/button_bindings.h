@@ -1,6 +1,7 @@
 #pragma once
 // The clickable controls: push button, check box, option button. The widget's own click is
-// the operator's click; the model's value is shown again afterwards (its handlers decide).
+// the operator's click; the model's value is shown again afterwards (its handlers decide). A
+// check box takes the click anywhere in its rectangle.
 
 #include <QCheckBox>
 #include <QPushButton>

@@ -1,6 +1,9 @@
 #include "gui/bindings/grid_binding.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <algorithm>
+#include <functional>
 
 #include "gui/bindings/grid_cell_painter.h"
 #include "gui/qt_style.h"
@@ -26,11 +29,35 @@ Qt::Alignment cell_alignment(int alignment, const QString& text) {
     }
 }
 
+// A table that tells when the operator's key moved its current cell. The keys move it over the
+// cells below and right of the fixed rows and columns only, as the original's grids do.
+class KeyFollowingTable : public QTableWidget {
+  public:
+    using QTableWidget::QTableWidget;
+    std::function<void(const QModelIndex&)> moved_by_key;
+    int fixed_rows = 0;
+    int fixed_cols = 0;
+
+  protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+        const QModelIndex to = QTableWidget::moveCursor(action, modifiers);
+        if (!to.isValid() || rowCount() <= fixed_rows || columnCount() <= fixed_cols) return to;
+        return model()->index(std::max(to.row(), fixed_rows), std::max(to.column(), fixed_cols));
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const QPersistentModelIndex before = currentIndex();
+        QTableWidget::keyPressEvent(event);
+        const QModelIndex now = currentIndex();
+        if (now.isValid() && now != before && moved_by_key) moved_by_key(now);
+    }
+};
+
 }  // namespace
 
 GridBinding::GridBinding(FormView& view, forms::Grid& grid, QWidget* parent)
-    : ControlBinding(view, grid, new QTableWidget(parent)), grid_(grid) {
-    table_ = static_cast<QTableWidget*>(widget());
+    : ControlBinding(view, grid, new KeyFollowingTable(parent)), grid_(grid) {
+    auto* table = static_cast<KeyFollowingTable*>(widget());
+    table_ = table;
     table_->horizontalHeader()->hide();
     table_->verticalHeader()->hide();
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -41,8 +68,11 @@ GridBinding::GridBinding(FormView& view, forms::Grid& grid, QWidget* parent)
     table_->setFocusPolicy(Qt::StrongFocus);
     table_->setWordWrap(false);
     table_->setItemDelegate(new GridCellPainter(table_));
-    // A grid scrolls only when the operator scrolls it: neither a current cell set by the
-    // program nor showing the grid again moves it there.
+    // Tab goes on to the next control, as it does from any other control.
+    table_->setTabKeyNavigation(false);
+    // The program's moves of the current cell leave the grid scrolled where it is, and so does
+    // showing the grid again; a move the operator makes with a key brings the cell into view
+    // (below and beside the fixed rows and columns).
     table_->setAutoScroll(false);
     const auto click = [this](int row, int col) {
         grid_.user_click_cell(row, col);
@@ -50,6 +80,7 @@ GridBinding::GridBinding(FormView& view, forms::Grid& grid, QWidget* parent)
     };
     QObject::connect(table_, &QTableWidget::cellClicked, table_, click);
     fixed_panes_ = new GridFixedPanes(*table_, click);
+    table->moved_by_key = [this](const QModelIndex& cell) { fixed_panes_->bring_into_view(cell); };
 }
 
 void GridBinding::show_shape() {
@@ -73,6 +104,12 @@ void GridBinding::show_cells(CellChange change) {
                             cols == shown_cols_ &&
                             shown_texts_.size() == static_cast<std::size_t>(rows) * cols;
     const CellLook look{QBrush(to_qcolor(vb::vbButtonFace)), QBrush(to_qcolor(grid_.BackColor()))};
+    if (grid_.clears() != shown_clears_) {
+        // Cleared to be filled anew (another table in the same grid, or the same after a new
+        // run): it opens at its top, wherever the operator had scrolled the last one.
+        shown_clears_ = grid_.clears();
+        fixed_panes_->scroll_to_top();
+    }
     const long one_cell = grid_.last_changed_cell();
     if (texts_only && grid_.text_changes() == shown_changes_ + 1 && one_cell >= 0 &&
         one_cell < static_cast<long>(rows) * cols) {
@@ -128,6 +165,9 @@ void GridBinding::show_sizes() {
         if (table_->rowHeight(r) != px) table_->setRowHeight(r, std::max(0, px));
     }
     fixed_panes_->show(grid_.FixedRows(), grid_.FixedCols());
+    auto* table = static_cast<KeyFollowingTable*>(table_);
+    table->fixed_rows = grid_.FixedRows();
+    table->fixed_cols = grid_.FixedCols();
 }
 
 void GridBinding::show_current() {

@@ -1,8 +1,9 @@
 #pragma once
 // A grid of text cells: QTableWidget without its own headers; the fixed rows and columns are
 // ordinary cells shaded like headings, kept in view over the scrolled cells (grid_fixed_panes.h);
-// sizes come from the model's twips. Where the grid is scrolled to is the operator's alone: the
-// program's moves of the current cell leave it where it was.
+// sizes come from the model's twips. The program's moves of the current cell leave the grid
+// scrolled where it was; the operator's key moves bring the cell into view, and a grid the
+// program clears to fill anew opens at its top.
 
 #include <QTableWidget>
 #include <cstdint>
@@ -46,6 +47,8 @@ class GridBinding : public ControlBinding {
     int shown_rows_ = -1, shown_cols_ = -1;
     // The model's count of text changes that shown_texts_ follows.
     std::uint64_t shown_changes_ = 0;
+    // The model's count of clears that the scroll position follows.
+    std::uint64_t shown_clears_ = 0;
 };
 
 }  // namespace gui

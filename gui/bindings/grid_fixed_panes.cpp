@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QModelIndex>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
@@ -21,6 +22,11 @@ GridFixedPanes::GridFixedPanes(QTableWidget& table, std::function<void(int, int)
                      [this] { follow_scroll(); });
     QObject::connect(table_.verticalScrollBar(), &QScrollBar::valueChanged, this,
                      [this] { follow_scroll(); });
+    // A change of the table's scroll mode changes the ranges of its scroll bars.
+    QObject::connect(table_.horizontalScrollBar(), &QScrollBar::rangeChanged, this,
+                     [this] { follow_scroll(); });
+    QObject::connect(table_.verticalScrollBar(), &QScrollBar::rangeChanged, this,
+                     [this] { follow_scroll(); });
 }
 
 QTableView* GridFixedPanes::make_pane() {
@@ -32,8 +38,6 @@ QTableView* GridFixedPanes::make_pane() {
     pane->setFrameShape(QFrame::NoFrame);
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    pane->setHorizontalScrollMode(table_.horizontalScrollMode());
-    pane->setVerticalScrollMode(table_.verticalScrollMode());
     pane->setShowGrid(table_.showGrid());
     pane->setGridStyle(table_.gridStyle());
     pane->setWordWrap(table_.wordWrap());
@@ -73,14 +77,22 @@ void GridFixedPanes::copy_sizes(QTableView& pane) const {
     }
 }
 
-void GridFixedPanes::place() {
-    const QRect cells = table_.viewport()->geometry();
+int GridFixedPanes::fixed_height() const {
     int height = 0;
     for (int r = 0; r < fixed_rows_; ++r) height += table_.rowHeight(r);
+    return std::min(height, table_.viewport()->height());
+}
+
+int GridFixedPanes::fixed_width() const {
     int width = 0;
     for (int c = 0; c < fixed_cols_; ++c) width += table_.columnWidth(c);
-    height = std::min(height, cells.height());
-    width = std::min(width, cells.width());
+    return std::min(width, table_.viewport()->width());
+}
+
+void GridFixedPanes::place() {
+    const QRect cells = table_.viewport()->geometry();
+    const int height = fixed_height();
+    const int width = fixed_width();
     top_->setGeometry(cells.x(), cells.y(), cells.width(), height);
     left_->setGeometry(cells.x(), cells.y(), width, cells.height());
     corner_->setGeometry(cells.x(), cells.y(), width, height);
@@ -92,6 +104,17 @@ void GridFixedPanes::place() {
 }
 
 void GridFixedPanes::follow_scroll() {
+    if (top_ == nullptr || left_ == nullptr || corner_ == nullptr) return;  // being made
+    // A value means a row (column) or a pixel as the scroll mode says: the panes' must be the
+    // table's.
+    for (QTableView* pane : {top_, left_, corner_}) {
+        if (pane->horizontalScrollMode() != table_.horizontalScrollMode()) {
+            pane->setHorizontalScrollMode(table_.horizontalScrollMode());
+        }
+        if (pane->verticalScrollMode() != table_.verticalScrollMode()) {
+            pane->setVerticalScrollMode(table_.verticalScrollMode());
+        }
+    }
     top_->horizontalScrollBar()->setValue(table_.horizontalScrollBar()->value());
     left_->verticalScrollBar()->setValue(table_.verticalScrollBar()->value());
     top_->verticalScrollBar()->setValue(0);
@@ -100,10 +123,48 @@ void GridFixedPanes::follow_scroll() {
     corner_->verticalScrollBar()->setValue(0);
 }
 
+void GridFixedPanes::bring_into_view(const QModelIndex& cell) {
+    if (!cell.isValid()) return;
+    // Past the far edges as Qt reckons it; then out from under the fixed rows and columns,
+    // which lie over the first rows and columns the table shows.
+    table_.scrollTo(cell, QAbstractItemView::EnsureVisible);
+    const auto uncover = [&](QScrollBar& bar, bool per_pixel, int hidden_by, auto near_edge) {
+        for (int step = 0; step < 100000; ++step) {
+            const int edge = near_edge(table_.visualRect(cell));
+            if (edge >= hidden_by || bar.value() <= bar.minimum()) return;
+            bar.setValue(bar.value() - (per_pixel ? hidden_by - edge : 1));
+        }
+    };
+    if (cell.row() >= fixed_rows_) {
+        uncover(*table_.verticalScrollBar(),
+                table_.verticalScrollMode() == QAbstractItemView::ScrollPerPixel, fixed_height(),
+                [](const QRect& r) { return r.top(); });
+    }
+    if (cell.column() >= fixed_cols_) {
+        uncover(*table_.horizontalScrollBar(),
+                table_.horizontalScrollMode() == QAbstractItemView::ScrollPerPixel, fixed_width(),
+                [](const QRect& r) { return r.left(); });
+    }
+}
+
+void GridFixedPanes::scroll_to_top() {
+    table_.verticalScrollBar()->setValue(table_.verticalScrollBar()->minimum());
+    table_.horizontalScrollBar()->setValue(table_.horizontalScrollBar()->minimum());
+}
+
 bool GridFixedPanes::eventFilter(QObject* watched, QEvent* event) {
     // Compared with the viewport kept: the table may be on its way out (its children go first).
     if (watched == cells_) {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Move) place();
+        return false;
+    }
+    // A press on a fixed cell gives the table the focus first, as a press on any other cell
+    // does: the control that had it loses it before the cell's click.
+    if ((event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonDblClick) &&
+        (table_.focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus && !table_.hasFocus() &&
+        table_.isEnabled()) {
+        table_.setFocus(Qt::MouseFocusReason);
         return false;
     }
     // The wheel over a fixed cell scrolls the table, as it does over any other cell.

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "app/form1.h"
 #include "model_ct.h"
@@ -114,6 +118,99 @@ TEST_F(ExcitationPlotOnScreen, TablesOpenAtTheirTopWithTheirHeadingsAfterAClearA
         ASSERT_TRUE(gui_test::save_screenshot(
             *view.window(), shots / (std::string(t.name) + "_table_scrolled.png")));
         table->verticalScrollBar()->setValue(0);
+    }
+}
+
+// The operator scrolls the tables of the excitation page with the keys and the scroll bar;
+// every table the program then shows (another table in the same grid, the tables of a new run
+// after "清除现有试验数据") opens at its top, its data rows in view. Each key move keeps the
+// current cell in view, below the heading row. ZEM_TABLE_SHOTS names a folder to keep the
+// pictures in.
+TEST_F(ExcitationPlotOnScreen, TablesOpenAtTheirTopAfterTheOperatorScrolledAClearAndANewRun) {
+    app::Form1& f = *form;
+    gui::FormView& view = show();
+    view.window()->activateWindow();
+    ASSERT_TRUE(gui_test::wait_until([&] { return view.window()->isActiveWindow(); }));
+    f.SSTab1.set_Tab(1);
+    std::filesystem::path shots = folder.path();
+    if (const char* keep = std::getenv("ZEM_TABLE_SHOTS")) shots = keep;
+    auto* table = qobject_cast<QTableWidget*>(view.widget(f.MSFlexGrid3));
+    ASSERT_NE(table, nullptr);
+    QScrollBar& rows = *table->verticalScrollBar();
+
+    const auto new_run = [&] {
+        put_model_curve();
+        f.Command1.set_Enabled(true);
+        f.ct_curve_ready = 1;
+        f.curve_view.table_view = 0;
+        f.Command1_Click();  // the plot, as the end of the run shows it
+    };
+    struct Table {
+        const char* name;
+        void (app::Form1::*click)();
+        const char* heading;  // of column 1
+    };
+    const Table tables[] = {{"excitation", &app::Form1::Command1_Click, "Urms(V)"},
+                            {"five_percent", &app::Form1::Command2_Click, "M"},
+                            {"ten_percent", &app::Form1::Command3_Click, "M"}};
+    // The program shows a table: its button, with the table view chosen.
+    const auto show_table = [&](const Table& t) {
+        f.curve_view.table_view = 1;
+        (f.*t.click)();
+        gui_test::wait_until([] { return false; }, 50);
+        return f.MSFlexGrid3.Visible() && f.MSFlexGrid3.TextMatrix(0, 1) == t.heading;
+    };
+    const auto at_top = [&] {
+        return rows.value() == 0 && table->horizontalScrollBar()->value() == 0 &&
+               table->rowAt(table->rowHeight(0) + 2) == 1;
+    };
+    const auto current_in_view = [&] {
+        const QRect cell = table->visualRect(table->currentIndex());
+        const QRect free(QPoint(table->columnWidth(0), table->rowHeight(0)),
+                         table->viewport()->rect().bottomRight());
+        return free.contains(cell);
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(view.window()->windowHandle(), k, modifiers);
+    };
+    const auto shoot = [&](const std::string& name) {
+        gui_test::wait_until([] { return false; }, 50);
+        EXPECT_TRUE(gui_test::save_screenshot(*view.window(), shots / (name + ".png"))) << name;
+    };
+
+    new_run();
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        ASSERT_TRUE(show_table(t));
+        EXPECT_TRUE(at_top());
+        shoot(std::string(t.name) + "_first_run");
+        // The operator clicks into the table and moves down with the keys.
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualRect(table->model()->index(2, 1)).center());
+        ASSERT_TRUE(table->hasFocus());
+        for (int i = 0; i < 20; ++i) key(Qt::Key_Down);
+        EXPECT_EQ(table->currentIndex().row(), 22);
+        EXPECT_TRUE(current_in_view());
+        shoot(std::string(t.name) + "_down_x20");
+        key(Qt::Key_PageDown);
+        EXPECT_TRUE(current_in_view());
+        key(Qt::Key_End, Qt::ControlModifier);
+        EXPECT_TRUE(current_in_view());
+        EXPECT_GT(rows.value(), 0);
+        shoot(std::string(t.name) + "_ctrl_end");
+        // And drags the scroll bar to the end.
+        rows.setValue(rows.maximum());
+    }
+
+    f.Command6_Click();  // "清除现有试验数据"
+    new_run();
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        ASSERT_TRUE(show_table(t));
+        EXPECT_TRUE(at_top()) << "top row " << table->rowAt(table->rowHeight(0) + 2);
+        EXPECT_NE(f.MSFlexGrid3.TextMatrix(1, 1), "");
+        shoot(std::string(t.name) + "_after_clear_and_new_run");
+        rows.setValue(rows.maximum() / 2);  // scrolled again before the next table shows
     }
 }
 

@@ -90,13 +90,12 @@ class TabKeysOnScreen : public gui_test::MainWindowOnScreen {
         QWidget* focus = QApplication::focusWidget();
         return focus != nullptr && (focus == edit || focus == edit->parentWidget());
     }
-    // Tab until the keyboard focus is in another control: the window itself, which takes the
-    // keys when no control has the focus, may be a stop on the way.
+    // One Tab: the keyboard focus goes on to another control (the window itself is no stop).
     void tab_out_of(QLineEdit* edit) {
-        for (int press = 0; press < 4; ++press) {
-            press_tab();
-            if (!focus_in(edit) && QApplication::focusWidget() != view_->window()) return;
-        }
+        press_tab();
+        EXPECT_FALSE(focus_in(edit));
+        EXPECT_NE(QApplication::focusWidget(), view_->window());
+        EXPECT_NE(view_->control_of(QApplication::focusWidget()), nullptr);
     }
     // A click into the box, its text selected.
     void click_into(QLineEdit* edit) {

@@ -1,0 +1,87 @@
+#include "forms/tab_order.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "forms/control.h"
+#include "forms/form.h"
+
+namespace forms {
+
+namespace {
+
+// A control's own name and index: the last word between two controls at the same place.
+bool named_before(const Control* a, const Control* b) {
+    if (a->Name() != b->Name()) return a->Name() < b->Name();
+    return a->Index() < b->Index();
+}
+
+// The controls of one container or page in the screen's order: rows from the top, left to right.
+void sort_as_read(std::vector<Control*>& siblings) {
+    std::sort(siblings.begin(), siblings.end(), [](const Control* a, const Control* b) {
+        if (a->Top() != b->Top()) return a->Top() < b->Top();
+        if (a->Left() != b->Left()) return a->Left() < b->Left();
+        return named_before(a, b);
+    });
+    // Rows: a control lies in the row of the one that opened it when its top is less than half
+    // the lower height of the two below that one's top.
+    std::vector<std::pair<int, Control*>> rowed;
+    rowed.reserve(siblings.size());
+    int row = -1;
+    const Control* opener = nullptr;
+    for (Control* c : siblings) {
+        const double tolerance =
+            opener != nullptr ? std::min(opener->Height(), c->Height()) / 2 : 0;
+        if (opener == nullptr || c->Top() - opener->Top() > tolerance) {
+            ++row;
+            opener = c;
+        }
+        rowed.emplace_back(row, c);
+    }
+    std::stable_sort(rowed.begin(), rowed.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first < b.first;
+        return a.second->Left() < b.second->Left();
+    });
+    for (std::size_t i = 0; i < rowed.size(); ++i) siblings[i] = rowed[i].second;
+}
+
+class Walk {
+  public:
+    explicit Walk(const Form& form) {
+        for (Control* c : form.controls()) {
+            if (c == &form) continue;
+            Control* container = c->Container() == &form ? nullptr : c->Container();
+            held_[{container, container != nullptr ? c->ContainerPage() : -1}].push_back(c);
+        }
+        for (auto& [place, siblings] : held_) sort_as_read(siblings);
+        walk_inside(nullptr);
+    }
+    std::vector<Control*> order;
+
+  private:
+    void walk_inside(const Control* container) {
+        // Pages in their order (a container without pages holds its controls at page -1).
+        for (auto it = held_.lower_bound({container, -1});
+             it != held_.end() && it->first.first == container; ++it) {
+            for (Control* c : it->second) {
+                order.push_back(c);
+                if (c->IsContainer()) walk_inside(c);
+            }
+        }
+    }
+
+    std::map<std::pair<const Control*, int>, std::vector<Control*>> held_;
+};
+
+}  // namespace
+
+std::vector<Control*> tab_order(const Form& form) {
+    std::vector<Control*> order = Walk(form).order;
+    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+        return a->TabIndex() < b->TabIndex();
+    });
+    return order;
+}
+
+}  // namespace forms
