@@ -56,10 +56,16 @@ std::optional<double> error_curve_multiple_at(const eval::ErrorCurve& curve, dou
     const CurvePoints points = error_curve_points(curve, false, false);
     const std::optional<double> m = curve_value_at(points, zl);
     if (!m) return std::nullopt;
-    // Within the range as the box shows M (three decimals): a ZL held at the curve's largest
-    // value, a single, reads the end point's M give or take its rounding.
-    constexpr double kHalfShownDigit = 0.0005;
     const auto [lowest, highest] = std::minmax_element(points.y.begin(), points.y.end());
+    const auto [first_zl, last_zl] = std::minmax_element(points.x.begin(), points.x.end());
+    // Between two measured points the interpolation may swing a little past an end point's M
+    // (below the last point's M just before it): inside the curve's ZL the reading is held to
+    // the curve's own range of M, so the end point's M is shown there.
+    if (zl >= *first_zl && zl <= *last_zl) return std::clamp(*m, *lowest, *highest);
+    // Beyond the curve's ZL only a reading within its range of M as the box shows it (three
+    // decimals): a ZL held at the curve's largest value, a single, reads the end point's M give
+    // or take its rounding.
+    constexpr double kHalfShownDigit = 0.0005;
     if (*m < *lowest - kHalfShownDigit || *m > *highest + kHalfShownDigit) return std::nullopt;
     return m;
 }

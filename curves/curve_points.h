@@ -31,10 +31,12 @@ CurvePoints error_curve_points(const eval::ErrorCurve& curve, bool by_m, bool re
 std::optional<double> curve_value_at(const CurvePoints& points, double t);
 
 // The M of an error curve at ZL, read over its points 0 ... last as they stand (ZL ascending
-// after a plot); nothing when the table cannot be read there or when the value lies outside the
-// curve's own range of M as the readout shows it (three decimals): a reading beyond the ends of
-// the curve, or one that a table of hardly changing ZL (voltage proportional to current, or a
-// short curve) throws far off.
+// after a plot). Inside the curve's span of ZL the reading is held to the curve's range of M
+// (where the interpolation swings past an end point's M, that point's M). Beyond the span,
+// nothing when the value lies outside the curve's range of M as the readout shows it (three
+// decimals): a reading beyond the ends of the curve, or one that a table of hardly changing ZL
+// (voltage proportional to current, or a short curve) throws far off. Nothing too when the
+// table cannot be read there.
 std::optional<double> error_curve_multiple_at(const eval::ErrorCurve& curve, double zl);
 
 }  // namespace curves

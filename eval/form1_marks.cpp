@@ -6,15 +6,9 @@
 
 namespace eval::form1 {
 
-namespace {
-
-constexpr int kMarkElements[] = {0, 1, 2, 3, 4, 8, 9};
-
-}  // namespace
-
 void set_marks_and_verdict(app::Form1& f) {
     f.Text17.set_Text(f.ct_params[app::ct::standard]);
-    for (const int i : kMarkElements) f.TextBox73[i].set_Text("");
+    for (const int i : kExcitationMarkElements) f.TextBox73[i].set_Text("");
 
     const std::string cls = f.Combo10.Text(), standard = f.Combo9.Text(), method = f.Combo2.Text();
     const std::string composite = f.Text3.Text(), alf = f.Text67.Text(), kr = f.Text4.Text(),

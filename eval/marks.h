@@ -7,6 +7,7 @@
 // beginning with ">" or "<" lies above or below the measured range, the number after the sign
 // being the bound.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +18,13 @@ namespace eval {
 inline constexpr std::string_view kPass = "√";
 inline constexpr std::string_view kFail = "×";
 inline constexpr std::string_view kNoValue = "n/a";
+
+// The elements of the mark boxes (TextBox73): the excitation side's marks, which the
+// evaluation run sets; the ratio side's (5 phase displacement, 6 ratio error, 7 turns-ratio
+// error), which the ratio evaluation sets; and the overall result.
+inline constexpr std::array<int, 7> kExcitationMarkElements = {0, 1, 2, 3, 4, 8, 9};
+inline constexpr std::array<int, 3> kRatioMarkElements = {5, 6, 7};
+inline constexpr int kOverallResultElement = 11;
 
 struct MarkInput {
     std::string_view ct_class{};  // Combo10

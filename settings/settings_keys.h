@@ -61,10 +61,10 @@ inline constexpr std::string_view demagnetization = "Demagnetizationflag";
 inline constexpr std::string_view polarity = "Polarityflag";
 inline constexpr std::string_view ratio = "Ratioflag";
 inline constexpr std::string_view fast_ratio = "ksbbflag";
-// Report contents and the assessment option: not restored yet, as their boxes (Check6, 7, 8,
-// 10, 12, 14, select-all Check15; assessment Check17) are not on the window yet. Without the
-// gate every report-content box is ticked, with it each box whose flag is exactly 1; the
-// assessment box is ticked when its flag is not 0, unticked otherwise.
+// Report contents (Check6, 7, 8, 10, 12, 14, select-all Check15) and the assessment option
+// (Check17), restored at start-up (restore_check_boxes.h). Without the gate every
+// report-content box is ticked, with it each box whose flag is exactly 1; the assessment box is
+// ticked when its flag is not 0, unticked otherwise.
 inline constexpr std::string_view report_content = "Reportflag";  // gate of the report contents
 inline constexpr std::string_view rct_report = "RctReportflag";
 inline constexpr std::string_view excitation_report = "ExcitationReportflag";

@@ -4,6 +4,7 @@
 
 #include "app/form1.h"
 #include "app/modules.h"
+#include "eval/marks.h"
 #include "link/link_codes.h"
 #include "link/link_word.h"
 #include "platform/date_text.h"
@@ -50,12 +51,32 @@ void Form1::log_test_start(std::string_view section, std::string_view key) {
     log_test_start(section, key, key);
 }
 
+bool Form1::ratio_follows_excitation_run() const {
+    return auto_ratio == 1 || ratio_running == 1;
+}
+
+void Form1::empty_marks_of_run() {
+    // The excitation side is judged anew by every run. The ratio side only by a run that a
+    // ratio stage follows: a test that measures no ratio (winding resistance, demagnetisation,
+    // excitation, the automatic sequence without its ratio item, the PT excitation) keeps the
+    // ratio's marks and verdict, so that a failed ratio is still told failed, in the result box
+    // and in the reports, until a new ratio start or the clearing of the results. The result
+    // box then shows what the verdicts left say.
+    for (const int i : eval::kExcitationMarkElements) TextBox73[i].set_Text("");
+    ct_results.excitation_verdict = 0;
+    if (ratio_follows_excitation_run()) {
+        for (const int i : eval::kRatioMarkElements) TextBox73[i].set_Text("");
+        ct_results.ratio_verdict = 0;
+    }
+    const std::optional<std::string_view> overall =
+        eval::overall_result(ct_results.excitation_verdict, ct_results.ratio_verdict);
+    TextBox73[eval::kOverallResultElement].set_Text(std::string(overall.value_or("")));
+}
+
 void Form1::Command4_Click() {
     running_look();
     write_output_word(testctl::OUTPUT_WORD_TEST);
-    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11}) TextBox73[i].set_Text("");
-    ct_results.excitation_verdict = 0;
-    ct_results.ratio_verdict = 0;
+    empty_marks_of_run();
     if (auto_running == 1) {
         testctl::UsageLog(app_path).log_start(testctl::USAGE_SECTION_AUTO, "CTLC", "ZDCTLC",
                                               platform::runtime().local_now());

@@ -73,7 +73,7 @@ void Form1::stop_excitation_run(ExcitationRunEnd end) {
     end_dialogue();
     excitation_started = 0;
     excitation_start_pending = 0;
-    const bool ratio_to_come = auto_ratio == 1 || ratio_running == 1;
+    const bool ratio_to_come = ratio_follows_excitation_run();
     const bool no_verdict = ended_without_verdict();
     if (ratio_to_come) {
         // The ratio stage follows the excitation run: the test stays open.

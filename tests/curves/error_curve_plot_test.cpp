@@ -8,6 +8,7 @@
 
 #include "curves/cursor_geometry.h"
 #include "curves/curve_points.h"
+#include "vb/vb.h"
 
 namespace {
 
@@ -112,6 +113,33 @@ TEST(ErrorCurveReadout, OnlyInsideTheCurvesRangeOfM) {
     // A table of equal ZL cannot be read at all.
     const ErrorCurve flat{{{4, 2}, {2, 2}, {1, 2}}, 2};
     EXPECT_FALSE(curves::error_curve_multiple_at(flat, 2));
+}
+
+// Inside the curve's span of ZL the reading is never empty: where the interpolation swings
+// below the last point's M on its way to that point, the box shows the last point's M.
+TEST(ErrorCurveReadout, InsideTheCurvesZlTheEndPointsMHoldsWhereTheInterpolationDipsPastIt) {
+    // As the plot leaves it: ascending ZL, descending M.
+    const ErrorCurve curve{{{3, 6.872}, {2, 17.105}, {1, 30.772}, {0.5, 53.851}}, 3};
+    const auto table = curves::error_curve_points(curve, false, false);
+    struct Case {
+        double zl;
+        bool dips;          // the interpolation alone reads below the last point's M (0.5)
+        const char* shown;  // the box, three decimals
+    };
+    const Case cases[] = {
+        {6.872, false, "3.000"}, {40, false, "0.627"},  {50, true, "0.500"},
+        {53, true, "0.500"},     {53.7, true, "0.500"}, {53.851, false, "0.500"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> interpolated = curves::curve_value_at(table, c.zl);
+        ASSERT_TRUE(interpolated) << c.zl;
+        EXPECT_EQ(*interpolated < 0.5 - 1e-9, c.dips) << c.zl << ": " << *interpolated;
+        const std::optional<double> m = curves::error_curve_multiple_at(curve, c.zl);
+        ASSERT_TRUE(m) << c.zl;
+        EXPECT_EQ(vb::Format(*m, "###0.000"), c.shown) << c.zl;
+        EXPECT_GE(*m, 0.5) << c.zl;
+        EXPECT_LE(*m, 3.0) << c.zl;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/form1.h"
 #include "gui/app_shell.h"
 #include "gui/qt_runtime.h"
+#include "tests/gui/layout_checks.h"
 #include "tests/gui/main_window_on_screen.h"
 
 namespace {
@@ -73,6 +74,43 @@ TEST_F(PageCaptions, TheCtSettingsPageHasItsReportAndParameterFrames) {
             const QRect where(widget->mapTo(box, QPoint(0, 0)), widget->size());
             EXPECT_TRUE(box->rect().contains(where)) << control->Name();
             EXPECT_GE(where.top(), QFontMetrics(box->font()).height()) << control->Name();
+        }
+    }
+}
+
+// The transient entries' captions as the operator knows them, whole in their boxes, beside
+// their entries and over no other control of their frame.
+TEST_F(PageCaptions, TheTimeConstantAndShortCircuitFactorCarryTheirWholeCaptions) {
+    app::Form1& f = *form;
+    const struct {
+        forms::Label& label;
+        const char* caption;
+        forms::Control& entry;
+    } captions[] = {{f.Label25, "一次时间常数Tp(ms):", f.Combo11},
+                    {f.Label23, "对称短路电流倍数(Kssc):", f.Combo12}};
+    for (const auto& c : captions) {
+        const auto* label = qobject_cast<const QLabel*>(view_->widget(c.label));
+        ASSERT_NE(label, nullptr) << c.caption;
+        EXPECT_EQ(c.label.Caption(), c.caption);
+        EXPECT_EQ(label->text(), QString::fromUtf8(c.caption));
+        const QFontMetrics metrics(label->font());
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width())
+            << c.caption << " in " << label->font().family().toStdString() << " "
+            << label->font().pixelSize() << " px";
+        const QWidget* entry = view_->widget(c.entry);
+        ASSERT_NE(entry, nullptr) << c.caption;
+        EXPECT_EQ(entry->parentWidget(), label->parentWidget()) << c.caption;
+        EXPECT_LT(label->geometry().right(), entry->geometry().left()) << c.caption;
+        EXPECT_TRUE(label->geometry().intersects(
+            QRect(label->x(), entry->y(), label->width(), entry->height())))
+            << c.caption << ": on its entry's row";
+        for (const QObject* child : label->parentWidget()->children()) {
+            const auto* other = qobject_cast<const QWidget*>(child);
+            if (other == nullptr || other == label) continue;
+            EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                << c.caption << " overlaps " << other->objectName().toStdString();
+            EXPECT_FALSE(entry->geometry().intersects(other->geometry()) && other != entry)
+                << gui_test::name_of(c.entry) << " overlaps " << other->objectName().toStdString();
         }
     }
 }

@@ -17,8 +17,7 @@
 #include "sheets/workbook.h"
 #include "sheets/xlsx_reader.h"
 #include "sim/boards/test_set.h"
-#include "tests/reports/report_form_fixture.h"
-#include "tests/support/board_link.h"
+#include "tests/reports/simulated_set_fixture.h"
 #include "tests/support/temp_folder.h"
 #include "vb/vb.h"
 
@@ -59,20 +58,11 @@ class SentValues {
     std::map<float, std::vector<float>> values_;
 };
 
-class MeasuredValuesTest : public ReportFormTest {
+class MeasuredValuesTest : public SimulatedSetTest {
   protected:
-    MeasuredValuesTest() { configure("spreadsheet = yes\n"); }
-
     app::Form1& start_on(sim::TestSetConfig config) {
-        install_template();
-        set = std::make_unique<sim::TestSet>(config);
-        board_link = std::make_unique<test_support::BoardLink>(rt, *set);
-        board_link->on_board_word = [this](Board from, float word, platform::Millis) {
-            sent.heard(from, word);
-        };
-        app::Form1& f = start();
-        rt.advance(300);
-        return f;
+        return SimulatedSetTest::start_on(
+            config, [this](Board from, float word, platform::Millis) { sent.heard(from, word); });
     }
 
     // The automatic sequence with every item on a metering CT of class 0.5 (its ratio test takes
@@ -96,30 +86,6 @@ class MeasuredValuesTest : public ReportFormTest {
         until_done(f.burden_running);
     }
 
-    // Virtual time passes until the test's running flag falls (at most two minutes).
-    void until_done(const std::int16_t& running) {
-        rt.advance(1000);
-        for (int waited = 0; running != 0 && waited < 120; ++waited) rt.advance(1000);
-        ASSERT_EQ(running, 0);
-        rt.advance(1000);
-    }
-
-    // The first save of the day under the report name "run"; a later save takes the next name.
-    std::unique_ptr<sheets::Workbook> saved_ct_workbook(app::Form1& f,
-                                                        const char* file = "CT_run_.xlsx") {
-        f.SSTab1.set_Tab(6);
-        f.Text55.set_Text("run");
-        EXPECT_TRUE(f.Command22.user_click());
-        return sheets::open_xlsx((ct_root() / "Excel_Files" / "2024-05-06" / file).string());
-    }
-
-    void TearDown() override {
-        form.reset();
-        board_link.reset();
-    }
-
-    std::unique_ptr<sim::TestSet> set;
-    std::unique_ptr<test_support::BoardLink> board_link;
     SentValues sent;
 };
 

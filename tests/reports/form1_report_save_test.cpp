@@ -13,21 +13,6 @@
 namespace reports_test {
 namespace {
 
-// The stored CT file back as INI text (the line shift undone).
-std::string unshifted(const std::string& file) {
-    std::string text = file.substr(2, file.size() - 3);
-    int line = 1;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            ++line;
-            ++i;
-            continue;
-        }
-        text[i] = static_cast<char>(static_cast<unsigned char>(text[i]) - line % 9);
-    }
-    return text;
-}
-
 // A click on a button of the report tab (a save ends on page 0).
 void click(forms::CommandButton& button) {
     auto& f = static_cast<app::Form1&>(button.Parent());

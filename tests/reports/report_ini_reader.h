@@ -51,6 +51,21 @@ inline std::vector<Section> read_sections(const std::string& gbk_text) {
     return sections;
 }
 
+// The stored CT file back as INI text (the line shift undone).
+inline std::string unshifted(const std::string& file) {
+    std::string text = file.substr(2, file.size() - 3);
+    int line = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++line;
+            ++i;
+            continue;
+        }
+        text[i] = static_cast<char>(static_cast<unsigned char>(text[i]) - line % 9);
+    }
+    return text;
+}
+
 inline const Section& section(const std::vector<Section>& sections, const std::string& name) {
     for (const Section& s : sections) {
         if (s.name == name) return s;
