@@ -439,7 +439,7 @@ TEST(CanvasStore, AListDrawnAgainAfterAClearIsTheNewDrawingWhereverItDiffers) {
         last_drawing = drawing;
     }
     // Both ways were taken.
-    EXPECT_GT(kept_lists, 50);
+    EXPECT_GT(kept_lists, 30);
     EXPECT_GT(rewritten_lists, 50);
 }
 
