@@ -87,6 +87,7 @@ bool CanvasStore::hides_twins(std::size_t index) const {
 }
 
 DrawnId CanvasStore::add_removable(Primitive&& p) {
+    end_replay();
     const DrawnId id = next_id_++;
     items_.push_back(std::move(p));
     dropped_.push_back(false);
@@ -95,6 +96,15 @@ DrawnId CanvasStore::add_removable(Primitive&& p) {
 }
 
 void CanvasStore::add(Primitive&& p) {
+    if (replayed_) {
+        // An overlay may take away a twin among the items drawn again: it ends the replay.
+        const std::size_t at = *replayed_;
+        if (at < items_.size() && !p.overlay() && ids_[at] == 0 && items_[at] == p) {
+            replayed_ = at + 1;
+            return;
+        }
+        end_replay();
+    }
     if (p.overlay()) {
         // The same overlay drawn again takes itself away, restoring exactly what it covered.
         for (std::size_t i = items_.size(); i-- > 0;) {
@@ -128,6 +138,7 @@ void CanvasStore::filter_new_items() const {
 
 bool CanvasStore::take_back(DrawnId id) {
     if (id == 0) return false;
+    end_replay();
     // Removable items are few and usually the latest: look from the end.
     for (std::size_t i = items_.size(); i-- > 0;) {
         if (ids_[i] != id) continue;
@@ -153,8 +164,17 @@ void CanvasStore::compact_if_worth() const {
 }
 
 bool CanvasStore::clear() {
-    if (items_.empty()) return false;
     const bool had_live = live_count() > 0;
+    if (replayed_) {
+        replayed_ = 0;
+        return had_live;
+    }
+    if (items_.empty()) return false;
+    if (filtered_ == items_.size() && dropped_count_ == 0) {
+        // Searched and compacted since it was last drawn on: kept for a drawing that repeats it.
+        replayed_ = 0;
+        return had_live;
+    }
     items_.clear();
     dropped_.clear();
     ids_.clear();
@@ -199,7 +219,35 @@ void CanvasStore::compact() const {
     cells_ = Cells{};  // the indexes moved: the cells are built again on the next read
 }
 
+void CanvasStore::end_replay() const {
+    if (!replayed_) return;
+    const std::size_t kept = *replayed_;
+    replayed_.reset();
+    if (kept == items_.size()) return;
+    // The items a painter keeps (those before the first removable one) change only when the
+    // cut reaches into them.
+    const auto removable =
+        std::find_if(ids_.begin(), ids_.end(), [](DrawnId id) { return id != 0; });
+    if (kept < static_cast<std::size_t>(removable - ids_.begin())) ++rewrites_;
+    // The cleared list was searched whole and holds no dropped items: each copy-pen item that
+    // hides its twins is the one its footprint names.
+    for (std::size_t i = kept; i < items_.size(); ++i) {
+        if (hides_twins(i)) opaque_at_.forget(i);
+    }
+    items_.resize(kept);
+    ids_.resize(kept);
+    dropped_.resize(kept);
+    filtered_ = kept;
+    cells_ = Cells{};
+}
+
+std::uint64_t CanvasStore::rewrites() const {
+    end_replay();
+    return rewrites_;
+}
+
 const DisplayList& CanvasStore::primitives() const {
+    end_replay();
     filter_new_items();
     compact();
     return items_;
@@ -252,6 +300,7 @@ void CanvasStore::index_item(std::size_t index) const {
 
 long CanvasStore::colour_at(double tx, double ty, double box_width, double box_height,
                             vb::Color background) const {
+    end_replay();
     filter_new_items();
     update_cells(box_width, box_height);
     const int c = cell_of(tx, cells_.cell_width, cells_.columns);

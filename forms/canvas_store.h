@@ -9,11 +9,18 @@
 //   point, therefore leaves at most one point per place behind, not one per move. The hidden
 //   ones are found when the list is next read (or once many items wait), so a drawing that is
 //   cleared unseen costs no search.
+// - A drawing cleared after it was read whole and then drawn again the same (a plot shown
+//   anew) is not stored anew: each item drawn after the clear is compared with the one at its
+//   place in the cleared list, and while they agree the cleared list's start is the list, with
+//   its search for hidden twins and its colour index already done. The list then only grows,
+//   as if nothing had been cleared. The first item that differs, any other change and any read
+//   end that: the rest of the cleared list goes then.
 // - Colour reads look only at the primitives whose extent reaches the read point, found
 //   through a grid of cells over the box.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "forms/drawing.h"
@@ -47,7 +54,7 @@ class CanvasStore {
     // may keep them painted. They stay as they are, and only grow, until `rewrites()` counts
     // a clear or a dropped item that is not a taken-back one.
     std::size_t lasting_count() const;
-    std::uint64_t rewrites() const { return rewrites_; }
+    std::uint64_t rewrites() const;
 
     // The colour shown at (tx, ty), in twips inside a box of box_width x box_height twips:
     // the topmost primitive covering the point (overlays combined with what lies beneath),
@@ -66,7 +73,11 @@ class CanvasStore {
     // Items drawn unseen beyond which the hidden ones are looked for at once.
     static constexpr std::size_t kUnfilteredLimit = 16384;
 
-    std::size_t live_count() const { return items_.size() - dropped_count_; }
+    std::size_t live_count() const {
+        return replayed_ ? *replayed_ : items_.size() - dropped_count_;
+    }
+    // Ends a replay after a clear: the cleared list's items not drawn again go.
+    void end_replay() const;
     bool hides_twins(std::size_t index) const;
     void drop(std::size_t index);
     // Drops the items that the ones drawn since the last call hide.
@@ -90,6 +101,9 @@ class CanvasStore {
     // The index of the copy-pen primitive now drawn at each footprint (filtered items only).
     mutable FootprintTable opaque_at_;
     mutable Cells cells_;
+    // After a clear of a list read whole: how many of its items were drawn again, the same, so
+    // far; items_[0, *replayed_) is the list.
+    mutable std::optional<std::size_t> replayed_;
 };
 
 // Whether p covers the point (tx, ty) in twips, given its own scale; text never does.

@@ -29,7 +29,7 @@ void PictureBox::replace_picture(const std::string& name, PictureBytes bytes) {
         picture_data_ = std::move(bytes);
         notify(Prop::Picture);
     }
-    if (had_drawing) notify(Prop::Drawing);
+    if (had_drawing) drawing_changed();
 }
 
 double PictureBox::twips_per_unit() const {
@@ -141,7 +141,7 @@ void PictureBox::set_DrawMode(int mode) {
 void PictureBox::Cls() {
     current_x_ = 0;
     current_y_ = 0;
-    if (canvas_.clear()) notify(Prop::Drawing);
+    if (canvas_.clear()) drawing_changed();
 }
 
 Primitive PictureBox::pen(PrimitiveKind kind, vb::Color color) const {
@@ -157,7 +157,28 @@ Primitive PictureBox::pen(PrimitiveKind kind, vb::Color color) const {
 
 void PictureBox::add(Primitive p) {
     canvas_.add(std::move(p));
+    drawing_changed();
+}
+
+void PictureBox::drawing_changed() {
+    if (drawing_told_) return;
+    drawing_told_ = true;
     notify(Prop::Drawing);
+}
+
+const DisplayList& PictureBox::display_list() const {
+    drawing_told_ = false;
+    return canvas_.primitives();
+}
+
+std::size_t PictureBox::lasting_count() const {
+    drawing_told_ = false;
+    return canvas_.lasting_count();
+}
+
+std::uint64_t PictureBox::rewrites() const {
+    drawing_told_ = false;
+    return canvas_.rewrites();
 }
 
 Primitive PictureBox::line_primitive(double x1, double y1, double x2, double y2, vb::Color color,
@@ -183,12 +204,12 @@ void PictureBox::Line(double x1, double y1, double x2, double y2, std::optional<
 DrawnId PictureBox::RemovableLine(double x1, double y1, double x2, double y2, vb::Color color) {
     const DrawnId id =
         canvas_.add_removable(line_primitive(x1, y1, x2, y2, color, PrimitiveKind::Line));
-    notify(Prop::Drawing);
+    drawing_changed();
     return id;
 }
 
 void PictureBox::TakeBack(DrawnId id) {
-    if (canvas_.take_back(id)) notify(Prop::Drawing);
+    if (canvas_.take_back(id)) drawing_changed();
 }
 
 void PictureBox::LineTo(double x2, double y2, std::optional<vb::Color> color) {

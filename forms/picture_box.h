@@ -99,11 +99,14 @@ class PictureBox : public Control {
     // What is drawn, in order. Drawing the same place again in copy-pen mode replaces what was
     // there (forms/canvas_store.h), so the list does not grow when a cursor is erased and
     // redrawn point by point.
-    const DisplayList& display_list() const { return canvas_.primitives(); }
+    // The observers hear of a change of the drawing (Prop::Drawing) once until the list is next
+    // read through one of these three: a plot of thousands of items drawn in one handler is
+    // one notification.
+    const DisplayList& display_list() const;
     // What of the list a painter may keep painted (forms/canvas_store.h): the items before the
     // first removable line, unchanged while `rewrites()` stays the same.
-    std::size_t lasting_count() const { return canvas_.lasting_count(); }
-    std::uint64_t rewrites() const { return canvas_.rewrites(); }
+    std::size_t lasting_count() const;
+    std::uint64_t rewrites() const;
 
     LoadResult load_property(const LayoutProperty& p) override;
 
@@ -113,6 +116,8 @@ class PictureBox : public Control {
 
   private:
     void add(Primitive p);
+    // Tells the observers that the drawing changed, unless they were told and have not read it.
+    void drawing_changed();
     Primitive line_primitive(double x1, double y1, double x2, double y2, vb::Color color,
                              PrimitiveKind kind);
     Primitive pen(PrimitiveKind kind, vb::Color color) const;
@@ -131,6 +136,7 @@ class PictureBox : public Control {
     int draw_mode_ = kDrawModeCopyPen;
     vb::Color fill_color_ = 0;
     CanvasStore canvas_;
+    mutable bool drawing_told_ = false;  // a change was notified and the list not read since
 };
 
 }  // namespace forms

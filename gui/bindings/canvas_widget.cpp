@@ -69,26 +69,19 @@ void CanvasWidget::paint_kept_anew(const forms::DisplayList& list, std::size_t l
     }
     const std::span items = std::span(list).first(lasting);
     paint_primitives(kept_.image, items);
-    kept_.painted.assign(items.begin(), items.end());
+    kept_.painted = lasting;
     kept_.valid = true;
 }
 
 QRegion CanvasWidget::paint_kept_added(const forms::DisplayList& list, std::size_t lasting) {
-    const std::span added =
-        std::span(list).subspan(kept_.painted.size(), lasting - kept_.painted.size());
+    const std::span added = std::span(list).subspan(kept_.painted, lasting - kept_.painted);
     if (added.empty()) return {};
     paint_primitives(kept_.image, added);
-    kept_.painted.insert(kept_.painted.end(), added.begin(), added.end());
+    kept_.painted = lasting;
     if (added.size() > kAreasCounted) return rect();
     QRegion changed;
     for (const forms::Primitive& p : added) changed += painted_area(p) & rect();
     return changed;
-}
-
-// Whether the kept picture still shows the start of list[0, lasting).
-bool CanvasWidget::kept_is_start_of(const forms::DisplayList& list, std::size_t lasting) const {
-    return kept_.painted.size() <= lasting &&
-           std::equal(kept_.painted.begin(), kept_.painted.end(), list.begin());
 }
 
 QRegion CanvasWidget::bring_up_to_date() {
@@ -105,9 +98,8 @@ QRegion CanvasWidget::bring_up_to_date() {
     // whichever kept picture is taken.
     const bool swapped = kept_.background != box_.BackColor();
     if (swapped) std::swap(kept_, other_background_);
-    const bool rewritten = box_.rewrites() != kept_.rewrites;
     if (!kept_.valid || kept_.image.size() != size() || kept_.background != box_.BackColor() ||
-        (rewritten ? !kept_is_start_of(list, lasting) : lasting < kept_.painted.size())) {
+        box_.rewrites() != kept_.rewrites || lasting < kept_.painted) {
         paint_kept_anew(list, lasting);
         changed = whole;
     } else {
@@ -133,11 +125,11 @@ void CanvasWidget::paintEvent(QPaintEvent* event) {
     }
     const forms::DisplayList& list = box_.display_list();
     const QImage* source = &kept_.image;
-    if (kept_.painted.size() < list.size()) {
+    if (kept_.painted < list.size()) {
         if (shown_.size() != kept_.image.size())
             shown_ = QImage(kept_.image.size(), kept_.image.format());
         copy_areas(shown_, kept_.image, event->region());
-        paint_primitives(shown_, std::span(list).subspan(kept_.painted.size()));
+        paint_primitives(shown_, std::span(list).subspan(kept_.painted));
         source = &shown_;
     }
     QPainter painter(this);

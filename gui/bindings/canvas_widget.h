@@ -3,10 +3,12 @@
 // whole display list again for every paint event:
 // - the kept picture holds the background, the box's picture and the list's lasting items
 //   (those before the first removable line, forms::PictureBox::lasting_count). Items drawn
-//   since it was last brought up to date are painted onto it. When the model rewrote its items
-//   (a clear, a dropped item) and what the picture holds is still the start of the new list (a
-//   plot cleared and drawn again the same, with more after it), only the rest is painted;
-//   otherwise, or when the picture, the background or the size changed, it is painted anew.
+//   since it was last brought up to date are painted onto it. The picture is known by how many
+//   of the list's items it holds and the model's count of rewrites: while that count stays,
+//   those items are still the start of the list (the model keeps it so for a plot cleared and
+//   drawn again the same, forms/canvas_store.h). When the model rewrote its items (a clear
+//   followed by another drawing, a dropped item), or the picture, the background or the size
+//   changed, it is painted anew.
 //   The kept picture of the background shown before is kept too: a box switching between two
 //   backgrounds (a plot and, behind a table, the button face) takes the other one back and
 //   brings it up to date like the first, rather than painting the whole list again; the screen
@@ -22,7 +24,6 @@
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "forms/picture_box.h"
 
@@ -48,15 +49,14 @@ class CanvasWidget : public QWidget {
     // changed since the last paint.
     QRegion bring_up_to_date();
     void paint_kept_anew(const forms::DisplayList& list, std::size_t lasting);
-    // Paints list[kept_.painted.size(), lasting) onto the kept picture; the pixels it touched.
+    // Paints list[kept_.painted, lasting) onto the kept picture; the pixels it touched.
     QRegion paint_kept_added(const forms::DisplayList& list, std::size_t lasting);
-    bool kept_is_start_of(const forms::DisplayList& list, std::size_t lasting) const;
 
     // A picture painted on one background, with the items it holds.
     struct Kept {
         QImage image;
         vb::Color background = 0;
-        forms::DisplayList painted;  // the items the picture holds, in order
+        std::size_t painted = 0;     // the picture holds list[0, painted)
         std::uint64_t rewrites = 0;  // the model's rewrites when it was last brought up to date
         bool valid = false;
     };

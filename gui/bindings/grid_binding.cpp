@@ -67,6 +67,9 @@ GridBinding::GridBinding(FormView& view, forms::Grid& grid, QWidget* parent)
     table_->setSelectionBehavior(QAbstractItemView::SelectItems);
     table_->setFocusPolicy(Qt::StrongFocus);
     table_->setWordWrap(false);
+    // The table fills all of its box, so that what lies beneath it (the excitation plot under
+    // its data table) is not painted again wherever the table is.
+    table_->setAutoFillBackground(true);
     table_->setItemDelegate(new GridCellPainter(table_));
     // Tab goes on to the next control, as it does from any other control.
     table_->setTabKeyNavigation(false);

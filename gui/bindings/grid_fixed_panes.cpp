@@ -44,6 +44,8 @@ QTableView* GridFixedPanes::make_pane() {
     pane->setEditTriggers(QAbstractItemView::NoEditTriggers);
     pane->setSelectionMode(QAbstractItemView::NoSelection);
     pane->setFocusPolicy(Qt::NoFocus);
+    // A pane fills all of its box: the table's cells beneath it are not painted too.
+    pane->setAutoFillBackground(true);
     // A pane scrolls only as the table does.
     pane->setAutoScroll(false);
     pane->viewport()->installEventFilter(this);

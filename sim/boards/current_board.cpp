@@ -16,7 +16,7 @@ CurrentBoard::CurrentBoard(Rig& rig, CurrentBoardSettings settings)
     rig.dc_stage_done = [this] { report_dc_check(); };
 }
 
-void CurrentBoard::on_command(float code, std::span<const float> /*params*/, std::int64_t now_ms) {
+void CurrentBoard::on_command(float code, std::span<const float> params, std::int64_t now_ms) {
     if (code == CUR_QUERY_MODEL) {
         if (settings_.model_word) {
             emit_sequence({CUR_MODEL_REPLY, *settings_.model_word}, settings_.identity_reply_ms);
@@ -25,6 +25,8 @@ void CurrentBoard::on_command(float code, std::span<const float> /*params*/, std
         start_1_at_ = now_ms;
     } else if (code == CUR_INTERFERENCE_START_2) {
         acknowledge_start(now_ms);
+    } else if (code == CUR_SET_EXCITATION_FREQUENCY) {
+        set_excitation_frequency(params);
     } else if (code == CUR_START_EXCITATION_RUN) {
         start_excitation_run();
     } else if (code == CUR_START_DEMAG) {
@@ -55,6 +57,14 @@ void CurrentBoard::acknowledge_start(std::int64_t now_ms) {
     emit_sequence(
         {CUR_INTERFERENCE_DONE, settings_.interference_volts, settings_.interference_amps},
         kInterferenceMeasureMs);
+}
+
+void CurrentBoard::set_excitation_frequency(std::span<const float> params) {
+    // A frequency the output cannot drive (none, zero, negative, not finite) leaves the one set
+    // before, as the waveform board does with its own frequency word.
+    if (!params.empty() && std::isfinite(params[0]) && params[0] > 0.0f) {
+        excitation_frequency_ = params[0];
+    }
 }
 
 void CurrentBoard::report_polarity() {
@@ -121,11 +131,13 @@ void CurrentBoard::report_dc_check() {
 void CurrentBoard::play_curve() {
     // After the demagnetisation the curve, highest point first: seven words per point (peak
     // and rms current, rms voltage, remanence and three words the program does not use), then
-    // the end marker and the index of the last point.
+    // the end marker and the index of the last point. The core is driven at the frequency the
+    // program set: it keeps its flux, so the voltages (the knee's too) grow with the frequency
+    // while the magnetising current and the remanence at a given flux stay as they were.
     const DeviceUnderTest& dut = rig().dut;
     const ExcitationCurve& core =
         dut.type == DeviceUnderTest::Type::Ct ? dut.ct.core : dut.pt.secondary_core;
-    const double f = core.rated_frequency;
+    const double f = excitation_frequency_.value_or(core.rated_frequency);
     const int n = std::max(settings_.curve_points, 0);
     std::vector<float> words{CUR_CURVE_BEGIN};
     for (int i = 0; i < n; ++i) {

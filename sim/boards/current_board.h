@@ -1,7 +1,8 @@
 #pragma once
 // The current board: answers the identity query, acknowledges the start pair of a test after
 // measuring the interference, plays the excitation run (DC winding resistance, demagnetisation,
-// excitation curve) and reports the polarity of the connected device.
+// excitation curve, at the excitation frequency the program set) and reports the polarity of the
+// connected device.
 
 #include <cstdint>
 #include <optional>
@@ -37,6 +38,7 @@ class CurrentBoard : public BoardModel {
 
   private:
     void acknowledge_start(std::int64_t now_ms);
+    void set_excitation_frequency(std::span<const float> params);
     void start_excitation_run();
     void report_dc_check();
     void play_curve();
@@ -51,6 +53,8 @@ class CurrentBoard : public BoardModel {
     CurrentBoardSettings settings_;
     std::optional<std::int64_t> start_1_at_;  // time of CUR_INTERFERENCE_START_1
     bool dc_stage_ = false;                   // the DC stage of an excitation run is on
+    // The frequency of the excitation run [Hz] last set; none: the core's rated frequency.
+    std::optional<double> excitation_frequency_;
 };
 
 }  // namespace sim

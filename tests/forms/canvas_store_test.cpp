@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <tuple>
@@ -324,3 +325,147 @@ TEST(CanvasStore, TheListIsAlwaysWhatTheDrawingsLeaveVisible) {
 }
 
 }  // namespace
+
+namespace {
+
+// One drawing call of the random drawings below, to be made again after a clear.
+struct DrawingCall {
+    enum Kind { dot, line, overlay, removable, take_back } kind;
+    double x, y;
+    vb::Color colour;
+    int width;
+};
+
+// Makes the call on the box and on the reference; `removable` holds the removable lines drawn
+// since the last clear.
+void make(const DrawingCall& c, forms::PictureBox& pic, ReferenceList& reference,
+          std::vector<forms::DrawnId>& removable) {
+    pic.set_DrawWidth(c.width);
+    pic.set_DrawMode(c.kind == DrawingCall::overlay ? forms::kDrawModeXor
+                                                    : forms::kDrawModeCopyPen);
+    switch (c.kind) {
+        case DrawingCall::dot:
+            pic.PSet(c.x, c.y, c.colour);
+            reference.add(drawn(pic, forms::PrimitiveKind::Dot, c.x, c.y, c.x, c.y, c.colour));
+            break;
+        case DrawingCall::line:
+        case DrawingCall::overlay:
+            pic.Line(c.x, c.y, c.x + 20, c.y, c.colour);
+            reference.add(
+                drawn(pic, forms::PrimitiveKind::Line, c.x, c.y, c.x + 20, c.y, c.colour));
+            break;
+        case DrawingCall::removable: {
+            const forms::DrawnId id = pic.RemovableLine(c.x, 40, c.x, 685, c.colour);
+            reference.items.push_back(
+                {drawn(pic, forms::PrimitiveKind::Line, c.x, 40, c.x, 685, c.colour), id});
+            removable.push_back(id);
+            break;
+        }
+        case DrawingCall::take_back:
+            if (removable.empty()) break;
+            pic.TakeBack(removable.back());
+            std::erase_if(reference.items,
+                          [&](const ReferenceList::Item& i) { return i.id == removable.back(); });
+            removable.pop_back();
+            break;
+    }
+}
+
+}  // namespace
+
+// A plot cleared and drawn again, as the curve views show one anew: drawn the same, the same
+// with more after it, with another cursor line, shorter, differing from some item on, or not at
+// all; the list read or not before the clear. The list is always the one worked out the long
+// way, colour reads agree with it, and the count of rewrites stays only when what was kept of
+// the list (the items before the first removable line) is still its start.
+TEST(CanvasStore, AListDrawnAgainAfterAClearIsTheNewDrawingWhereverItDiffers) {
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> place(0, 40);
+    std::uniform_int_distribution<int> pick(0, 999);
+    PlotForm form;
+    forms::PictureBox& pic = form.Picture1;
+    std::vector<DrawingCall> last_drawing;
+    int kept_lists = 0, rewritten_lists = 0;
+    for (int round = 0; round < 400; ++round) {
+        // Again what was drawn since the last clear, up to a point (all of it in a third of the
+        // rounds), then calls of its own.
+        const std::size_t again =
+            round % 3 == 0 ? last_drawing.size()
+                           : static_cast<std::size_t>(pick(random)) % (last_drawing.size() + 1);
+        std::vector<DrawingCall> drawing(last_drawing.begin(),
+                                         last_drawing.begin() + static_cast<std::ptrdiff_t>(again));
+        const int own = round % 3 == 0 ? pick(random) % 3 : pick(random) % 40;
+        for (int n = 0; n < own; ++n) {
+            const int what = pick(random);
+            const auto kind = what < 40    ? DrawingCall::removable
+                              : what < 60  ? DrawingCall::take_back
+                              : what < 90  ? DrawingCall::overlay
+                              : what < 500 ? DrawingCall::dot
+                                           : DrawingCall::line;
+            drawing.push_back({kind, place(random) * 20.0, place(random) % 8 * 80.0,
+                               vb::RGB(what % 7 * 30, what % 5 * 50, 0), 1 + what % 3});
+        }
+        // What a painter would keep of the list before the clear.
+        const forms::DisplayList before = pic.display_list();
+        const std::size_t kept = pic.lasting_count();
+        const std::uint64_t rewrites = pic.rewrites();
+        if (round % 5 == 4) pic.PSet(1, 1, vb::RGB(9, 9, 9));  // drawn on after the read
+
+        pic.Cls();
+        ReferenceList reference;
+        std::vector<forms::DrawnId> removable;
+        for (const DrawingCall& c : drawing) make(c, pic, reference, removable);
+        const forms::DisplayList expected = reference.shown();
+        if (round % 2 == 0) {  // a colour read first
+            const forms::ScaleFrame f = pic.scale_frame();
+            const double x = place(random) * 20, y = place(random) % 8 * 80;
+            EXPECT_EQ(pic.Point(x, y), reference_colour(expected, expected.size(), f.x_to_twips(x),
+                                                        f.y_to_twips(y), kPlotBack))
+                << "round " << round;
+        }
+        const forms::DisplayList after = pic.display_list();
+        ASSERT_EQ(after, expected) << "round " << round;
+        if (pic.rewrites() == rewrites) {
+            EXPECT_LE(kept, pic.lasting_count()) << "round " << round;
+            EXPECT_TRUE(kept <= after.size() &&
+                        std::equal(before.begin(),
+                                   before.begin() + static_cast<std::ptrdiff_t>(kept),
+                                   after.begin()))
+                << "round " << round;
+            kept_lists += kept > 0;
+        } else {
+            ++rewritten_lists;
+        }
+        last_drawing = drawing;
+    }
+    // Both ways were taken.
+    EXPECT_GT(kept_lists, 30);
+    EXPECT_GT(rewritten_lists, 50);
+}
+
+// A removable line drawn before a clear that is followed by the same drawing cannot be taken
+// back any more, and one drawn again after it can.
+TEST(CanvasStore, ARemovableLineOfTheClearedDrawingStaysGoneWhenTheDrawingIsRepeated) {
+    PlotForm form;
+    forms::PictureBox& pic = form.Picture1;
+    const auto draw = [&] {
+        pic.Line(100, 100, 200, 100, vb::RGB(0, 0, 255));
+        pic.PSet(300, 300, vb::RGB(1, 2, 3));
+        return pic.RemovableLine(400, 40, 400, 685, vb::RGB(255, 0, 0));
+    };
+    const forms::DrawnId first = draw();
+    const forms::DisplayList shown = pic.display_list();
+    const std::uint64_t rewrites = pic.rewrites();
+    pic.Cls();
+    pic.Line(100, 100, 200, 100, vb::RGB(0, 0, 255));
+    pic.PSet(300, 300, vb::RGB(1, 2, 3));
+    pic.TakeBack(first);
+    EXPECT_EQ(pic.display_list().size(), 2u);
+    EXPECT_EQ(pic.rewrites(), rewrites);  // the start is the same: nothing was rewritten
+    EXPECT_EQ(pic.Point(400, 300), kPlotBack);
+    const forms::DrawnId second = pic.RemovableLine(400, 40, 400, 685, vb::RGB(255, 0, 0));
+    EXPECT_EQ(pic.display_list(), shown);
+    pic.TakeBack(second);
+    EXPECT_EQ(pic.display_list().size(), 2u);
+    EXPECT_EQ(pic.Point(400, 300), kPlotBack);
+}

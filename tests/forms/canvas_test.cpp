@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "forms/errors.h"
@@ -133,6 +134,53 @@ TEST(Canvas, MouseEventsReportUserUnitsAndANewPictureClearsTheDrawing) {
     pic.set_Width(6000);
     EXPECT_EQ(pic.ScaleWidth(), 6000);
     form.UnloadForm();
+}
+
+// The front end hears of a change of the drawing once until it reads the list again, however
+// many items the program draws meanwhile; each of the three reads a painter makes counts.
+TEST(Canvas, AChangedDrawingIsToldOnceUntilTheListIsRead) {
+    PlotForm form;
+    forms::PictureBox& pic = form.Picture1;
+    int told = 0;
+    pic.changed.connect([&](forms::Control&, forms::Prop p) { told += p == forms::Prop::Drawing; });
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        int told_after;
+    };
+    forms::DrawnId cursor = 0;
+    const Step steps[] = {
+        {"a plot of many items",
+         [&] {
+             for (int x = 0; x < 1000; x += 5) pic.Line(x, 0, x, 700, kCurve);
+         },
+         1},
+        {"more before any read", [&] { pic.PSet(10, 10, kCurve); }, 1},
+        {"the list read", [&] { (void)pic.display_list(); }, 1},
+        {"a cursor line", [&] { cursor = pic.RemovableLine(500, 0, 500, 700, kCursor); }, 2},
+        {"the kept count read", [&] { (void)pic.lasting_count(); }, 2},
+        {"the cursor taken back", [&] { pic.TakeBack(cursor); }, 3},
+        {"the rewrite count read", [&] { (void)pic.rewrites(); }, 3},
+        {"a colour read is no read of the list", [&] { (void)pic.Point(10, 10); }, 3},
+        {"cleared", [&] { pic.Cls(); }, 4},
+        {"drawn again", [&] { pic.Line(0, 0, 1, 1, kCurve); }, 4},
+        {"read, then a new picture",
+         [&] {
+             (void)pic.display_list();
+             pic.set_Picture("");
+         },
+         5},
+        {"an empty box cleared: no change",
+         [&] {
+             (void)pic.display_list();
+             pic.Cls();
+         },
+         5},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(told, step.told_after) << step.what;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 #include "link/link_codes.h"
 #include "link/link_word.h"
 #include "sim/boards/recording_sink.h"
@@ -177,6 +180,73 @@ TEST(CurrentBoardExcitationRun, DcStageThroughTheVoltageBoardThenTheCurve) {
     EXPECT_EQ(curve.back(), 2.0f);                            // index of the last point
     EXPECT_GT(curve[3], curve[3 + 7]);                        // highest point first
     EXPECT_GT(bench.cur.entries.front().at_ms, 2000 + 1000);  // after the demagnetisation
+}
+
+// One point of a played curve: peak and rms current, rms voltage, remanence.
+struct CurvePoint {
+    float ipeak, irms, urms, remanence;
+};
+
+// The curve the current board plays after the words `before` (each 100 ms apart), of a CT
+// rated 50 Hz with its knee at 100 V.
+std::vector<CurvePoint> played_curve(const std::vector<float>& before) {
+    sim::TestSetConfig config;
+    config.current.curve_points = 6;
+    Bench bench(config);
+    std::int64_t now = 0;
+    for (float word : before) bench.to(Board::Cur, word, now += 100);
+    bench.cur.entries.clear();
+    bench.to(Board::Cur, CUR_START_DEMAG, now + 100);
+    const std::vector<float> words = bench.cur.words();
+    std::vector<CurvePoint> points;
+    for (std::size_t at = 1; at + 7 <= words.size(); at += 7) {
+        points.push_back({words[at], words[at + 1], words[at + 2], words[at + 3]});
+    }
+    EXPECT_EQ(points.size(), 6u);
+    return points;
+}
+
+TEST(CurrentBoardExcitationRun, PlaysTheCurveAtTheFrequencySet) {
+    // The core keeps its flux: at f the voltage of each point, the knee's included, is f / 50
+    // times the rated one, at the same magnetising current and remanence.
+    const std::vector<CurvePoint> rated = played_curve({});
+    ASSERT_FALSE(rated.empty());
+    EXPECT_FLOAT_EQ(rated[0].urms, 140.0f);  // 1.4 times the knee
+    struct Case {
+        const char* what;
+        std::vector<float> before;
+        double scale;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {"rated frequency set", {CUR_SET_EXCITATION_FREQUENCY, 50.0f}, 1.0},
+        {"60 Hz", {CUR_SET_EXCITATION_FREQUENCY, 60.0f}, 1.2},
+        {"25 Hz", {CUR_SET_EXCITATION_FREQUENCY, 25.0f}, 0.5},
+        {"the last one set counts",
+         {CUR_SET_EXCITATION_FREQUENCY, 25.0f, CUR_SET_EXCITATION_FREQUENCY, 60.0f},
+         1.2},
+        {"a stop keeps it", {CUR_SET_EXCITATION_FREQUENCY, 60.0f, CUR_STOP_EXCITATION}, 1.2},
+        // What the output cannot drive leaves the frequency set before.
+        {"zero", {CUR_SET_EXCITATION_FREQUENCY, 0.0f}, 1.0},
+        {"negative",
+         {CUR_SET_EXCITATION_FREQUENCY, 60.0f, CUR_SET_EXCITATION_FREQUENCY, -60.0f},
+         1.2},
+        {"NaN", {CUR_SET_EXCITATION_FREQUENCY, nan}, 1.0},
+        {"infinite", {CUR_SET_EXCITATION_FREQUENCY, 60.0f, CUR_SET_EXCITATION_FREQUENCY, inf}, 1.2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<CurvePoint> curve = played_curve(c.before);
+        ASSERT_EQ(curve.size(), rated.size()) << c.what;
+        for (std::size_t i = 0; i < curve.size(); ++i) {
+            EXPECT_NEAR(curve[i].urms, rated[i].urms * c.scale, 1e-4 * rated[i].urms)
+                << c.what << " point " << i;
+            EXPECT_NEAR(curve[i].irms, rated[i].irms, 1e-5 * rated[i].irms) << c.what;
+            EXPECT_NEAR(curve[i].ipeak, rated[i].ipeak, 1e-5 * rated[i].ipeak) << c.what;
+            EXPECT_NEAR(curve[i].remanence, rated[i].remanence, 1e-5 * rated[i].remanence)
+                << c.what;
+        }
+    }
 }
 
 TEST(CurrentBoardExcitationRun, SilentOnAStartPairWhenToldSo) {
