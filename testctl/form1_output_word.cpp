@@ -37,7 +37,9 @@ void Form1::write_output_word(std::uint8_t level) {
     note_output_word(level, outcome == testctl::OutputWrite::Written);
     // The path stayed busy (another program holds the board library's lock): the test cannot
     // run. Its event's end stops it (the idle word, owed until it goes out) and says why.
+    // A start refused before it set anything running takes its running look back, as above.
     if (outcome == testctl::OutputWrite::Failed && switches_on) {
+        if (!any_test_runs()) idle_look();
         vb::raise(testctl::kErrOutputPathBusy);
     }
 }

@@ -102,7 +102,7 @@ TEST_F(OutputLockWait, ASwitchOnThatCannotHaveTheLockIsRefusedWithItsMessageAndT
 
     EXPECT_EQ(boxes_since(boxes_from), std::vector<std::string>{testctl::kOutputPathBusyText});
     EXPECT_FALSE(test_support::runs_a_test(f));
-    EXPECT_TRUE(test_support::differences_from_idle(f, test_).empty());
+    EXPECT_EQ(test_support::differences_from_idle(f, test_), std::vector<std::string>{});
     EXPECT_TRUE(words_out_since(calls_from).empty());
     ASSERT_GT(board_calls.size(), calls_from);
     EXPECT_EQ(board_calls[calls_from], (BoardCall{"level", 0x10000, 0xFF, 0xF0, kBusy, -1, 0xFF}));

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +65,19 @@ const Moment kMoments[] = {
 class SignalAtStartUp : public gui_test::ProgramOnLines,
                         public ::testing::WithParamInterface<Moment> {
   protected:
+    void SetUp() override {
+        gui_test::ProgramOnLines::SetUp();
+        // The orderly end is what is checked here: on a loaded machine the start-up may take
+        // longer than the grace time, and a forced end would end the test program itself.
+        close_on_signal.reset();
+        termination.reset();  // one set of handlers at a time
+        termination = std::make_unique<platform::TerminationSignals>(std::function<void()>{},
+                                                                     std::chrono::hours(1));
+        ASSERT_TRUE(termination->installed());
+        close_on_signal = std::make_unique<gui::CloseOnSignal>(*termination, [this] {
+            if (form) shell->end_from_outside(*form);
+        });
+    }
     void TearDown() override {
         if (signaller_.joinable()) signaller_.join();
         gui_test::ProgramOnLines::TearDown();
