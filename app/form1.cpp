@@ -59,6 +59,7 @@ Form1::~Form1() {
     zsync::discard_windows();
     reports::discard_save_dialogs();
     curves::discard_quick_add_window();
+    stop_idle_word_retry();  // its tick would find no window
     if (main_form() == this) {
         set_main_form(nullptr);
         platform::set_uncaught_error_action(nullptr);

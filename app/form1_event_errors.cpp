@@ -25,6 +25,11 @@ void Form1::stop_after_uncaught_error(const platform::UncaughtError& error) {
     // where no stop reaches it: the output ends switched off whatever the stop did.
     skip_on_error([&] { write_output_word(testctl::OUTPUT_WORD_IDLE); });
     alarm_stop = 0;
+    if (error.number == testctl::kErrOutputPathBusy) {
+        platform::runtime().message_box(testctl::kOutputPathBusyText, platform::MsgButtons::OK,
+                                        platform::MsgIcon::Critical, "停止输出");
+        return;
+    }
     const std::string which =
         error.number != 0 ? "错误码 " + std::to_string(error.number) : error.what;
     platform::runtime().message_box("程序出现异常！" + which + "。", platform::MsgButtons::OK,

@@ -69,8 +69,8 @@ int run_program() {
         // once start-up has returned. Should the orderly end not complete, the forced end sets
         // the output idle first, from the watchdog's thread: only the output path's own write.
         platform::TerminationSignals termination([&main_window] {
-            testctl::write_output_word(main_window.io_mode, main_window.output_providers,
-                                       testctl::OUTPUT_WORD_IDLE);
+            (void)testctl::write_output_word(main_window.io_mode, main_window.output_providers,
+                                             testctl::OUTPUT_WORD_IDLE);
         });
         CloseOnSignal close_on_signal(termination, [&] { shell.end_from_outside(main_window); });
         shell.start(main_window);

@@ -8,7 +8,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace platform {
@@ -73,6 +76,33 @@ int next_watch_byte() {
         const ssize_t n = ::read(watch_fds[0], &byte, 1);
         if (n == 1) return byte;
         if (n == 0 || (errno != EAGAIN && errno != EINTR)) return 0;
+    }
+}
+
+// Runs `last_word` on a thread of its own and waits for it at most kLastWordLimit. A word that
+// has not returned by then is left running: the process is about to end.
+void say_last_word(const std::function<void()>& last_word) {
+    struct Said {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+    };
+    auto said = std::make_shared<Said>();
+    std::thread speaker([said, last_word] {
+        try {
+            last_word();
+        } catch (...) {
+        }
+        std::lock_guard lock(said->mutex);
+        said->finished = true;
+        said->done.notify_all();
+    });
+    std::unique_lock lock(said->mutex);
+    if (said->done.wait_for(lock, kLastWordLimit, [&] { return said->finished; })) {
+        lock.unlock();
+        speaker.join();
+    } else {
+        speaker.detach();
     }
 }
 
@@ -156,13 +186,14 @@ void TerminationSignals::watch() {
 }
 
 void TerminationSignals::force_end(int signal_number) {
-    // The idle output word first; nothing it raises may keep the process alive.
-    if (last_word_) {
-        try {
-            last_word_();
-        } catch (...) {
-        }
-    }
+    // From here on a further signal ends the process at once, whatever the last word waits on.
+    struct sigaction by_default {};
+    by_default.sa_handler = SIG_DFL;
+    sigemptyset(&by_default.sa_mask);
+    for (const int s : kSignals) ::sigaction(s, &by_default, nullptr);
+    // The idle output word first; nothing it raises, and no wait inside it, may keep the
+    // process alive.
+    if (last_word_) say_last_word(last_word_);
     end_(signal_number);
 }
 

@@ -11,6 +11,11 @@
 // thread end the process: first the program's last word (the idle output word), then the first
 // signal's default action, so that the process ends with that signal's status. Once the orderly
 // end has completed, the signals act again as they did before.
+//
+// The forced end never waits on what hung the orderly end: when it begins, the three signals
+// get their default action back (a further signal then ends the process at once), and the last
+// word runs on a thread of its own and is given at most kLastWordLimit; the process ends then
+// whether or not it has returned.
 
 #include <chrono>
 #include <functional>
@@ -20,6 +25,8 @@ namespace platform {
 
 // How long the orderly end may take after the first signal before the watchdog forces the end.
 inline constexpr std::chrono::milliseconds kForcedEndGrace{5000};
+// How long the forced end waits for the program's last word.
+inline constexpr std::chrono::milliseconds kLastWordLimit{1000};
 
 class TerminationSignals {
   public:

@@ -2,7 +2,16 @@
 // The frame every export follows: wait for TAVI_MUTEX_EC, answer EAPI_STATUS_NOT_INITIALIZED
 // while the library is not initialised, run the body, release on every path. No exception
 // leaves an export: one that escapes the body becomes EAPI_STATUS_ERROR.
+//
+// The exports of the output path (the GPIO exports, which switch a test set's output lines, and
+// the initialisation and uninitialisation around them) wait for the mutex a bounded time. The
+// mutex is shared by every process on the machine, and a program that switches outputs must
+// never hang behind another process (or a thread of its own stuck in a call) that holds it:
+// after kExportMutexWait such an export gives up, changes nothing and answers its failure
+// status (EAPI_STATUS_ERROR), and the caller may try again. The other exports wait as long as
+// it takes.
 
+#include <chrono>
 #include <cstdint>
 #include <utility>
 
@@ -16,19 +25,34 @@ namespace boardlib::core {
 // serialised in every state. Nothing when it cannot be opened at all.
 NamedMutex* export_mutex();
 
-// Holds the export mutex for one export.
+// How long an export waits for the export mutex.
+inline constexpr std::chrono::milliseconds kExportMutexWait{1000};
+
+// Thrown when the export mutex was not had in time; every export's catch turns it into the
+// export's failure status.
+struct ExportMutexBusy {};
+
+enum class MutexWait { Unbounded, Bounded };
+
+// Holds the export mutex (by default the one export_mutex() gives) for one export. Bounded:
+// throws ExportMutexBusy when it cannot be had within kExportMutexWait. A null handle holds
+// nothing.
 class ExportLock {
   public:
-    ExportLock() : hold_(export_mutex()) {}
+    explicit ExportLock(MutexWait wait = MutexWait::Unbounded) : ExportLock(export_mutex(), wait) {}
+    ExportLock(NamedMutex* mutex, MutexWait wait);
+    ~ExportLock();
+    ExportLock(const ExportLock&) = delete;
+    ExportLock& operator=(const ExportLock&) = delete;
 
   private:
-    MutexHold hold_;
+    NamedMutex* mutex_;
 };
 
 template <class Body>
-std::uint32_t run_export(Body&& body) {
+std::uint32_t run_export(Body&& body, MutexWait wait = MutexWait::Unbounded) {
     try {
-        ExportLock lock;
+        ExportLock lock(wait);
         if (state().lib_initialised.load() == 0) return EAPI_STATUS_NOT_INITIALIZED;
         return std::forward<Body>(body)();
     } catch (...) {

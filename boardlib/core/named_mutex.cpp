@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -18,7 +20,8 @@ std::mutex& registry_guard() {
     return guard;
 }
 
-// Never destroyed: an export may still hold a mutex while the process runs its exit handlers.
+// By lock file. Never destroyed: an export may still hold a mutex while the process runs its
+// exit handlers.
 std::map<std::string, NamedMutex*>& registry() {
     static auto* mutexes = new std::map<std::string, NamedMutex*>();
     return *mutexes;
@@ -36,6 +39,13 @@ bool valid_name(const std::string& name) {
 
 std::string lock_folder() {
     struct stat info {};
+    // A folder of its own for a test run, so that a test that holds a lock for long keeps no
+    // other user of the machine waiting.
+    if (const char* own = std::getenv("KELVRA_LOCK_FOLDER"); own != nullptr && *own != '\0') {
+        if (::stat(own, &info) == 0 && S_ISDIR(info.st_mode) && ::access(own, W_OK | X_OK) == 0) {
+            return own;
+        }
+    }
     if (::stat("/run/lock", &info) == 0 && S_ISDIR(info.st_mode) &&
         ::access("/run/lock", W_OK | X_OK) == 0) {
         return "/run/lock";
@@ -56,14 +66,14 @@ int open_lock_file(const std::string& path) {
 
 NamedMutex* NamedMutex::open(const std::string& name) {
     if (!valid_name(name)) return nullptr;
-    std::lock_guard<std::mutex> lock(registry_guard());
-    auto found = registry().find(name);
-    if (found != registry().end()) return found->second;
     const std::string path = lock_folder() + "/" + name + ".lock";
+    std::lock_guard<std::mutex> lock(registry_guard());
+    auto found = registry().find(path);
+    if (found != registry().end()) return found->second;
     const int fd = open_lock_file(path);
     if (fd < 0) return nullptr;
     auto* mutex = new NamedMutex(name, path, fd);
-    registry().emplace(name, mutex);
+    registry().emplace(path, mutex);
     return mutex;
 }
 
@@ -101,6 +111,74 @@ void NamedMutex::lock() {
     }
     owner_.store(self);
     depth_ = 1;
+}
+
+namespace {
+
+// Waits for an exclusive lock on a description of its own of the lock file, on a thread of its
+// own, until `deadline`: the locked descriptor, or -1 when the deadline came first (the thread
+// then lets the lock go as soon as it has it). A blocked flock is woken by the kernel the
+// moment the holder lets go, so a waiter keeps its turn among callers that come again at once.
+int lock_file_by(const std::string& path, std::chrono::steady_clock::time_point deadline) {
+    struct Wait {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool locked = false;
+        bool abandoned = false;
+    };
+    const int fd = open_lock_file(path);
+    if (fd < 0) return -1;
+    auto wait = std::make_shared<Wait>();
+    try {
+        std::thread([wait, fd] {
+            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            std::lock_guard<std::mutex> lock(wait->mutex);
+            if (wait->abandoned) {
+                ::close(fd);  // lets the lock go
+                return;
+            }
+            wait->locked = true;
+            wait->done.notify_all();
+        }).detach();
+    } catch (...) {
+        ::close(fd);
+        return -1;
+    }
+    std::unique_lock<std::mutex> lock(wait->mutex);
+    if (wait->done.wait_until(lock, deadline, [&] { return wait->locked; })) return fd;
+    wait->abandoned = true;
+    return -1;
+}
+
+}  // namespace
+
+bool NamedMutex::lock_within(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    const auto self = std::this_thread::get_id();
+    if (owner_.load() == self) {
+        ++depth_;
+        return true;
+    }
+    if (!in_process_.try_lock_until(deadline)) return false;
+    const int fd = descriptor_of_this_process();
+    int busy = 0;
+    while (fd >= 0 && (busy = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+    }
+    if (fd >= 0 && busy != 0 && errno == EWOULDBLOCK) {
+        // Another process holds it: wait on a description of our own, and keep that one.
+        const int locked = lock_file_by(path_, deadline);
+        if (locked < 0) {
+            in_process_.unlock();
+            return false;
+        }
+        std::lock_guard<std::mutex> guard(fd_guard_);
+        ::close(fd_);
+        fd_ = locked;
+    }
+    owner_.store(self);
+    depth_ = 1;
+    return true;
 }
 
 bool NamedMutex::unlock() {

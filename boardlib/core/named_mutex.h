@@ -4,14 +4,19 @@
 // owning process dies. It is recursive for the owning thread: a thread that holds it may take
 // it again and must release it as often.
 //
-// One object per name lives for the whole process (open() hands out the same object again), so
+// One object per lock file lives for the whole process (open() hands out the same object again), so
 // a handle kept by one caller stays valid while another "closes" its own reference. After a
 // fork the child opens its own lock file description at its next lock, so parent and child
 // exclude each other instead of sharing one lock.
+//
+// lock() waits without limit; lock_within() gives up after its time, whoever holds the mutex (a
+// thread of this process or another process), so that a caller that must stay responsive never
+// waits on a holder that does not let go.
 
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -25,6 +30,8 @@ class NamedMutex {
     static NamedMutex* open(const std::string& name);
 
     void lock();
+    // Takes the mutex unless `limit` passes first; whether it was taken.
+    bool lock_within(std::chrono::milliseconds limit);
     // False when the calling thread does not hold the mutex.
     bool unlock();
 
@@ -41,7 +48,7 @@ class NamedMutex {
 
     std::string name_;
     std::string path_;
-    std::mutex in_process_;
+    std::timed_mutex in_process_;
     std::atomic<std::thread::id> owner_{};
     unsigned depth_ = 0;
     std::mutex fd_guard_;
@@ -49,7 +56,8 @@ class NamedMutex {
     pid_t fd_pid_ = 0;
 };
 
-// Folder of the lock files: /run/lock when it is a writable folder, else /tmp.
+// Folder of the lock files: the folder KELVRA_LOCK_FOLDER names when it is a writable folder
+// (a test run's own), else /run/lock when it is a writable folder, else /tmp.
 std::string lock_folder();
 
 // Opens (creating when needed) the lock file of a name; -1 on failure.

@@ -37,7 +37,7 @@ extern "C" uint32_t EApiLibInitialize(void) {
         if (!EC_CreateGlobalMutex(export_mutex)) return EAPI_STATUS_ERROR;
         // Wait on the handle just created, not on the kept one: an uninitialisation running
         // meanwhile clears that. Once we hold the mutex the handle is ours to keep.
-        MutexHold hold(export_mutex);
+        ExportLock hold(export_mutex, MutexWait::Bounded);
         state().tavi_mutex_ec.store(export_mutex);
         try {
             return initialise_locked();
@@ -54,7 +54,7 @@ extern "C" uint32_t EApiLibUnInitialize(void) {
     boardlib::watchdog::StoppedEventThread event_thread;
     uint32_t result = EAPI_STATUS_ERROR;
     try {
-        ExportLock lock;
+        ExportLock lock(MutexWait::Bounded);
         auto& s = state();
         if (s.lib_initialised.load() == 0 || !s.ex_g_hTaviEC) return EAPI_STATUS_NOT_INITIALIZED;
         event_thread = boardlib::watchdog::stop_event_thread();

@@ -111,8 +111,10 @@ TEST_F(SimulatedBoardStart, ShutdownUninitialisesTheBoardLibrary) {
 
     EXPECT_TRUE(f.user_close());
 
-    // One uninitialise, answered with success; the pins keep the last word.
-    const std::vector<BoardCall> at_close = {{"uninit", 0, 0, 0, 0, 0xFF, 0xFB}};
+    // The start-up word 0xFB was the last one out (no identity reply yet): the output is set
+    // idle, then one uninitialise, answered with success; the pins keep the idle word.
+    const std::vector<BoardCall> at_close = {{"level", kBank0, 0xFF, 0xFF, 0, 0xFF, 0xFF},
+                                             {"uninit", 0, 0, 0, 0, 0xFF, 0xFF}};
     EXPECT_EQ(board_calls, at_close);
     EXPECT_EQ(f.io_mode, 0);
     EXPECT_TRUE(f.program_ended());

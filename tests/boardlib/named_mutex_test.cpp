@@ -9,9 +9,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
+
+#include "tests/support/lock_file_holder.h"
 
 namespace boardlib_test {
 namespace {
@@ -113,6 +116,39 @@ TEST_F(NamedMutexTest, ChildProcessThatDiesHoldingItReleasesIt) {
     EXPECT_TRUE(free_for_another_process(mutex.path()));
     mutex.lock();
     EXPECT_TRUE(mutex.unlock());
+}
+
+// lock_within: whoever holds the mutex (another process, another thread of this one), the wait
+// ends at its limit with nothing taken; once the holder lets go it is taken at once.
+TEST_F(NamedMutexTest, ATimedWaitGivesUpAtItsLimitAndTakesTheMutexOnceItIsFree) {
+    using Clock = std::chrono::steady_clock;
+    NamedMutex& mutex = make("timed");
+    const auto waited_in_vain = [&](const char* holder) {
+        const Clock::time_point began = Clock::now();
+        EXPECT_FALSE(mutex.lock_within(std::chrono::milliseconds(150))) << holder;
+        const auto waited = Clock::now() - began;
+        EXPECT_GE(waited, std::chrono::milliseconds(150)) << holder;
+        EXPECT_LT(waited, std::chrono::milliseconds(1000)) << holder;
+        EXPECT_FALSE(mutex.unlock()) << holder << ": nothing was taken";
+    };
+    {
+        test_support::LockFileHolder other_process(mutex.path());
+        ASSERT_TRUE(other_process.held());
+        waited_in_vain("another process");
+        other_process.release();
+        EXPECT_TRUE(mutex.lock_within(std::chrono::milliseconds(150)));
+        EXPECT_FALSE(free_for_another_process(mutex.path()));
+        EXPECT_TRUE(mutex.unlock());
+    }
+    {
+        mutex.lock();  // a thread of this process that holds it (stuck inside an export)
+        std::thread other([&] { waited_in_vain("another thread"); });
+        other.join();
+        EXPECT_TRUE(mutex.lock_within(std::chrono::milliseconds(150)));  // the owner again
+        EXPECT_TRUE(mutex.unlock());
+        EXPECT_TRUE(mutex.unlock());
+    }
+    EXPECT_TRUE(free_for_another_process(mutex.path()));
 }
 
 }  // namespace

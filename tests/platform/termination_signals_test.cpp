@@ -18,6 +18,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,17 +105,24 @@ class ForcedEndRecord {
 };
 
 TEST(TerminationSignals, AfterTheGraceTimeTheEndIsForcedWithTheIdleOutputWordFirst) {
+    // In a child: should the forced end ever take the signals' default action again, the
+    // child dies and the test fails, while the test program goes on.
     for (const bool last_word_fails : {false, true}) {
-        ForcedEndRecord record;
-        platform::TerminationSignals signals(record.last_word(last_word_fails), 0ms, record.end());
-        ASSERT_TRUE(signals.installed());
-        ::raise(SIGINT);
-        ::raise(SIGTERM);
-        // The first signal's status, and the end even when the last word fails.
-        EXPECT_EQ(
-            record.after_the_end(),
-            (std::vector<std::string>{"idle output word", "end by " + std::to_string(SIGINT)}))
-            << (last_word_fails ? "a failing last word" : "");
+        const int status = in_child([&] {
+            ForcedEndRecord record;
+            platform::TerminationSignals signals(record.last_word(last_word_fails), 0ms,
+                                                 record.end());
+            if (!signals.installed()) ::_exit(40);
+            ::raise(SIGINT);
+            ::raise(SIGTERM);
+            // The first signal's status, and the end even when the last word fails.
+            const bool right =
+                record.after_the_end() ==
+                std::vector<std::string>{"idle output word", "end by " + std::to_string(SIGINT)};
+            ::_exit(right ? 0 : 41);
+        });
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << (last_word_fails ? "a failing last word: " : "") << describe(status);
     }
 }
 
@@ -160,6 +168,78 @@ TEST(TerminationSignals, TheForcedEndEndsTheProcessWithTheFirstSignalsStatus) {
         ASSERT_TRUE(WIFSIGNALED(status)) << first << ": " << describe(status);
         EXPECT_EQ(WTERMSIG(status), first);
     }
+}
+
+// The orderly end hangs (the program's thread stuck inside the board library, holding its
+// lock), and the last word hangs as well (it waits on that lock): the forced end still ends
+// the process, within the grace time and the last word's limit; and a further signal that
+// comes once the grace time has passed ends it at once.
+class HangingEnd : public ::testing::Test {
+  protected:
+    static constexpr auto kGrace = 100ms;
+    using Clock = std::chrono::steady_clock;
+
+    // Starts the child: the first signal at once, then a last word that tells the test it has
+    // begun and never returns. The child's thread hangs.
+    void start() {
+        ASSERT_EQ(::pipe(said_), 0);
+        child_ = ::fork();
+        ASSERT_GE(child_, 0);
+        if (child_ == 0) {
+            ::close(said_[0]);
+            platform::TerminationSignals signals(
+                [this] {
+                    const char begun = 'I';
+                    [[maybe_unused]] const ssize_t n = ::write(said_[1], &begun, 1);
+                    for (;;) ::pause();
+                },
+                kGrace);
+            ::raise(SIGTERM);
+            for (;;) ::pause();
+        }
+        ::close(said_[1]);
+        signalled_ = Clock::now();
+    }
+    // Waits for the last word to begin; whether it did.
+    bool last_word_begun() {
+        char begun = 0;
+        const bool read = ::read(said_[0], &begun, 1) == 1 && begun == 'I';
+        ::close(said_[0]);
+        return read;
+    }
+    // The child's end: its status and how long after `since` it came.
+    std::pair<int, Clock::duration> end(Clock::time_point since) {
+        int status = 0;
+        ::waitpid(child_, &status, 0);
+        return {status, Clock::now() - since};
+    }
+
+    pid_t child_ = -1;
+    int said_[2] = {-1, -1};
+    Clock::time_point signalled_;
+};
+
+TEST_F(HangingEnd, TheProcessEndsWithinTheGraceTimeAndTheLastWordsLimit) {
+    start();
+    ASSERT_TRUE(last_word_begun());
+    const auto [status, after] = end(signalled_);
+    ASSERT_TRUE(WIFSIGNALED(status)) << describe(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_LT(after, kGrace + platform::kLastWordLimit + 500ms)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(after).count() << " ms";
+}
+
+TEST_F(HangingEnd, ARepeatedSignalAfterTheGraceTimeEndsTheProcessAtOnce) {
+    start();
+    ASSERT_TRUE(last_word_begun());  // the grace time has passed, the last word hangs
+    const Clock::time_point repeated = Clock::now();
+    ::kill(child_, SIGINT);
+    const auto [status, after] = end(repeated);
+    // Ended by the repeat itself (the forced end would give the first signal's status).
+    ASSERT_TRUE(WIFSIGNALED(status)) << describe(status);
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_LT(after, platform::kLastWordLimit / 2)
+        << std::chrono::duration_cast<std::chrono::milliseconds>(after).count() << " ms";
 }
 
 TEST(TerminationSignals, WhatWasThereBeforeComesBackAfterwards) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "tests/support/fake_output.h"
@@ -9,6 +12,7 @@
 namespace {
 
 using test_support::OutputCall;
+using testctl::OutputWrite;
 
 TEST(OutputWord, GoesThroughThePathIoModeNamesOnly) {
     struct Case {
@@ -23,9 +27,88 @@ TEST(OutputWord, GoesThroughThePathIoModeNamesOnly) {
         std::vector<OutputCall> log;
         test_support::FakeBoardLibrary board(log);
         test_support::FakeParallelPort port(log);
-        testctl::write_output_word(c.io_mode, {&board, &port}, testctl::OUTPUT_WORD_PT_PRECHECK);
+        EXPECT_EQ(testctl::write_output_word(c.io_mode, {&board, &port},
+                                             testctl::OUTPUT_WORD_PT_PRECHECK),
+                  OutputWrite::Written)
+            << "io_mode " << c.io_mode;
         EXPECT_EQ(log, c.expected) << "io_mode " << c.io_mode;
     }
+}
+
+// A board library that answers every level with `status`, and a port that refuses.
+class RefusingBoard : public test_support::FakeBoardLibrary {
+  public:
+    RefusingBoard(std::vector<OutputCall>& log, platform::EApiStatus status)
+        : FakeBoardLibrary(log), status_(status) {}
+    platform::EApiStatus gpio_set_level(std::uint32_t id, std::uint32_t mask,
+                                        std::uint32_t level) override {
+        (void)FakeBoardLibrary::gpio_set_level(id, mask, level);
+        return status_;
+    }
+
+  private:
+    platform::EApiStatus status_;
+};
+
+class RefusingPort : public test_support::FakeParallelPort {
+  public:
+    using FakeParallelPort::FakeParallelPort;
+    bool set_port_val(std::uint16_t port, std::uint32_t value, int size) override {
+        (void)FakeParallelPort::set_port_val(port, value, size);
+        return false;
+    }
+};
+
+TEST(OutputWord, AWordThePathDoesNotTakeIsReportedAsFailed) {
+    std::vector<OutputCall> log;
+    RefusingBoard busy_board(log, 0xFFFFF0FF);  // the library's lock not had in time
+    RefusingPort port(log);
+    EXPECT_EQ(testctl::write_output_word(testctl::IO_MODE_GPIO, {&busy_board, &port}, 0xFF),
+              OutputWrite::Failed);
+    EXPECT_EQ(testctl::write_output_word(testctl::IO_MODE_PARPORT, {&busy_board, &port}, 0xFF),
+              OutputWrite::Failed);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST(OutputWord, WhatIsNoLongerWantedOnceThePathIsHeldIsWithheld) {
+    std::vector<OutputCall> log;
+    test_support::FakeBoardLibrary board(log);
+    test_support::FakeParallelPort port(log);
+    EXPECT_EQ(testctl::write_output_word(testctl::IO_MODE_GPIO, {&board, &port}, 0xF0,
+                                         [] { return false; }),
+              OutputWrite::Withheld);
+    EXPECT_TRUE(log.empty());
+}
+
+// The look before the word is asked with the path held: another writer (the forced end's last
+// word on its own thread) cannot come between the look and the word, and comes after it.
+TEST(OutputWord, TheLookAndTheWordAreOneStepOfThePath) {
+    std::vector<OutputCall> log;
+    test_support::FakeBoardLibrary board(log);
+    test_support::FakeParallelPort port(log);
+    std::thread other;
+    std::mutex m;
+    std::condition_variable started;
+    bool other_started = false;
+    const auto look = [&] {
+        other = std::thread([&] {
+            {
+                std::lock_guard lock(m);
+                other_started = true;
+                started.notify_all();
+            }
+            (void)testctl::write_output_word(testctl::IO_MODE_GPIO, {&board, &port}, 0xFF);
+        });
+        std::unique_lock lock(m);
+        started.wait(lock, [&] { return other_started; });
+        return true;
+    };
+    EXPECT_EQ(testctl::write_output_word(testctl::IO_MODE_GPIO, {&board, &port}, 0xF0, look),
+              OutputWrite::Written);
+    other.join();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].c, 0xF0u);
+    EXPECT_EQ(log[1].c, 0xFFu);
 }
 
 }  // namespace

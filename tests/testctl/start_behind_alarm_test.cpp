@@ -137,6 +137,48 @@ TEST_F(StopTable, TheFastRatiosEndStartsNoSequenceWhileAnAlarmWaits) {
     expect_runs_as_first(ref, *test, "the run after the alarm");
 }
 
+// The alarm comes on the waveform board's line (held with the device, not yet taken in) at 50
+// moments around the fast ratio's hand-over to the sequence, 1 ms apart: the output never goes
+// on at or after the moment the alarm reached the program's input, and the alarm ends the run.
+TEST_F(StopTable, AnAlarmAcrossTheFastRatiosHandOverIsNeverFollowedByASwitchOn) {
+    const SetTest& test = test_support::set_test("ct_fast_ratio_then_sequence");
+    boot(test);
+    const Reference ref = run_whole(test);
+    std::optional<platform::Millis> sequence_on;
+    int switched_on = 0;
+    for (const Done& d : ref.done) {
+        if (d.output && d.level == 0xF0 && ++switched_on == 2) {
+            sequence_on = d.at;
+            break;
+        }
+    }
+    ASSERT_TRUE(sequence_on.has_value());
+    const auto alarm = board_words_of(Cut::AlarmBehindBoardWords);
+    const int com = zlink::com_number(alarm->first);
+
+    std::vector<std::string> problems;
+    for (platform::Millis offset = -25; offset < 25; ++offset) {
+        const platform::Millis started = start_test(test);
+        const platform::Millis alarm_at = started + *sequence_on + offset;
+        const std::size_t from = done.size();
+        rt.port(com).hold_at(alarm_at, test_support::words_to_bytes(alarm->second));
+        rt.advance_to(alarm_at + kAfterCut);
+        const std::string at = "alarm at the hand-over " + std::to_string(offset) + " ms: ";
+        for (std::size_t i = from; i < done.size(); ++i) {
+            const Done& d = done[i];
+            if (d.output && d.level != 0xFF && d.at >= alarm_at) {
+                problems.push_back(at + describe(d, started));
+            }
+        }
+        for (const std::string& d : test_support::differences_from_idle(*window, test)) {
+            problems.push_back(at + "not idle: " + d);
+        }
+    }
+    std::string all;
+    for (const std::string& p : problems) all += "\n  " + p;
+    EXPECT_TRUE(problems.empty()) << all;
+}
+
 std::vector<StartCase> all_starts() {
     std::vector<StartCase> starts;
     for (const SetTest& test : test_support::set_tests()) {

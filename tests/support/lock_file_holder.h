@@ -1,0 +1,52 @@
+#pragma once
+// Another process that holds a lock file (an exclusive flock), as another program that uses
+// the board library holds the library's machine-wide lock; and a lock folder of the test's own
+// (KELVRA_LOCK_FOLDER) for as long as an object lives, so that holding the library's lock for a
+// while keeps no other test or program on the machine waiting.
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "tests/support/temp_folder.h"
+
+namespace test_support {
+
+class LockFileHolder {
+  public:
+    // Forks a child that opens `path` (creating it), takes the lock and holds it until
+    // release() or the object's end; returns once the child holds it (held() says whether).
+    explicit LockFileHolder(const std::string& path);
+    ~LockFileHolder();
+    LockFileHolder(const LockFileHolder&) = delete;
+    LockFileHolder& operator=(const LockFileHolder&) = delete;
+
+    bool held() const { return held_; }
+    // The child lets go (it ends); returns once it has ended.
+    void release();
+
+  private:
+    pid_t child_ = -1;
+    int go_ = -1;  // closed: the child ends
+    bool held_ = false;
+};
+
+// The library's lock files in a fresh folder for the object's life (the variable is restored
+// at its end). Set it before the library's first lock in the process takes its folder.
+class OwnLockFolder {
+  public:
+    OwnLockFolder();
+    ~OwnLockFolder();
+    OwnLockFolder(const OwnLockFolder&) = delete;
+    OwnLockFolder& operator=(const OwnLockFolder&) = delete;
+
+    // The lock file of a named mutex in this folder.
+    std::string lock_file(const std::string& mutex_name) const;
+
+  private:
+    TempFolder folder_{"locks"};
+    std::string before_;
+    bool was_set_ = false;
+};
+
+}  // namespace test_support
