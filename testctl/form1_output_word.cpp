@@ -71,8 +71,12 @@ void Form1::stop_idle_word_retry() {
 void Form1::set_output_idle_before_release() {
     stop_idle_word_retry();
     // Whatever was last written (the start-up word while the identity handshake runs, a test's
-    // word), the output ends idle before the path is let go.
-    if (io_mode == testctl::IO_MODE_NONE || last_output_word_ == testctl::OUTPUT_WORD_IDLE) return;
+    // word), the output ends idle before the path is let go. A path that never took a word (its
+    // set-up failed before the first) is left as it is: its lines were never driven.
+    if (io_mode == testctl::IO_MODE_NONE || !last_output_word_.has_value() ||
+        *last_output_word_ == testctl::OUTPUT_WORD_IDLE) {
+        return;
+    }
     platform::Runtime& rt = platform::runtime();
     const platform::Millis began = rt.now_ms();
     for (;;) {

@@ -39,7 +39,8 @@ std::uint32_t status_of(bool done) {
 std::uint32_t board_value(std::uint32_t id, std::uint32_t& value) {
     switch (id) {
         case 0:
-            return block_field(0x54, Order::LittleEndian, value);  // EAPI specification version
+            return block_field(0x54, Order::LittleEndian,
+                               value);  // the EAPI version the board implements
         case 1:
             return block_field(0x00, Order::BigEndian, value);  // boot counter
         case 2:

@@ -120,35 +120,51 @@ namespace {
 // then lets the lock go as soon as it has it). A blocked flock is woken by the kernel the
 // moment the holder lets go, so a waiter keeps its turn among callers that come again at once.
 int lock_file_by(const std::string& path, std::chrono::steady_clock::time_point deadline) {
+    // Shared by the caller and the waiting thread; whichever of the two is done with it last
+    // deletes it. (No shared_ptr: its type information would be exported from the library.)
     struct Wait {
         std::mutex mutex;
         std::condition_variable done;
         bool locked = false;
         bool abandoned = false;
+        int users = 2;
+        // Whether the calling side was the last user.
+        bool leave() {
+            std::lock_guard<std::mutex> lock(mutex);
+            return --users == 0;
+        }
     };
     const int fd = open_lock_file(path);
     if (fd < 0) return -1;
-    auto wait = std::make_shared<Wait>();
+    auto* wait = new Wait();
     try {
         std::thread([wait, fd] {
             while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
             }
-            std::lock_guard<std::mutex> lock(wait->mutex);
-            if (wait->abandoned) {
-                ::close(fd);  // lets the lock go
-                return;
+            {
+                std::lock_guard<std::mutex> lock(wait->mutex);
+                if (wait->abandoned) {
+                    ::close(fd);  // lets the lock go
+                } else {
+                    wait->locked = true;
+                    wait->done.notify_all();
+                }
             }
-            wait->locked = true;
-            wait->done.notify_all();
+            if (wait->leave()) delete wait;
         }).detach();
     } catch (...) {
+        delete wait;
         ::close(fd);
         return -1;
     }
-    std::unique_lock<std::mutex> lock(wait->mutex);
-    if (wait->done.wait_until(lock, deadline, [&] { return wait->locked; })) return fd;
-    wait->abandoned = true;
-    return -1;
+    bool locked = false;
+    {
+        std::unique_lock<std::mutex> lock(wait->mutex);
+        locked = wait->done.wait_until(lock, deadline, [&] { return wait->locked; });
+        if (!locked) wait->abandoned = true;
+    }
+    if (wait->leave()) delete wait;
+    return locked ? fd : -1;
 }
 
 }  // namespace
