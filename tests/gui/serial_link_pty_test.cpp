@@ -148,6 +148,25 @@ class LineForm : public forms::Form {
     std::vector<Bytes> words;  // what each OnComm read with Input
 };
 
+// What the program keeps when it clears a current-board line: its alarm words.
+bool keep_alarms(std::span<const std::uint8_t> bytes) {
+    return bytes.size() == zlink::kWordBytes &&
+           zlink::is_alarm_word(zlink::Board::Cur, bytes.first<zlink::kWordBytes>());
+}
+
+// The program's two ways to clear a line's input: keeping the alarm words, and emptying it.
+struct Clearing {
+    const char* what;
+    std::function<void()> clear;
+};
+
+std::vector<Clearing> both_clearings(LineForm& form) {
+    return {
+        {"cleared keeping alarms", [&form] { form.Comm.ClearInputKeeping(keep_alarms); }},
+        {"emptied", [&form] { form.Comm.set_InBufferCount(0); }},
+    };
+}
+
 // Installs a Qt runtime whose COM ports are the given devices, for the life of the object.
 class RuntimeOnLines {
   public:
@@ -270,10 +289,6 @@ TEST_F(SerialLinkPty, ClearingKeepsAnAlarmThatCameAndWasNotTakenInYet) {
     RuntimeOnLines runtime({{zlink::com_number(zlink::Board::Cur), line.slave_path()}});
     LineForm form(zlink::com_number(zlink::Board::Cur));
     ASSERT_TRUE(form.Comm.PortOpen());
-    const auto keep_alarms = [](std::span<const std::uint8_t> bytes) {
-        return bytes.size() == zlink::kWordBytes &&
-               zlink::is_alarm_word(zlink::Board::Cur, bytes.first<zlink::kWordBytes>());
-    };
     const auto bytes_of = [](float word) {
         const zlink::WordBytes b = zlink::encode_word(word);
         return Bytes(b.begin(), b.end());
@@ -417,20 +432,9 @@ TEST_F(SerialLinkPty, AnAlarmThatComesWhileTheInputIsClearedIsHandledAfterwards)
     } uninstall;
     LineForm form(com);
     ASSERT_TRUE(form.Comm.PortOpen());
-    const auto keep_alarms = [](std::span<const std::uint8_t> bytes) {
-        return bytes.size() == zlink::kWordBytes &&
-               zlink::is_alarm_word(zlink::Board::Cur, bytes.first<zlink::kWordBytes>());
-    };
     const zlink::WordBytes stale = zlink::encode_word(zlink::CUR_RELAY_A);
     const zlink::WordBytes alarm = zlink::encode_word(zlink::CUR_ALARM_LOW_INDUCTANCE);
-    struct Clearing {
-        const char* what;
-        std::function<void()> clear;
-    };
-    const Clearing clearings[] = {
-        {"cleared keeping alarms", [&] { form.Comm.ClearInputKeeping(keep_alarms); }},
-        {"emptied", [&] { form.Comm.set_InBufferCount(0); }},
-    };
+    const std::vector<Clearing> clearings = both_clearings(form);
     constexpr int kTries = 1000;
     for (const Clearing& clearing : clearings) {
         for (int attempt = 0; attempt < kTries; ++attempt) {
@@ -468,10 +472,6 @@ TEST_F(SerialLinkPty, AWordSplitByAClearingLeavesTheLineInStep) {
     RuntimeOnLines runtime({{com, line.slave_path()}});
     LineForm form(com);
     ASSERT_TRUE(form.Comm.PortOpen());
-    const auto keep_alarms = [](std::span<const std::uint8_t> bytes) {
-        return bytes.size() == zlink::kWordBytes &&
-               zlink::is_alarm_word(zlink::Board::Cur, bytes.first<zlink::kWordBytes>());
-    };
     const auto bytes_of = [](std::initializer_list<float> words) {
         Bytes out;
         for (float word : words) {
@@ -487,14 +487,7 @@ TEST_F(SerialLinkPty, AWordSplitByAClearingLeavesTheLineInStep) {
         const Bytes b = bytes_of({word});
         stream.insert(stream.end(), b.begin(), b.end());
     }
-    struct Clearing {
-        const char* what;
-        std::function<void()> clear;
-    };
-    const Clearing clearings[] = {
-        {"cleared keeping alarms", [&] { form.Comm.ClearInputKeeping(keep_alarms); }},
-        {"emptied", [&] { form.Comm.set_InBufferCount(0); }},
-    };
+    const std::vector<Clearing> clearings = both_clearings(form);
     constexpr int kTries = 1000;
     for (const Clearing& clearing : clearings) {
         for (int attempt = 0; attempt < kTries; ++attempt) {

@@ -34,6 +34,16 @@ struct StartCase {
     AlarmWaits waits;
 };
 
+// When the fast ratio's run hands over to the sequence: the second time the output goes on,
+// after the fast ratio's own switch-on.
+std::optional<platform::Millis> sequence_switch_on(const StopTable::Reference& ref) {
+    int switched_on = 0;
+    for (const StopTable::Done& d : ref.done) {
+        if (d.output && d.level == 0xF0 && ++switched_on == 2) return d.at;
+    }
+    return std::nullopt;
+}
+
 class StartBehindAlarm : public StopTable, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartBehindAlarm, SwitchesNothingOnAndTheAlarmEndsIt) {
@@ -102,15 +112,7 @@ TEST_F(StopTable, TheFastRatiosEndStartsNoSequenceWhileAnAlarmWaits) {
     ASSERT_NE(test, nullptr);
     boot(*test);
     const Reference ref = run_whole(*test);
-    // The sequence's start: the second time the output goes on, after the fast ratio's.
-    std::optional<platform::Millis> sequence_on;
-    int switched_on = 0;
-    for (const Done& d : ref.done) {
-        if (d.output && d.level == 0xF0 && ++switched_on == 2) {
-            sequence_on = d.at;
-            break;
-        }
-    }
+    const std::optional<platform::Millis> sequence_on = sequence_switch_on(ref);
     ASSERT_TRUE(sequence_on.has_value());
     platform::Millis last_reading = 0;
     for (const BoardWord& w : ref.board_words) {
@@ -144,14 +146,7 @@ TEST_F(StopTable, AnAlarmAcrossTheFastRatiosHandOverIsNeverFollowedByASwitchOn) 
     const SetTest& test = test_support::set_test("ct_fast_ratio_then_sequence");
     boot(test);
     const Reference ref = run_whole(test);
-    std::optional<platform::Millis> sequence_on;
-    int switched_on = 0;
-    for (const Done& d : ref.done) {
-        if (d.output && d.level == 0xF0 && ++switched_on == 2) {
-            sequence_on = d.at;
-            break;
-        }
-    }
+    const std::optional<platform::Millis> sequence_on = sequence_switch_on(ref);
     ASSERT_TRUE(sequence_on.has_value());
     const auto alarm = board_words_of(Cut::AlarmBehindBoardWords);
     const int com = zlink::com_number(alarm->first);

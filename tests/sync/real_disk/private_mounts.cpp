@@ -91,18 +91,12 @@ std::optional<std::string> mount_fold_disk(const std::filesystem::path& folder,
     if (::access("/dev/fuse", R_OK | W_OK) != 0)
         return std::string("no file systems in user space here (/dev/fuse: ") +
                std::strerror(errno) + ")";
-#ifdef ZEM_FOLD_DISK
     std::filesystem::create_directories(folder);
     const std::string mount =
         std::string(ZEM_FOLD_DISK) + " " + options + " " + quoted(folder) + " >/dev/null 2>&1";
     if (std::system(mount.c_str()) != 0 || device_of(folder) == device_of(folder.parent_path()))
         return std::string("the disk that folds case cannot be mounted here");
     return std::nullopt;
-#else
-    (void)folder;
-    (void)options;
-    return std::string("the disk that folds case was not built (libfuse3-dev is missing)");
-#endif
 }
 
 void pull(const std::filesystem::path& folder) {
