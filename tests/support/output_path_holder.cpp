@@ -28,8 +28,7 @@ struct ThreadLook {
     bool operator==(const ThreadLook&) const = default;
 };
 
-std::optional<std::size_t> read_proc(pid_t thread, const char* file, char* text,
-                                     std::size_t size) {
+std::optional<std::size_t> read_proc(pid_t thread, const char* file, char* text, std::size_t size) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/self/task/%d/%s", static_cast<int>(thread), file);
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
@@ -87,8 +86,7 @@ class HoldingBoard : public platform::BoardLibrary {
   public:
     explicit HoldingBoard(std::function<void()> hold) : hold_(std::move(hold)) {}
     platform::EApiStatus lib_initialize() override { return platform::kEApiSuccess; }
-    platform::EApiStatus gpio_set_direction(std::uint32_t, std::uint32_t,
-                                            std::uint32_t) override {
+    platform::EApiStatus gpio_set_direction(std::uint32_t, std::uint32_t, std::uint32_t) override {
         return platform::kEApiSuccess;
     }
     platform::EApiStatus gpio_set_level(std::uint32_t, std::uint32_t, std::uint32_t) override {
@@ -106,20 +104,20 @@ class HoldingBoard : public platform::BoardLibrary {
 OutputPathHolder::OutputPathHolder(Write write, std::function<void()> while_waited_for) {
     const pid_t watched = ::gettid();
     const auto deadline = std::chrono::steady_clock::now() + kHoldLimit;
-    writer_ = std::thread([this, watched, deadline, write = std::move(write),
-                           action = std::move(while_waited_for)] {
-        HoldingBoard board([&] {
-            held_ = true;
-            if (!within(deadline, [&] { return watched_goes_on_.load(); })) return;
-            // Once the holder is let go, a wait of the watched thread is its wait for the
-            // holder's end, not for the path.
-            if (!within(deadline, [&] { return let_go_ || waits_on_a_lock(watched); })) return;
-            if (let_go_) return;
-            action();
+    writer_ = std::thread(
+        [this, watched, deadline, write = std::move(write), action = std::move(while_waited_for)] {
+            HoldingBoard board([&] {
+                held_ = true;
+                if (!within(deadline, [&] { return watched_goes_on_.load(); })) return;
+                // Once the holder is let go, a wait of the watched thread is its wait for the
+                // holder's end, not for the path.
+                if (!within(deadline, [&] { return let_go_ || waits_on_a_lock(watched); })) return;
+                if (let_go_) return;
+                action();
+            });
+            write(board);
+            ended_ = true;
         });
-        write(board);
-        ended_ = true;
-    });
     // The watched thread spins rather than sleeps until the path is held, and then goes on:
     // from here on, a wait of its own is the wait for the path.
     (void)within(deadline, [&] { return held_.load() || ended_.load(); });

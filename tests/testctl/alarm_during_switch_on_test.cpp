@@ -27,8 +27,7 @@ namespace {
 using platform::Millis;
 using test_support::SetTest;
 
-class AlarmDuringASwitchOn : public StopTable,
-                             public ::testing::WithParamInterface<const SetTest*> {
+class AlarmComesDuringASwitchOn : public StopTable {
   protected:
     // Where the alarm came: the first thing the program did and the first box shown from then
     // on, and when.
@@ -42,8 +41,7 @@ class AlarmDuringASwitchOn : public StopTable,
     Came bring_alarm(Cut cut) {
         const auto alarm = board_words_of(cut);
         Came came{done.size(), rt.message_boxes().size(), rt.now_ms()};
-        rt.port(zlink::com_number(alarm->first))
-            .hold(test_support::words_to_bytes(alarm->second));
+        rt.port(zlink::com_number(alarm->first)).hold(test_support::words_to_bytes(alarm->second));
         return came;
     }
 
@@ -66,6 +64,9 @@ class AlarmDuringASwitchOn : public StopTable,
         return problems;
     }
 };
+
+class AlarmDuringASwitchOn : public AlarmComesDuringASwitchOn,
+                             public ::testing::WithParamInterface<const SetTest*> {};
 
 std::string listed(const std::vector<std::string>& problems) {
     std::string all;
@@ -102,9 +103,9 @@ TEST_P(AlarmDuringASwitchOn, WhileItWaitsForTheOutputPathNothingGoesOn) {
                 },
                 [&] { came = bring_alarm(cut); });
         };
-        const auto words_before = static_cast<std::size_t>(std::count_if(
-            ref.done.begin(), ref.done.begin() + static_cast<std::ptrdiff_t>(k),
-            [](const Done& d) { return !d.output; }));
+        const auto words_before = static_cast<std::size_t>(
+            std::count_if(ref.done.begin(), ref.done.begin() + static_cast<std::ptrdiff_t>(k),
+                          [](const Done& d) { return !d.output; }));
         std::size_t words_sent = 0;
         board_link->on_program_word = [&](zlink::Board b, float w, Millis at) {
             record_program_word(b, w, at);
@@ -179,6 +180,72 @@ TEST_P(AlarmDuringASwitchOn, WhileItIsWrittenTheIdleWordFollowsAtOnce) {
         EXPECT_TRUE(problems.empty()) << listed(problems);
         expect_runs_as_first(ref, test, "the run after the alarm");
     }
+}
+
+// The switch-on is taken back, but the path refuses every idle word for a while (the board
+// library's lock held elsewhere): the idle word is owed and tried again until it goes out,
+// nothing but the idle word goes out meanwhile, and the tries end once it has gone out.
+TEST_F(AlarmComesDuringASwitchOn, AnIdleWordRefusedBehindATakenBackSwitchOnIsTriedUntilItGoesOut) {
+    const SetTest& test = test_support::set_test("ct_ratio");
+    boot(test);
+    const Reference ref = run_whole(test);
+    const auto record_level = board.on_level;
+
+    constexpr Millis kRefusedFor = 1000;
+    std::optional<Came> came;
+    struct Word {
+        std::uint32_t level;
+        bool taken;
+        Millis at;
+    };
+    std::vector<Word> words;
+    board.on_level = [&](std::uint32_t level) {
+        record_level(level);
+        if (!came && switches_on(done.back())) came = bring_alarm(Cut::WaveOverload);
+    };
+    board.level_status = [&](std::uint32_t level) {
+        const bool taken =
+            !came || level != testctl::OUTPUT_WORD_IDLE || rt.now_ms() >= came->at + kRefusedFor;
+        if (came) words.push_back({level, taken, rt.now_ms()});
+        return taken ? platform::kEApiSuccess : platform::EApiStatus{0xFFFFF0FF};
+    };
+    start_test(test);
+    rt.advance(kRefusedFor + 2 * testctl::kIdleWordRetryMs);
+    board.on_level = record_level;
+    ASSERT_TRUE(came.has_value());
+
+    std::vector<std::string> problems;
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.front().level, 0xF0u);
+    EXPECT_TRUE(words.front().taken);
+    std::optional<Millis> idle_out;
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        if (words[i].level != testctl::OUTPUT_WORD_IDLE) {
+            problems.push_back("output word " + std::to_string(words[i].level) + " at +" +
+                               std::to_string(words[i].at - came->at) + " ms");
+        }
+        if (words[i].taken && !idle_out) idle_out = words[i].at;
+    }
+    // Taken back at once, then the stop's own words, then the tries.
+    EXPECT_GE(words.size(), 3u);
+    if (words.size() > 1 &&
+        (words[1].level != testctl::OUTPUT_WORD_IDLE || words[1].at != came->at)) {
+        problems.push_back("the switch-on not taken back at once");
+    }
+    if (!idle_out) {
+        problems.push_back("the idle word never went out");
+    } else if (*idle_out > came->at + kRefusedFor + testctl::kIdleWordRetryMs) {
+        problems.push_back("the idle word went out only at +" +
+                           std::to_string(*idle_out - came->at) + " ms");
+    }
+    const std::size_t tried = words.size();
+    for (std::string& p : problems_after_alarm(test, Cut::WaveOverload, *came, ref.done.front())) {
+        problems.push_back(std::move(p));
+    }
+    board.level_status = nullptr;
+    if (words.size() != tried) problems.push_back("still tried once the idle word had gone out");
+    EXPECT_TRUE(problems.empty()) << listed(problems);
+    expect_runs_as_first(ref, test, "the run after the alarm");
 }
 
 std::vector<const SetTest*> all_tests() {
