@@ -8,6 +8,7 @@
 #include "link/marker.h"
 #include "link/reading.h"
 #include "link/voltage_readings.h"
+#include "platform/handler_cut.h"
 #include "platform/runtime.h"
 #include "settings/coarse_ratio_text.h"
 #include "vb/vb.h"
@@ -112,9 +113,24 @@ void Form1::volt_fast_ratio_reading() {
     if (items_ticked && fast_ratio_phase == 2 && !stop_or_alarm_waiting()) {
         fast_ratio_phase = 0;
         fast_ratio_pending = 0;
-        Command19_Click();
+        hand_over_to_sequence();
     } else {
         Command20_Click();
+    }
+}
+
+void Form1::hand_over_to_sequence() {
+    try {
+        Command19_Click();
+    } catch (const platform::HandlerCut&) {
+        // An alarm came between the look above and the sequence's switch-on, which was withheld
+        // or taken back before anything of the sequence ran: the fast ratio ends as it does when
+        // the look sees the alarm, and the alarm then runs as its own event.
+        if (!any_test_runs()) {
+            fast_ratio_pending = 1;
+            Command20_Click();
+        }
+        throw;
     }
 }
 

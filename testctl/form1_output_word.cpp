@@ -22,19 +22,22 @@ void Form1::write_output_word(std::uint8_t level) {
     // A board's alarm that waits to be handled: the output never goes on for a test it is about
     // to end, whoever starts it (an operator's click that overtook the alarm, a step or an item
     // a handler chains). The look comes once the output path is held, right before the word,
-    // so that an alarm that came while the path was busy is seen too.
+    // so that an alarm that came while the path was busy is seen too, and once more right after
+    // the word, so that one that came while the board library wrote it takes the word back at
+    // once.
     std::function<bool()> no_alarm_waits;
     if (switches_on) no_alarm_waits = [this] { return !alarm_word_waiting(); };
     const testctl::OutputWrite outcome =
         testctl::write_output_word(io_mode, output_providers, level, no_alarm_waits);
-    if (outcome == testctl::OutputWrite::Withheld) {
-        // The handler ends here with the output idle; the alarm then runs as its own event and
-        // stops what runs. A start refused before it set anything running takes its running
-        // look back.
+    note_output_word(level, outcome == testctl::OutputWrite::Written ||
+                                outcome == testctl::OutputWrite::TakenBack);
+    if (outcome == testctl::OutputWrite::Withheld || outcome == testctl::OutputWrite::TakenBack) {
+        // The handler ends here with the output idle (its idle word owed, should the path not
+        // take it); the alarm then runs as its own event and stops what runs. A start refused
+        // before it set anything running takes its running look back.
         if (!any_test_runs()) idle_look();
         cut_handler();
     }
-    note_output_word(level, outcome == testctl::OutputWrite::Written);
     // The path stayed busy (another program holds the board library's lock): the test cannot
     // run. Its event's end stops it (the idle word, owed until it goes out) and says why.
     // A start refused before it set anything running takes its running look back, as above.

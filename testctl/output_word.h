@@ -39,13 +39,17 @@ enum class OutputWrite {
     Written,   // the path took the word (or there is no path: nothing to write)
     Failed,    // the path was busy beyond its wait, or refused the word: nothing changed
     Withheld,  // `still_wanted` said no once the path was held: nothing written
+    // The word went out, and `still_wanted`, asked again right after it, said no: the idle word
+    // was written behind it at once (should the path refuse that too, it is owed).
+    TakenBack,
 };
 
 // Writes `level` through the path `io_mode` names: GPIO bank 0 of the board (mask of all eight
 // lines) or the parallel data port (one byte). The path is held for the write, and
 // `still_wanted` (when given) is asked once it is held, right before the word goes out, so
-// that nothing that came meanwhile is missed. Never waits beyond the path's bound and the
-// board library's own.
+// that nothing that came meanwhile is missed, and again right after the word went out (the
+// board library may have waited meanwhile), so that the word is taken back at once. Never
+// waits beyond the path's bound and the board library's own (twice, for a word taken back).
 OutputWrite write_output_word(std::int16_t io_mode, const platform::OutputProviders& providers,
                               std::uint8_t level, const std::function<bool()>& still_wanted = {});
 

@@ -31,6 +31,8 @@ class FakeBoardLibrary : public platform::BoardLibrary {
     std::optional<int> direction_error;  // a function the library lacks
     std::function<void()> on_uninitialize;
     std::function<void(std::uint32_t level)> on_level;  // after a level is recorded
+    // The status a level write answers with (after `on_level`); success when unset.
+    std::function<platform::EApiStatus(std::uint32_t level)> level_status;
 
     platform::EApiStatus lib_initialize() override {
         if (init_error) vb::raise(*init_error);
@@ -47,7 +49,7 @@ class FakeBoardLibrary : public platform::BoardLibrary {
                                         std::uint32_t level) override {
         log_.push_back({"level", id, mask, level});
         if (on_level) on_level(level);
-        return 0;
+        return level_status ? level_status(level) : platform::kEApiSuccess;
     }
     platform::EApiStatus lib_uninitialize() override {
         if (on_uninitialize) on_uninitialize();

@@ -80,35 +80,86 @@ TEST(OutputWord, WhatIsNoLongerWantedOnceThePathIsHeldIsWithheld) {
     EXPECT_TRUE(log.empty());
 }
 
-// The look before the word is asked with the path held: another writer (the forced end's last
-// word on its own thread) cannot come between the look and the word, and comes after it.
-TEST(OutputWord, TheLookAndTheWordAreOneStepOfThePath) {
-    std::vector<OutputCall> log;
-    test_support::FakeBoardLibrary board(log);
-    test_support::FakeParallelPort port(log);
-    std::thread other;
-    std::mutex m;
-    std::condition_variable started;
-    bool other_started = false;
-    const auto look = [&] {
-        other = std::thread([&] {
-            {
-                std::lock_guard lock(m);
-                other_started = true;
-                started.notify_all();
-            }
-            (void)testctl::write_output_word(testctl::IO_MODE_GPIO, {&board, &port}, 0xFF);
-        });
-        std::unique_lock lock(m);
-        started.wait(lock, [&] { return other_started; });
-        return true;
+TEST(OutputWord, AWordNoLongerWantedRightAfterItWentOutIsTakenBackAtOnce) {
+    struct Case {
+        std::int16_t io_mode;
+        std::vector<OutputCall> expected;
     };
-    EXPECT_EQ(testctl::write_output_word(testctl::IO_MODE_GPIO, {&board, &port}, 0xF0, look),
-              OutputWrite::Written);
-    other.join();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].c, 0xF0u);
-    EXPECT_EQ(log[1].c, 0xFFu);
+    const Case cases[] = {
+        {testctl::IO_MODE_GPIO, {{"level", 0x10000, 0xFF, 0xF0}, {"level", 0x10000, 0xFF, 0xFF}}},
+        {testctl::IO_MODE_PARPORT, {{"port", 0x378, 0xF0, 1}, {"port", 0x378, 0xFF, 1}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<OutputCall> log;
+        test_support::FakeBoardLibrary board(log);
+        test_support::FakeParallelPort port(log);
+        int looks = 0;
+        // Wanted before the word, no longer once it has gone out.
+        const auto look = [&] { return ++looks == 1; };
+        EXPECT_EQ(testctl::write_output_word(c.io_mode, {&board, &port}, 0xF0, look),
+                  OutputWrite::TakenBack)
+            << "io_mode " << c.io_mode;
+        EXPECT_EQ(log, c.expected) << "io_mode " << c.io_mode;
+        EXPECT_EQ(looks, 2) << "io_mode " << c.io_mode;
+    }
+    // A word the path did not take is not looked at again: there is nothing to take back.
+    std::vector<OutputCall> log;
+    RefusingBoard busy_board(log, 0xFFFFF0FF);
+    test_support::FakeParallelPort port(log);
+    int looks = 0;
+    EXPECT_EQ(testctl::write_output_word(testctl::IO_MODE_GPIO, {&busy_board, &port}, 0xF0,
+                                         [&] { return ++looks == 1; }),
+              OutputWrite::Failed);
+    EXPECT_EQ(looks, 1);
+    EXPECT_EQ(log.size(), 1u);
+}
+
+// The looks before and after the word are asked with the path held: another writer (the forced
+// end's last word on its own thread), come at either look, cannot come between the looks and
+// the word, nor between a word and the idle word that takes it back, and comes after them.
+TEST(OutputWord, TheLookAndTheWordAreOneStepOfThePath) {
+    struct Case {
+        int other_comes_at_look;  // 1 before the word, 2 after it
+        bool wanted_after;
+        OutputWrite outcome;
+        std::vector<std::uint32_t> levels;
+    };
+    const Case cases[] = {
+        {1, true, OutputWrite::Written, {0xF0, 0xFB}},
+        {2, true, OutputWrite::Written, {0xF0, 0xFB}},
+        {2, false, OutputWrite::TakenBack, {0xF0, 0xFF, 0xFB}},
+    };
+    for (const Case& c : cases) {
+        std::vector<OutputCall> log;
+        test_support::FakeBoardLibrary board(log);
+        test_support::FakeParallelPort port(log);
+        std::thread other;
+        std::mutex m;
+        std::condition_variable started;
+        bool other_started = false;
+        int looks = 0;
+        const auto look = [&] {
+            if (++looks == c.other_comes_at_look) {
+                other = std::thread([&] {
+                    {
+                        std::lock_guard lock(m);
+                        other_started = true;
+                        started.notify_all();
+                    }
+                    (void)testctl::write_output_word(testctl::IO_MODE_GPIO, {&board, &port}, 0xFB);
+                });
+                std::unique_lock lock(m);
+                started.wait(lock, [&] { return other_started; });
+            }
+            return looks == 1 || c.wanted_after;
+        };
+        EXPECT_EQ(testctl::write_output_word(testctl::IO_MODE_GPIO, {&board, &port}, 0xF0, look),
+                  c.outcome);
+        other.join();
+        std::vector<std::uint32_t> levels;
+        for (const OutputCall& call : log) levels.push_back(call.c);
+        EXPECT_EQ(levels, c.levels) << "the other writer at look " << c.other_comes_at_look;
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "app/hot_keys.h"
+#include "testctl/output_word.h"
 #include "tests/support/link_word_roles.h"
 
 namespace testctl_test {
@@ -91,6 +92,23 @@ std::string word_name(Board board, float word) {
     std::ostringstream out;
     out << "COM" << com_number(board) << " " << word;
     return out.str();
+}
+
+bool switches_on(const StopTable::Done& d) {
+    return d.output && d.level != testctl::OUTPUT_WORD_IDLE &&
+           d.level != testctl::OUTPUT_WORD_STARTUP;
+}
+
+Cut quiet_alarm(const StopTable::Reference& ref, Millis from, Millis until) {
+    for (const Cut cut : {Cut::WaveOverload, Cut::CurLowInductance}) {
+        const Board board = board_words_of(cut)->first;
+        bool quiet = true;
+        for (const StopTable::BoardWord& w : ref.board_words) {
+            if (w.board == board && w.at >= from && w.at <= until) quiet = false;
+        }
+        if (quiet) return cut;
+    }
+    return Cut::WaveOverload;
 }
 
 void StopTable::boot(const SetTest& test) {

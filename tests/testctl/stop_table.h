@@ -128,4 +128,10 @@ class StopTable : public link_test::BoardWordsTest {
 
 std::string word_name(zlink::Board board, float word);
 
+// The output word goes on: any word but the idle and the start-up one.
+bool switches_on(const StopTable::Done& d);
+// An alarm on a line that brings nothing else from `from` to `until` in the reference run: a
+// word that came behind it would wait with it, unseen.
+Cut quiet_alarm(const StopTable::Reference& ref, platform::Millis from, platform::Millis until);
+
 }  // namespace testctl_test

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "testctl/output_word.h"
 #include "tests/support/virtual_serial_port.h"
 #include "tests/testctl/stop_table.h"
 
@@ -20,25 +19,6 @@ namespace {
 
 using platform::Millis;
 using test_support::SetTest;
-
-bool switches_on(const StopTable::Done& d) {
-    return d.output && d.level != testctl::OUTPUT_WORD_IDLE &&
-           d.level != testctl::OUTPUT_WORD_STARTUP;
-}
-
-// The alarm comes on a line that brings nothing else from `from` to `until` in the reference
-// run: a word that came behind it would wait with it, unseen.
-Cut quiet_alarm(const StopTable::Reference& ref, Millis from, Millis until) {
-    for (const Cut cut : {Cut::WaveOverload, Cut::CurLowInductance}) {
-        const zlink::Board board = board_words_of(cut)->first;
-        bool quiet = true;
-        for (const StopTable::BoardWord& w : ref.board_words) {
-            if (w.board == board && w.at >= from && w.at <= until) quiet = false;
-        }
-        if (quiet) return cut;
-    }
-    return Cut::WaveOverload;
-}
 
 class SwitchOnBehindHeldAlarm : public StopTable,
                                 public ::testing::WithParamInterface<const SetTest*> {};
