@@ -16,7 +16,6 @@ extern char** environ;
 
 namespace test_support {
 
-
 namespace {
 
 using Clock = std::chrono::steady_clock;

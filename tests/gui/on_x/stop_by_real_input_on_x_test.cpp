@@ -124,9 +124,7 @@ class XdotoolRun {
 class ReleaseStamps : public QAbstractNativeEventFilter {
   public:
     ReleaseStamps() { QCoreApplication::instance()->installNativeEventFilter(this); }
-    ~ReleaseStamps() override {
-        QCoreApplication::instance()->removeNativeEventFilter(this);
-    }
+    ~ReleaseStamps() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
     ReleaseStamps(const ReleaseStamps&) = delete;
     ReleaseStamps& operator=(const ReleaseStamps&) = delete;
 
@@ -202,7 +200,8 @@ class StopByRealInputOnX : public gui_test::ProgramOnLines,
   protected:
     void SetUp() override {
         if (!screen_problem().empty()) {
-            GTEST_SKIP() << "no X server for the window: " << screen_problem();
+            GTEST_SKIP() << "the window cannot be shown on an X server of the test's own: "
+                         << screen_problem();
         }
         ProgramOnLines::SetUp();
     }
@@ -227,8 +226,8 @@ class StopByRealInputOnX : public gui_test::ProgramOnLines,
     // The main window has the keyboard, as the operator's has.
     bool activate() {
         main_window()->activateWindow();
-        return gui_test::wait_until(
-            [&] { return QApplication::activeWindow() == main_window(); }, kWaitMs);
+        return gui_test::wait_until([&] { return QApplication::activeWindow() == main_window(); },
+                                    kWaitMs);
     }
 };
 
@@ -295,8 +294,9 @@ TEST_P(StopByRealInputOnX, SetsTheOutputIdleAtOnce) {
                     Clock::now() - *code_at < std::chrono::milliseconds(offset_ms)) {
                     return;
                 }
-                input = std::make_unique<XdotoolRun>(by_key ? std::vector<std::string>{"key", "F3"}
-                                                            : std::vector<std::string>{"click", "1"});
+                input =
+                    std::make_unique<XdotoolRun>(by_key ? std::vector<std::string>{"key", "F3"}
+                                                        : std::vector<std::string>{"click", "1"});
             });
             watch.start();
             post_click(test.start);
@@ -325,8 +325,8 @@ TEST_P(StopByRealInputOnX, SetsTheOutputIdleAtOnce) {
     EXPECT_EQ(late, std::vector<std::string>{})
         << "idle output word later than " << kIdleWithinMs << " ms after the stop";
     std::sort(took_ms.begin(), took_ms.end());
-    std::cout << message.name << (by_key ? " by F3" : " by the stop button") << " on X: "
-              << kOffsets << " offsets x " << tries << " tries, the idle output word "
+    std::cout << message.name << (by_key ? " by F3" : " by the stop button")
+              << " on X: " << kOffsets << " offsets x " << tries << " tries, the idle output word "
               << took_ms[took_ms.size() / 2] << " ms (median), at most " << took_ms.back()
               << " ms after the " << (by_key ? "key" : "click") << "\n";
 }
