@@ -1,5 +1,6 @@
 #include "gui/held_input.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -83,6 +84,12 @@ void HeldInput::collect() {
     if (app == nullptr) return;
     app->installEventFilter(this);  // first in line, once, whenever the application came
     holding_ = true;
+    // On X11 under the GLib loop, the window system's events that the connection's reader has
+    // queued are taken in only by a pass that follows a wake-up of the loop, and a pass that
+    // only delivers posted events can use that wake-up up: a key or a click would then wait for
+    // the next event of any kind, which inside a message may come only after its last value.
+    // The wake-up asked for here makes this one pass take all that has come.
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance()) loop->wakeUp();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     holding_ = false;
 }

@@ -12,9 +12,10 @@
 
 #include "gui/program.h"
 
-// The system's font configuration library keeps a cache for the life of the process.
+// The system's font configuration library keeps a cache for the life of the process, and so does
+// the session bus library that Qt's X11 platform uses.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
 }
 
 namespace gui_test {

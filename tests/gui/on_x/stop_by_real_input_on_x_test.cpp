@@ -1,0 +1,340 @@
+// The operator's stop inside a set-up message on the real window system: the main window on an
+// X server of the test program's own (Xvfb), F3 pressed and the stop button clicked as real
+// input (XTest events, sent by xdotool from a process of its own), at offsets spread over the
+// message. The X connection's reader, Qt's loop and the held input all take part as they do
+// for the operator, which the offscreen platform (tests/gui/stop_in_a_click_pause_test.cpp)
+// does not show. The message's values still go out, but the idle output word follows the key
+// or the click within 150 ms of the moment the X server made it (the event's own stamp), every
+// time.
+//
+// Where no X server can be started or xdotool is missing, every case is skipped with the
+// reason.
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <QAbstractNativeEventFilter>
+#include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/form1.h"
+#include "link/link_codes.h"
+#include "sync/help_window.h"
+#include "testctl/output_word.h"
+#include "tests/gui/gui_test_support.h"
+#include "tests/gui/program_on_lines.h"
+#include "tests/support/link_word_roles.h"
+#include "tests/support/private_x_server.h"
+#include "tests/support/program/set_tests.h"
+#include "tests/support/virtual_serial_port.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using zlink::Board;
+
+constexpr int kWaitMs = 5000;
+constexpr int kOffsets = 10;
+constexpr int kIdleWithinMs = 150;
+
+// Tries at each offset: ZEM_STOP_TRIES raises it (the full check takes 20).
+int tries_per_offset() {
+    const char* set = std::getenv("ZEM_STOP_TRIES");
+    const int n = set != nullptr ? std::atoi(set) : 0;
+    return n > 0 ? n : 1;
+}
+
+// Why the window cannot be shown on an X server of the program's own, or "" once DISPLAY and
+// QT_QPA_PLATFORM name it (before the application exists). The server is kept for the whole
+// test program and ends with it (its last client gone).
+const std::string& screen_problem() {
+    static const std::string problem = []() -> std::string {
+        if (QCoreApplication::instance() != nullptr) return "the application already runs";
+        if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+            return "xdotool is not installed (scripts/setup installs it)";
+        }
+        std::string why;
+        std::unique_ptr<test_support::PrivateXServer> server =
+            test_support::PrivateXServer::start(why);
+        if (!server) return why;
+        ::setenv("DISPLAY", server->display().c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        static test_support::PrivateXServer* kept = server.release();
+        (void)kept;
+        return "";
+    }();
+    return problem;
+}
+
+// xdotool started with `args`, not waited for: the program's loop runs meanwhile.
+class XdotoolRun {
+  public:
+    explicit XdotoolRun(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawnp(&pid_, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    }
+    ~XdotoolRun() { (void)ended(kWaitMs); }
+    XdotoolRun(const XdotoolRun&) = delete;
+    XdotoolRun& operator=(const XdotoolRun&) = delete;
+
+    bool started() const { return pid_ != 0; }
+    // Waits for it with the Qt loop running; whether it ended within `ms`.
+    bool ended(int ms) {
+        if (pid_ == 0) return true;
+        const bool done = gui_test::wait_until(
+            [&] {
+                int status = 0;
+                return ::waitpid(pid_, &status, WNOHANG) != 0;
+            },
+            ms);
+        if (done) pid_ = 0;
+        return done;
+    }
+
+  private:
+    pid_t pid_ = 0;
+};
+
+// When the X server made the last key or button release the application took in, on the
+// test's clock: the server stamps its events with its own monotonic milliseconds.
+class ReleaseStamps : public QAbstractNativeEventFilter {
+  public:
+    ReleaseStamps() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    ~ReleaseStamps() override { QCoreApplication::instance()->removeNativeEventFilter(this); }
+    ReleaseStamps(const ReleaseStamps&) = delete;
+    ReleaseStamps& operator=(const ReleaseStamps&) = delete;
+
+    std::optional<Clock::time_point> last;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* bytes = static_cast<const std::uint8_t*>(message);
+        const int kind = bytes[0] & 0x7F;
+        std::uint32_t server_ms = 0;
+        if (kind == XCB_KEY_RELEASE || kind == XCB_BUTTON_RELEASE) {
+            server_ms = static_cast<const xcb_key_release_event_t*>(message)->time;
+        } else if (kind == XCB_GE_GENERIC && read16(bytes + 8) == kXiButtonRelease) {
+            // An XInput 2 button release: its time follows the event type and the device.
+            server_ms = read32(bytes + 12);
+        } else {
+            return false;
+        }
+        const Clock::time_point now = Clock::now();
+        const auto now_ms = static_cast<std::uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count());
+        const std::uint32_t age_ms = now_ms - server_ms;
+        // A server on another clock: the moment it came in is all there is.
+        last = age_ms < 5000 ? now - std::chrono::milliseconds(age_ms) : now;
+        return false;
+    }
+
+  private:
+    static constexpr std::uint16_t kXiButtonRelease = 5;
+    static std::uint16_t read16(const std::uint8_t* at) {
+        std::uint16_t v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    }
+    static std::uint32_t read32(const std::uint8_t* at) {
+        std::uint32_t v;
+        std::memcpy(&v, at, sizeof v);
+        return v;
+    }
+};
+
+struct SetUpMessage {
+    const char* name;
+    const char* test;  // as set_tests() names it
+    float code;        // the message's code, on the waveform board's line
+    int length_ms;     // from the code to the message's last value
+};
+
+const SetUpMessage kMessages[] = {
+    {"burden_set_up", "ct_burden", zlink::WAVE_SETUP_BURDEN, 500},
+    {"excitation_block", "ct_excitation", zlink::WAVE_SETUP_BLOCK, 800},
+};
+
+struct Case {
+    const SetUpMessage* message;
+    bool by_key;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.message->name << (c.by_key ? " by F3" : " by the stop button");
+}
+
+std::vector<Case> all_cases() {
+    std::vector<Case> cases;
+    for (const SetUpMessage& message : kMessages) {
+        for (bool by_key : {true, false}) cases.push_back({&message, by_key});
+    }
+    return cases;
+}
+
+class StopByRealInputOnX : public gui_test::ProgramOnLines,
+                           public ::testing::WithParamInterface<Case> {
+  protected:
+    void SetUp() override {
+        if (!screen_problem().empty()) {
+            GTEST_SKIP() << "the window cannot be shown on an X server of the test's own: "
+                         << screen_problem();
+        }
+        ProgramOnLines::SetUp();
+    }
+
+    QWidget* main_window() { return shell->view(*form)->window(); }
+    QWidget* widget_of(const char* name) {
+        return shell->view(*form)->widget(test_support::control(*form, name));
+    }
+    // The start, as a click the window system would bring (what is checked is the stop).
+    void post_click(const char* name) {
+        QWidget* widget = widget_of(name);
+        ASSERT_NE(widget, nullptr) << name;
+        const QPointF at = widget->mapTo(main_window(), widget->rect().center());
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QCoreApplication::postEvent(
+                main_window()->windowHandle(),
+                new QMouseEvent(type, at, at, QPointF(), Qt::LeftButton,
+                                type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                Qt::NoModifier));
+        }
+    }
+    // The main window has the keyboard, as the operator's has.
+    bool activate() {
+        main_window()->activateWindow();
+        return gui_test::wait_until([&] { return QApplication::activeWindow() == main_window(); },
+                                    kWaitMs);
+    }
+};
+
+TEST_P(StopByRealInputOnX, SetsTheOutputIdleAtOnce) {
+    const SetUpMessage& message = *GetParam().message;
+    const bool by_key = GetParam().by_key;
+    const test_support::SetTest& test = test_support::set_test(message.test);
+    start_up();
+    // The start-up slideshow stands over the main window until the operator moves the pointer.
+    zsync::discard_help_windows();
+    answer_every_box();
+    test_support::select(*form, test);
+    ASSERT_TRUE(activate()) << "the main window never had the keyboard";
+    std::vector<Clock::time_point> idle_at;
+    board.on_level = [&](std::uint32_t level) {
+        if (level == testctl::OUTPUT_WORD_IDLE) idle_at.push_back(Clock::now());
+    };
+    ReleaseStamps releases;
+    if (!by_key) {
+        // The pointer rests on the stop button; the click alone comes inside the message.
+        QWidget* stop = widget_of(test.stop);
+        ASSERT_NE(stop, nullptr);
+        const QPoint at = stop->mapToGlobal(stop->rect().center());
+        XdotoolRun move({"mousemove", std::to_string(at.x()), std::to_string(at.y())});
+        ASSERT_TRUE(move.started() && move.ended(kWaitMs)) << "xdotool did not move the pointer";
+    }
+
+    const int tries = tries_per_offset();
+    std::vector<std::string> late;
+    std::vector<int> took_ms;
+    for (int offset_index = 0; offset_index < kOffsets; ++offset_index) {
+        const int offset_ms = message.length_ms * (2 * offset_index + 1) / (2 * kOffsets);
+        for (int attempt = 0; attempt < tries; ++attempt) {
+            SCOPED_TRACE(testing::Message()
+                         << "offset " << offset_ms << " ms, try " << attempt + 1);
+            ASSERT_TRUE(activate()) << "the main window lost the keyboard";
+            std::size_t wave_heard = heard(Board::Wave).size();
+            std::size_t cur_heard = heard(Board::Cur).size();
+            bool acknowledged = false;
+            std::optional<Clock::time_point> code_at;
+            std::unique_ptr<XdotoolRun> input;
+            releases.last.reset();
+            // Plays the current board's acknowledgement of the start, finds the code, and
+            // sends the input at the offset: from the Qt loop that the start's pauses let run.
+            QTimer watch;
+            watch.setInterval(1);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (!acknowledged) {
+                    const std::vector<float>& words = heard(Board::Cur);
+                    for (; cur_heard < words.size(); ++cur_heard) {
+                        if (words[cur_heard] != zlink::CUR_INTERFERENCE_START_2) continue;
+                        acknowledged = true;
+                        ASSERT_TRUE(cur.write(test_support::words_to_bytes(
+                            {zlink::CUR_INTERFERENCE_DONE, 0.0f, 0.0f})));
+                    }
+                }
+                if (!code_at) {
+                    const std::vector<float>& words = heard(Board::Wave);
+                    for (; wave_heard < words.size(); ++wave_heard) {
+                        if (words[wave_heard] == message.code) code_at = Clock::now();
+                    }
+                }
+                if (!code_at || input ||
+                    Clock::now() - *code_at < std::chrono::milliseconds(offset_ms)) {
+                    return;
+                }
+                input =
+                    std::make_unique<XdotoolRun>(by_key ? std::vector<std::string>{"key", "F3"}
+                                                        : std::vector<std::string>{"click", "1"});
+            });
+            watch.start();
+            post_click(test.start);
+            ASSERT_TRUE(gui_test::wait_until([&] { return input != nullptr; }, kWaitMs))
+                << "the message did not come";
+            ASSERT_TRUE(input->started()) << "xdotool could not be started";
+            ASSERT_TRUE(gui_test::wait_until([&] { return releases.last.has_value(); }, kWaitMs))
+                << "the window never had the " << (by_key ? "key" : "click");
+            const Clock::time_point input_at = *releases.last;
+            ASSERT_TRUE(gui_test::wait_until(
+                [&] { return test_support::differences_from_idle(*form, test).empty(); }, kWaitMs))
+                << "not idle after the stop";
+            watch.stop();
+            EXPECT_TRUE(input->ended(kWaitMs));
+            const auto idle = std::find_if(idle_at.begin(), idle_at.end(),
+                                           [&](Clock::time_point at) { return at >= input_at; });
+            ASSERT_NE(idle, idle_at.end()) << "no idle output word after the stop";
+            const auto took =
+                std::chrono::duration_cast<std::chrono::milliseconds>(*idle - input_at).count();
+            took_ms.push_back(static_cast<int>(took));
+            if (took > kIdleWithinMs) {
+                late.push_back(std::to_string(took) + " ms at offset " + std::to_string(offset_ms));
+            }
+        }
+    }
+    EXPECT_EQ(late, std::vector<std::string>{})
+        << "idle output word later than " << kIdleWithinMs << " ms after the stop";
+    std::sort(took_ms.begin(), took_ms.end());
+    std::cout << message.name << (by_key ? " by F3" : " by the stop button")
+              << " on X: " << kOffsets << " offsets x " << tries << " tries, the idle output word "
+              << took_ms[took_ms.size() / 2] << " ms (median), at most " << took_ms.back()
+              << " ms after the " << (by_key ? "key" : "click") << "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySetUpMessage, StopByRealInputOnX, ::testing::ValuesIn(all_cases()),
+                         [](const ::testing::TestParamInfo<Case>& param) {
+                             return std::string(param.param.message->name) +
+                                    (param.param.by_key ? "_by_f3" : "_by_stop_button");
+                         });
+
+}  // namespace
