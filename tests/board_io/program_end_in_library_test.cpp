@@ -81,8 +81,8 @@ class LibraryRecord {
 
     // Waits until `holds` is true of the record, the process `end_fd` stands for has ended, or
     // `limit` has passed; whether `holds` came true.
-    bool wait_until(const std::function<bool(const std::vector<std::string>&)>& holds,
-                    int end_fd, milliseconds limit) const {
+    bool wait_until(const std::function<bool(const std::vector<std::string>&)>& holds, int end_fd,
+                    milliseconds limit) const {
         const Clock::time_point deadline = Clock::now() + limit;
         for (;;) {
             if (holds(lines())) return true;
@@ -136,6 +136,11 @@ struct Ending {
     int ends_with;         // the signal the process ends with
 };
 
+// A failed case names itself rather than its bytes.
+void PrintTo(const Ending& ending, std::ostream* out) {
+    *out << ending.name;
+}
+
 const Ending kEndings[] = {
     {"TheLastWordReturns", false, 0, SIGTERM},
     {"TheLastWordHangsToo", true, 0, SIGTERM},
@@ -163,9 +168,9 @@ class EndHeldInsideTheLibrary : public testing::TestWithParam<Ending> {
     }
 
     std::vector<std::string> environment(bool last_word_hangs) const {
-        std::vector<std::string> env = test_support::environment_without(
-            {"ZEMTEST_HOME", "QT_QPA_PLATFORM", "KELVRA_EC_SIM", "ZEM_HANGING_END_RECORD",
-             "ZEM_HANGING_END_LEVELS"});
+        std::vector<std::string> env =
+            test_support::environment_without({"ZEMTEST_HOME", "QT_QPA_PLATFORM", "KELVRA_EC_SIM",
+                                               "ZEM_HANGING_END_RECORD", "ZEM_HANGING_END_LEVELS"});
         env.push_back("ZEMTEST_HOME=" + folder.path().string());
         env.push_back("QT_QPA_PLATFORM=offscreen");
         env.push_back("ZEM_HANGING_END_RECORD=" + record_file.string());
