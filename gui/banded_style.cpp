@@ -40,7 +40,8 @@ bool BandedStyle::paints_in_bands(const QStyleOptionComplex& option, const QPain
     if (styleHint(SH_ScrollBar_Transient, &option, widget) != 0) return false;
     // The bands are put in place by a plain copy at whole pixels.
     const QTransform& transform = painter.worldTransform();
-    if (transform.type() > QTransform::TxTranslate || transform.dx() != std::round(transform.dx()) ||
+    if (transform.type() > QTransform::TxTranslate ||
+        transform.dx() != std::round(transform.dx()) ||
         transform.dy() != std::round(transform.dy())) {
         return false;
     }
