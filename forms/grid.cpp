@@ -83,7 +83,9 @@ std::size_t Grid::cell_slot(int row, int col) const {
 }
 
 const std::string& Grid::cell_text(int row, int col) const {
-    return cells_[cell_slot(row, col)];
+    const std::string& text = cells_[cell_slot(row, col)];
+    texts_told_ = false;
+    return text;
 }
 
 void Grid::write_cell(std::size_t slot, const std::string& text) {
@@ -92,6 +94,12 @@ void Grid::write_cell(std::size_t slot, const std::string& text) {
     cell = text;
     ++text_changes_;
     last_changed_cell_ = static_cast<long>(slot);
+    texts_changed();
+}
+
+void Grid::texts_changed() {
+    if (texts_told_) return;
+    texts_told_ = true;
     notify(Prop::Cells);
 }
 
@@ -166,7 +174,7 @@ void Grid::Clear() {
     }
     if (!any) return;
     count_change_of_many();
-    notify(Prop::Cells);
+    texts_changed();
 }
 
 bool Grid::user_click_cell(int row, int col) {

@@ -7,6 +7,9 @@
 // Every change of the cells' texts is counted, with the cell it changed when it changed one
 // only: a view that has shown the texts up to the change before the last one brings one cell
 // up to date, not the whole grid (a program fills a grid cell by cell).
+// The observers hear of a change of the texts (Prop::Cells) once until the texts are next read
+// (a cell's text, the count of changes or the cell last changed): a table cleared and filled
+// anew in one handler is one notification.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,10 +63,16 @@ class Grid : public Control {
     void Clear();  // empties every cell; sizes stay (notifies only when a cell had text)
 
     // How many times the cells' texts (or their places, with the shape) have changed.
-    std::uint64_t text_changes() const { return text_changes_; }
+    std::uint64_t text_changes() const {
+        texts_told_ = false;
+        return text_changes_;
+    }
     // The cell (row * Cols + col) that the last of those changes wrote, or -1 when it touched
     // more than one cell.
-    long last_changed_cell() const { return last_changed_cell_; }
+    long last_changed_cell() const {
+        texts_told_ = false;
+        return last_changed_cell_;
+    }
     // How many times Clear has run (an empty grid too): a program clears a grid to fill it
     // anew, and a view shows it from its top then.
     std::uint64_t clears() const { return clears_; }
@@ -83,6 +92,8 @@ class Grid : public Control {
     void write_cell(std::size_t slot, const std::string& text);
     // Counts a change of the texts of several cells (notified by the caller).
     void count_change_of_many();
+    // Tells the observers that the texts changed, unless they were told and have not read them.
+    void texts_changed();
 
     int rows_ = 2, cols_ = 2, fixed_rows_ = 1, fixed_cols_ = 1;
     int row_ = 1, col_ = 1;
@@ -90,6 +101,7 @@ class Grid : public Control {
     std::uint64_t text_changes_ = 0;
     long last_changed_cell_ = -1;
     std::uint64_t clears_ = 0;
+    mutable bool texts_told_ = false;  // a change was notified and the texts not read since
     std::vector<double> col_width_;
     std::vector<double> row_height_;
     std::vector<int> col_alignment_;

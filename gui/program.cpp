@@ -11,6 +11,7 @@
 #include "app/form1.h"
 #include "app/modules.h"
 #include "gui/app_shell.h"
+#include "gui/banded_style.h"
 #include "gui/close_on_signal.h"
 #include "gui/key_state_tracker.h"
 #include "gui/qt_runtime.h"
@@ -29,7 +30,7 @@ namespace gui {
 
 void set_up_look() {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new BandedStyle(fusion));
     }
     set_ui_font_family(preferred_ui_font_family());
     QFont font(ui_font_family());

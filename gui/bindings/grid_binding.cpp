@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <functional>
 
@@ -92,6 +93,20 @@ void GridBinding::show_shape() {
     show_sizes();
     show_cells(CellChange::all);
     show_current();
+}
+
+void GridBinding::texts_changed() {
+    if (texts_queued_) return;
+    texts_queued_ = true;
+    QMetaObject::invokeMethod(
+        &texts_due_,
+        [this] {
+            texts_queued_ = false;
+            if (widget() == nullptr) return;
+            const QSignalBlocker block(table_);
+            show_cells(CellChange::texts);
+        },
+        Qt::QueuedConnection);
 }
 
 // The shading of headings and body, worked out once per pass over the cells.
@@ -189,7 +204,7 @@ void GridBinding::show_specific(forms::Prop p) {
             show_shape();
             break;
         case forms::Prop::Cells:
-            show_cells(CellChange::texts);
+            texts_changed();
             break;
         case forms::Prop::CellAlignment:
         case forms::Prop::BackColor:

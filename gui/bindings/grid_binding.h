@@ -3,8 +3,11 @@
 // ordinary cells shaded like headings, kept in view over the scrolled cells (grid_fixed_panes.h);
 // sizes come from the model's twips. The program's moves of the current cell leave the grid
 // scrolled where it was; the operator's key moves bring the cell into view, and a grid the
-// program clears to fill anew opens at its top.
+// program clears to fill anew opens at its top. The cells' texts are shown once the running
+// event ends, all that changed at once: a table cleared and filled anew, cell by cell, in one
+// handler is brought up to date (and painted) once, touching only the cells that differ.
 
+#include <QObject>
 #include <QTableWidget>
 #include <cstdint>
 #include <string>
@@ -29,6 +32,8 @@ class GridBinding : public ControlBinding {
 
   private:
     void show_shape();
+    // The texts changed: they are shown once the running event ends.
+    void texts_changed();
     // Only texts changed (the cells whose text differs from what is shown are touched: the
     // one cell the model names when the view saw every change before it), or the shape, the
     // colours or the alignment too (every cell looked at).
@@ -49,6 +54,10 @@ class GridBinding : public ControlBinding {
     std::uint64_t shown_changes_ = 0;
     // The model's count of clears that the scroll position follows.
     std::uint64_t shown_clears_ = 0;
+    // Receives the queued showing of the texts; it goes with the binding (the widget may
+    // outlive it, waiting for its deferred deletion), and so does a showing still queued.
+    QObject texts_due_;
+    bool texts_queued_ = false;
 };
 
 }  // namespace gui

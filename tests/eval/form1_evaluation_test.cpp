@@ -153,6 +153,43 @@ TEST_F(EvaluationFormTest, ClicksAlternateTableAndPlot) {
     EXPECT_EQ(f.curve_view.table_view, 1);
 }
 
+// A view hears of each click's data table and plot once: the table, cleared and filled anew
+// cell by cell, is one change of the grid's texts, and the plot, cleared and drawn anew item by
+// item, one change of the picture's drawing. Between two clicks the view reads what changed,
+// as it does once the click's event is over.
+TEST_F(EvaluationFormTest, EachClickTellsItsTableOrItsPlotOnce) {
+    inject(p_curve());
+    choose_class("P");
+    evaluate_after_run();
+    app::Form1& f = window();
+    int table_told = 0, plot_told = 0;
+    f.MSFlexGrid3.changed.connect([&](forms::Control&, forms::Prop p) {
+        if (p == forms::Prop::Cells) ++table_told;
+    });
+    f.Picture1.changed.connect([&](forms::Control&, forms::Prop p) {
+        if (p == forms::Prop::Drawing) ++plot_told;
+    });
+    struct Click {
+        const char* what;
+        bool table;
+    };
+    const Click clicks[] = {{"the table", true},
+                            {"the plot", false},
+                            {"the table again", true},
+                            {"the plot again", false}};
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.what);
+        (void)f.MSFlexGrid3.text_changes();
+        (void)f.Picture1.display_list();
+        table_told = 0;
+        plot_told = 0;
+        f.Command1_Click();
+        ASSERT_EQ(f.MSFlexGrid3.Visible(), click.table);
+        EXPECT_EQ(table_told, click.table ? 1 : 0);
+        EXPECT_EQ(plot_told, click.table ? 0 : 1);
+    }
+}
+
 // The metering-only model shows no view but evaluates, and flips the toggle all the same.
 TEST_F(EvaluationFormTest, MeteringOnlyModelEvaluatesWithoutAView) {
     inject(ModelCt{40, 5, 30, 0.05, 50}.curve(), 0.4);

@@ -141,6 +141,68 @@ TEST(Grid, EveryChangeOfTheTextsIsCountedWithTheOneCellItWrote) {
     EXPECT_EQ(grid.cell_text(1, 1), "z");
 }
 
+// A view hears of changed texts once and reads them when the program's event is over: a table
+// cleared and filled anew cell by cell is one notification, and a read of the texts (the
+// view's, or the program's own) lets the next change be told again. Each step starts with the
+// texts read.
+TEST(Grid, ChangedTextsAreToldOnceUntilTheTextsAreRead) {
+    PagesForm form;
+    forms::Grid& grid = form.MSFlexGrid1;
+    int notified = 0;
+    grid.changed.connect([&](forms::Control&, forms::Prop p) {
+        if (p == forms::Prop::Cells) ++notified;
+    });
+    const auto fill = [&](const std::string& text) {
+        for (int r = 0; r < grid.Rows(); ++r) {
+            for (int c = 0; c < grid.Cols(); ++c) grid.set_TextMatrix(r, c, text);
+        }
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        int notified;
+    };
+    const std::vector<Step> steps = {
+        {"filled cell by cell", [&] { fill("1"); }, 1},
+        {"cleared and filled anew",
+         [&] {
+             grid.Clear();
+             fill("2");
+         },
+         1},
+        {"the same texts again", [&] { fill("2"); }, 0},
+        {"a cell read between two writes",
+         [&] {
+             grid.set_TextMatrix(1, 1, "3");
+             (void)grid.TextMatrix(0, 0);
+             grid.set_TextMatrix(1, 2, "3");
+         },
+         2},
+        {"the count of changes read between two writes",
+         [&] {
+             grid.set_TextMatrix(2, 1, "4");
+             (void)grid.text_changes();
+             grid.set_TextMatrix(2, 2, "4");
+         },
+         2},
+        {"the cell last changed read between two writes",
+         [&] {
+             grid.set_TextMatrix(3, 1, "5");
+             (void)grid.last_changed_cell();
+             grid.Clear();
+         },
+         2},
+        {"a cleared grid cleared again", [&] { grid.Clear(); }, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        (void)grid.text_changes();
+        const int before = notified;
+        step.apply();
+        EXPECT_EQ(notified - before, step.notified);
+    }
+}
+
 TEST(TabStrip, TabWriteRaisesClickWithThePreviousPageAndShowsItsControls) {
     PagesForm form;
     form.Show();

@@ -310,7 +310,9 @@ TEST_F(FormViewTest, ProgramWritesShowAtOnceWithoutComingBackAsEvents) {
     form_.Text1.Move(300, 450, 1500, 300);
     EXPECT_EQ(widget_of<QLineEdit>(form_.Text1)->geometry(), QRect(20, 30, 100, 20));
 
+    // A grid's texts show once the program's event is over, all that changed at once.
     form_.Grid1.set_TextMatrix(1, 1, "0.0123");
+    gui_test::settle();
     EXPECT_EQ(widget_of<QTableWidget>(form_.Grid1)->item(1, 1)->text(), "0.0123");
     form_.Grid1.set_Rows(5);
     EXPECT_EQ(widget_of<QTableWidget>(form_.Grid1)->rowCount(), 5);
@@ -346,6 +348,7 @@ TEST_F(FormViewTest, AGridShowsItsModelAfterEveryKindOfChange) {
     forms::Grid& g = form_.Grid1;
     const auto expect_shown = [&](const char* step) {
         SCOPED_TRACE(step);
+        gui_test::settle();  // the texts show once the program's event is over
         ASSERT_EQ(table->rowCount(), g.Rows());
         ASSERT_EQ(table->columnCount(), g.Cols());
         const QColor heading = gui::to_qcolor(vb::vbButtonFace);

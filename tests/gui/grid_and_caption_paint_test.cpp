@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QImage>
 #include <QPixmap>
@@ -151,6 +152,84 @@ TEST_F(ShownPaintTest, AGridShowsItsCellsAsTheStylePaintsThemAfterEveryKindOfCha
         const QImage shown = on_screen(*table().viewport());
         ASSERT_FALSE(shown.isNull());
         EXPECT_TRUE(shown == cells_painted_by_the_style());
+    }
+}
+
+// A table the program clears and fills anew in one event (the excitation page's data table at
+// every click) is brought up to date once that event is over: texts that come back the same
+// touch no cell and paint nothing, a changed text touches its cell alone, and the cells are
+// painted once, as the style paints them.
+TEST_F(ShownPaintTest, ATableClearedAndFilledAnewInOneEventIsShownOnce) {
+    forms::Grid& g = form_.Grid1;
+    fill_grid();
+    settle();
+    int cells_touched = 0;
+    QObject::connect(table().model(), &QAbstractItemModel::dataChanged, &table(),
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         cells_touched +=
+                             (to.row() - from.row() + 1) * (to.column() - from.column() + 1);
+                     });
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    table().viewport()->installEventFilter(&counter);
+    struct Click {
+        const char* what;
+        std::function<void()> apply;
+        int cells_touched;
+        int paints;
+    };
+    const std::vector<Click> clicks = {
+        {"the same table again",
+         [&] {
+             g.Clear();
+             fill_grid();
+         },
+         0, 0},
+        {"one value changed",
+         [&] {
+             g.Clear();
+             fill_grid();
+             g.set_TextMatrix(5, 2, "0.125");
+         },
+         1, 1},
+        {"the value back, the same cell written twice",
+         [&] {
+             g.Clear();
+             g.set_TextMatrix(5, 2, "9");
+             fill_grid();
+         },
+         1, 1},
+        {"cleared and left empty", [&] { g.Clear(); }, -1, 1},
+        {"filled after", [&] { fill_grid(); }, -1, 1},
+    };
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.what);
+        cells_touched = 0;
+        counter.paints = 0;
+        click.apply();
+        EXPECT_EQ(cells_touched, 0);  // nothing before the event is over
+        settle();
+        if (click.cells_touched >= 0) {
+            EXPECT_EQ(cells_touched, click.cells_touched);
+        } else {
+            EXPECT_GT(cells_touched, 1);
+        }
+        EXPECT_EQ(counter.paints, click.paints);
+        for (int r = 0; r < g.Rows(); ++r) {
+            for (int c = 0; c < g.Cols(); ++c) {
+                const QTableWidgetItem* item = table().item(r, c);
+                ASSERT_EQ(item != nullptr ? item->text() : QString(),
+                          QString::fromStdString(g.TextMatrix(r, c)))
+                    << r << ", " << c;
+            }
+        }
+        EXPECT_TRUE(on_screen(*table().viewport()) == cells_painted_by_the_style());
+        settle();  // the paint the comparison's own change of cell painters asks for
     }
 }
 
