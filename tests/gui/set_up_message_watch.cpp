@@ -113,11 +113,12 @@ void SetUpMessageWatch::tick() {
     if (Clock::now() - *code_at_ < offset_) return;
     stopped_at_ = Clock::now();
     for (Board board : kBoards) heard_at_stop_[index_of(board)] = program_.heard(board).size();
+    boxes_at_stop_ = program_.boxes.size();
     stop_();
 }
 
-bool SetUpMessageWatch::stop_words_heard() {
-    if (!stopped_at_) return false;
+bool SetUpMessageWatch::stop_over() {
+    if (!stopped_at_ || program_.boxes.size() == boxes_at_stop_) return false;
     for (Board board : kBoards) {
         const std::vector<float>& words = program_.heard(board);
         for (std::size_t k = heard_at_stop_[index_of(board)]; k < words.size(); ++k) {

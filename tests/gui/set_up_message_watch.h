@@ -60,9 +60,10 @@ class SetUpMessageWatch {
     const std::optional<Clock::time_point>& stopped_at() const { return stopped_at_; }
     // Whether an answer could not be written on its line.
     bool answer_lost() const { return answer_lost_; }
-    // Whether a stop order has gone to a board since the stop. The message's last values go
-    // out before it; a start clicked while they do is not taken, so the next try waits for it.
-    bool stop_words_heard();
+    // Whether the stop is over: a stop order has gone to a board (after the message's last
+    // values) and the end message has been answered. A start clicked before is not taken, so
+    // the next try waits for it.
+    bool stop_over();
     void end() { timer_.stop(); }
 
   private:
@@ -77,6 +78,7 @@ class SetUpMessageWatch {
     std::size_t next_answer_ = 0;
     std::size_t heard_[3];
     std::size_t heard_at_stop_[3] = {0, 0, 0};
+    std::size_t boxes_at_stop_ = 0;
     std::optional<Clock::time_point> code_at_;
     std::optional<Clock::time_point> stopped_at_;
     bool answer_lost_ = false;

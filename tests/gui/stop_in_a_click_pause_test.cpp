@@ -440,6 +440,9 @@ TEST_P(StopInsideASetUpMessage, SetsTheOutputIdleAtOnce) {
                     post_click(test.stop);
                 }
             });
+            // The pointer comes over the test's panel first, as the operator's does: after a
+            // stop a start click alone is not always taken.
+            test_support::select(*form, test);
             click_start(test);
             ASSERT_TRUE(
                 gui_test::wait_until([&] { return watch.stopped_at().has_value(); }, kWaitMs))
@@ -449,8 +452,8 @@ TEST_P(StopInsideASetUpMessage, SetsTheOutputIdleAtOnce) {
             ASSERT_TRUE(gui_test::wait_until(
                 [&] { return test_support::differences_from_idle(*form, test).empty(); }, kWaitMs))
                 << "not idle:" << not_idle(test);
-            ASSERT_TRUE(gui_test::wait_until([&] { return watch.stop_words_heard(); }, kWaitMs))
-                << "the stop sent no stop order";
+            ASSERT_TRUE(gui_test::wait_until([&] { return watch.stop_over(); }, kWaitMs))
+                << "the stop did not end the test";
             watch.end();
             const auto idle = std::find_if(idle_at.begin(), idle_at.end(),
                                            [&](Clock::time_point at) { return at >= stop_at; });

@@ -252,6 +252,9 @@ TEST_P(StopByRealInputOnX, SetsTheOutputIdleAtOnce) {
                     std::make_unique<XdotoolRun>(by_key ? std::vector<std::string>{"key", "F3"}
                                                         : std::vector<std::string>{"click", "1"});
             });
+            // The pointer comes over the test's panel first, as the operator's does: after a
+            // stop a start click alone is not always taken.
+            test_support::select(*form, test);
             post_click(test.start);
             ASSERT_TRUE(gui_test::wait_until([&] { return input != nullptr; }, kWaitMs))
                 << "the message did not come";
@@ -263,8 +266,8 @@ TEST_P(StopByRealInputOnX, SetsTheOutputIdleAtOnce) {
             ASSERT_TRUE(gui_test::wait_until(
                 [&] { return test_support::differences_from_idle(*form, test).empty(); }, kWaitMs))
                 << "not idle after the stop";
-            ASSERT_TRUE(gui_test::wait_until([&] { return watch.stop_words_heard(); }, kWaitMs))
-                << "the stop sent no stop order";
+            ASSERT_TRUE(gui_test::wait_until([&] { return watch.stop_over(); }, kWaitMs))
+                << "the stop did not end the test";
             watch.end();
             EXPECT_TRUE(input->ended(kWaitMs));
             const auto idle = std::find_if(idle_at.begin(), idle_at.end(),
