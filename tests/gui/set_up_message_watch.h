@@ -61,8 +61,8 @@ class SetUpMessageWatch {
     // Whether an answer could not be written on its line.
     bool answer_lost() const { return answer_lost_; }
     // Whether the stop is over: a stop order has gone to a board (after the message's last
-    // values) and the end message has been answered. A start clicked before is not taken, so
-    // the next try waits for it.
+    // values) and the end message has been answered; the next try starts only then, from a
+    // program at rest.
     bool stop_over();
     void end() { timer_.stop(); }
 
