@@ -20,6 +20,8 @@
 
 namespace gui_test {
 
+class SetUpMessageWatch;
+
 class ProgramOnLines : public test_support::ProgramHarness {
   protected:
     void SetUp() override;
@@ -53,6 +55,7 @@ class ProgramOnLines : public test_support::ProgramHarness {
     std::unique_ptr<gui::CloseOnSignal> close_on_signal;
 
   private:
+    friend class SetUpMessageWatch;  // plays the boards' answers as the program's words come
     test_support::PtyMaster& line(zlink::Board of);
     std::vector<std::uint8_t> pending_[3];
     std::vector<float> heard_[3];

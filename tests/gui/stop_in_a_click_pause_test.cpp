@@ -33,6 +33,7 @@
 #include "testctl/output_word.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/program_on_lines.h"
+#include "tests/gui/set_up_message_watch.h"
 #include "tests/support/case_name.h"
 #include "tests/support/link_word_roles.h"
 #include "tests/support/program/set_tests.h"
@@ -386,31 +387,9 @@ namespace {
 // or the stop button, as the window system brings them, at ten moments spread over the message
 // (from its code to its last value). The message's values still go out, but the output word
 // goes idle within 150 ms of the key or the click, every time.
-struct SetUpMessage {
-    const char* name;
-    const char* test;  // as set_tests() names it
-    float code;        // the message's code, on the waveform board's line
-    int length_ms;     // from the code to the message's last value
-    // The start waits for the current board's acknowledgement of its start pair, which the
-    // test gives; the message follows it.
-    bool acknowledged;
-};
+using gui_test::SetUpMessage;
 
-const SetUpMessage kSetUpMessages[] = {
-    {"burden_set_up", "ct_burden", zlink::WAVE_SETUP_BURDEN, 500, true},
-    {"excitation_block", "ct_excitation", zlink::WAVE_SETUP_BLOCK, 800, true},
-    // The fast ratio's frequency message to the waveform and voltage boards.
-    {"fast_ratio_frequency", "ct_fast_ratio", zlink::WAVE_SET_FREQUENCY, 100, false},
-};
-
-constexpr int kOffsets = 10;
 constexpr int kIdleWithinMs = 150;
-// Tries at each offset: ZEM_STOP_TRIES raises it (the full check takes 20).
-int tries_per_offset() {
-    const char* set = std::getenv("ZEM_STOP_TRIES");
-    const int n = set != nullptr ? std::atoi(set) : 0;
-    return n > 0 ? n : 2;
-}
 
 struct MessageCase {
     const SetUpMessage* message;
@@ -423,7 +402,7 @@ void PrintTo(const MessageCase& c, std::ostream* out) {
 
 std::vector<MessageCase> message_cases() {
     std::vector<MessageCase> cases;
-    for (const SetUpMessage& message : kSetUpMessages) {
+    for (const SetUpMessage& message : gui_test::set_up_messages()) {
         for (bool by_key : {true, false}) cases.push_back({&message, by_key});
     }
     return cases;
@@ -446,63 +425,41 @@ TEST_P(StopInsideASetUpMessage, SetsTheOutputIdleAtOnce) {
         if (level == testctl::OUTPUT_WORD_IDLE) idle_at.push_back(Clock::now());
     };
 
-    const int tries = tries_per_offset();
+    const int tries = gui_test::stop_tries_per_offset(2);
     std::vector<std::string> late;
     int worst_ms = 0;
-    for (int offset_index = 0; offset_index < kOffsets; ++offset_index) {
-        const int offset_ms = message.length_ms * (2 * offset_index + 1) / (2 * kOffsets);
+    for (int offset_index = 0; offset_index < gui_test::kStopOffsets; ++offset_index) {
+        const int offset_ms = gui_test::stop_offset_ms(message, offset_index);
         for (int attempt = 0; attempt < tries; ++attempt) {
             SCOPED_TRACE(testing::Message()
                          << "offset " << offset_ms << " ms, try " << attempt + 1);
-            std::size_t wave_heard = heard(Board::Wave).size();
-            std::size_t cur_heard = heard(Board::Cur).size();
-            bool acknowledged = !message.acknowledged;
-            std::optional<Clock::time_point> code_at;
-            std::optional<Clock::time_point> stop_at;
-            // Plays the current board's acknowledgement, finds the code, and stops at the
-            // offset: from the Qt loop that the start's pauses let run.
-            QTimer watch;
-            watch.setInterval(1);
-            QObject::connect(&watch, &QTimer::timeout, [&] {
-                if (!acknowledged) {
-                    const std::vector<float>& words = heard(Board::Cur);
-                    for (; cur_heard < words.size(); ++cur_heard) {
-                        if (words[cur_heard] != zlink::CUR_INTERFERENCE_START_2) continue;
-                        acknowledged = true;
-                        ASSERT_TRUE(cur.write(test_support::words_to_bytes(
-                            {zlink::CUR_INTERFERENCE_DONE, 0.0f, 0.0f})));
-                    }
-                }
-                if (!code_at) {
-                    const std::vector<float>& words = heard(Board::Wave);
-                    for (; wave_heard < words.size(); ++wave_heard) {
-                        if (words[wave_heard] == message.code) code_at = Clock::now();
-                    }
-                }
-                if (!code_at || stop_at ||
-                    Clock::now() - *code_at < std::chrono::milliseconds(offset_ms)) {
-                    return;
-                }
-                stop_at = Clock::now();
+            gui_test::SetUpMessageWatch watch(*this, message, offset_ms, [&] {
                 if (by_key) {
                     post_f3();
                 } else {
                     post_click(test.stop);
                 }
             });
-            watch.start();
+            // The pointer comes over the test's panel first, as the operator's does: after a
+            // stop a start click alone is not always taken.
+            test_support::select(*form, test);
             click_start(test);
-            ASSERT_TRUE(gui_test::wait_until([&] { return stop_at.has_value(); }, kWaitMs))
+            ASSERT_TRUE(
+                gui_test::wait_until([&] { return watch.stopped_at().has_value(); }, kWaitMs))
                 << "the message did not come";
+            ASSERT_FALSE(watch.answer_lost()) << "a board's answer could not be written";
+            const Clock::time_point stop_at = *watch.stopped_at();
             ASSERT_TRUE(gui_test::wait_until(
                 [&] { return test_support::differences_from_idle(*form, test).empty(); }, kWaitMs))
                 << "not idle:" << not_idle(test);
-            watch.stop();
+            ASSERT_TRUE(gui_test::wait_until([&] { return watch.stop_over(); }, kWaitMs))
+                << "the stop did not end the test";
+            watch.end();
             const auto idle = std::find_if(idle_at.begin(), idle_at.end(),
-                                           [&](Clock::time_point at) { return at >= *stop_at; });
+                                           [&](Clock::time_point at) { return at >= stop_at; });
             ASSERT_NE(idle, idle_at.end()) << "no idle output word after the stop";
             const auto took =
-                std::chrono::duration_cast<std::chrono::milliseconds>(*idle - *stop_at).count();
+                std::chrono::duration_cast<std::chrono::milliseconds>(*idle - stop_at).count();
             worst_ms = std::max(worst_ms, static_cast<int>(took));
             if (took > kIdleWithinMs) {
                 late.push_back(std::to_string(took) + " ms at offset " + std::to_string(offset_ms));
@@ -511,9 +468,9 @@ TEST_P(StopInsideASetUpMessage, SetsTheOutputIdleAtOnce) {
     }
     EXPECT_EQ(late, std::vector<std::string>{})
         << "idle output word later than " << kIdleWithinMs << " ms after the stop";
-    std::cout << message.name << (by_key ? " by F3" : " by the stop button") << ": " << kOffsets
-              << " offsets x " << tries << " tries, the idle output word at most " << worst_ms
-              << " ms after the stop\n";
+    std::cout << message.name << (by_key ? " by F3" : " by the stop button") << ": "
+              << gui_test::kStopOffsets << " offsets x " << tries
+              << " tries, the idle output word at most " << worst_ms << " ms after the stop\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySetUpMessage, StopInsideASetUpMessage,

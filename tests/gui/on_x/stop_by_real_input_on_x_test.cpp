@@ -21,7 +21,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -42,6 +41,7 @@
 #include "testctl/output_word.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/program_on_lines.h"
+#include "tests/gui/set_up_message_watch.h"
 #include "tests/support/link_word_roles.h"
 #include "tests/support/private_x_server.h"
 #include "tests/support/program/set_tests.h"
@@ -52,18 +52,9 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using zlink::Board;
 
 constexpr int kWaitMs = 5000;
-constexpr int kOffsets = 10;
 constexpr int kIdleWithinMs = 150;
-
-// Tries at each offset: ZEM_STOP_TRIES raises it (the full check takes 20).
-int tries_per_offset() {
-    const char* set = std::getenv("ZEM_STOP_TRIES");
-    const int n = set != nullptr ? std::atoi(set) : 0;
-    return n > 0 ? n : 1;
-}
 
 // Why the window cannot be shown on an X server of the program's own, or "" once DISPLAY and
 // QT_QPA_PLATFORM name it (before the application exists). The server is kept for the whole
@@ -166,17 +157,7 @@ class ReleaseStamps : public QAbstractNativeEventFilter {
     }
 };
 
-struct SetUpMessage {
-    const char* name;
-    const char* test;  // as set_tests() names it
-    float code;        // the message's code, on the waveform board's line
-    int length_ms;     // from the code to the message's last value
-};
-
-const SetUpMessage kMessages[] = {
-    {"burden_set_up", "ct_burden", zlink::WAVE_SETUP_BURDEN, 500},
-    {"excitation_block", "ct_excitation", zlink::WAVE_SETUP_BLOCK, 800},
-};
+using gui_test::SetUpMessage;
 
 struct Case {
     const SetUpMessage* message;
@@ -189,7 +170,7 @@ void PrintTo(const Case& c, std::ostream* out) {
 
 std::vector<Case> all_cases() {
     std::vector<Case> cases;
-    for (const SetUpMessage& message : kMessages) {
+    for (const SetUpMessage& message : gui_test::set_up_messages()) {
         for (bool by_key : {true, false}) cases.push_back({&message, by_key});
     }
     return cases;
@@ -255,53 +236,29 @@ TEST_P(StopByRealInputOnX, SetsTheOutputIdleAtOnce) {
         ASSERT_TRUE(move.started() && move.ended(kWaitMs)) << "xdotool did not move the pointer";
     }
 
-    const int tries = tries_per_offset();
+    const int tries = gui_test::stop_tries_per_offset(1);
     std::vector<std::string> late;
     std::vector<int> took_ms;
-    for (int offset_index = 0; offset_index < kOffsets; ++offset_index) {
-        const int offset_ms = message.length_ms * (2 * offset_index + 1) / (2 * kOffsets);
+    for (int offset_index = 0; offset_index < gui_test::kStopOffsets; ++offset_index) {
+        const int offset_ms = gui_test::stop_offset_ms(message, offset_index);
         for (int attempt = 0; attempt < tries; ++attempt) {
             SCOPED_TRACE(testing::Message()
                          << "offset " << offset_ms << " ms, try " << attempt + 1);
             ASSERT_TRUE(activate()) << "the main window lost the keyboard";
-            std::size_t wave_heard = heard(Board::Wave).size();
-            std::size_t cur_heard = heard(Board::Cur).size();
-            bool acknowledged = false;
-            std::optional<Clock::time_point> code_at;
             std::unique_ptr<XdotoolRun> input;
             releases.last.reset();
-            // Plays the current board's acknowledgement of the start, finds the code, and
-            // sends the input at the offset: from the Qt loop that the start's pauses let run.
-            QTimer watch;
-            watch.setInterval(1);
-            QObject::connect(&watch, &QTimer::timeout, [&] {
-                if (!acknowledged) {
-                    const std::vector<float>& words = heard(Board::Cur);
-                    for (; cur_heard < words.size(); ++cur_heard) {
-                        if (words[cur_heard] != zlink::CUR_INTERFERENCE_START_2) continue;
-                        acknowledged = true;
-                        ASSERT_TRUE(cur.write(test_support::words_to_bytes(
-                            {zlink::CUR_INTERFERENCE_DONE, 0.0f, 0.0f})));
-                    }
-                }
-                if (!code_at) {
-                    const std::vector<float>& words = heard(Board::Wave);
-                    for (; wave_heard < words.size(); ++wave_heard) {
-                        if (words[wave_heard] == message.code) code_at = Clock::now();
-                    }
-                }
-                if (!code_at || input ||
-                    Clock::now() - *code_at < std::chrono::milliseconds(offset_ms)) {
-                    return;
-                }
+            gui_test::SetUpMessageWatch watch(*this, message, offset_ms, [&] {
                 input =
                     std::make_unique<XdotoolRun>(by_key ? std::vector<std::string>{"key", "F3"}
                                                         : std::vector<std::string>{"click", "1"});
             });
-            watch.start();
+            // The pointer comes over the test's panel first, as the operator's does: after a
+            // stop a start click alone is not always taken.
+            test_support::select(*form, test);
             post_click(test.start);
             ASSERT_TRUE(gui_test::wait_until([&] { return input != nullptr; }, kWaitMs))
                 << "the message did not come";
+            ASSERT_FALSE(watch.answer_lost()) << "a board's answer could not be written";
             ASSERT_TRUE(input->started()) << "xdotool could not be started";
             ASSERT_TRUE(gui_test::wait_until([&] { return releases.last.has_value(); }, kWaitMs))
                 << "the window never had the " << (by_key ? "key" : "click");
@@ -309,7 +266,9 @@ TEST_P(StopByRealInputOnX, SetsTheOutputIdleAtOnce) {
             ASSERT_TRUE(gui_test::wait_until(
                 [&] { return test_support::differences_from_idle(*form, test).empty(); }, kWaitMs))
                 << "not idle after the stop";
-            watch.stop();
+            ASSERT_TRUE(gui_test::wait_until([&] { return watch.stop_over(); }, kWaitMs))
+                << "the stop did not end the test";
+            watch.end();
             EXPECT_TRUE(input->ended(kWaitMs));
             const auto idle = std::find_if(idle_at.begin(), idle_at.end(),
                                            [&](Clock::time_point at) { return at >= input_at; });
@@ -326,9 +285,10 @@ TEST_P(StopByRealInputOnX, SetsTheOutputIdleAtOnce) {
         << "idle output word later than " << kIdleWithinMs << " ms after the stop";
     std::sort(took_ms.begin(), took_ms.end());
     std::cout << message.name << (by_key ? " by F3" : " by the stop button")
-              << " on X: " << kOffsets << " offsets x " << tries << " tries, the idle output word "
-              << took_ms[took_ms.size() / 2] << " ms (median), at most " << took_ms.back()
-              << " ms after the " << (by_key ? "key" : "click") << "\n";
+              << " on X: " << gui_test::kStopOffsets << " offsets x " << tries
+              << " tries, the idle output word " << took_ms[took_ms.size() / 2]
+              << " ms (median), at most " << took_ms.back() << " ms after the "
+              << (by_key ? "key" : "click") << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySetUpMessage, StopByRealInputOnX, ::testing::ValuesIn(all_cases()),
