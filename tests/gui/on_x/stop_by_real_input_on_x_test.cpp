@@ -55,6 +55,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWaitMs = 5000;
 constexpr int kIdleWithinMs = 150;
+// xdotool is started at the offset and its event reaches the server some milliseconds later
+// (its own start): it is started that much earlier, so that the last offset's input still lands
+// inside the message rather than after its last value, where the stop's own words (a link gap)
+// come before the idle word.
+constexpr int kXdotoolLeadMs = 40;
 
 // Why the window cannot be shown on an X server of the program's own, or "" once DISPLAY and
 // QT_QPA_PLATFORM name it (before the application exists). The server is kept for the whole
@@ -247,11 +252,12 @@ TEST_P(StopByRealInputOnX, SetsTheOutputIdleAtOnce) {
             ASSERT_TRUE(activate()) << "the main window lost the keyboard";
             std::unique_ptr<XdotoolRun> input;
             releases.last.reset();
-            gui_test::SetUpMessageWatch watch(*this, message, offset_ms, [&] {
-                input =
-                    std::make_unique<XdotoolRun>(by_key ? std::vector<std::string>{"key", "F3"}
-                                                        : std::vector<std::string>{"click", "1"});
-            });
+            gui_test::SetUpMessageWatch watch(
+                *this, message, std::max(offset_ms - kXdotoolLeadMs, 0), [&] {
+                    input = std::make_unique<XdotoolRun>(
+                        by_key ? std::vector<std::string>{"key", "F3"}
+                               : std::vector<std::string>{"click", "1"});
+                });
             // The pointer comes over the test's panel first, as the operator's does: after a
             // stop a start click alone is not always taken.
             test_support::select(*form, test);
