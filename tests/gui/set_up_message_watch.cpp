@@ -67,6 +67,23 @@ int stop_tries_per_offset(int by_default) {
     return n > 0 ? n : by_default;
 }
 
+void PrintTo(const MessageStop& stop, std::ostream* out) {
+    *out << stop.message->name << (stop.by_key ? " by F3" : " by the stop button");
+}
+
+std::vector<MessageStop> message_stops() {
+    std::vector<MessageStop> stops;
+    for (const SetUpMessage& message : set_up_messages()) {
+        for (bool by_key : {true, false}) stops.push_back({&message, by_key});
+    }
+    return stops;
+}
+
+std::string message_stop_name(const ::testing::TestParamInfo<MessageStop>& param) {
+    return std::string(param.param.message->name) +
+           (param.param.by_key ? "_by_f3" : "_by_stop_button");
+}
+
 SetUpMessageWatch::SetUpMessageWatch(ProgramOnLines& program, const SetUpMessage& message,
                                      int offset_ms, std::function<void()> stop)
     : program_(program),

@@ -5,12 +5,16 @@
 // stop is made a given time after it. All from a 1-ms timer of the Qt loop, which the start's
 // pauses let run.
 
+#include <gtest/gtest.h>
+
 #include <QTimer>
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "link/link_codes.h"
@@ -44,6 +48,19 @@ constexpr int kStopOffsets = 10;
 int stop_offset_ms(const SetUpMessage& message, int offset_index);
 // Tries at each offset: ZEM_STOP_TRIES raises it (the full check takes 20).
 int stop_tries_per_offset(int by_default);
+// The idle output word follows a stop inside a message within this time, every time.
+constexpr int kIdleWithinMs = 150;
+
+// A stop inside a set-up message: F3, or a click on the test's stop button.
+struct MessageStop {
+    const SetUpMessage* message;
+    bool by_key;
+};
+void PrintTo(const MessageStop& stop, std::ostream* out);
+// Both stops for every message of set_up_messages().
+std::vector<MessageStop> message_stops();
+// The case's name: the message's, then "_by_f3" or "_by_stop_button".
+std::string message_stop_name(const ::testing::TestParamInfo<MessageStop>& param);
 
 class SetUpMessageWatch {
   public:

@@ -389,27 +389,11 @@ namespace {
 // goes idle within 150 ms of the key or the click, every time.
 using gui_test::SetUpMessage;
 
-constexpr int kIdleWithinMs = 150;
-
-struct MessageCase {
-    const SetUpMessage* message;
-    bool by_key;
-};
-
-void PrintTo(const MessageCase& c, std::ostream* out) {
-    *out << c.message->name << (c.by_key ? " by F3" : " by the stop button");
-}
-
-std::vector<MessageCase> message_cases() {
-    std::vector<MessageCase> cases;
-    for (const SetUpMessage& message : gui_test::set_up_messages()) {
-        for (bool by_key : {true, false}) cases.push_back({&message, by_key});
-    }
-    return cases;
-}
+using gui_test::kIdleWithinMs;
+using gui_test::MessageStop;
 
 class StopInsideASetUpMessage : public ClickedProgram,
-                                public ::testing::WithParamInterface<MessageCase> {};
+                                public ::testing::WithParamInterface<MessageStop> {};
 
 TEST_P(StopInsideASetUpMessage, SetsTheOutputIdleAtOnce) {
     using Clock = std::chrono::steady_clock;
@@ -474,10 +458,7 @@ TEST_P(StopInsideASetUpMessage, SetsTheOutputIdleAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySetUpMessage, StopInsideASetUpMessage,
-                         ::testing::ValuesIn(message_cases()),
-                         [](const ::testing::TestParamInfo<MessageCase>& param) {
-                             return std::string(param.param.message->name) +
-                                    (param.param.by_key ? "_by_f3" : "_by_stop_button");
-                         });
+                         ::testing::ValuesIn(gui_test::message_stops()),
+                         gui_test::message_stop_name);
 
 }  // namespace

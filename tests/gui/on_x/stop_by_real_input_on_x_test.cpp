@@ -54,7 +54,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWaitMs = 5000;
-constexpr int kIdleWithinMs = 150;
 // xdotool is started at the offset and its event reaches the server some milliseconds later
 // (its own start): it is started that much earlier, so that the last offset's input still lands
 // inside the message rather than after its last value, where the stop's own words (a link gap)
@@ -164,25 +163,11 @@ class ReleaseStamps : public QAbstractNativeEventFilter {
 
 using gui_test::SetUpMessage;
 
-struct Case {
-    const SetUpMessage* message;
-    bool by_key;
-};
-
-void PrintTo(const Case& c, std::ostream* out) {
-    *out << c.message->name << (c.by_key ? " by F3" : " by the stop button");
-}
-
-std::vector<Case> all_cases() {
-    std::vector<Case> cases;
-    for (const SetUpMessage& message : gui_test::set_up_messages()) {
-        for (bool by_key : {true, false}) cases.push_back({&message, by_key});
-    }
-    return cases;
-}
+using gui_test::kIdleWithinMs;
+using gui_test::MessageStop;
 
 class StopByRealInputOnX : public gui_test::ProgramOnLines,
-                           public ::testing::WithParamInterface<Case> {
+                           public ::testing::WithParamInterface<MessageStop> {
   protected:
     void SetUp() override {
         if (!screen_problem().empty()) {
@@ -297,10 +282,8 @@ TEST_P(StopByRealInputOnX, SetsTheOutputIdleAtOnce) {
               << (by_key ? "key" : "click") << "\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySetUpMessage, StopByRealInputOnX, ::testing::ValuesIn(all_cases()),
-                         [](const ::testing::TestParamInfo<Case>& param) {
-                             return std::string(param.param.message->name) +
-                                    (param.param.by_key ? "_by_f3" : "_by_stop_button");
-                         });
+INSTANTIATE_TEST_SUITE_P(EverySetUpMessage, StopByRealInputOnX,
+                         ::testing::ValuesIn(gui_test::message_stops()),
+                         gui_test::message_stop_name);
 
 }  // namespace
