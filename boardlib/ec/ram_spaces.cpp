@@ -77,6 +77,10 @@ bool write_hw_ram(std::uint8_t address, std::uint8_t value) {
     return write_ram_checked(BANK_HW, CMD_HW_RAM_WRITE, address, value);
 }
 
+bool write_extend_ram(std::uint8_t address, std::uint8_t value) {
+    return write_ram_checked(BANK_EXTEND, CMD_EXTEND_RAM_WRITE, address, value);
+}
+
 int ECLib_GetChipType() {
     auto& s = core::state();
     switch (ECLib_ACPIRAMRead(ACPI_CHIP_KIND)) {

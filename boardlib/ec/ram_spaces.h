@@ -26,6 +26,7 @@ bool read_acpi_ram(std::uint8_t address, std::uint8_t& value);
 bool read_hw_ram(std::uint8_t address, std::uint8_t& value);
 bool write_acpi_ram(std::uint8_t address, std::uint8_t value);
 bool write_hw_ram(std::uint8_t address, std::uint8_t value);
+bool write_extend_ram(std::uint8_t address, std::uint8_t value);
 
 // Sets chip_type from ACPI-RAM byte 0xFB and returns 0; -1 (chip_type unchanged) for a byte
 // it does not know.

@@ -1,0 +1,109 @@
+#include "tests/boardlib/controller_faults.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace boardlib_test {
+
+namespace {
+
+constexpr std::uint8_t kHwRamRead = 0x88;
+constexpr std::uint8_t kHwRamWrite = 0x89;
+constexpr std::uint8_t kMailboxRamRead = 0x1E;
+constexpr std::uint8_t kMailboxRamWrite = 0x1F;
+
+}  // namespace
+
+std::string to_string(const CommandFault& fault) {
+    const char* kind = fault.kind == CommandFault::Kind::Silent     ? "silent"
+                       : fault.kind == CommandFault::Kind::Rejected ? "rejected"
+                                                                    : "refused";
+    char text[32];
+    std::snprintf(text, sizeof text, "%s %02X", kind, fault.command);
+    return text;
+}
+
+void inject_on_use(sim::ec::Controller& ec, const CommandFault& fault, unsigned nth) {
+    switch (fault.kind) {
+        case CommandFault::Kind::Silent:
+            ec.silence_command_on_use(fault.command, nth);
+            break;
+        case CommandFault::Kind::Rejected:
+            ec.reject_command_on_use(fault.command, nth);
+            break;
+        case CommandFault::Kind::Refused:
+            ec.refuse_mailbox_command_on_use(fault.command, nth);
+            break;
+    }
+}
+
+unsigned uses_of(const std::vector<sim::ec::PortOp>& operations, const CommandFault& fault) {
+    unsigned uses = 0;
+    if (fault.kind == CommandFault::Kind::Refused) {
+        for (const auto& request : mailbox_requests(operations)) {
+            if (request.command == fault.command) ++uses;
+        }
+        return uses;
+    }
+    for (const auto& op : operations) {
+        if (op == sim::ec::W(0x29A, fault.command)) ++uses;
+    }
+    return uses;
+}
+
+std::vector<CommandFault> ram_access_faults(bool mailbox_tables) {
+    using Kind = CommandFault::Kind;
+    if (mailbox_tables) return {{Kind::Refused, kMailboxRamRead}, {Kind::Refused, kMailboxRamWrite}};
+    return {{Kind::Silent, kHwRamRead},
+            {Kind::Rejected, kHwRamRead},
+            {Kind::Silent, kHwRamWrite},
+            {Kind::Rejected, kHwRamWrite}};
+}
+
+std::vector<std::uint8_t> fault_device_after(
+    std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> written) {
+    std::vector<std::uint8_t> bytes(16);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(0xB0 + i);
+    for (const auto& [at, value] : written) bytes.at(at) = value;
+    return bytes;
+}
+
+CallResult write_result(const sim::ec::Controller& ec, std::uint32_t status,
+                        std::uint32_t failure_status, std::uint8_t channel, std::uint8_t slave,
+                        const std::vector<std::uint8_t>& expected) {
+    if (status != 0) return {status, status == failure_status ? "" : "an unexpected status"};
+    const auto held = ec.smbus_device_bytes(channel, slave, 0, 16);
+    return {status, held == expected ? "" : "the device does not hold what was written"};
+}
+
+unsigned fault_at_every_use(const std::function<sim::ec::Controller&()>& fresh_board,
+                            const std::vector<CommandFault>& faults, const CheckedCall& call) {
+    unsigned failed = 0;
+    for (const auto& fault : faults) {
+        reset_library();
+        auto& healthy = fresh_board();
+        const CallResult first = call(healthy);
+        EXPECT_EQ(first.status, 0u) << "healthy: " << first.wrong;
+        EXPECT_EQ(first.wrong, "") << "healthy";
+        const unsigned uses = uses_of(healthy.operations(), fault);
+        EXPECT_GT(uses, 0u) << to_string(fault) << ": the call never uses the command";
+        for (unsigned nth = 1; nth <= uses; ++nth) {
+            reset_library();
+            auto& ec = fresh_board();
+            inject_on_use(ec, fault, nth);
+            const CallResult faulted = call(ec);
+            EXPECT_EQ(faulted.wrong, "") << to_string(fault) << " at use " << nth << " of " << uses
+                                         << ", status " << std::hex << faulted.status;
+            if (faulted.status != 0) ++failed;
+            const CallResult after = call(ec);
+            EXPECT_EQ(after.status, 0u) << "the call after " << to_string(fault) << " at use "
+                                        << nth << ": " << after.wrong;
+            EXPECT_EQ(after.wrong, "") << "the call after " << to_string(fault) << " at use " << nth;
+        }
+    }
+    reset_library();
+    return failed;
+}
+
+}  // namespace boardlib_test
