@@ -54,7 +54,8 @@ unsigned uses_of(const std::vector<sim::ec::PortOp>& operations, const CommandFa
 
 std::vector<CommandFault> ram_access_faults(bool mailbox_tables) {
     using Kind = CommandFault::Kind;
-    if (mailbox_tables) return {{Kind::Refused, kMailboxRamRead}, {Kind::Refused, kMailboxRamWrite}};
+    if (mailbox_tables)
+        return {{Kind::Refused, kMailboxRamRead}, {Kind::Refused, kMailboxRamWrite}};
     return {{Kind::Silent, kHwRamRead},
             {Kind::Rejected, kHwRamRead},
             {Kind::Silent, kHwRamWrite},
@@ -99,7 +100,8 @@ unsigned fault_at_every_use(const std::function<sim::ec::Controller&()>& fresh_b
             const CallResult after = call(ec);
             EXPECT_EQ(after.status, 0u) << "the call after " << to_string(fault) << " at use "
                                         << nth << ": " << after.wrong;
-            EXPECT_EQ(after.wrong, "") << "the call after " << to_string(fault) << " at use " << nth;
+            EXPECT_EQ(after.wrong, "")
+                << "the call after " << to_string(fault) << " at use " << nth;
         }
     }
     reset_library();
