@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <set>
 
 namespace boardlib_test {
 
@@ -60,6 +61,26 @@ std::vector<CommandFault> ram_access_faults(bool mailbox_tables) {
             {Kind::Rejected, kHwRamRead},
             {Kind::Silent, kHwRamWrite},
             {Kind::Rejected, kHwRamWrite}};
+}
+
+std::vector<CommandFault> faults_of_every_command(const std::vector<sim::ec::PortOp>& operations) {
+    std::set<std::uint8_t> index_commands, mailbox_commands;
+    for (const auto& op : operations) {
+        if (op.kind == sim::ec::PortOp::Kind::Write && op.port == 0x29A) {
+            index_commands.insert(static_cast<std::uint8_t>(op.value));
+        }
+    }
+    for (const auto& request : mailbox_requests(operations))
+        mailbox_commands.insert(request.command);
+    std::vector<CommandFault> faults;
+    for (const auto command : index_commands) {
+        faults.push_back({CommandFault::Kind::Silent, command});
+        faults.push_back({CommandFault::Kind::Rejected, command});
+    }
+    for (const auto command : mailbox_commands) {
+        faults.push_back({CommandFault::Kind::Refused, command});
+    }
+    return faults;
 }
 
 std::vector<std::uint8_t> fault_device_after(

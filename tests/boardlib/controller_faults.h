@@ -34,6 +34,10 @@ unsigned uses_of(const std::vector<sim::ec::PortOp>& operations, const CommandFa
 // rejected on the index port, the RAM requests refused through the mailbox.
 std::vector<CommandFault> ram_access_faults(bool mailbox_tables);
 
+// Every fault of every command the operations use: each index-port command byte written to the
+// command port silent and rejected, each mailbox request's command refused.
+std::vector<CommandFault> faults_of_every_command(const std::vector<sim::ec::PortOp>& operations);
+
 // A call's status and what it did wrong, checked by the call itself: `wrong` is empty when the
 // call was sound (a success with the device's own data and the controller as a healthy call
 // leaves it, or a failure with the caller's buffer untouched).
