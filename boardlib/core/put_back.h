@@ -16,6 +16,8 @@ inline constexpr int PUT_BACK_TRIES = 3;
 // because it could not be put back.
 enum class ChangeOutcome { Done, FailedAsBefore, FailedChanged };
 
+// `write_back` writes the state as it was, every step tried; `reads_as_before` reads it again
+// and compares: what reads back decides, not the outcome of each write.
 template <class WriteBack, class ReadsAsBefore>
 ChangeOutcome put_back(WriteBack&& write_back, ReadsAsBefore&& reads_as_before) {
     for (int attempt = 0; attempt < PUT_BACK_TRIES; ++attempt) {

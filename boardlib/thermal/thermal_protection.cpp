@@ -78,18 +78,20 @@ bool write_fields_then_source(std::uint32_t zone, const ZoneBytes& bytes) {
     return write_zone_byte(zone, ZoneByte::Source, bytes[0]);
 }
 
+bool zone_reads(std::uint32_t zone, const ZoneBytes& expected) {
+    ZoneBytes now{};
+    return read_zone(zone, now) && now == expected;
+}
+
 // Writes back what a failed set changed: each field written again, the source last, every one
-// tried even when one fails.
-void restore_zone(std::uint32_t zone, const ZoneBytes& before) {
+// tried even when one fails; then, when the set may have committed, the commit (whatever its
+// outcome: one that is refused leaves the committed settings as they were).
+void restore_zone(std::uint32_t zone, const ZoneBytes& before, bool commit) {
     for (const ZoneByte field : kFieldsBeforeSource) {
         write_zone_byte(zone, field, before[static_cast<std::size_t>(field)]);
     }
     write_zone_byte(zone, ZoneByte::Source, before[0]);
-}
-
-bool zone_reads(std::uint32_t zone, const ZoneBytes& expected) {
-    ZoneBytes now{};
-    return read_zone(zone, now) && now == expected;
+    if (commit) ec::ECLib_Write_EEPROM_Control(COMMIT_THERMAL_SETTINGS);
 }
 
 }  // namespace
@@ -104,12 +106,17 @@ core::ChangeOutcome EC_ThermalProtectionSetConfig(std::uint32_t zone,
     const ZoneBytes after{low_byte(wanted.dwSource), low_byte(wanted.dwEventType),
                           low_byte(wanted.dwSendEventTemperature),
                           low_byte(wanted.dwClearEventTemperature)};
-    // The zone watches nothing while its temperatures change.
+    // The zone watches nothing while its temperatures change. It is committed once it reads as
+    // meant: a write the controller took without carrying it out shows there.
+    bool reached_commit = false;
     if (write_zone_byte(zone, ZoneByte::Source, 0) && write_fields_then_source(zone, after) &&
-        ec::ECLib_Write_EEPROM_Control(COMMIT_THERMAL_SETTINGS)) {
-        return core::ChangeOutcome::Done;
+        zone_reads(zone, after)) {
+        reached_commit = true;
+        if (ec::ECLib_Write_EEPROM_Control(COMMIT_THERMAL_SETTINGS)) {
+            return core::ChangeOutcome::Done;
+        }
     }
-    return core::put_back([&] { restore_zone(zone, before); },
+    return core::put_back([&] { restore_zone(zone, before, reached_commit); },
                           [&] { return zone_reads(zone, before); });
 }
 

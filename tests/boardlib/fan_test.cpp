@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "boardlib/core/status.h"
+#include "tests/boardlib/controller_faults.h"
 #include "tests/boardlib/simulated_board.h"
 
 namespace boardlib_test {
@@ -213,6 +216,86 @@ TEST_P(FanControl, FanWithoutOutputDeviceTakesNoFixedDutyAndChangesNothing) {
     const TaviFanConfig config = curve_config(2);
     EXPECT_EQ(EApiTaviFanSetConfigStruct(0, &config), EAPI_STATUS_ERROR);
     EXPECT_EQ(ec.hw_ram(kControl), 0x41);
+    EXPECT_TRUE(ec.commits().empty());
+}
+
+// What a set changes, as the controller holds it: the control byte, the curve, zone 2's fan pin.
+std::vector<std::uint8_t> fan_state(const std::array<std::uint8_t, 256>& hw) {
+    std::vector<std::uint8_t> state(hw.begin() + kControl, hw.begin() + kBlock + 12);
+    state.push_back(hw[zone_byte(2)]);
+    return state;
+}
+
+std::vector<std::uint8_t> fan_state(const sim::ec::Controller& ec) {
+    std::array<std::uint8_t, 256> hw{};
+    for (unsigned i = 0; i < hw.size(); ++i) hw[i] = ec.hw_ram(static_cast<std::uint8_t>(i));
+    return fan_state(hw);
+}
+
+// A set whose controller access fails at any one use, whatever the command, leaves the fan as
+// it was (its control byte, its whole curve, the zone's fan pin; and, when a pass of the
+// automatic mode had committed, committed so again) or succeeds with the fan as asked. The fan
+// runs automatic (control 0xC1) before each set.
+TEST_P(FanControl, SetIsWholeOrPutsTheWholeFanBack) {
+    struct Case {
+        const char* what;
+        std::uint32_t mode;
+        std::uint32_t zone;
+    };
+    const Case cases[] = {
+        {"manual curve on zone 2", 1, 2},
+        {"fixed duty", 2, 4},
+        {"automatic with a new curve", 3, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TaviFanConfig config = curve_config(c.mode);
+        config.safConfig.dwZone = c.zone;
+        auto& healthy = fan_board("hw=D2:C1");
+        const auto before = fan_state(healthy);
+        ASSERT_EQ(EApiTaviFanSetConfigStruct(0, &config), EAPI_STATUS_SUCCESS);
+        const auto after = fan_state(healthy);
+        ASSERT_NE(after, before);
+        const auto operations = healthy.operations();
+        unsigned failed = 0;
+        for (const auto& fault : faults_of_every_command(operations)) {
+            for (unsigned nth = 1; nth <= uses_of(operations, fault); ++nth) {
+                reset_library();
+                auto& ec = fan_board("hw=D2:C1");
+                inject_on_use(ec, fault, nth);
+                const auto status = EApiTaviFanSetConfigStruct(0, &config);
+                const std::string where = to_string(fault) + " at use " + std::to_string(nth);
+                if (status == EAPI_STATUS_SUCCESS) {
+                    EXPECT_EQ(fan_state(ec), after) << where;
+                    continue;
+                }
+                ++failed;
+                EXPECT_EQ(status, EAPI_STATUS_ERROR) << where;
+                EXPECT_EQ(fan_state(ec), before) << where;
+                const auto log = ec.commit_log();
+                if (!log.empty()) {
+                    EXPECT_EQ(fan_state(log.back().hw), before) << where;
+                }
+            }
+        }
+        EXPECT_GT(failed, 0u);
+        reset_library();
+    }
+}
+
+// A controller that keeps failing the fan's writes after the set's own failure leaves the fan
+// changed: the status says so.
+TEST_P(FanControl, FanThatCannotBePutBackIsReportedSo) {
+    auto& ec = fan_board("hw=D2:C1");
+    for (unsigned nth = 2; nth < 200; ++nth) {
+        if (mailbox_tables()) {
+            ec.refuse_mailbox_command_on_use(0x41, nth);
+        } else {
+            ec.reject_command_on_use(0x89, nth);
+        }
+    }
+    const TaviFanConfig config = curve_config(1);
+    EXPECT_EQ(EApiTaviFanSetConfigStruct(0, &config), EAPI_STATUS_WRITE_ERROR);
     EXPECT_TRUE(ec.commits().empty());
 }
 
