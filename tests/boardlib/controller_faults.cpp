@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <set>
+#include <string>
 
 namespace boardlib_test {
 
@@ -81,6 +82,47 @@ std::vector<CommandFault> faults_of_every_command(const std::vector<sim::ec::Por
         faults.push_back({CommandFault::Kind::Refused, command});
     }
     return faults;
+}
+
+HwRam hw_ram_of(const sim::ec::Controller& ec) {
+    HwRam hw{};
+    for (unsigned i = 0; i < hw.size(); ++i) hw[i] = ec.hw_ram(static_cast<std::uint8_t>(i));
+    return hw;
+}
+
+unsigned change_under_every_fault(const std::function<sim::ec::Controller&()>& fresh_board,
+                                  const std::function<std::uint32_t()>& change,
+                                  const ChangedState& state) {
+    reset_library();
+    auto& healthy = fresh_board();
+    const auto before = state(hw_ram_of(healthy));
+    EXPECT_EQ(change(), 0u) << "healthy";
+    const auto after = state(hw_ram_of(healthy));
+    EXPECT_NE(after, before) << "the change changes nothing";
+    const auto operations = healthy.operations();
+    unsigned failed = 0;
+    for (const auto& fault : faults_of_every_command(operations)) {
+        for (unsigned nth = 1; nth <= uses_of(operations, fault); ++nth) {
+            reset_library();
+            auto& ec = fresh_board();
+            inject_on_use(ec, fault, nth);
+            const auto status = change();
+            const std::string where = to_string(fault) + " at use " + std::to_string(nth);
+            if (status == 0) {
+                EXPECT_EQ(state(hw_ram_of(ec)), after) << where;
+                continue;
+            }
+            ++failed;
+            EXPECT_EQ(status, 0xFFFFF0FFu) << where;
+            EXPECT_EQ(state(hw_ram_of(ec)), before) << where;
+            const auto log = ec.commit_log();
+            if (!log.empty()) {
+                EXPECT_EQ(state(log.back().hw), before) << where;
+            }
+        }
+    }
+    reset_library();
+    return failed;
 }
 
 std::vector<std::uint8_t> fault_device_after(

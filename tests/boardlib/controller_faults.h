@@ -3,6 +3,7 @@
 // silent or rejected index-port command, a refused mailbox command), and a driver that puts it
 // at every use a healthy call makes of the command, on a fresh board each time.
 
+#include <array>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -53,6 +54,19 @@ using CheckedCall = std::function<CallResult(sim::ec::Controller&)>;
 // calls that failed.
 unsigned fault_at_every_use(const std::function<sim::ec::Controller&()>& fresh_board,
                             const std::vector<CommandFault>& faults, const CheckedCall& call);
+
+// HW RAM as the controller holds it now, and the part of it that a change under test writes.
+using HwRam = std::array<std::uint8_t, 256>;
+HwRam hw_ram_of(const sim::ec::Controller& ec);
+using ChangedState = std::function<std::vector<std::uint8_t>(const HwRam& hw)>;
+
+// A change of the controller's settings (`change` returns its status) under one fault at every
+// use of every command a healthy change makes, each on a fresh board: it succeeds with the state
+// a healthy change leaves, or fails (EAPI_STATUS_ERROR) with the state as before, and the last
+// commit, if any, holds the state as before. Returns the number of changes that failed.
+unsigned change_under_every_fault(const std::function<sim::ec::Controller&()>& fresh_board,
+                                  const std::function<std::uint32_t()>& change,
+                                  const ChangedState& state);
 
 // The device of the transfer tests under faults: sixteen bytes B0 to BF from register 0.
 inline constexpr const char* kFaultDeviceBytes = "B0B1B2B3B4B5B6B7B8B9BABBBCBDBEBF";

@@ -220,16 +220,10 @@ TEST_P(FanControl, FanWithoutOutputDeviceTakesNoFixedDutyAndChangesNothing) {
 }
 
 // What a set changes, as the controller holds it: the control byte, the curve, zone 2's fan pin.
-std::vector<std::uint8_t> fan_state(const std::array<std::uint8_t, 256>& hw) {
+std::vector<std::uint8_t> fan_state(const HwRam& hw) {
     std::vector<std::uint8_t> state(hw.begin() + kControl, hw.begin() + kBlock + 12);
     state.push_back(hw[zone_byte(2)]);
     return state;
-}
-
-std::vector<std::uint8_t> fan_state(const sim::ec::Controller& ec) {
-    std::array<std::uint8_t, 256> hw{};
-    for (unsigned i = 0; i < hw.size(); ++i) hw[i] = ec.hw_ram(static_cast<std::uint8_t>(i));
-    return fan_state(hw);
 }
 
 // A set whose controller access fails at any one use, whatever the command, leaves the fan as
@@ -251,35 +245,10 @@ TEST_P(FanControl, SetIsWholeOrPutsTheWholeFanBack) {
         SCOPED_TRACE(c.what);
         TaviFanConfig config = curve_config(c.mode);
         config.safConfig.dwZone = c.zone;
-        auto& healthy = fan_board("hw=D2:C1");
-        const auto before = fan_state(healthy);
-        ASSERT_EQ(EApiTaviFanSetConfigStruct(0, &config), EAPI_STATUS_SUCCESS);
-        const auto after = fan_state(healthy);
-        ASSERT_NE(after, before);
-        const auto operations = healthy.operations();
-        unsigned failed = 0;
-        for (const auto& fault : faults_of_every_command(operations)) {
-            for (unsigned nth = 1; nth <= uses_of(operations, fault); ++nth) {
-                reset_library();
-                auto& ec = fan_board("hw=D2:C1");
-                inject_on_use(ec, fault, nth);
-                const auto status = EApiTaviFanSetConfigStruct(0, &config);
-                const std::string where = to_string(fault) + " at use " + std::to_string(nth);
-                if (status == EAPI_STATUS_SUCCESS) {
-                    EXPECT_EQ(fan_state(ec), after) << where;
-                    continue;
-                }
-                ++failed;
-                EXPECT_EQ(status, EAPI_STATUS_ERROR) << where;
-                EXPECT_EQ(fan_state(ec), before) << where;
-                const auto log = ec.commit_log();
-                if (!log.empty()) {
-                    EXPECT_EQ(fan_state(log.back().hw), before) << where;
-                }
-            }
-        }
+        const unsigned failed = change_under_every_fault(
+            [&]() -> sim::ec::Controller& { return fan_board("hw=D2:C1"); },
+            [&] { return EApiTaviFanSetConfigStruct(0, &config); }, fan_state);
         EXPECT_GT(failed, 0u);
-        reset_library();
     }
 }
 

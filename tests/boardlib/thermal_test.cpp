@@ -180,34 +180,11 @@ class ThermalProtectionSecondFault : public ThermalProtection {
 // One fault at any use of any command of a set: the set succeeds with the zone as asked, or
 // fails with the zone as it was, committed so when a commit may have been taken.
 TEST_P(ThermalProtectionSecondFault, SetIsWholeOrPutsTheZoneBack) {
-    auto& healthy = board(kZoneTwo);
-    ASSERT_EQ(set_zone_two(), EAPI_STATUS_SUCCESS);
-    const auto after = zone_two(healthy);
-    const auto operations = healthy.operations();
-    unsigned failed = 0;
-    for (const auto& fault : faults_of_every_command(operations)) {
-        for (unsigned nth = 1; nth <= uses_of(operations, fault); ++nth) {
-            reset_library();
-            auto& ec = board(kZoneTwo);
-            inject_on_use(ec, fault, nth);
-            const auto status = set_zone_two();
-            const std::string where = to_string(fault) + " at use " + std::to_string(nth);
-            if (status == EAPI_STATUS_SUCCESS) {
-                EXPECT_EQ(zone_two(ec), after) << where;
-                continue;
-            }
-            ++failed;
-            EXPECT_EQ(status, EAPI_STATUS_ERROR) << where;
-            EXPECT_EQ(zone_two(ec), kZoneTwoBefore) << where;
-            const auto log = ec.commit_log();
-            if (!log.empty()) {
-                const auto& hw = log.back().hw;
-                EXPECT_EQ((std::vector<std::uint8_t>{hw[0x95], hw[0x96], hw[0x97], hw[0x98]}),
-                          kZoneTwoBefore)
-                    << where;
-            }
-        }
-    }
+    const unsigned failed = change_under_every_fault(
+        [&]() -> sim::ec::Controller& { return board(kZoneTwo); }, set_zone_two,
+        [](const HwRam& hw) {
+            return std::vector<std::uint8_t>(hw.begin() + 0x95, hw.begin() + 0x99);
+        });
     EXPECT_GT(failed, 0u);
 }
 
