@@ -13,7 +13,11 @@ namespace boardlib::boardinfo {
 bool BoardFirmwareVersionVal(std::uint32_t& value) {
     constexpr std::array<std::uint8_t, 4> addresses{0xF8, 0xF9, 0xFE, 0xFF};
     std::uint32_t version = 0;
-    for (const auto address : addresses) version = (version << 8) | ec::ECLib_ACPIRAMRead(address);
+    for (const auto address : addresses) {
+        std::uint8_t byte = 0;
+        if (!ec::read_acpi_ram(address, byte)) return false;
+        version = (version << 8) | byte;
+    }
     value = version;
     return true;
 }

@@ -6,7 +6,8 @@
 
 namespace boardlib::boardinfo {
 
-// ACPI-RAM bytes 0xF8, 0xF9, 0xFE and 0xFF, from the high byte to the low one. Always true.
+// ACPI-RAM bytes 0xF8, 0xF9, 0xFE and 0xFF, from the high byte to the low one; false, `value`
+// untouched, when one of them cannot be read.
 bool BoardFirmwareVersionVal(std::uint32_t& value);
 
 // Fills the state's board_info_block from the board EEPROM, and board_info_read with the bytes

@@ -12,7 +12,6 @@ namespace {
 
 using core::EAPI_STATUS_ERROR;
 using core::EAPI_STATUS_SUCCESS;
-using core::EAPI_STATUS_UNSUPPORTED;
 
 enum class Order { BigEndian, LittleEndian };
 
@@ -28,10 +27,6 @@ std::uint32_t block_field(std::size_t offset, Order order, std::uint32_t& value)
     }
     value = field;
     return EAPI_STATUS_SUCCESS;
-}
-
-std::uint32_t status_of(bool done) {
-    return done ? EAPI_STATUS_SUCCESS : EAPI_STATUS_UNSUPPORTED;
 }
 
 }  // namespace
@@ -58,7 +53,7 @@ std::uint32_t board_value(std::uint32_t id, std::uint32_t& value) {
         case 0x10002:
             return BoardFirmwareVersionVal(value) ? EAPI_STATUS_SUCCESS : EAPI_STATUS_ERROR;
         default:
-            return status_of(hwmon::sensor_value(id, value));
+            return hwmon::sensor_value(id, value);
     }
 }
 

@@ -45,20 +45,8 @@ std::uint8_t ECLib_ACPIRAMRead(std::uint8_t address) {
     return read_ram(BANK_ACPI, CMD_ACPI_RAM_READ, address);
 }
 
-std::uint8_t ECLib_HWRAMRead(std::uint8_t address) {
-    return read_ram(BANK_HW, CMD_HW_RAM_READ, address);
-}
-
-void ECLib_ACPIRAMWrite(std::uint8_t address, std::uint8_t value) {
-    write_ram(BANK_ACPI, CMD_ACPI_RAM_WRITE, address, value);
-}
-
 void ECLib_HWRAMWrite(std::uint8_t address, std::uint8_t value) {
     write_ram(BANK_HW, CMD_HW_RAM_WRITE, address, value);
-}
-
-void ECLib_ExtendRAMWrite(std::uint8_t address, std::uint8_t value) {
-    write_ram(BANK_EXTEND, CMD_EXTEND_RAM_WRITE, address, value);
 }
 
 bool read_acpi_ram(std::uint8_t address, std::uint8_t& value) {
@@ -75,6 +63,10 @@ bool write_acpi_ram(std::uint8_t address, std::uint8_t value) {
 
 bool write_hw_ram(std::uint8_t address, std::uint8_t value) {
     return write_ram_checked(BANK_HW, CMD_HW_RAM_WRITE, address, value);
+}
+
+bool write_extend_ram(std::uint8_t address, std::uint8_t value) {
+    return write_ram_checked(BANK_EXTEND, CMD_EXTEND_RAM_WRITE, address, value);
 }
 
 int ECLib_GetChipType() {

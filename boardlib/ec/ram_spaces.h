@@ -1,7 +1,9 @@
 #pragma once
 // The controller's three RAM spaces (ACPI, HW, extend; bytes 0x00 to 0xFF), through mailbox
-// requests when dynamic_table is 1 and through index-port commands otherwise. A read that fails
-// returns 0; writes report nothing.
+// requests when dynamic_table is 1 and through index-port commands otherwise. The two ECLib_
+// forms serve initialisation only (the kind byte, the interrupt number): a read that fails
+// returns 0, a write reports nothing. Whatever hands a byte on or changes the controller's
+// settings uses the checked forms below.
 
 #include <cstdint>
 
@@ -15,10 +17,7 @@ inline constexpr std::uint8_t CHIP_KIND_MAILBOX = 0x18;
 inline constexpr std::uint8_t CHIP_KIND_COMMAND = 0x28;
 
 std::uint8_t ECLib_ACPIRAMRead(std::uint8_t address);
-std::uint8_t ECLib_HWRAMRead(std::uint8_t address);
-void ECLib_ACPIRAMWrite(std::uint8_t address, std::uint8_t value);
 void ECLib_HWRAMWrite(std::uint8_t address, std::uint8_t value);
-void ECLib_ExtendRAMWrite(std::uint8_t address, std::uint8_t value);
 
 // The same accesses with their outcome, for callers that must not take a failed read for a
 // byte of 0 or a lost write for a done one. False when the transfer failed.
@@ -26,6 +25,7 @@ bool read_acpi_ram(std::uint8_t address, std::uint8_t& value);
 bool read_hw_ram(std::uint8_t address, std::uint8_t& value);
 bool write_acpi_ram(std::uint8_t address, std::uint8_t value);
 bool write_hw_ram(std::uint8_t address, std::uint8_t value);
+bool write_extend_ram(std::uint8_t address, std::uint8_t value);
 
 // Sets chip_type from ACPI-RAM byte 0xFB and returns 0; -1 (chip_type unchanged) for a byte
 // it does not know.

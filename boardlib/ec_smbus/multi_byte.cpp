@@ -1,5 +1,8 @@
 #include "boardlib/ec_smbus/multi_byte.h"
 
+#include <algorithm>
+#include <array>
+
 #include "boardlib/ec_smbus/register_block.h"
 #include "boardlib/ec_smbus/smbus_transfer.h"
 
@@ -28,12 +31,16 @@ bool per_byte(std::uint8_t protocol, std::uint8_t address, std::uint8_t command,
 
 bool read_byte_multi(std::uint8_t address, std::uint8_t command, std::uint8_t* buffer,
                      std::uint8_t count) {
-    return per_byte(PROTOCOL_READ_BYTE, address, command, count,
-                    [&](unsigned i, SmbusTransfer& t, auto transfer) {
-                        if (!transfer()) return false;
-                        buffer[i] = t.data[0];
-                        return true;
-                    });
+    // The bytes reach the caller only once every one of them was read.
+    std::array<std::uint8_t, 0x100> read{};
+    const bool done = per_byte(PROTOCOL_READ_BYTE, address, command, count,
+                               [&](unsigned i, SmbusTransfer& t, auto transfer) {
+                                   if (!transfer()) return false;
+                                   read[i] = t.data[0];
+                                   return true;
+                               });
+    if (done) std::copy_n(read.begin(), count, buffer);
+    return done;
 }
 
 bool write_byte_multi(std::uint8_t address, std::uint8_t command, const std::uint8_t* data,

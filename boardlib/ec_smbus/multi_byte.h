@@ -9,7 +9,7 @@ namespace boardlib::ec_smbus {
 
 inline constexpr std::uint8_t MULTI_BYTE_CHANNEL = 0x28;
 
-// Bytes read before a failed one stay in the buffer.
+// A failed byte fails the transfer and leaves the buffer untouched.
 bool read_byte_multi(std::uint8_t address, std::uint8_t command, std::uint8_t* buffer,
                      std::uint8_t count);
 bool write_byte_multi(std::uint8_t address, std::uint8_t command, const std::uint8_t* data,

@@ -30,22 +30,35 @@ bool EC_I2CEnableDisable(std::uint8_t command, std::uint8_t pin) {
     return echoed(command, pin);
 }
 
+bool write_register(std::uint8_t reg, std::uint8_t value) {
+    std::uint8_t held = 0;
+    return ec::write_hw_ram(reg, value) && ec::read_hw_ram(reg, held) && held == value;
+}
+
+bool read_register(std::uint8_t reg, std::uint8_t& value) {
+    return ec::read_hw_ram(reg, value);
+}
+
 bool EC_I2CCheckProtocolFinish() {
     constexpr int kReads = 11;
     for (int read = 0; read < kReads; ++read) {
-        if (ec::ECLib_HWRAMRead(REG_PROTOCOL) == 0) return true;
+        std::uint8_t protocol = 0;
+        if (!read_register(REG_PROTOCOL, protocol)) return false;
+        if (protocol == 0) return true;
         driver::pause_ms(1);
     }
     return false;
 }
 
 bool EC_I2CCheckStatus() {
-    return ec::ECLib_HWRAMRead(REG_STATUS) == STATUS_DONE;
+    std::uint8_t status = 0;
+    return read_register(REG_STATUS, status) && status == STATUS_DONE;
 }
 
 bool start_and_complete(std::uint8_t protocol) {
-    ec::ECLib_HWRAMWrite(REG_PROTOCOL, protocol);
-    return EC_I2CCheckProtocolFinish() && EC_I2CCheckStatus();
+    // The protocol register is not read back: reading it is how the controller reports progress.
+    return write_register(REG_STATUS, 0) && ec::write_hw_ram(REG_PROTOCOL, protocol) &&
+           EC_I2CCheckProtocolFinish() && EC_I2CCheckStatus();
 }
 
 }  // namespace boardlib::ec_smbus

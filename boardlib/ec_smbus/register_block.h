@@ -3,6 +3,8 @@
 // the index-port controller: a channel is selected by its hardware pin (index command 0x8A),
 // the transfer's registers are written with the protocol last, and the controller clears the
 // protocol register when the transfer is over, with 0x80 in the status register on success.
+// Every access is checked: a register access that fails fails the transfer, so that no byte the
+// controller did not give is taken for a result.
 
 #include <array>
 #include <cstdint>
@@ -51,11 +53,20 @@ std::optional<std::uint8_t> channel_pin(std::uint8_t channel);
 bool EC_I2CSelectorHWPinNumber(std::uint8_t pin);
 // Index command 0x8C (enable) or 0x8D (disable) with the pin: true when it is echoed.
 bool EC_I2CEnableDisable(std::uint8_t command, std::uint8_t pin);
-// Reads the protocol register up to 11 times, 1 ms apart, until it reads 0.
+// Writes a register and reads it back: false when either access fails or the register does
+// not hold the value (a write the controller took without carrying it out).
+bool write_register(std::uint8_t reg, std::uint8_t value);
+// Reads a register; false (value untouched) when the read fails.
+bool read_register(std::uint8_t reg, std::uint8_t& value);
+
+// Reads the protocol register up to 11 times, 1 ms apart, until it reads 0; a read that fails
+// ends the wait with false.
 bool EC_I2CCheckProtocolFinish();
 // The status register reads 0x80.
 bool EC_I2CCheckStatus();
-// Writes the protocol register, then waits for completion and checks the status.
+// Clears the status register, writes the protocol register, then waits for completion and
+// checks the status. The cleared status keeps a transfer that never started from reading as the
+// previous transfer's success.
 bool start_and_complete(std::uint8_t protocol);
 
 }  // namespace boardlib::ec_smbus

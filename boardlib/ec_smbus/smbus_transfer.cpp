@@ -7,7 +7,6 @@
 #include "boardlib/core/library_state.h"
 #include "boardlib/core/status.h"
 #include "boardlib/ec/mailbox_smbus.h"
-#include "boardlib/ec/ram_spaces.h"
 #include "boardlib/ec_smbus/ec_smbus_state.h"
 #include "boardlib/ec_smbus/register_block.h"
 
@@ -61,29 +60,30 @@ std::vector<RegisterWrite> registers_of(const SmbusTransfer& t) {
     return writes;
 }
 
-void read_results(SmbusTransfer& t) {
+// The results of a read into the transfer; false at the first register that cannot be read.
+bool read_results(SmbusTransfer& t) {
     switch (t.protocol) {
         case PROTOCOL_RECEIVE_BYTE:
-            t.data[0] = ec::ECLib_HWRAMRead(REG_COMMAND);
-            break;
+            return read_register(REG_COMMAND, t.data[0]);
         case PROTOCOL_READ_BYTE:
-            t.data[0] = ec::ECLib_HWRAMRead(REG_DATA);
-            break;
+            return read_register(REG_DATA, t.data[0]);
         case PROTOCOL_READ_WORD:
-            t.data[0] = ec::ECLib_HWRAMRead(REG_DATA);
-            t.data[1] = ec::ECLib_HWRAMRead(REG_DATA + 1);
-            break;
+            return read_register(REG_DATA, t.data[0]) && read_register(REG_DATA + 1, t.data[1]);
         case PROTOCOL_READ_BLOCK: {
             // The controller reports the block's length; no more than was asked for is taken.
-            const auto count = std::min(ec::ECLib_HWRAMRead(REG_COUNT), t.count);
+            std::uint8_t reported = 0;
+            if (!read_register(REG_COUNT, reported)) return false;
+            const auto count = std::min(reported, t.count);
             for (unsigned i = 0; i < count; ++i) {
-                t.data[i] = ec::ECLib_HWRAMRead(static_cast<std::uint8_t>(REG_DATA + i));
+                if (!read_register(static_cast<std::uint8_t>(REG_DATA + i), t.data[i])) {
+                    return false;
+                }
             }
             t.count = count;
-            break;
+            return true;
         }
         default:
-            break;
+            return true;
     }
 }
 
@@ -118,12 +118,12 @@ bool register_block_transfer(std::uint8_t pin, SmbusTransfer& t, bool select) {
     if (t.count > REGISTER_BLOCK_BYTES) return false;
     if (select) {
         if (!EC_I2CSelectorHWPinNumber(pin)) return false;
-        ec::ECLib_HWRAMWrite(REG_CHANNEL_SELECT, 1);
+        if (!write_register(REG_CHANNEL_SELECT, 1)) return false;
     }
-    for (const auto& write : registers_of(t)) ec::ECLib_HWRAMWrite(write.reg, write.value);
-    if (!start_and_complete(t.protocol)) return false;
-    read_results(t);
-    return true;
+    for (const auto& write : registers_of(t)) {
+        if (!write_register(write.reg, write.value)) return false;
+    }
+    return start_and_complete(t.protocol) && read_results(t);
 }
 
 bool mailbox_transfer(std::uint8_t channel, SmbusTransfer& t) {

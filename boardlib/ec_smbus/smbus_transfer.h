@@ -33,7 +33,8 @@ std::uint32_t check_block(unsigned count, BlockDirection direction);
 bool take_block(SmbusTransfer& transfer, std::span<const std::uint8_t> bytes);
 
 // Through the register block on the channel at this hardware pin. `select` false: the channel
-// selected by the previous transfer stays (the repeated byte transfers).
+// selected by the previous transfer stays (the repeated byte transfers). Any register access
+// that fails fails the transfer; its results are whole only when it returns true.
 bool register_block_transfer(std::uint8_t pin, SmbusTransfer& transfer, bool select = true);
 
 // One mailbox transfer on the channel device.

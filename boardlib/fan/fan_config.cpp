@@ -1,8 +1,11 @@
 #include "boardlib/fan/fan_config.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "boardlib/core/library_state.h"
+#include "boardlib/driver/driver_access.h"
 #include "boardlib/ec/index_port.h"
 #include "boardlib/fan/fan_block.h"
 
@@ -19,6 +22,8 @@ constexpr std::uint32_t MAX_DUTY = TAVI_FAN_PWM_MAX;
 constexpr std::uint32_t MAX_TEMPERATURE = TAVI_FAN_TEMP_MAX;
 constexpr std::uint32_t MAX_SPEED = TAVI_FAN_RPM_MAX;
 constexpr std::uint8_t FAN_OUTPUT_DEVICES = 0x20;
+constexpr std::uint32_t AUTO_MODE_FIRST_PASS = 1;
+constexpr std::uint32_t AUTO_MODE_PAUSE_MS = 100;
 
 std::uint8_t low_byte(std::uint32_t value) {
     return static_cast<std::uint8_t>(value & 0xFF);
@@ -51,7 +56,7 @@ bool update_control(FanBlockAccess& access, std::uint8_t bits, std::uint8_t want
     return updated == control || access.write_control(updated);
 }
 
-// Everything after fan control went off.
+// Everything after fan control went off, up to fan control on again.
 bool write_settings(FanBlockAccess& access, const TaviFanConfig& config, std::uint8_t pin) {
     const auto& curve = config.safConfig;
     if (!update_control(access, CONTROL_MODE,
@@ -66,8 +71,71 @@ bool write_settings(FanBlockAccess& access, const TaviFanConfig& config, std::ui
     }
     if (!access.write_curve(curve_of(curve))) return false;
     if (curve.dwZone != FAN_NO_ZONE && !access.write_zone_fan(curve.dwZone, pin)) return false;
-    return update_control(access, CONTROL_ON, CONTROL_ON) &&
-           ec::ECLib_Write_EEPROM_Control(COMMIT_FAN_SETTINGS);
+    return update_control(access, CONTROL_ON, CONTROL_ON);
+}
+
+// The fan as a set finds it: its block and, when the set names a zone, that zone's fan pin.
+struct FanState {
+    FanBlock block{};
+    std::uint32_t zone = FAN_NO_ZONE;
+    std::uint8_t zone_pin = 0;
+};
+
+bool read_state(FanBlockAccess& access, std::uint32_t zone, FanState& state) {
+    if (!access.read_block(state.block)) return false;
+    state.zone = zone;
+    return zone == FAN_NO_ZONE || access.read_zone_fan(zone, state.zone_pin);
+}
+
+// The state a pass of `config` makes of `from`.
+FanState state_after(const FanState& from, const TaviFanConfig& config, std::uint8_t pin) {
+    FanState after = from;
+    auto& control = after.block[FAN_BLOCK_CONTROL];
+    control = static_cast<std::uint8_t>(
+        (control & ~(CONTROL_MODE | CONTROL_SPEED_MODE)) | config.dwMode << CONTROL_MODE_SHIFT |
+        (config.safConfig.dwOpMode != 0 ? CONTROL_SPEED_MODE : 0) | CONTROL_ON);
+    const FanBlock curve = curve_of(config.safConfig);
+    std::copy(curve.begin() + FAN_CURVE_FIRST, curve.begin() + FAN_CURVE_LAST + 1,
+              after.block.begin() + FAN_CURVE_FIRST);
+    if (after.zone != FAN_NO_ZONE) after.zone_pin = pin;
+    return after;
+}
+
+// The fan reads as `state` in the bytes a set writes: the control byte, the curve, the zone's
+// fan pin.
+bool reads_as(FanBlockAccess& access, const FanState& state) {
+    FanState now;
+    if (!read_state(access, state.zone, now)) return false;
+    const auto first = static_cast<std::ptrdiff_t>(FAN_BLOCK_CONTROL);
+    const auto end = static_cast<std::ptrdiff_t>(FAN_CURVE_LAST + 1);
+    return std::equal(now.block.begin() + first, now.block.begin() + end,
+                      state.block.begin() + first) &&
+           now.zone_pin == state.zone_pin;
+}
+
+// One pass of a set: fan control off, the settings, fan control on, then, once the fan reads as
+// the pass means it to (a write the controller took without carrying it out shows there), the
+// commit. `reached_commit` is set when the commit was sent, taken or not.
+bool set_pass(FanBlockAccess& access, const TaviFanConfig& config, std::uint8_t pin,
+              const FanState& after, bool& reached_commit) {
+    std::uint8_t control = 0;
+    if (!access.read_control(control) ||
+        !access.write_control(static_cast<std::uint8_t>(control & ~CONTROL_ON)) ||
+        !write_settings(access, config, pin) || !reads_as(access, after)) {
+        return false;
+    }
+    reached_commit = true;
+    return ec::ECLib_Write_EEPROM_Control(COMMIT_FAN_SETTINGS);
+}
+
+// Writes `state` back: the zone's fan pin, the curve, then the control byte, so that fan control
+// comes back on over a whole curve; then, when `commit` is set, the commit (whatever its
+// outcome: one that is refused leaves the committed settings as they were).
+void write_back(FanBlockAccess& access, const FanState& state, bool commit) {
+    if (state.zone != FAN_NO_ZONE) access.write_zone_fan(state.zone, state.zone_pin);
+    access.write_curve(state.block);
+    access.write_control(state.block[FAN_BLOCK_CONTROL]);
+    if (commit) ec::ECLib_Write_EEPROM_Control(COMMIT_FAN_SETTINGS);
 }
 
 }  // namespace
@@ -113,24 +181,37 @@ bool EC_FAN_GetConfig(std::uint32_t unit, TaviFanConfig& config) {
     return true;
 }
 
-bool EC_FAN_SetConfig(const TaviFanConfig& config, std::uint32_t unit) {
+core::ChangeOutcome EC_FAN_SetConfig(const TaviFanConfig& config, std::uint32_t unit) {
     // The output pin is needed for a fixed duty and for a zone: without it nothing is written.
     const auto pin = output_pin(unit);
     const bool needs_pin =
         config.dwMode == FAN_MODE_FIXED_DUTY || config.safConfig.dwZone != FAN_NO_ZONE;
-    if (needs_pin && !pin) return false;
+    if (needs_pin && !pin) return core::ChangeOutcome::FailedAsBefore;
     auto access = fan_block_access(unit);
-    std::uint8_t before = 0;
-    if (!access->read_control(before)) return false;
-    if (!access->write_control(static_cast<std::uint8_t>(before & ~CONTROL_ON))) return false;
-    if (write_settings(*access, config, pin.value_or(0))) return true;
-    // Put fan control back as it was, so a failed set does not leave the fan uncontrolled.
-    std::uint8_t control = 0;
-    if (access->read_control(control)) {
-        access->write_control(
-            static_cast<std::uint8_t>((control & ~CONTROL_ON) | (before & CONTROL_ON)));
+    FanState before;
+    if (!read_state(*access, config.safConfig.dwZone, before)) {
+        return core::ChangeOutcome::FailedAsBefore;
     }
-    return false;
+    // The automatic mode is entered through mode 1, then mode 3 a moment later.
+    std::vector<TaviFanConfig> passes{config};
+    if (config.dwMode == TAVI_FAN_MODE_AUTO) {
+        passes.front().dwMode = AUTO_MODE_FIRST_PASS;
+        passes.push_back(config);
+    }
+    FanState state = before;
+    bool reached_commit = false;
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        if (i > 0) driver::pause_ms(AUTO_MODE_PAUSE_MS);
+        const FanState after = state_after(state, passes[i], pin.value_or(0));
+        if (!set_pass(*access, passes[i], pin.value_or(0), after, reached_commit)) {
+            // The whole fan back as the set found it, committed again when the set may have
+            // committed, so that a failed set leaves neither half a curve nor a fan uncontrolled.
+            return core::put_back([&] { write_back(*access, before, reached_commit); },
+                                  [&] { return reads_as(*access, before); });
+        }
+        state = after;
+    }
+    return core::ChangeOutcome::Done;
 }
 
 }  // namespace boardlib::fan

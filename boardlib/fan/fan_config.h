@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "boardlib/api/kelvra.h"
+#include "boardlib/core/put_back.h"
 
 namespace boardlib::fan {
 
@@ -17,10 +18,13 @@ inline constexpr std::uint8_t COMMIT_FAN_SETTINGS = 8;
 // Fills the record from the controller; false when the fan has no output pin or a read fails.
 bool EC_FAN_GetConfig(std::uint32_t unit, TaviFanConfig& config);
 
-// Writes the record (ranges already checked) and commits it. Fan control is off from the first
-// write until the last; a set that fails after its first write puts the control bit back as
-// it was before it returns false.
-bool EC_FAN_SetConfig(const TaviFanConfig& config, std::uint32_t unit);
+// Writes the record (ranges already checked) and commits it; the automatic mode (3) as two
+// passes, mode 1 then mode 3 100 ms later, each committed. Fan control is off from the first
+// write of a pass until its last. A set that fails puts the whole fan back as it found it (the
+// control byte, the curve, the zone's fan pin; committed again when a pass had committed) and
+// reads it again, a bounded number of times until it reads as before: FailedChanged when it
+// could not be put back.
+core::ChangeOutcome EC_FAN_SetConfig(const TaviFanConfig& config, std::uint32_t unit);
 
 // The first range check the record fails (false), in the order the fields are listed.
 bool fan_config_in_range(const TaviFanConfig& config);

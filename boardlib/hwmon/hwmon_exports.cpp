@@ -10,10 +10,10 @@ using namespace boardlib::hwmon;
 extern "C" uint32_t EApiHWMGetCaps(uint32_t id, uint32_t* present) {
     return run_export([&]() -> uint32_t {
         if (present == nullptr) return EAPI_STATUS_INVALID_PARAMETER;
-        const auto found = sensor_present(id);
-        if (!found) return EAPI_STATUS_UNSUPPORTED;
-        *present = *found ? 1 : 0;
-        return EAPI_STATUS_SUCCESS;
+        bool found = false;
+        const std::uint32_t status = sensor_present(id, found);
+        if (status == EAPI_STATUS_SUCCESS) *present = found ? 1 : 0;
+        return status;
     });
 }
 

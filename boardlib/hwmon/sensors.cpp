@@ -1,8 +1,10 @@
 #include "boardlib/hwmon/sensors.h"
 
+#include <algorithm>
 #include <array>
 
 #include "boardlib/core/library_state.h"
+#include "boardlib/core/status.h"
 #include "boardlib/ec/index_port.h"
 #include "boardlib/ec/mailbox_family_requests.h"
 #include "boardlib/ec/mailbox_requests.h"
@@ -41,34 +43,48 @@ bool read_raw_by_index_port(std::uint8_t device_id, std::uint16_t& raw) {
     return true;
 }
 
-std::uint32_t fan_by_mailbox(unsigned fan) {
+std::optional<std::uint32_t> fan_by_mailbox(unsigned fan) {
+    // A fan the board does not have is no failure: it reads 0 without a request.
+    if (!device_present(fan_device(fan))) return 0;
     std::array<std::uint8_t, 2> reply{};
     for (int attempt = 0; attempt < kFanTries; ++attempt) {
-        if (!ec::ECLib_Get_Pin_State(fan_device(fan), reply.data(), reply.size())) return 0;
+        if (!ec::ECLib_Get_Pin_State(fan_device(fan), reply.data(), reply.size())) {
+            return std::nullopt;
+        }
         const std::uint16_t speed = big_endian(reply[0], reply[1]);
         if (speed < kFanNoSpeed) return speed;
     }
     return 0;
 }
 
-std::uint32_t fan_by_index_port(unsigned fan) {
+std::optional<std::uint32_t> fan_by_index_port(unsigned fan) {
     // The fan's control byte (byte 2 of its block) selects the tachometer in bits 5-4: none,
     // or the ACPI-RAM pair 0x70/0x71, 0x72/0x73, 0x74/0x75.
-    const auto control = ec::ECLib_HWRAMRead(static_cast<std::uint8_t>(0xD2 + 0x10 * fan));
+    std::uint8_t control = 0;
+    if (!ec::read_hw_ram(static_cast<std::uint8_t>(0xD2 + 0x10 * fan), control)) {
+        return std::nullopt;
+    }
     const unsigned select = (control >> 4) & 3;
     if (select == 0) return 0;
     const auto high_address = static_cast<std::uint8_t>(0x70 + 2 * (select - 1));
-    const std::uint8_t high = ec::ECLib_ACPIRAMRead(high_address);
-    const std::uint8_t low = ec::ECLib_ACPIRAMRead(static_cast<std::uint8_t>(high_address + 1));
+    std::uint8_t high = 0, low = 0;
+    if (!ec::read_acpi_ram(high_address, high) ||
+        !ec::read_acpi_ram(static_cast<std::uint8_t>(high_address + 1), low)) {
+        return std::nullopt;
+    }
     return big_endian(high, low);
 }
 
 // Byte 3 of a thermal zone's record, whose bits 7-5 name the zone's temperature source.
-std::uint8_t zone_source_byte(unsigned zone) {
-    if (!by_mailbox()) return ec::ECLib_HWRAMRead(static_cast<std::uint8_t>(0xB3 + 6 * zone));
+std::optional<std::uint8_t> zone_source_byte(unsigned zone) {
+    std::uint8_t byte = 0;
+    if (!by_mailbox()) {
+        if (!ec::read_hw_ram(static_cast<std::uint8_t>(0xB3 + 6 * zone), byte)) return std::nullopt;
+        return byte;
+    }
     ec::CurveRecord record;
     // The record is two leading bytes and a run; byte 3 is the run's second, when it has one.
-    if (!ec::ECLib_read_thermalzone(static_cast<std::uint8_t>(zone), record)) return 0;
+    if (!ec::ECLib_read_thermalzone(static_cast<std::uint8_t>(zone), record)) return std::nullopt;
     return record.bytes.size() >= 2 ? record.bytes[1] : 0;
 }
 
@@ -86,9 +102,10 @@ constexpr std::uint8_t source_bits(TemperatureSource source) {
 
 }  // namespace
 
-std::int32_t read_temperature(TemperatureSource source) {
+std::optional<std::int32_t> read_temperature(TemperatureSource source) {
     constexpr std::array<std::uint8_t, 3> addresses{0x61, 0x64, 0x60};
-    const std::uint8_t byte = ec::ECLib_ACPIRAMRead(addresses[static_cast<std::size_t>(source)]);
+    std::uint8_t byte = 0;
+    if (!ec::read_acpi_ram(addresses[static_cast<std::size_t>(source)], byte)) return std::nullopt;
     return byte < 0x80 ? byte : 0;
 }
 
@@ -106,23 +123,25 @@ bool TaviEC_VoltageGetCurrent(std::uint8_t device_id, std::uint32_t& value) {
     return true;
 }
 
-std::uint32_t read_voltage(const DeviceTriple& devices) {
+std::optional<std::uint32_t> read_voltage(const DeviceTriple& devices) {
     for (const auto device_id : devices) {
         if (!device_present(device_id)) continue;
         std::uint32_t value = 0;
-        return TaviEC_VoltageGetCurrent(device_id, value) ? value : 0;
+        if (!TaviEC_VoltageGetCurrent(device_id, value)) return std::nullopt;
+        return value;
     }
     return 0;
 }
 
-std::uint32_t TaviEC_FanSpeedGetCurrent(unsigned fan) {
+std::optional<std::uint32_t> TaviEC_FanSpeedGetCurrent(unsigned fan) {
     if (fan >= FAN_COUNT) return 0;
     return by_mailbox() ? fan_by_mailbox(fan) : fan_by_index_port(fan);
 }
 
-std::uint32_t TaviEC_GetCurrent() {
+std::optional<std::uint32_t> TaviEC_GetCurrent() {
+    if (!device_present(CURRENT_DEVICE)) return 0;
     std::array<std::uint8_t, 5> reply{};
-    if (!ec::ECLib_Get_Pin_State(CURRENT_DEVICE, reply.data(), reply.size())) return 0;
+    if (!ec::ECLib_Get_Pin_State(CURRENT_DEVICE, reply.data(), reply.size())) return std::nullopt;
     const std::uint32_t a = big_endian(reply[0], reply[1]);
     const std::uint32_t b = big_endian(reply[2], reply[3]);
     if (b == 0) return 0;
@@ -142,34 +161,43 @@ std::uint32_t TaviEC_Fan_Count() {
     return count;
 }
 
-bool sensor_value(std::uint32_t id, std::uint32_t& value) {
+std::uint32_t sensor_value(std::uint32_t id, std::uint32_t& value) {
+    std::optional<std::uint32_t> reading;
     if (const auto temperature = temperature_id(id)) {
-        value = static_cast<std::uint32_t>(read_temperature(temperature->source));
+        if (const auto degrees = read_temperature(temperature->source)) {
+            reading = static_cast<std::uint32_t>(*degrees);
+        }
     } else if (const auto devices = voltage_devices(id)) {
-        value = read_voltage(*devices);
+        reading = read_voltage(*devices);
     } else if (const auto fan = fan_of(id)) {
-        value = TaviEC_FanSpeedGetCurrent(*fan);
+        reading = TaviEC_FanSpeedGetCurrent(*fan);
     } else if (id == HWM_CURRENT_ID) {
-        value = TaviEC_GetCurrent();
+        reading = TaviEC_GetCurrent();
     } else {
-        return false;
+        return core::EAPI_STATUS_UNSUPPORTED;
     }
-    return true;
+    if (!reading) return core::EAPI_STATUS_ERROR;
+    value = *reading;
+    return core::EAPI_STATUS_SUCCESS;
 }
 
-std::optional<bool> sensor_present(std::uint32_t id) {
+std::uint32_t sensor_present(std::uint32_t id, bool& present) {
+    std::optional<bool> found;
     if (const auto temperature = temperature_id(id)) {
-        return (zone_source_byte(temperature->zone) & 0xE0) == source_bits(temperature->source);
+        const auto byte = zone_source_byte(temperature->zone);
+        if (!byte) return core::EAPI_STATUS_ERROR;
+        found = (*byte & 0xE0) == source_bits(temperature->source);
+    } else if (const auto devices = voltage_devices(id)) {
+        found = std::any_of(devices->begin(), devices->end(),
+                            [](std::uint8_t device_id) { return device_present(device_id); });
+    } else if (const auto fan = fan_of(id)) {
+        found = device_present(fan_device(*fan));
+    } else if (id == HWM_CURRENT_ID) {
+        found = device_present(CURRENT_DEVICE);
     }
-    if (const auto devices = voltage_devices(id)) {
-        for (const auto device_id : *devices) {
-            if (device_present(device_id)) return true;
-        }
-        return false;
-    }
-    if (const auto fan = fan_of(id)) return device_present(fan_device(*fan));
-    if (id == HWM_CURRENT_ID) return device_present(CURRENT_DEVICE);
-    return std::nullopt;
+    if (!found) return core::EAPI_STATUS_UNSUPPORTED;
+    present = *found;
+    return core::EAPI_STATUS_SUCCESS;
 }
 
 }  // namespace boardlib::hwmon

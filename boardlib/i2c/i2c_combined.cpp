@@ -1,6 +1,7 @@
 #include "boardlib/i2c/i2c_combined.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -30,19 +31,22 @@ std::uint8_t high_byte(std::uint16_t address) {
     return static_cast<std::uint8_t>(address >> 8);
 }
 
-// The registers and buffers of one transfer, once the channel is selected and enabled.
+// The registers and buffers of one transfer, once the channel is selected and enabled: false at
+// the first access that fails. The bytes read land in `read` only when the transfer is whole.
 bool through_register_block(std::uint8_t protocol, std::uint16_t address,
                             std::span<const std::uint8_t> write, std::span<std::uint8_t> read) {
-    ec::ECLib_HWRAMWrite(REG_ADDRESS, low_byte(address));
-    if (is_ten_bit(address)) ec::ECLib_HWRAMWrite(REG_COMMAND, high_byte(address));
-    ec::ECLib_ExtendRAMWrite(EXT_WRITE_LENGTH, static_cast<std::uint8_t>(write.size()));
-    for (std::size_t i = 0; i < write.size(); ++i) {
-        ec::ECLib_ExtendRAMWrite(static_cast<std::uint8_t>(i), write[i]);
+    if (!write_register(REG_ADDRESS, low_byte(address))) return false;
+    if (is_ten_bit(address) && !write_register(REG_COMMAND, high_byte(address))) return false;
+    if (!ec::write_extend_ram(EXT_WRITE_LENGTH, static_cast<std::uint8_t>(write.size()))) {
+        return false;
     }
-    ec::ECLib_HWRAMWrite(REG_COUNT, static_cast<std::uint8_t>(read.size()));
+    for (std::size_t i = 0; i < write.size(); ++i) {
+        if (!ec::write_extend_ram(static_cast<std::uint8_t>(i), write[i])) return false;
+    }
+    if (!write_register(REG_COUNT, static_cast<std::uint8_t>(read.size()))) return false;
     if (!start_and_complete(protocol)) return false;
     for (std::size_t i = 0; i < read.size(); ++i) {
-        read[i] = ec::ECLib_HWRAMRead(static_cast<std::uint8_t>(REG_DATA + i));
+        if (!read_register(static_cast<std::uint8_t>(REG_DATA + i), read[i])) return false;
     }
     return true;
 }
@@ -54,10 +58,15 @@ bool register_block_transfer(std::uint8_t protocol, std::uint8_t channel, std::u
     if (!pin) return false;
     if (!EC_I2CSelectorHWPinNumber(*pin)) return false;
     if (!EC_I2CEnableDisable(CMD_I2C_ENABLE, *pin)) return false;
-    // The channel is disabled again whatever became of the transfer.
-    const bool moved = through_register_block(protocol, address, write, read);
+    // The channel is disabled again whatever became of the transfer; the caller's buffer takes
+    // the bytes read only when both went through.
+    std::array<std::uint8_t, REGISTER_BLOCK_BYTES> received{};
+    const auto staged = std::span(received).first(read.size());
+    const bool moved = through_register_block(protocol, address, write, staged);
     const bool disabled = EC_I2CEnableDisable(CMD_I2C_DISABLE, *pin);
-    return moved && disabled;
+    if (!moved || !disabled) return false;
+    std::copy(staged.begin(), staged.end(), read.begin());
+    return true;
 }
 
 bool mailbox_transfer(std::uint8_t protocol, std::uint8_t channel, std::uint16_t address,

@@ -29,10 +29,18 @@ bool read_by_page(std::uint8_t address, std::span<std::uint8_t> bytes) {
 }  // namespace
 
 bool read_board_eeprom(std::uint8_t address, std::span<std::uint8_t> bytes) {
-    if (by_mailbox()) return read_by_page(address, bytes);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (!ec::EC_Read_EEPROM_Data(at(address, i), bytes[i])) return false;
+    // Read whole into a buffer of its own first, so that a failed read leaves the caller's bytes
+    // as they were on either transport.
+    std::array<std::uint8_t, 256> read{};
+    const auto staged = std::span(read).first(std::min(bytes.size(), read.size()));
+    if (by_mailbox()) {
+        if (!read_by_page(address, staged)) return false;
+    } else {
+        for (std::size_t i = 0; i < staged.size(); ++i) {
+            if (!ec::EC_Read_EEPROM_Data(at(address, i), staged[i])) return false;
+        }
     }
+    std::copy(staged.begin(), staged.end(), bytes.begin());
     return true;
 }
 

@@ -8,7 +8,8 @@
 
 namespace boardlib::storage {
 
-// Reads bytes from the address on (wrapping after 0xFF); false when any byte cannot be read.
+// Reads bytes from the address on (wrapping after 0xFF), at most 256; false, with `bytes`
+// untouched, when any byte cannot be read.
 bool read_board_eeprom(std::uint8_t address, std::span<std::uint8_t> bytes);
 
 // Writes the bytes from the address on and reads each back: byte by byte on the index port,

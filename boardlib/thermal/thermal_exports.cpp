@@ -38,6 +38,6 @@ extern "C" uint32_t TaviEC_ThermalProtectionSetConfigStruct(
         }
         // A value above 255 would reach the controller as its low byte only.
         if (!fields_are_bytes(wanted)) return EAPI_STATUS_INVALID_PARAMETER;
-        return EC_ThermalProtectionSetConfig(zone, zones) ? EAPI_STATUS_SUCCESS : EAPI_STATUS_ERROR;
+        return status_of(EC_ThermalProtectionSetConfig(zone, zones));
     });
 }

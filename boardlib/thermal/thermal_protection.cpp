@@ -78,33 +78,46 @@ bool write_fields_then_source(std::uint32_t zone, const ZoneBytes& bytes) {
     return write_zone_byte(zone, ZoneByte::Source, bytes[0]);
 }
 
-// Puts back what a failed set changed: each field written again, the source last, every one
-// tried even when one fails.
-void restore_zone(std::uint32_t zone, const ZoneBytes& before) {
+bool zone_reads(std::uint32_t zone, const ZoneBytes& expected) {
+    ZoneBytes now{};
+    return read_zone(zone, now) && now == expected;
+}
+
+// Writes back what a failed set changed: each field written again, the source last, every one
+// tried even when one fails; then, when the set may have committed, the commit (whatever its
+// outcome: one that is refused leaves the committed settings as they were).
+void restore_zone(std::uint32_t zone, const ZoneBytes& before, bool commit) {
     for (const ZoneByte field : kFieldsBeforeSource) {
         write_zone_byte(zone, field, before[static_cast<std::size_t>(field)]);
     }
     write_zone_byte(zone, ZoneByte::Source, before[0]);
+    if (commit) ec::ECLib_Write_EEPROM_Control(COMMIT_THERMAL_SETTINGS);
 }
 
 }  // namespace
 
-bool EC_ThermalProtectionSetConfig(std::uint32_t zone, const TaviThermalProtectionConfig* zones) {
+core::ChangeOutcome EC_ThermalProtectionSetConfig(std::uint32_t zone,
+                                                  const TaviThermalProtectionConfig* zones) {
     const TaviThermalProtectionConfig& wanted = zones[zone];
     // What the zone holds now, so that a set that fails part-way can put it back: a zone left
     // with its source off would watch nothing.
     ZoneBytes before{};
-    if (!read_zone(zone, before)) return false;
+    if (!read_zone(zone, before)) return core::ChangeOutcome::FailedAsBefore;
     const ZoneBytes after{low_byte(wanted.dwSource), low_byte(wanted.dwEventType),
                           low_byte(wanted.dwSendEventTemperature),
                           low_byte(wanted.dwClearEventTemperature)};
-    // The zone watches nothing while its temperatures change.
+    // The zone watches nothing while its temperatures change. It is committed once it reads as
+    // meant: a write the controller took without carrying it out shows there.
+    bool reached_commit = false;
     if (write_zone_byte(zone, ZoneByte::Source, 0) && write_fields_then_source(zone, after) &&
-        ec::ECLib_Write_EEPROM_Control(COMMIT_THERMAL_SETTINGS)) {
-        return true;
+        zone_reads(zone, after)) {
+        reached_commit = true;
+        if (ec::ECLib_Write_EEPROM_Control(COMMIT_THERMAL_SETTINGS)) {
+            return core::ChangeOutcome::Done;
+        }
     }
-    restore_zone(zone, before);
-    return false;
+    return core::put_back([&] { restore_zone(zone, before, reached_commit); },
+                          [&] { return zone_reads(zone, before); });
 }
 
 }  // namespace boardlib::thermal

@@ -13,20 +13,19 @@ void CommandFaults::set(std::uint8_t command, bool faulted) {
         always_.insert(command);
     } else {
         always_.erase(command);
-        faulted_use_.erase(command);
+        faulted_uses_.erase(command);
     }
 }
 
 void CommandFaults::set_on_use(std::uint8_t command, unsigned nth) {
     if (nth == 0) return;
-    faulted_use_[command] = uses_[command] + nth;
+    faulted_uses_[command].insert(uses_[command] + nth);
 }
 
 bool CommandFaults::hit(std::uint8_t command) {
     const unsigned use = ++uses_[command];
-    const auto once = faulted_use_.find(command);
-    const bool faulted_once = once != faulted_use_.end() && once->second == use;
-    if (faulted_once) faulted_use_.erase(once);
+    const auto once = faulted_uses_.find(command);
+    const bool faulted_once = once != faulted_uses_.end() && once->second.erase(use) != 0;
     return faulted_once || always_.count(command) != 0;
 }
 

@@ -15,7 +15,8 @@ class CommandFaults {
                   const std::map<std::uint8_t, unsigned>& on_use);
 
     void set(std::uint8_t command, bool faulted);
-    // Faults the command on its nth use from now (1: the next one) and on no other.
+    // Faults the command on its nth use from now (1: the next one), besides any other use set
+    // so before.
     void set_on_use(std::uint8_t command, unsigned nth);
     // Counts one use of the command; true when this use is faulted.
     bool hit(std::uint8_t command);
@@ -23,7 +24,7 @@ class CommandFaults {
   private:
     std::set<std::uint8_t> always_;
     std::map<std::uint8_t, unsigned> uses_;
-    std::map<std::uint8_t, unsigned> faulted_use_;  // the use, counted in uses_, that is faulted
+    std::map<std::uint8_t, std::set<unsigned>> faulted_uses_;  // uses, counted in uses_, faulted
 };
 
 }  // namespace sim::ec

@@ -111,7 +111,8 @@ class Controller {
     // (0xA0 + register: the read is never answered; 0x50 + register: the value is never taken,
     // the input buffer staying full for 200 ms).
     void set_silent_command(std::uint8_t command, bool silent);
-    // The same on the command's nth use from now only (1: the next one).
+    // The same on the command's nth use from now only (1: the next one); set again for another
+    // use, each counted from when it is set.
     void silence_command_on_use(std::uint8_t command, unsigned nth);
     // An index-port command byte that the controller does not take: the driver's write of it
     // fails. Always, or on its nth use from now only.

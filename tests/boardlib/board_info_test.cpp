@@ -8,6 +8,7 @@
 #include <string>
 
 #include "boardlib/core/status.h"
+#include "tests/boardlib/controller_faults.h"
 #include "tests/boardlib/simulated_board.h"
 
 namespace boardlib_test {
@@ -232,6 +233,23 @@ TEST_P(BoardInfo, VersionValuesOfDriverLibraryAndFirmware) {
     const std::string bytes = firmware.substr(at, 2) + firmware.substr(at + 3, 2) +
                               firmware.substr(at + 6, 2) + firmware.substr(at + 9, 2);
     EXPECT_EQ(value_of(0x10002), std::stoul(bytes, nullptr, 16));
+}
+
+// A firmware version whose controller read fails at any one use is an error with the caller's
+// value untouched, never a version made of the bytes that came.
+TEST_P(BoardInfo, FirmwareVersionThatCannotBeReadIsAnError) {
+    auto& healthy = board();
+    const std::uint32_t version = value_of(0x10002);
+    const auto faults = faults_of_every_command(healthy.operations());
+    reset_library();
+    const unsigned failed = fault_at_every_use(
+        [&]() -> sim::ec::Controller& { return board(); }, faults,
+        [&](sim::ec::Controller&) {
+            std::uint32_t value = 0xDEADBEEF;
+            const auto status = EApiBoardGetValue(0x10002, &value);
+            return read_result(status, EAPI_STATUS_ERROR, value, version, 0xDEADBEEFu);
+        });
+    EXPECT_GT(failed, 0u);
 }
 
 TEST_P(BoardInfo, IdsOutsideTheTableAreUnsupported) {

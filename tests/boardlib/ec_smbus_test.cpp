@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "sim/ec/sim_registry.h"
 #include "tests/boardlib/caller_buffer.h"
 #include "tests/boardlib/channel_board.h"
+#include "tests/boardlib/controller_faults.h"
 
 namespace boardlib_test {
 namespace {
@@ -289,6 +292,109 @@ INSTANTIATE_TEST_SUITE_P(Kelvra, EcSmbusRegisterBlock,
 INSTANTIATE_TEST_SUITE_P(Kelvra, EcSmbusMailbox, ::testing::ValuesIn(kMailboxGenerations),
                          generation_name);
 INSTANTIATE_TEST_SUITE_P(Kelvra, EcSmbusEveryController, ::testing::ValuesIn(kEveryGeneration),
+                         generation_name);
+
+// A controller whose RAM access fails at any one use during a transfer: the transfer is either
+// whole (the device's own bytes, each write where it belongs) or fails with its status and
+// leaves the caller's buffer as it was. Slave 0x50 on channel 0x28, the only channel that
+// answers its select, holds B0 to BF from register 0.
+const std::string kFaultBoard = std::string("echo=28,smbus=28:50:00:") + kFaultDeviceBytes;
+
+CallResult read_result_of(std::uint32_t status, auto got, auto expected, auto untouched) {
+    return read_result<decltype(got)>(status, EAPI_STATUS_ERROR, got, expected, untouched);
+}
+
+CallResult written(const sim::ec::Controller& ec, std::uint32_t status,
+                   std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> bytes) {
+    return write_result(ec, status, EAPI_STATUS_ERROR, 0x28, 0x50, fault_device_after(bytes));
+}
+
+struct FaultedTransfer {
+    const char* name;
+    CallResult (*call)(sim::ec::Controller& ec);
+};
+
+const FaultedTransfer kSingleTransfers[] = {
+    {"read byte",
+     [](sim::ec::Controller&) {
+         std::uint8_t byte = 0xEE;
+         const auto status = TaviECSMBusReadByte(0x50, 0x05, &byte);
+         return read_result_of(status, byte, std::uint8_t{0xB5}, std::uint8_t{0xEE});
+     }},
+    {"read word",
+     [](sim::ec::Controller&) {
+         std::uint16_t word = 0xEEEE;
+         const auto status = TaviECSMBusReadWord(0x50, 0x06, &word);
+         return read_result_of(status, word, std::uint16_t{0xB7B6}, std::uint16_t{0xEEEE});
+     }},
+    {"read block",
+     [](sim::ec::Controller&) {
+         using Buffer = std::array<std::uint8_t, 7>;
+         Buffer buffer{0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 4};  // the count rides at the end
+         const auto status = TaviECSMBusReadBlock(0x50, 0x04, buffer.data(), &buffer[6]);
+         return read_result_of(status, buffer, Buffer{0xB4, 0xB5, 0xB6, 0xB7, 0xEE, 0xEE, 4},
+                               Buffer{0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 4});
+     }},
+    {"write byte",
+     [](sim::ec::Controller& ec) {
+         return written(ec, TaviECSMBusWriteByte(0x50, 0x05, 0x5A), {{5, 0x5A}});
+     }},
+    {"write word",
+     [](sim::ec::Controller& ec) {
+         return written(ec, TaviECSMBusWriteWord(0x50, 0x06, 0x1234), {{6, 0x34}, {7, 0x12}});
+     }},
+    {"write block",
+     [](sim::ec::Controller& ec) {
+         const std::array<std::uint8_t, 3> data{1, 2, 3};
+         return written(ec, TaviECSMBusWriteBlock(0x50, 0x08, data.data(), 3),
+                        {{8, 1}, {9, 2}, {10, 3}});
+     }},
+};
+
+const FaultedTransfer kMultiByteTransfers[] = {
+    {"read byte multi",
+     [](sim::ec::Controller&) {
+         using Buffer = std::array<std::uint8_t, 4>;
+         Buffer buffer{0xEE, 0xEE, 0xEE, 0xEE};
+         const auto status = TaviECSMBusReadByteMulti(0x50, 0x05, buffer.data(), 3);
+         return read_result_of(status, buffer, Buffer{0xB5, 0xB5, 0xB5, 0xEE},
+                               Buffer{0xEE, 0xEE, 0xEE, 0xEE});
+     }},
+    {"write byte multi",
+     [](sim::ec::Controller& ec) {
+         const std::array<std::uint8_t, 3> data{1, 2, 3};
+         return written(ec, TaviECSMBusWriteByteMulti(0x50, 0x05, data.data(), 3), {{5, 3}});
+     }},
+};
+
+class EcSmbusUnderFaults : public OnChannelBoard {
+  protected:
+    void at_every_use(std::span<const FaultedTransfer> transfers) {
+        for (const auto& transfer : transfers) {
+            SCOPED_TRACE(transfer.name);
+            const unsigned failed =
+                fault_at_every_use([&]() -> sim::ec::Controller& { return board(kFaultBoard); },
+                                   ram_access_faults(GetParam().mailbox_tables), transfer.call);
+            EXPECT_GT(failed, 0u);
+        }
+    }
+};
+
+class EcSmbusRegisterBlockUnderFaults : public EcSmbusUnderFaults {};
+class EcSmbusMultiByteUnderFaults : public EcSmbusUnderFaults {};
+
+TEST_P(EcSmbusRegisterBlockUnderFaults, TransferIsWholeOrFailsUntouched) {
+    at_every_use(kSingleTransfers);
+}
+
+// On every controller kind the multi-byte transfers go through the register block.
+TEST_P(EcSmbusMultiByteUnderFaults, TransferIsWholeOrFailsUntouched) {
+    at_every_use(kMultiByteTransfers);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kelvra, EcSmbusRegisterBlockUnderFaults,
+                         ::testing::ValuesIn(kRegisterBlockGenerations), generation_name);
+INSTANTIATE_TEST_SUITE_P(Kelvra, EcSmbusMultiByteUnderFaults, ::testing::ValuesIn(kEveryGeneration),
                          generation_name);
 
 class EcSmbusCommandPort : public SimulatedBoard {};

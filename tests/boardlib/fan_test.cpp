@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "boardlib/core/status.h"
+#include "tests/boardlib/controller_faults.h"
 #include "tests/boardlib/simulated_board.h"
 
 namespace boardlib_test {
@@ -213,6 +216,55 @@ TEST_P(FanControl, FanWithoutOutputDeviceTakesNoFixedDutyAndChangesNothing) {
     const TaviFanConfig config = curve_config(2);
     EXPECT_EQ(EApiTaviFanSetConfigStruct(0, &config), EAPI_STATUS_ERROR);
     EXPECT_EQ(ec.hw_ram(kControl), 0x41);
+    EXPECT_TRUE(ec.commits().empty());
+}
+
+// What a set changes, as the controller holds it: the control byte, the curve, zone 2's fan pin.
+std::vector<std::uint8_t> fan_state(const HwRam& hw) {
+    std::vector<std::uint8_t> state(hw.begin() + kControl, hw.begin() + kBlock + 12);
+    state.push_back(hw[zone_byte(2)]);
+    return state;
+}
+
+// A set whose controller access fails at any one use, whatever the command, leaves the fan as
+// it was (its control byte, its whole curve, the zone's fan pin; and, when a pass of the
+// automatic mode had committed, committed so again) or succeeds with the fan as asked. The fan
+// runs automatic (control 0xC1) before each set.
+TEST_P(FanControl, SetIsWholeOrPutsTheWholeFanBack) {
+    struct Case {
+        const char* what;
+        std::uint32_t mode;
+        std::uint32_t zone;
+    };
+    const Case cases[] = {
+        {"manual curve on zone 2", 1, 2},
+        {"fixed duty", 2, 4},
+        {"automatic with a new curve", 3, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TaviFanConfig config = curve_config(c.mode);
+        config.safConfig.dwZone = c.zone;
+        const unsigned failed = change_under_every_fault(
+            [&]() -> sim::ec::Controller& { return fan_board("hw=D2:C1"); },
+            [&] { return EApiTaviFanSetConfigStruct(0, &config); }, fan_state);
+        EXPECT_GT(failed, 0u);
+    }
+}
+
+// A controller that keeps failing the fan's writes after the set's own failure leaves the fan
+// changed: the status says so.
+TEST_P(FanControl, FanThatCannotBePutBackIsReportedSo) {
+    auto& ec = fan_board("hw=D2:C1");
+    for (unsigned nth = 2; nth < 200; ++nth) {
+        if (mailbox_tables()) {
+            ec.refuse_mailbox_command_on_use(0x41, nth);
+        } else {
+            ec.reject_command_on_use(0x89, nth);
+        }
+    }
+    const TaviFanConfig config = curve_config(1);
+    EXPECT_EQ(EApiTaviFanSetConfigStruct(0, &config), EAPI_STATUS_WRITE_ERROR);
     EXPECT_TRUE(ec.commits().empty());
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boardlib/core/status.h"
+#include "tests/boardlib/controller_faults.h"
 #include "tests/boardlib/simulated_board.h"
 
 namespace boardlib_test {
@@ -107,16 +108,41 @@ TEST_P(HardwareMonitor, CurrentIsTheVoltageOfAOverTheSenseResistance) {
     EXPECT_EQ(value_of(kCurrent), 0u);
 }
 
-TEST_P(HardwareMonitor, ReadingThatFailsGivesZero) {
-    auto& ec = board(
-        "acpi=61:2D,devices=50/74/80,adc=50:3FF,current=0155:0005:FD,tach=80:0BB8,"
-        "hw=D2:10,acpi=70:0BB8");
-    ASSERT_EQ(value_of(kVbat), 3000u);
-    ASSERT_EQ(value_of(kCurrent), 200000u);
-    ASSERT_EQ(value_of(kCpuFan), 3000u);
-    ec.set_fault(sim::ec::Fault::NoAnswer);
-    for (const std::uint32_t id : {kCpuTemperature, kVbat, kCpuFan, kCurrent}) {
-        EXPECT_EQ(value_of(id), 0u) << std::hex << id;
+// A reading whose controller access fails at any one use, whatever the command, is an error with
+// the caller's value untouched, never a made-up 0 that passes for a reading; so is a presence
+// query whose thermal zone cannot be read. A reading that does come is the board's own.
+TEST_P(HardwareMonitor, ReadingThatFailsIsAnErrorNeverAValue) {
+    const std::string settings =
+        "acpi=60:2D,devices=50/74/80,adc=50:3FF,current=0155:0005:FD,tach=80:0BB8,"
+        "hw=D2:10/B9:40,acpi=70:0BB8";
+    struct Case {
+        const char* what;
+        std::uint32_t (*call)(std::uint32_t* answer);
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"system temperature",
+         [](std::uint32_t* v) { return EApiBoardGetValue(kSystemTemperature, v); }, 45},
+        {"battery voltage", [](std::uint32_t* v) { return EApiBoardGetValue(kVbat, v); }, 3000},
+        {"CPU fan", [](std::uint32_t* v) { return EApiBoardGetValue(kCpuFan, v); }, 3000},
+        {"current", [](std::uint32_t* v) { return EApiBoardGetValue(kCurrent, v); }, 200000},
+        {"CPU temperature of zone 1 present",
+         [](std::uint32_t* v) { return EApiHWMGetCaps(0x20010, v); }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto checked = [&](sim::ec::Controller&) {
+            std::uint32_t answer = 0xDEADBEEF;
+            const auto status = c.call(&answer);
+            return read_result(status, EAPI_STATUS_ERROR, answer, c.expected, 0xDEADBEEFu);
+        };
+        auto& healthy = board(settings);
+        ASSERT_EQ(checked(healthy).wrong, "");
+        const auto faults = faults_of_every_command(healthy.operations());
+        reset_library();
+        const unsigned failed = fault_at_every_use(
+            [&]() -> sim::ec::Controller& { return board(settings); }, faults, checked);
+        EXPECT_GT(failed, 0u);
     }
 }
 

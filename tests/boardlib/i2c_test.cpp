@@ -9,12 +9,14 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <numeric>
 #include <vector>
 
 #include "boardlib/core/status.h"
 #include "boardlib/i2c/i2c_state.h"
 #include "tests/boardlib/channel_board.h"
+#include "tests/boardlib/controller_faults.h"
 
 namespace boardlib_test {
 namespace {
@@ -328,6 +330,73 @@ TEST_P(I2cRegisterBlock, BusSpeedIsNotSetHere) {
     EXPECT_EQ(khz, 0u);
     EXPECT_EQ(EApiSetI2CSMBFrequency(0, 400), EAPI_STATUS_SUCCESS);
     EXPECT_TRUE(ec.operations().empty());
+}
+
+// A controller whose RAM access fails at any one use during a transfer, a write of the
+// transfer's bytes to extend RAM included: the transfer is whole or fails with its status and
+// the caller's buffer as it was. The EEPROM at 0xA0 on bus 0 (channel 0x2F) holds B0 to BF.
+TEST_P(I2cRegisterBlock, TransferIsWholeOrFailsUntouched) {
+    using Buffer = std::array<std::uint8_t, 4>;
+    constexpr Buffer kUntouched{0xEE, 0xEE, 0xEE, 0xEE};
+    const auto written = [](const sim::ec::Controller& ec, std::uint32_t status,
+                            std::uint32_t failure,
+                            std::initializer_list<std::pair<std::uint8_t, std::uint8_t>> bytes) {
+        return write_result(ec, status, failure, 0x2F, 0xA0, fault_device_after(bytes));
+    };
+    struct Case {
+        const char* name;
+        std::function<CallResult(sim::ec::Controller&)> call;
+    };
+    const Case cases[] = {
+        {"read transfer at a command",
+         [&](sim::ec::Controller&) {
+             Buffer buffer = kUntouched;
+             const auto status = EApiI2CReadTransfer(0, 0xA0, 4, buffer.data(), 4, 3);
+             return read_result(status, EAPI_STATUS_ERROR, buffer, Buffer{0xB4, 0xB5, 0xB6, 0xEE},
+                                kUntouched);
+         }},
+        {"raw write then read",
+         [&](sim::ec::Controller&) {
+             Buffer buffer = kUntouched;
+             const std::uint8_t offset = 0x06;
+             const auto status = EApiI2CWriteReadRaw(0, 0xA0, &offset, 1, buffer.data(), 4, 2);
+             return read_result(status, EAPI_STATUS_ERROR, buffer, Buffer{0xB6, 0xB7, 0xEE, 0xEE},
+                                kUntouched);
+         }},
+        {"vendor read from the offset",
+         [&](sim::ec::Controller&) {
+             EXPECT_EQ(EApiSetI2CMode(1), EAPI_STATUS_SUCCESS);  // the offset back to 0
+             Buffer buffer = kUntouched;
+             const auto status = TaviI2CRead(0xA0, buffer.data(), 2);
+             return read_result(status, EAPI_STATUS_READ_ERROR, buffer,
+                                Buffer{0xB0, 0xB1, 0xEE, 0xEE}, kUntouched);
+         }},
+        {"write transfer at a command",
+         [&](sim::ec::Controller& ec) {
+             const std::array<std::uint8_t, 3> data{1, 2, 3};
+             return written(ec, EApiI2CWriteTransfer(0, 0xA0, 8, data.data(), 3), EAPI_STATUS_ERROR,
+                            {{8, 1}, {9, 2}, {10, 3}});
+         }},
+        {"vendor write at an offset",
+         [&](sim::ec::Controller& ec) {
+             const std::array<std::uint8_t, 2> data{0x05, 0x5A};
+             return written(ec, TaviI2CWrite(0xA0, data.data(), 2), EAPI_STATUS_WRITE_ERROR,
+                            {{5, 0x5A}});
+         }},
+    };
+    auto faults = ram_access_faults(GetParam().mailbox_tables);
+    // The bytes to write go to extend RAM; on the index port a write the controller takes
+    // without carrying it out cannot be told there, as that space has no read command.
+    if (!GetParam().mailbox_tables) faults.push_back({CommandFault::Kind::Rejected, 0x87});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned failed = fault_at_every_use(
+            [&]() -> sim::ec::Controller& {
+                return board(std::string("smbus=2F:A0:00:") + kFaultDeviceBytes);
+            },
+            faults, c.call);
+        EXPECT_GT(failed, 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kelvra, I2cRegisterBlock, ::testing::ValuesIn(kRegisterBlockGenerations),

@@ -76,12 +76,14 @@ TEST_F(IndexPort, RamSpacesByIndexCommandsAndByMailbox) {
     for (const std::uint32_t dynamic_table : {0u, 1u}) {
         auto& ec = board("kind=18,fw=11.06.00.00", dynamic_table);
         ECLib_HWRAMWrite(0x10, 0xA1);
-        ECLib_ACPIRAMWrite(0x20, 0xB2);
-        ECLib_ExtendRAMWrite(0x30, 0xC3);
+        EXPECT_TRUE(write_acpi_ram(0x20, 0xB2));
+        EXPECT_TRUE(write_extend_ram(0x30, 0xC3));
         EXPECT_EQ(ec.hw_ram(0x10), 0xA1) << dynamic_table;
         EXPECT_EQ(ec.acpi_ram(0x20), 0xB2) << dynamic_table;
         EXPECT_EQ(ec.extend_ram(0x30), 0xC3) << dynamic_table;
-        EXPECT_EQ(ECLib_HWRAMRead(0x10), 0xA1) << dynamic_table;
+        std::uint8_t hw = 0;
+        EXPECT_TRUE(read_hw_ram(0x10, hw));
+        EXPECT_EQ(hw, 0xA1) << dynamic_table;
         EXPECT_EQ(ECLib_ACPIRAMRead(0x20), 0xB2) << dynamic_table;
         const auto ops = ec.operations();
         const bool used_mailbox_ports = !on_ports(ops, {0x29E, 0x29F}).empty();

@@ -122,8 +122,8 @@ TEST(SimConfig, BoardReadingsContentsAndFaults) {
     EXPECT_EQ(once->eeprom_stuck, std::set<std::uint8_t>{0xB9});
 }
 
-// A command faulted on one use is faulted on that use only, counted from when it was set; one
-// faulted always stays so until cleared.
+// A command faulted on one use is faulted on that use only, counted from when it was set (on
+// several uses when set so several times); one faulted always stays so until cleared.
 TEST(SimCommandFaults, OneUseOrEveryUse) {
     sim::ec::CommandFaults faults({0x45}, {{0xC1, 2}});
     std::vector<bool> page, write;
@@ -136,6 +136,12 @@ TEST(SimCommandFaults, OneUseOrEveryUse) {
     faults.set_on_use(0xC1, 1);
     EXPECT_TRUE(faults.hit(0xC1));
     EXPECT_FALSE(faults.hit(0xC1));
+    // Several uses of one command, each counted from when it was set.
+    faults.set_on_use(0xC1, 2);
+    faults.set_on_use(0xC1, 3);
+    std::vector<bool> twice;
+    for (int use = 0; use < 4; ++use) twice.push_back(faults.hit(0xC1));
+    EXPECT_EQ(twice, (std::vector<bool>{false, true, true, false}));
     faults.set(0x45, false);
     EXPECT_FALSE(faults.hit(0x45));
     EXPECT_FALSE(faults.hit(0x21));

@@ -9,6 +9,7 @@
 
 #include "boardlib/core/status.h"
 #include "boardlib/storage/secure_string.h"
+#include "tests/boardlib/controller_faults.h"
 #include "tests/boardlib/simulated_board.h"
 
 namespace boardlib_test {
@@ -286,6 +287,32 @@ TEST_P(Storage, UnlockThatCannotClearTheKeyWholeLeavesTheAreaOpen) {
         EXPECT_EQ(unlock("xyz", 3), EAPI_STATUS_SUCCESS) << c.what;
         reset_library();
     }
+}
+
+// A read whose controller access fails at any one use leaves the caller's buffer as it was, on
+// either transport: the EEPROM's byte steps on the index port, the long read and its pages
+// through the mailbox.
+TEST_P(Storage, ReadThatFailsLeavesTheBufferUntouched) {
+    using Kind = CommandFault::Kind;
+    const std::vector<CommandFault> faults =
+        mailbox_tables() ? std::vector<CommandFault>{{Kind::Refused, 0x01},
+                                                     {Kind::Refused, 0xC0},
+                                                     {Kind::Refused, 0xC1}}
+                         : std::vector<CommandFault>{{Kind::Silent, 0x98}, {Kind::Rejected, 0x98},
+                                                     {Kind::Silent, 0x97}, {Kind::Rejected, 0x97},
+                                                     {Kind::Silent, 0x96}, {Kind::Silent, 0x90},
+                                                     {Kind::Silent, 0x92}};
+    using Buffer = std::array<std::uint8_t, 6>;
+    const unsigned failed = fault_at_every_use(
+        [&]() -> sim::ec::Controller& { return board("eeprom=C0:B0B1B2B3B4B5B6B7"); }, faults,
+        [](sim::ec::Controller&) {
+            constexpr Buffer kUntouched{0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+            Buffer buffer = kUntouched;
+            const auto status = EApiStorageAreaRead(0, 2, buffer.data(), 6, 4);
+            return read_result(status, EAPI_STATUS_READ_ERROR, buffer,
+                               Buffer{0xB2, 0xB3, 0xB4, 0xB5, 0xEE, 0xEE}, kUntouched);
+        });
+    EXPECT_GT(failed, 0u);
 }
 
 INSTANTIATE_ON_EVERY_GENERATION(Storage);

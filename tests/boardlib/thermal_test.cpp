@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boardlib/core/status.h"
+#include "tests/boardlib/controller_faults.h"
 #include "tests/boardlib/simulated_board.h"
 
 namespace boardlib_test {
@@ -144,6 +145,77 @@ TEST_P(ThermalProtection, SetThatFailsPartWayLeavesTheZoneAsItWas) {
 }
 
 INSTANTIATE_ON_EVERY_GENERATION(ThermalProtection);
+
+// Zone 2 as a set that fails finds it, and the set's own failure: a refused thermal-protection
+// write, or a HW-RAM write the controller does not take, at the second field.
+constexpr const char* kZoneTwo = "hw=95:02015F50";
+const std::vector<std::uint8_t> kZoneTwoBefore{0x02, 0x01, 0x5F, 0x50};
+
+std::vector<std::uint8_t> zone_two(const sim::ec::Controller& ec) {
+    return {ec.hw_ram(0x95), ec.hw_ram(0x96), ec.hw_ram(0x97), ec.hw_ram(0x98)};
+}
+
+std::uint32_t set_zone_two() {
+    Zones zones{};
+    zones[2] = {0x03, 0x01, 0x5A, 0x50};
+    return TaviEC_ThermalProtectionSetConfigStruct(2, zones.data());
+}
+
+class ThermalProtectionSecondFault : public ThermalProtection {
+  protected:
+    sim::ec::Controller& failing_board() {
+        auto& ec = board(kZoneTwo);
+        fail_on_use(ec, 2);
+        return ec;
+    }
+    void fail_on_use(sim::ec::Controller& ec, unsigned nth) {
+        if (mailbox_tables()) {
+            ec.refuse_mailbox_command_on_use(0x45, nth);
+        } else {
+            ec.reject_command_on_use(0x89, nth);
+        }
+    }
+};
+
+// One fault at any use of any command of a set: the set succeeds with the zone as asked, or
+// fails with the zone as it was, committed so when a commit may have been taken.
+TEST_P(ThermalProtectionSecondFault, SetIsWholeOrPutsTheZoneBack) {
+    const unsigned failed = change_under_every_fault(
+        [&]() -> sim::ec::Controller& { return board(kZoneTwo); }, set_zone_two,
+        [](const HwRam& hw) {
+            return std::vector<std::uint8_t>(hw.begin() + 0x95, hw.begin() + 0x99);
+        });
+    EXPECT_GT(failed, 0u);
+}
+
+// A second fault that meets the put-back of a failed set, whatever command fails at whatever
+// use, is mended by the next write-back: the set fails and the zone reads as before.
+TEST_P(ThermalProtectionSecondFault, RestoreIsRepeatedUntilTheZoneReadsAsBefore) {
+    auto& first = failing_board();
+    ASSERT_EQ(set_zone_two(), EAPI_STATUS_ERROR);
+    const auto operations = first.operations();
+    for (const auto& fault : faults_of_every_command(operations)) {
+        for (unsigned nth = 1; nth <= uses_of(operations, fault); ++nth) {
+            reset_library();
+            auto& ec = failing_board();
+            inject_on_use(ec, fault, nth);
+            EXPECT_EQ(set_zone_two(), EAPI_STATUS_ERROR) << to_string(fault) << " at use " << nth;
+            EXPECT_EQ(zone_two(ec), kZoneTwoBefore) << to_string(fault) << " at use " << nth;
+            EXPECT_TRUE(ec.commits().empty());
+        }
+    }
+}
+
+// A controller that keeps failing the zone's writes leaves it changed: the status says so.
+TEST_P(ThermalProtectionSecondFault, ZoneThatCannotBePutBackIsReportedSo) {
+    auto& ec = failing_board();
+    for (unsigned nth = 3; nth < 64; ++nth) fail_on_use(ec, nth);
+    EXPECT_EQ(set_zone_two(), EAPI_STATUS_WRITE_ERROR);
+    EXPECT_NE(zone_two(ec), kZoneTwoBefore);
+    EXPECT_TRUE(ec.commits().empty());
+}
+
+INSTANTIATE_ON_EVERY_GENERATION(ThermalProtectionSecondFault);
 
 }  // namespace
 }  // namespace boardlib_test
