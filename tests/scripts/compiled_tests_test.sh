@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# tests/compiled_tests.cmake on made-up projects: the configure fails, naming it, for a
+# `*_test.cpp` that no target compiles (beside an area's tests or in a folder below), and passes
+# when every test file is a source of some target: one named by a path from another folder, one
+# taken by a glob, one added to a target after it was made; the examples of a check are no
+# tests.
+# Usage: compiled_tests_test.sh SOURCE_TREE
+set -euo pipefail
+check="$1/tests/compiled_tests.cmake"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+# A project with the areas eval (a target naming its file, and one taking *_gui_test.cpp by
+# its name) and sync (a target in a folder below, compiling a file of the area's folder).
+make_project() {
+  local root="$1"
+  mkdir -p "$root/tests/eval" "$root/tests/sync/real_disk" "$root/tests/layering/examples/tests/eval"
+  cat >"$root/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.25)
+project(made_up LANGUAGES CXX)
+add_subdirectory(tests)
+CMAKE
+  cat >"$root/tests/CMakeLists.txt" <<CMAKE
+add_subdirectory(eval)
+add_subdirectory(sync)
+include($check)
+cmake_language(DEFER DIRECTORY \${PROJECT_SOURCE_DIR}
+  CALL zem_require_compiled_tests \${CMAKE_CURRENT_SOURCE_DIR})
+CMAKE
+  cat >"$root/tests/eval/CMakeLists.txt" <<'CMAKE'
+add_executable(eval_tests knee_test.cpp)
+file(GLOB gui_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_gui_test.cpp)
+add_executable(eval_gui_tests ${gui_sources})
+CMAKE
+  cat >"$root/tests/sync/CMakeLists.txt" <<'CMAKE'
+add_subdirectory(real_disk)
+CMAKE
+  cat >"$root/tests/sync/real_disk/CMakeLists.txt" <<'CMAKE'
+add_executable(real_disk_tests ../engine_test.cpp)
+CMAKE
+  for file in eval/knee_test.cpp eval/plot_gui_test.cpp sync/engine_test.cpp \
+    layering/examples/tests/eval/plot_gui_test.cpp; do
+    echo 'int main() { return 0; }' >"$root/tests/$file"
+  done
+}
+configure() { cmake -S "$1" -B "$1/build" >"$1/said" 2>&1; }
+
+# Every test compiled (the sources added to a target after it was made count too).
+root="$work/all_compiled"
+make_project "$root"
+echo 'target_sources(eval_tests PRIVATE class_test.cpp)' >>"$root/tests/eval/CMakeLists.txt"
+echo 'int main() { return 0; }' >"$root/tests/eval/class_test.cpp"
+configure "$root" || { echo "FAIL (all compiled): the configure failed: $(cat "$root/said")"; failures=$((failures + 1)); }
+
+# A second real-widget test beside the first: taken by its name.
+root="$work/second_gui_test"
+make_project "$root"
+echo 'int main() { return 0; }' >"$root/tests/eval/marks_gui_test.cpp"
+configure "$root" || { echo "FAIL (second gui test): the configure failed: $(cat "$root/said")"; failures=$((failures + 1)); }
+
+# Stray tests: one beside an area's tests, one in a folder below; both named, nothing else.
+root="$work/stray"
+make_project "$root"
+echo 'int main() { return 0; }' >"$root/tests/eval/marks_test.cpp"
+echo 'int main() { return 0; }' >"$root/tests/sync/real_disk/pulled_test.cpp"
+if configure "$root"; then
+  echo "FAIL (stray): the configure passed"
+  failures=$((failures + 1))
+else
+  named="$(sed -n 's/^ *\(tests\/[^ ]*_test\.cpp\)$/\1/p' "$root/said" | sort)"
+  expected="$(printf '%s\n' tests/eval/marks_test.cpp tests/sync/real_disk/pulled_test.cpp)"
+  if [ "$named" != "$expected" ]; then
+    echo "FAIL (stray): named \"$named\", not \"$expected\": $(cat "$root/said")"
+    failures=$((failures + 1))
+  fi
+fi
+
+# A stray test added after the first configure: the next build's configure finds it.
+root="$work/added_later"
+make_project "$root"
+configure "$root"
+echo 'int main() { return 0; }' >"$root/tests/eval/marks_test.cpp"
+if cmake --build "$root/build" >"$root/said" 2>&1; then
+  echo "FAIL (added later): the build passed with a test no target compiles"
+  failures=$((failures + 1))
+elif ! grep -q -F "tests/eval/marks_test.cpp" "$root/said"; then
+  echo "FAIL (added later): the build failed without naming the test: $(cat "$root/said")"
+  failures=$((failures + 1))
+fi
+
+[ "$failures" -eq 0 ] || exit 1
+echo "compiled_tests: every case told"
