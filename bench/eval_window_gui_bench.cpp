@@ -14,13 +14,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QObject>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -235,7 +234,7 @@ void BM_EvaluationClicksThroughX(benchmark::State& state) {
 // the counters: medians of the evaluation clicks, of those that showed the table and the plot,
 // and of the bare button's clicks, and the ratio of the medians.
 BENCHMARK(BM_EvaluationClicksThroughX)
-    ->Iterations(kBlocks * kClicksPerBlock)
+    ->Iterations(kBlocks* kClicksPerBlock)
     ->UseManualTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

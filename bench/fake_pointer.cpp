@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 
 namespace bench {
@@ -13,8 +14,7 @@ FakePointer::FakePointer(const std::string& display) {
         problem_ = "cannot connect to the X server " + display;
         return;
     }
-    const xcb_query_extension_reply_t* test =
-        xcb_get_extension_data(connection_, &xcb_test_id);
+    const xcb_query_extension_reply_t* test = xcb_get_extension_data(connection_, &xcb_test_id);
     if (test == nullptr || test->present == 0) {
         problem_ = "the X server " + display + " has no test extension (XTest)";
         return;

@@ -5,13 +5,7 @@
 # Usage: check_format_test.sh SOURCE_TREE
 set -euo pipefail
 source_tree="$1"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL ($1): $2"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/case_count.sh"
 
 # A stand-in for clang-format that notes each start, then runs the real one.
 cat >"$work/clang-format" <<STANDIN
@@ -44,20 +38,20 @@ printf 'int  badly ( ) {return 1;}\n' >"$tree/eval/file_7.cpp"
 printf '#pragma once\nint  two ;\nint  three ;\n' >"$tree/eval/deep/with space.h"
 rm -f "$work/starts"
 if said="$(check "$tree")"; then
-  fail "out of format" "passed: $said"
+  fail "out of format: passed: $said"
 fi
 listed="$(sed -n 's/^  //p' <<<"$said")"
 expected="$(printf '%s\n' "eval/deep/with space.h" "eval/file_7.cpp")"
-[ "$listed" = "$expected" ] || fail "out of format" "listed \"$listed\", not \"$expected\""
-grep -q -F "scripts/format fixes them" <<<"$said" || fail "out of format" "no remedy named: $said"
+[ "$listed" = "$expected" ] || fail "out of format: listed \"$listed\", not \"$expected\""
+grep -q -F "scripts/format fixes them" <<<"$said" || fail "out of format: no remedy named: $said"
 starts="$(wc -l <"$work/starts")"
-[ "$starts" -eq 1 ] || fail "one process" "clang-format started $starts times for 42 files"
+[ "$starts" -eq 1 ] || fail "one process: clang-format started $starts times for 42 files"
 
 # Every file formatted.
 tree="$work/formatted"
 make_tree "$tree" 3
 if ! said="$(check "$tree")" || [ "$said" != "all C and C++ files formatted" ]; then
-  fail "formatted" "said \"$said\""
+  fail "formatted: said \"$said\""
 fi
 
 # A style clang-format cannot read: a failure with its message, no file taken for unformatted.
@@ -65,10 +59,9 @@ tree="$work/bad_style"
 make_tree "$tree" 3
 echo 'ColumnLimit: [' >"$tree/.clang-format"
 if said="$(check "$tree")"; then
-  fail "bad style" "passed: $said"
+  fail "bad style: passed: $said"
 elif ! grep -q -F "clang-format failed" <<<"$said"; then
-  fail "bad style" "no word of clang-format's failure: $said"
+  fail "bad style: no word of clang-format's failure: $said"
 fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "check-format: every case told"
+end_of_cases "check-format: every case told"

@@ -7,9 +7,7 @@
 # Usage: compiled_tests_test.sh SOURCE_TREE
 set -euo pipefail
 check="$1/tests/compiled_tests.cmake"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
+. "$(dirname "$0")/case_count.sh"
 
 # A project with the areas eval (a target naming its file, and one taking *_gui_test.cpp by
 # its name) and sync (a target in a folder below, compiling a file of the area's folder).
@@ -51,13 +49,13 @@ root="$work/all_compiled"
 make_project "$root"
 echo 'target_sources(eval_tests PRIVATE class_test.cpp)' >>"$root/tests/eval/CMakeLists.txt"
 echo 'int main() { return 0; }' >"$root/tests/eval/class_test.cpp"
-configure "$root" || { echo "FAIL (all compiled): the configure failed: $(cat "$root/said")"; failures=$((failures + 1)); }
+configure "$root" || fail "all compiled: the configure failed: $(cat "$root/said")"
 
 # A second real-widget test beside the first: taken by its name.
 root="$work/second_gui_test"
 make_project "$root"
 echo 'int main() { return 0; }' >"$root/tests/eval/marks_gui_test.cpp"
-configure "$root" || { echo "FAIL (second gui test): the configure failed: $(cat "$root/said")"; failures=$((failures + 1)); }
+configure "$root" || fail "second gui test: the configure failed: $(cat "$root/said")"
 
 # Stray tests: one beside an area's tests, one in a folder below; both named, nothing else.
 root="$work/stray"
@@ -65,14 +63,12 @@ make_project "$root"
 echo 'int main() { return 0; }' >"$root/tests/eval/marks_test.cpp"
 echo 'int main() { return 0; }' >"$root/tests/sync/real_disk/pulled_test.cpp"
 if configure "$root"; then
-  echo "FAIL (stray): the configure passed"
-  failures=$((failures + 1))
+  fail "stray: the configure passed"
 else
   named="$(sed -n 's/^ *\(tests\/[^ ]*_test\.cpp\)$/\1/p' "$root/said" | sort)"
   expected="$(printf '%s\n' tests/eval/marks_test.cpp tests/sync/real_disk/pulled_test.cpp)"
   if [ "$named" != "$expected" ]; then
-    echo "FAIL (stray): named \"$named\", not \"$expected\": $(cat "$root/said")"
-    failures=$((failures + 1))
+    fail "stray: named \"$named\", not \"$expected\": $(cat "$root/said")"
   fi
 fi
 
@@ -82,12 +78,9 @@ make_project "$root"
 configure "$root"
 echo 'int main() { return 0; }' >"$root/tests/eval/marks_test.cpp"
 if cmake --build "$root/build" >"$root/said" 2>&1; then
-  echo "FAIL (added later): the build passed with a test no target compiles"
-  failures=$((failures + 1))
+  fail "added later: the build passed with a test no target compiles"
 elif ! grep -q -F "tests/eval/marks_test.cpp" "$root/said"; then
-  echo "FAIL (added later): the build failed without naming the test: $(cat "$root/said")"
-  failures=$((failures + 1))
+  fail "added later: the build failed without naming the test: $(cat "$root/said")"
 fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "compiled_tests: every case told"
+end_of_cases "compiled_tests: every case told"

@@ -4,8 +4,7 @@
 # a format failure beside the failed build included, and nothing that did not fail.
 # Usage: suite_verdict_test.sh SOURCE_TREE
 set -euo pipefail
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/case_count.sh"
 tree="$work/tree"
 mkdir -p "$tree/scripts"
 cp "$1/scripts/test" "$tree/scripts/"
@@ -21,7 +20,6 @@ echo "FAILED: eval/knee_point.cpp.o"
 echo "eval/knee_point.cpp:3:1: error: expected declaration"
 exit 1'
 stand_in build-errors 'grep -A1 "^FAILED" "$1"'
-failures=0
 
 # name | format fails (yes/no) | what follows "FAILED: " (a regular expression) | what the
 # verdict must not hold
@@ -39,22 +37,17 @@ for entry in "${cases[@]}"; do
     status=$?
   verdict="$(tail -n 1 <<<"$said")"
   if [ "$status" -ne 1 ]; then
-    echo "FAIL ($name): status $status, not 1: $said"
-    failures=$((failures + 1))
+    fail "$name: status $status, not 1: $said"
   fi
   if ! grep -q -E -- "^scripts/test: FAILED: $expected" <<<"$verdict"; then
-    echo "FAIL ($name): the verdict is \"$verdict\", not \"FAILED: $expected\""
-    failures=$((failures + 1))
+    fail "$name: the verdict is \"$verdict\", not \"FAILED: $expected\""
   fi
   if [ -n "$refused" ] && grep -q -F -- "$refused" <<<"$verdict"; then
-    echo "FAIL ($name): the verdict names \"$refused\": $verdict"
-    failures=$((failures + 1))
+    fail "$name: the verdict names \"$refused\": $verdict"
   fi
   if [ "$format_fails" = yes ] && ! grep -q -F "  eval/knee_point.cpp" <<<"$said"; then
-    echo "FAIL ($name): the files out of format are not shown: $said"
-    failures=$((failures + 1))
+    fail "$name: the files out of format are not shown: $said"
   fi
 done
 
-[ "$failures" -eq 0 ] || exit 1
-echo "test: every verdict told"
+end_of_cases "test: every verdict told"
