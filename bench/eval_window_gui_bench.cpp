@@ -149,9 +149,9 @@ constexpr int kBlocks = 6;
 constexpr int kClicksPerBlock = 6;
 
 void BM_EvaluationClicksThroughX(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
     WindowOnScreen harness;
     app::Form1& f = harness.show();
+    const char* display = std::getenv("DISPLAY");
     if (QGuiApplication::platformName() != "xcb" || display == nullptr) {
         state.SkipWithError("the clicks go through an X server: QT_QPA_PLATFORM names another");
         return;
@@ -178,6 +178,14 @@ void BM_EvaluationClicksThroughX(benchmark::State& state) {
     bare.show();
     run_loop_for(500);
 
+    // What the waits of a click cost without one: the window's own timers and the X reader.
+    std::vector<double> idle;
+    for (int i = 0; i < kClicksPerBlock; ++i) {
+        const double start = process_cpu_us();
+        run_loop_for(kPressedLookMs);
+        run_loop_for(kRepaintMs);
+        idle.push_back(process_cpu_us() - start);
+    }
     // The anchor's block: the pointer brought over it, a click to settle, then the counted.
     std::vector<double> table, plot, anchor;
     const char* lost = nullptr;
@@ -229,10 +237,12 @@ void BM_EvaluationClicksThroughX(benchmark::State& state) {
     state.counters["plot_ms"] = median(plot) / 1e3;
     state.counters["bare_button_ms"] = bare_ms;
     state.counters["click_over_bare"] = click_ms / bare_ms;
+    state.counters["idle_ms"] = median(idle) / 1e3;
 }
 // Time and CPU: the mean of the counted evaluation clicks' processor time (the process's);
 // the counters: medians of the evaluation clicks, of those that showed the table and the plot,
-// and of the bare button's clicks, and the ratio of the medians.
+// and of the bare button's clicks, the ratio of the medians, and the median cost of a click's
+// waits without a click (idle_ms, inside every click's figure).
 BENCHMARK(BM_EvaluationClicksThroughX)
     ->Iterations(kBlocks* kClicksPerBlock)
     ->UseManualTime()
