@@ -116,7 +116,9 @@ class WindowOnScreen : public test_support::ProgramHarness {
 };
 
 // What settles a click: the pressed look painted before the release, the handler and the
-// repaint after it. Both run on events the loop waits for, so the waits cost no processor time.
+// repaint after it. The loop waits for their events without spending the processor; what the
+// window's own timers and the X reader spend meanwhile is in every click's figure, and given
+// apart (idle_ms).
 constexpr int kPressedLookMs = 30;
 constexpr int kRepaintMs = 150;
 
