@@ -1,8 +1,10 @@
 // Time of the evaluation that follows every CT excitation run, of a full 35-point curve: as the
-// operator's click runs it (BM_EvaluationClick: the handler on a started main window, the
-// excitation plot drawn; BM_EvaluationClickOnWindow in eval_window_gui_bench.cpp: the same on
-// the Qt front end, with the repaint of the window), and its numeric part alone (the knee
-// point, the error curves, the parameters and the marks, without the window).
+// operator's click runs it (BM_EvaluationClicksThroughX in eval_window_gui_bench.cpp: the
+// evaluation button on the Qt front end clicked through the X server, table and plot in turn,
+// beside a bare Qt button clicked the same way), its handler alone (BM_EvaluationHandler: run
+// from inside the process on a started main window, the excitation plot drawn every time,
+// without Qt), and its numeric part alone (the knee point, the error curves, the parameters
+// and the marks, without the window).
 
 #include <benchmark/benchmark.h>
 
@@ -194,16 +196,17 @@ class StartedWindow : public test_support::ProgramHarness {
     }
 };
 
-// The evaluation as the operator's click on the evaluation button runs it after an excitation
-// run on a TPY CT of 60044-6: the handler with everything it does, the result boxes written and
-// the excitation plot drawn into the picture box (most of the time goes to the drawing).
-void BM_EvaluationClick(benchmark::State& state) {
+// The evaluation button's handler after an excitation run on a TPY CT of 60044-6, called from
+// inside the process: everything it does, the result boxes written and the excitation plot
+// drawn into the picture box every time (most of the time goes to the drawing), without Qt. The
+// operator's click, with the window system and the repaint, is BM_EvaluationClicksThroughX.
+void BM_EvaluationHandler(benchmark::State& state) {
     StartedWindow harness;
     app::Form1& f = harness.window();
     bench::prepare_evaluation(f);
     for (auto _ : state) bench::click_evaluation(f);
 }
-BENCHMARK(BM_EvaluationClick)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EvaluationHandler)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -225,11 +228,14 @@ void prepare_evaluation(app::Form1& f) {
     f.ct_results.rct_measured = 2.5;
 }
 
-void click_evaluation(app::Form1& f, bool table) {
-    // As the end of the excitation run leaves the window: curve ready, the plot to show.
+void ready_for_evaluation(app::Form1& f) {
     f.Command1.set_Enabled(true);
     f.ct_curve_ready = 1;
-    f.curve_view.table_view = table ? 1 : 0;
+    f.curve_view.table_view = 0;
+}
+
+void click_evaluation(app::Form1& f) {
+    ready_for_evaluation(f);
     f.Command1_Click();
 }
 

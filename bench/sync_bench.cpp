@@ -5,8 +5,9 @@
 // - a first copy of about 1,200 report files (about 30 MB) into an empty folder: the sync
 //   (as the window runs it: size, progress mode, every copy written to its temporary, the disk
 //   synced, every copy named, the disk synced again), `cp -a` and `rsync -a` without and with a
-//   sync of their own
-//   (`sync -f` of the destination afterwards; `rsync --fsync` for each file);
+//   sync of their own (`sync -f` of the destination afterwards), and `rsync --fsync` (a sync
+//   of each file) in rounds of its own after the others': its thousand flushes would leave the
+//   disk busy into the next contender's turn;
 // - a second run with nothing to do: the sync against `rsync -a`.
 //
 // Every copy is checked against the source after its turn (the same files with the same
@@ -64,7 +65,7 @@ constexpr int kReportsPerDay = 10;
 constexpr int kFiles = kDays * kReportsPerDay * 2;
 constexpr std::size_t kReportFileBytes = 2 * 1024;
 constexpr std::size_t kWorkbookBytes = 48 * 1024;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 class NoProgress : public zsync::SyncProgress {
   public:
@@ -316,20 +317,25 @@ int main(int argc, char** argv) {
                           {"sync", "-f", out("rsync+sync").string()}},
                          copy_of("rsync+sync"),
                          {}});
-        first.push_back(
-            {"rsync -a --fsync",
-             {{"rsync", "-a", "--fsync", src + "/", copy_of("rsync-fsync").string() + "/"}},
-             copy_of("rsync-fsync"),
-             {}});
     }
     // What earlier turns left unwritten is not this turn's: the work folder's file system is
     // synced before each.
     const auto sync_work = [&] { run_process({"sync", "-f", work.string()}); };
-    take_turns(first, source, [&](const Contender& c) {
+    const auto into_empty_folder = [&](const Contender& c) {
         fs::remove_all(c.copy.parent_path());
         fs::create_directories(c.copy.parent_path());
         sync_work();
-    });
+    };
+    take_turns(first, source, into_empty_folder);
+    std::vector<Contender> apart;
+    if (rsync) {
+        apart.push_back(
+            {"rsync -a --fsync",
+             {{"rsync", "-a", "--fsync", src + "/", copy_of("rsync-fsync").string() + "/"}},
+             copy_of("rsync-fsync"),
+             {}});
+        take_turns(apart, source, into_empty_folder);
+    }
 
     std::vector<Contender> again = {
         {"sync (engine), nothing to do",
@@ -354,10 +360,13 @@ int main(int argc, char** argv) {
     const double cp_sync_ms = median(first[2].ms);
     std::printf(
         "\nfirst copy into an empty folder          median ms   vs cp -a   vs cp -a; sync -f\n");
-    for (const Contender& c : first) {
+    const auto print_first = [&](const Contender& c) {
         std::printf("  %-36s %10.1f   %6.2f   %6.2f\n", c.name.c_str(), median(c.ms),
                     median(c.ms) / cp_ms, median(c.ms) / cp_sync_ms);
-    }
+    };
+    for (const Contender& c : first) print_first(c);
+    if (!apart.empty()) std::printf("  apart from the rotation, in rounds of its own:\n");
+    for (const Contender& c : apart) print_first(c);
     std::printf("\nsecond run, nothing to do                median ms\n");
     for (const Contender& c : again) std::printf("  %-36s %10.1f\n", c.name.c_str(), median(c.ms));
 

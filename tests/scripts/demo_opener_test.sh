@@ -24,12 +24,26 @@ Error: no \"view\" mailcap rules found for type \"application/octet-stream\"
 $no_way"
 program_lines="soffice: cannot open display :99
 $no_way"
+# The program failed; then the opener's fallbacks: mimeopen finds nothing (after its warning of
+# a missing cache, over several lines) and the browsers are missing or refused.
+mimeopen_lines="WARNING: You don't seem to have any mimeinfo.cache files.
+Try running the update-desktop-database command. If you
+don't have this command you should install the
+desktop-file-utils package. This package is available from
+http://freedesktop.org/wiki/Software/desktop-file-utils/
+No applications found for mimetype: application/vnd.openxmlformats-officedocument.spreadsheetml.sheet
+/usr/bin/xdg-open: 882: www-browser: not found
+/usr/bin/xdg-open: 882: firefox: Permission denied
+$no_way"
 
 # name | exit status | what the opener printed | the terminal's line must hold
 cases=(
   "no program|3|$own_lines|the desktop opener found no program for it, saying \"$no_way\""
   "program failed|3|$program_lines|chose for it started and failed, saying \"soffice: cannot open display :99\""
   "program failed, no mime line|3|soffice: cannot open display :99|started and failed"
+  "program failed, then mimeopen|3|soffice: cannot open display :99
+$mimeopen_lines|started and failed, saying \"soffice: cannot open display :99\""
+  "mimeopen alone|3|$mimeopen_lines|the desktop opener found no program for it, saying \"$no_way\""
   "file missing|2|xdg-open: file '/d/CT.xlsx' does not exist|did not find the file"
   "failure told by status|4|xdg-open: the program failed|chose for it failed, saying"
 )

@@ -4,13 +4,7 @@
 # Usage: skip_reasons_test.sh SOURCE_TREE
 set -euo pipefail
 reasons="$1/scripts/skip-reasons"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/case_count.sh"
 
 cat >"$work/LastTest.log" <<'LOG'
 1/3 Test: Disk.MountsFat
@@ -44,5 +38,4 @@ if "$reasons" </dev/null >/dev/null 2>"$work/err"; then fail "no log named: it p
 grep -q "^usage: scripts/skip-reasons" "$work/err" || fail "no log named: no usage line"
 if grep -q "unbound variable" "$work/err"; then fail "no log named: the shell complained"; fi
 
-[ "$failures" -eq 0 ] || exit 1
-echo "skip-reasons: reasons and usage told"
+end_of_cases "skip-reasons: reasons and usage told"
