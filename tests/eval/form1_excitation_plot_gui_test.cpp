@@ -214,6 +214,40 @@ TEST_F(ExcitationPlotOnScreen, TablesOpenAtTheirTopAfterTheOperatorScrolledAClea
     }
 }
 
+// "清除现有试验数据" with the evaluated curve on screen: the picture shows its background alone,
+// no curve, knee mark or cursor line. ZEM_CLEARED_SCREENSHOT names a file to keep the picture in.
+TEST_F(ExcitationPlotOnScreen, ClearingEmptiesThePictureOnScreen) {
+    put_model_curve();
+    form->Command1.set_Enabled(true);
+    form->SSTab1.set_Tab(1);
+    form->curve_view.table_view = 0;
+    form->Command1_Click();
+    gui::FormView& view = show();
+    QWidget* picture = view.widget(form->Picture1);
+    ASSERT_NE(picture, nullptr);
+    // Pixels of the curve's, the knee mark's and the cursor line's colours in the picture.
+    const auto drawn = [&] {
+        gui_test::wait_until([] { return false; }, 100);
+        const QImage image = gui_test::on_screen(*picture);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor px = image.pixelColor(x, y);
+                count += px == QColor(23, 0, 232) || px == QColor(255, 46, 46) ||
+                         px == QColor(255, 92, 92);
+            }
+        }
+        return count;
+    };
+    ASSERT_GT(drawn(), 100);
+
+    form->Command6_Click();
+    EXPECT_EQ(drawn(), 0);
+    std::filesystem::path shot = folder.path() / "cleared.png";
+    if (const char* keep = std::getenv("ZEM_CLEARED_SCREENSHOT")) shot = keep;
+    EXPECT_TRUE(gui_test::save_screen(*view.window(), shot));
+}
+
 void ExcitationPlotOnScreen::put_model_curve() {
     const eval_test::ModelCurve c = eval_test::ModelCt{400, 40, 30, 0.05, 50}.curve();
     form->exc_urms = c.urms;

@@ -1,8 +1,9 @@
 // The Tab key on the main window as the operator's keyboard gives it (key events through the
 // window, each to the widget that has the focus then): one Tab per control walks every page in
 // the screen's order and from a page's last control onto the tab strip, which turns the page;
-// every box left so keeps what was typed into it, also across a close and a new start; and the
-// order is the same at every start.
+// every box left so keeps what was typed into it, also across a close and a new start; the
+// order is the same at every start; and with a transient class the duty-cycle frame beside the
+// class's entries is walked as one block after them.
 
 #include <gtest/gtest.h>
 
@@ -197,6 +198,22 @@ TEST_F(TabWalkOnScreen, OneTabPerBoxThroughEveryPageKeepsEveryValueAcrossARestar
     EXPECT_EQ(form->Text25.Text(), "110");
     // The same order at the next start.
     EXPECT_EQ(walk(second, {}), kExpected);
+    EXPECT_EQ(boxes_opened_, std::vector<std::string>{});
+}
+
+// A transient class: the rows of entries left of the duty-cycle frame (its own column among
+// them), then the frame's times, then the button below.
+TEST_F(TabWalkOnScreen, ATransientClassWalksTheDutyCycleFrameAsOneBlock) {
+    gui::FormView& view = start();
+    choose(form->Combo9, "60044-6");
+    ASSERT_EQ(form->Combo10.Text(), "TPY");
+    Walk expected = kExpected;
+    expected[0] = {"Text10",   "Text11",     "Text29",     "Text12",     "Text13",  "Command11",
+                   "Combo10",  "Combo9",     "Combo6",     "Combo7",     "Combo12", "Combo1",
+                   "Combo8",   "Combo11",    "Combo4",     "Text30",     "Text68",  "Text69",
+                   "Combo15",  "Combo20(0)", "Combo20(1)", "Combo20(2)", "Text19",  "Text58",
+                   "Command6", "SSTab1"};
+    EXPECT_EQ(walk(view, {}), expected);
     EXPECT_EQ(boxes_opened_, std::vector<std::string>{});
 }
 
