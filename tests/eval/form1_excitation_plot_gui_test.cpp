@@ -32,14 +32,18 @@ class ExcitationPlotOnScreen : public gui_test::MainWindowOnScreen {
     }
     // A simulated CT's curve as the end of its run leaves it, with the CT's ratings.
     void put_model_curve();
+    // That curve evaluated and plotted on the excitation page.
+    void plot_model_curve() {
+        put_model_curve();
+        form->Command1.set_Enabled(true);
+        form->SSTab1.set_Tab(1);
+        form->curve_view.table_view = 0;
+        form->Command1_Click();
+    }
 };
 
 TEST_F(ExcitationPlotOnScreen, SimulatedCtCurveIsDrawn) {
-    put_model_curve();
-    form->Command1.set_Enabled(true);
-    form->SSTab1.set_Tab(1);
-    form->curve_view.table_view = 0;
-    form->Command1_Click();
+    plot_model_curve();
 
     gui::FormView& view = show();
     gui_test::wait_until([] { return false; }, 100);
@@ -217,11 +221,7 @@ TEST_F(ExcitationPlotOnScreen, TablesOpenAtTheirTopAfterTheOperatorScrolledAClea
 // "清除现有试验数据" with the evaluated curve on screen: the picture shows its background alone,
 // no curve, knee mark or cursor line. ZEM_CLEARED_SCREENSHOT names a file to keep the picture in.
 TEST_F(ExcitationPlotOnScreen, ClearingEmptiesThePictureOnScreen) {
-    put_model_curve();
-    form->Command1.set_Enabled(true);
-    form->SSTab1.set_Tab(1);
-    form->curve_view.table_view = 0;
-    form->Command1_Click();
+    plot_model_curve();
     gui::FormView& view = show();
     QWidget* picture = view.widget(form->Picture1);
     ASSERT_NE(picture, nullptr);

@@ -25,13 +25,10 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "app/modules.h"
-#include "gui/app_shell.h"
 #include "gui/form_view.h"
-#include "gui/qt_runtime.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/on_x/real_input.h"
-#include "tests/support/program/program_harness.h"
+#include "tests/gui/settings_window_on_screen.h"
 
 namespace {
 
@@ -79,43 +76,20 @@ std::string name_of(const forms::Control& c) {
     return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
 }
 
-class WheelOnX : public test_support::ProgramHarness {
+class WheelOnX : public gui_test::SettingsWindowOnScreen {
   protected:
     void SetUp() override {
         if (!screen_problem().empty()) {
             GTEST_SKIP() << "the window cannot be shown on an X server of the test's own: "
                          << screen_problem();
         }
-        gui_test::ensure_application();
-        runtime_ = std::make_unique<gui::QtRuntime>();
-        platform::set_runtime(runtime_.get());
-        shell_ = std::make_unique<gui::AppShell>(*runtime_);
-    }
-    void TearDown() override {
-        if (shell_) shell_->close_all();
-        form.reset();
-        shell_.reset();
-        platform::set_runtime(&rt);
-        runtime_.reset();
+        SettingsWindowOnScreen::SetUp();
     }
 
     // The program as far as its settings, a metering CT chosen (its lower-limit burden boxes
-    // take entries), shown with the keyboard.
-    gui::FormView& start() {
-        form = make_form();
-        form->Load = [] {};
-        form->yjbm = 3;
-        form->fill_entry_lists();
-        app::set_app_path();
-        form->restore_settings();
-        choose(form->Combo10, "M");
-        form->Show();
-        view_ = shell_->view(*form);
-        EXPECT_NE(view_, nullptr);
-        view_->window()->activateWindow();
-        EXPECT_TRUE(gui_test::wait_until([&] { return view_->window()->isActiveWindow(); },
-                                         kRealInputWaitMs));
-        gui_test::settle();
+    // take entries).
+    gui::FormView& start_metering() {
+        view_ = &SettingsWindowOnScreen::start([](app::Form1& f) { choose(f.Combo10, "M"); });
         return *view_;
     }
 
@@ -125,8 +99,8 @@ class WheelOnX : public test_support::ProgramHarness {
         if (!run_xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())})) {
             return false;
         }
-        const bool under = gui_test::wait_until([&] { return widget.underMouse(); },
-                                                kRealInputWaitMs);
+        const bool under =
+            gui_test::wait_until([&] { return widget.underMouse(); }, kRealInputWaitMs);
         gui_test::wait_until([] { return false; }, 100);  // the hover look painted
         return under;
     }
@@ -135,8 +109,7 @@ class WheelOnX : public test_support::ProgramHarness {
     bool notch(QWidget& widget, const char* button) {
         WheelsSeen seen(widget);
         if (!run_xdotool({"click", button})) return false;
-        const bool reached = gui_test::wait_until([&] { return seen.count > 0; },
-                                                  kRealInputWaitMs);
+        const bool reached = gui_test::wait_until([&] { return seen.count > 0; }, kRealInputWaitMs);
         gui_test::wait_until([] { return false; }, 100);  // whatever it changed painted
         return reached;
     }
@@ -156,13 +129,11 @@ class WheelOnX : public test_support::ProgramHarness {
         return {box.Text(), widget->currentText().toStdString(), gui_test::on_screen(*widget)};
     }
 
-    std::unique_ptr<gui::QtRuntime> runtime_;
-    std::unique_ptr<gui::AppShell> shell_;
     gui::FormView* view_ = nullptr;
 };
 
 TEST_F(WheelOnX, ANotchOverABoxWithoutTheFocusChangesNothingStoredOrShown) {
-    gui::FormView& view = start();
+    gui::FormView& view = start_metering();
     app::Form1& f = *form;
     struct Stored {
         int page;
@@ -204,7 +175,7 @@ TEST_F(WheelOnX, ANotchOverABoxWithoutTheFocusChangesNothingStoredOrShown) {
 }
 
 TEST_F(WheelOnX, ANotchOverTheTabStripTurnsNoPage) {
-    gui::FormView& view = start();
+    gui::FormView& view = start_metering();
     app::Form1& f = *form;
     auto* bar = view.window()->findChild<QTabBar*>();
     ASSERT_NE(bar, nullptr);
@@ -222,7 +193,7 @@ TEST_F(WheelOnX, ANotchOverTheTabStripTurnsNoPage) {
 }
 
 TEST_F(WheelOnX, TheBoxThatHasTheFocusTakesTheWheel) {
-    gui::FormView& view = start();
+    gui::FormView& view = start_metering();
     app::Form1& f = *form;
     QWidget* box = view.widget(f.Combo8);
     ASSERT_NE(box, nullptr);
