@@ -16,7 +16,10 @@ inline constexpr vb::Color kFrameLine = vb::RGB(0, 125, 141);
 inline constexpr vb::Color kCurveLine = vb::RGB(23, 0, 232);
 inline constexpr vb::Color kPointDot = vb::RGB(94, 158, 217);
 
-// Clears the picture (no picture loaded), sizes it in twips and sets the plot scale.
+// Empties the picture: no picture loaded, nothing drawn.
+void clear_plot(forms::PictureBox& p);
+
+// Clears the picture (as clear_plot), sizes it in twips and sets the plot scale.
 void prepare_plot(forms::PictureBox& p, double width, double height);
 
 // Dashes 4 units long every 8 units from the low end: at x from y_from while y <= y_last, or

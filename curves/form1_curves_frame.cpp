@@ -4,9 +4,13 @@
 
 namespace curves::form1 {
 
-void prepare_plot(forms::PictureBox& p, double width, double height) {
+void clear_plot(forms::PictureBox& p) {
     p.set_Picture("");
     p.Cls();
+}
+
+void prepare_plot(forms::PictureBox& p, double width, double height) {
+    clear_plot(p);
     p.set_Height(height);
     p.set_Width(width);
     p.Scale(0, 712, 1000, 0);

@@ -1,7 +1,9 @@
 // Clearing of results: the result boxes of the excitation page (CLSW) and all CT test data
-// (CHCL, from the settings page's Command6). Nameplate settings, PT results and files stay.
+// (CHCL, from the settings page's Command6), the curve drawn from them included. Nameplate
+// settings, PT results and files stay.
 
 #include "app/form1.h"
+#include "curves/form1_curve_frame.h"
 
 namespace app {
 
@@ -38,6 +40,10 @@ void Form1::CHCL() {
         c->set_Visible(false);
     }
     Command26.set_Enabled(false);
+    // The picture goes with the data it showed: no curve, knee mark or cursor line stays drawn,
+    // and no cursor follows the mouse over the empty picture.
+    view.plot_type = 0;
+    curves::form1::clear_plot(Picture1);
 
     for (int i = 0; i <= 9; ++i) {
         view.user_volts[std::size_t(i)] = 0;

@@ -1,9 +1,12 @@
 #include "gui/bindings/combo_box_binding.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include "gui/bindings/line_edit_caret.h"
 #include "gui/form_view.h"
@@ -17,9 +20,22 @@ namespace {
 // when it is first opened, in the box's font as it is then. QComboBox makes it on every change
 // of font, which each box gets when it is shown: for the main window's dozens of boxes, most
 // never opened, milliseconds of start-up.
+//
+// The wheel turns the box's choice only while the box has the focus: a notch over a box the
+// pointer merely crosses goes on to what lies beneath, and no value the operator never chose is
+// taken (and stored). Tab and Shift+Tab in the open list take the highlighted item and go on to
+// the next or previous control, as they do from the closed box.
 class ComboBoxWidget : public QComboBox {
   public:
     using QComboBox::QComboBox;
+
+    void showPopup() override {
+        QComboBox::showPopup();
+        if (!list_watched_) {
+            view()->installEventFilter(this);
+            list_watched_ = true;
+        }
+    }
 
   protected:
     void changeEvent(QEvent* event) override {
@@ -30,11 +46,42 @@ class ComboBoxWidget : public QComboBox {
         QComboBox::changeEvent(event);
     }
 
+    void wheelEvent(QWheelEvent* event) override {
+        if (!hasFocus()) {
+            event->ignore();
+            return;
+        }
+        QComboBox::wheelEvent(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view() && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+                take_highlighted_and_move_on(key == Qt::Key_Tab);
+                return true;
+            }
+        }
+        return QComboBox::eventFilter(watched, event);
+    }
+
   private:
+    void take_highlighted_and_move_on(bool forward) {
+        const QModelIndex highlighted = view()->currentIndex();
+        hidePopup();
+        if (highlighted.isValid() && (highlighted.flags() & Qt::ItemIsEnabled)) {
+            setCurrentIndex(highlighted.row());
+            Q_EMIT activated(highlighted.row());
+        }
+        focusNextPrevChild(forward);
+    }
+
     // The list's window is the box's only direct child that is a frame (the entry line is not).
     bool list_made() const {
         return findChild<QFrame*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
     }
+
+    bool list_watched_ = false;
 };
 
 }  // namespace

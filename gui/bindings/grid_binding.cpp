@@ -31,13 +31,16 @@ Qt::Alignment cell_alignment(int alignment, const QString& text) {
 }
 
 // A table that tells when the operator's key moved its current cell. The keys move it over the
-// cells below and right of the fixed rows and columns only, as the original's grids do.
+// cells below and right of the fixed rows and columns only, as the original's grids do; a typed
+// letter moves nothing (no search by the cells' first letters, which would land on a heading).
 class KeyFollowingTable : public QTableWidget {
   public:
     using QTableWidget::QTableWidget;
     std::function<void(const QModelIndex&)> moved_by_key;
     int fixed_rows = 0;
     int fixed_cols = 0;
+
+    void keyboardSearch(const QString&) override {}
 
   protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {

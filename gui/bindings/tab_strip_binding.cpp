@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>
+#include <QWheelEvent>
 
 #include "gui/form_view.h"
 #include "gui/qt_text.h"
@@ -27,6 +28,16 @@ class TabStripWidget : public QWidget {
     }
 };
 
+// The tabs: the wheel turns no page (a notch while the pointer crosses the strip would run the
+// page change); it goes on to what lies beneath.
+class WheelFreeTabBar : public QTabBar {
+  public:
+    using QTabBar::QTabBar;
+
+  protected:
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
+};
+
 }  // namespace
 
 TabStripBinding::TabStripBinding(FormView& view, forms::TabStrip& strip, QWidget* parent)
@@ -34,7 +45,7 @@ TabStripBinding::TabStripBinding(FormView& view, forms::TabStrip& strip, QWidget
     auto* body = static_cast<TabStripWidget*>(widget());
     body->setAutoFillBackground(true);
     body->setFocusPolicy(Qt::NoFocus);
-    bar_ = new QTabBar(body);
+    bar_ = new WheelFreeTabBar(body);
     body->bar = bar_;
     bar_->setDrawBase(false);
     bar_->setExpanding(true);

@@ -32,14 +32,18 @@ class ExcitationPlotOnScreen : public gui_test::MainWindowOnScreen {
     }
     // A simulated CT's curve as the end of its run leaves it, with the CT's ratings.
     void put_model_curve();
+    // That curve evaluated and plotted on the excitation page.
+    void plot_model_curve() {
+        put_model_curve();
+        form->Command1.set_Enabled(true);
+        form->SSTab1.set_Tab(1);
+        form->curve_view.table_view = 0;
+        form->Command1_Click();
+    }
 };
 
 TEST_F(ExcitationPlotOnScreen, SimulatedCtCurveIsDrawn) {
-    put_model_curve();
-    form->Command1.set_Enabled(true);
-    form->SSTab1.set_Tab(1);
-    form->curve_view.table_view = 0;
-    form->Command1_Click();
+    plot_model_curve();
 
     gui::FormView& view = show();
     gui_test::wait_until([] { return false; }, 100);
@@ -212,6 +216,36 @@ TEST_F(ExcitationPlotOnScreen, TablesOpenAtTheirTopAfterTheOperatorScrolledAClea
         shoot(std::string(t.name) + "_after_clear_and_new_run");
         rows.setValue(rows.maximum() / 2);  // scrolled again before the next table shows
     }
+}
+
+// "清除现有试验数据" with the evaluated curve on screen: the picture shows its background alone,
+// no curve, knee mark or cursor line. ZEM_CLEARED_SCREENSHOT names a file to keep the picture in.
+TEST_F(ExcitationPlotOnScreen, ClearingEmptiesThePictureOnScreen) {
+    plot_model_curve();
+    gui::FormView& view = show();
+    QWidget* picture = view.widget(form->Picture1);
+    ASSERT_NE(picture, nullptr);
+    // Pixels of the curve's, the knee mark's and the cursor line's colours in the picture.
+    const auto drawn = [&] {
+        gui_test::wait_until([] { return false; }, 100);
+        const QImage image = gui_test::on_screen(*picture);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor px = image.pixelColor(x, y);
+                count += px == QColor(23, 0, 232) || px == QColor(255, 46, 46) ||
+                         px == QColor(255, 92, 92);
+            }
+        }
+        return count;
+    };
+    ASSERT_GT(drawn(), 100);
+
+    form->Command6_Click();
+    EXPECT_EQ(drawn(), 0);
+    std::filesystem::path shot = folder.path() / "cleared.png";
+    if (const char* keep = std::getenv("ZEM_CLEARED_SCREENSHOT")) shot = keep;
+    EXPECT_TRUE(gui_test::save_screen(*view.window(), shot));
 }
 
 void ExcitationPlotOnScreen::put_model_curve() {

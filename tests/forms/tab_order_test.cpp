@@ -24,7 +24,8 @@ namespace {
 
 // Two pages: page 0 with a frame of boxes in two rows (the list box 60 twips higher than the
 // box left of it) and a button below it; page 1 with a row of three boxes of an array and a
-// frame inside a frame. The members are declared in an order unlike the screen's.
+// frame inside a frame, beside a box below the inner frame's top. The members are declared in an
+// order unlike the screen's.
 constexpr const char* kLayout = R"(form TabForm
 control TabStrip SSTab1
 Left = 60
@@ -129,7 +130,89 @@ TEST(TabOrder, WithoutTabIndexesTheScreensOrder) {
     EXPECT_EQ(names(forms::tab_order(form)),
               (std::vector<std::string>{"SSTab1", "Frame1", "Text1", "Combo2", "Check1", "Text2",
                                         "Command1", "Text3(0)", "Text3(1)", "Text3(2)", "Frame2",
-                                        "Frame3", "Text4", "Text5"}));
+                                        "Text5", "Frame3", "Text4"}));
+}
+
+// A frame of entries in two columns, with a frame of its own at their right that reaches down
+// beside three of their rows, and a box below all of them.
+constexpr const char* kSideFrameLayout = R"(form SideFrameForm
+control Frame Entries
+Left = 120
+Top = 120
+Width = 9000
+Height = 4000
+control TextBox Left1
+Container = Entries
+Left = 120
+Top = 300
+Height = 360
+control TextBox Right1
+Container = Entries
+Left = 2000
+Top = 300
+Height = 360
+control Frame Side
+Container = Entries
+Left = 4000
+Top = 300
+Width = 2000
+Height = 1500
+control TextBox Side1
+Container = Side
+Left = 120
+Top = 240
+Height = 360
+control TextBox Side2
+Container = Side
+Left = 120
+Top = 720
+Height = 360
+control TextBox Left2
+Container = Entries
+Left = 120
+Top = 800
+Height = 360
+control TextBox Right2
+Container = Entries
+Left = 2000
+Top = 800
+Height = 360
+control TextBox Left3
+Container = Entries
+Left = 120
+Top = 1300
+Height = 360
+control TextBox Below
+Container = Entries
+Left = 120
+Top = 2200
+Height = 360
+)";
+
+class SideFrameForm : public forms::Form {
+  public:
+    SideFrameForm() : Form("SideFrameForm") {
+        problems = forms::load_layout(*this, kSideFrameLayout);
+    }
+    forms::TextBox Below{*this, "Below"};
+    forms::TextBox Side2{*this, "Side2"};
+    forms::TextBox Side1{*this, "Side1"};
+    forms::TextBox Left3{*this, "Left3"};
+    forms::TextBox Right2{*this, "Right2"};
+    forms::TextBox Left2{*this, "Left2"};
+    forms::TextBox Right1{*this, "Right1"};
+    forms::TextBox Left1{*this, "Left1"};
+    forms::Frame Side{*this, "Side"};
+    forms::Frame Entries{*this, "Entries"};
+    std::vector<forms::LayoutProblem> problems;
+};
+
+TEST(TabOrder, AFrameBesideTheRowsOfAColumnOfBoxesIsWalkedWholeAfterThem) {
+    SideFrameForm form;
+    ASSERT_TRUE(form.problems.empty()) << forms::describe(form.problems, "SideFrameForm");
+    EXPECT_EQ(names(forms::tab_order(form)),
+              (std::vector<std::string>{"Entries", "Left1", "Right1", "Left2", "Right2", "Left3",
+                                        "Side", "Side1", "Side2", "Below"}));
 }
 
 TEST(TabOrder, TheSameWhateverOrderTheControlsWereMadeIn) {

@@ -1,8 +1,12 @@
 // Typing, Backspace and Delete in an editable combo box follow the caret and the selection, as
-// in a text box: real key events on the offscreen platform, what the model then holds.
+// in a text box; Tab and Shift+Tab in a combo box's open list take the highlighted entry and go
+// on as from the closed box: real key events on the offscreen platform, what the model then
+// holds.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -10,6 +14,7 @@
 #include <string>
 
 #include "app/form1.h"
+#include "app/modules.h"
 #include "gui/app_shell.h"
 #include "gui/qt_runtime.h"
 #include "tests/gui/main_window_on_screen.h"
@@ -137,6 +142,72 @@ TEST_F(EditableComboKeys, AFilteredCharacterLeavesTheCaretWhereItWasTyped) {
     QTest::keyClicks(edit, "6x");
     EXPECT_EQ(f.Combo6.Text(), "16");
     EXPECT_EQ(edit->cursorPosition(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The operator opens a box's list, moves the highlight down one entry and presses Tab (or
+// Shift+Tab): the list closes, the box takes the entry (the program's own handling stores it)
+// and the focus goes on to the control that Tab reaches from the closed box.
+TEST_F(EditableComboKeys, TabInTheOpenListTakesTheHighlightedEntryAndGoesOn) {
+    app::Form1& f = *form;
+    app::set_app_path();
+    f.restore_settings();  // from here on the boxes store what they are given
+    struct Case {
+        const char* what;
+        forms::ComboBox* box;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int start;            // the entry chosen before
+        const char* section;  // where the program stores the box's value
+        const char* stored_key;
+    };
+    const Case cases[] = {
+        {"Tab in the rated primary current (editable)", &f.Combo6, Qt::Key_Tab, Qt::NoModifier, 1,
+         "CTipn", "CTipn"},
+        {"Shift+Tab in the rated primary current", &f.Combo6, Qt::Key_Backtab, Qt::ShiftModifier, 1,
+         "CTipn", "CTipn"},
+        {"Tab in the rated frequency (a pick list)", &f.Combo8, Qt::Key_Tab, Qt::NoModifier, 0,
+         "CTFrq", "Frq"},
+        {"Shift+Tab in the rated frequency", &f.Combo8, Qt::Key_Backtab, Qt::ShiftModifier, 0,
+         "CTFrq", "Frq"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        view_->window()->activateWindow();
+        ASSERT_TRUE(gui_test::wait_until([&] { return view_->window()->isActiveWindow(); }));
+        gui_test::settle();
+        auto* combo = qobject_cast<QComboBox*>(view_->widget(*c.box));
+        ASSERT_NE(combo, nullptr);
+        c.box->set_ListIndex(c.start);
+        // Where Tab goes from the closed box.
+        combo->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(view_->window()->windowHandle(), c.key, c.modifiers);
+        QWidget* next = QApplication::focusWidget();
+        ASSERT_NE(next, nullptr);
+        ASSERT_FALSE(combo->isAncestorOf(next) || next == combo);
+
+        combo->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(combo->hasFocus());
+        combo->showPopup();
+        ASSERT_TRUE(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        const std::string highlighted =
+            combo->view()->currentIndex().data().toString().toStdString();
+        ASSERT_EQ(highlighted, c.box->List(c.start + 1));
+        QTest::keyClick(combo->view(), c.key, c.modifiers);
+        // The focus has gone on at once (the offscreen platform then hands the keyboard to the
+        // closed list's window for a while: the window takes it back for the next case).
+        EXPECT_EQ(QApplication::focusWidget(), next);
+        EXPECT_EQ(f.ActiveControl(), view_->control_of(next));
+        gui_test::settle();
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_EQ(c.box->Text(), highlighted);
+        EXPECT_EQ(combo->currentText().toStdString(), highlighted);
+        EXPECT_EQ(stored(c.section, c.stored_key), highlighted);
+    }
 }
 
 }  // namespace

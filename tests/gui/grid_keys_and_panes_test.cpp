@@ -1,8 +1,8 @@
 // A grid under the operator's keys and mouse: a key that moves the current cell brings it into
-// view, out from under the fixed rows and columns; a grid the program clears to fill anew opens
-// at its top; the fixed panes scroll in the table's scroll mode when it changes; a click on a
-// fixed cell gives the grid the focus before its click, as a click on any other cell does.
-// ZEM_GRID_SHOTS names a folder to keep the pictures of the key moves in.
+// view, out from under the fixed rows and columns; a typed character moves nothing; a grid the
+// program clears to fill anew opens at its top; the fixed panes scroll in the table's scroll mode
+// when it changes; a click on a fixed cell gives the grid the focus before its click, as a click on
+// any other cell does. ZEM_GRID_SHOTS names a folder to keep the pictures of the key moves in.
 
 #include <gtest/gtest.h>
 
@@ -129,6 +129,24 @@ TEST_F(GridKeysTest, AKeyThatMovesTheCurrentCellBringsItIntoViewBesideTheFixedPa
     }
     // The operator's moves are the view's: the program's current cell is its own.
     EXPECT_EQ(form_.Grid1.Row(), 1);
+}
+
+// A typed character is no search: the current cell stays, whether a heading, a cell of the same
+// column or none begins with it.
+TEST_F(GridKeysTest, ATypedCharacterLeavesTheCurrentCellWhereItIs) {
+    view_->window()->activateWindow();
+    ASSERT_TRUE(gui_test::wait_until([&] { return view_->window()->isActiveWindow(); }));
+    click_cell(3, 3);
+    ASSERT_TRUE(table().hasFocus());
+    const QModelIndex before = table().currentIndex();
+    ASSERT_EQ(before.row(), 3);
+    // "0/3" is the column's heading, "4/3" the cell below, nothing begins with "x".
+    for (Qt::Key key : {Qt::Key_0, Qt::Key_4, Qt::Key_X}) {
+        press(key);
+        EXPECT_EQ(table().currentIndex(), before) << "key " << static_cast<int>(key);
+    }
+    EXPECT_EQ(form_.Grid1.Row(), 3);
+    EXPECT_EQ(form_.Grid1.Col(), 3);
 }
 
 TEST_F(GridKeysTest, AGridClearedToBeFilledAnewOpensAtItsTop) {

@@ -1,8 +1,9 @@
 // The Tab key on the main window as the operator's keyboard gives it (key events through the
 // window, each to the widget that has the focus then): one Tab per control walks every page in
 // the screen's order and from a page's last control onto the tab strip, which turns the page;
-// every box left so keeps what was typed into it, also across a close and a new start; and the
-// order is the same at every start.
+// every box left so keeps what was typed into it, also across a close and a new start; the
+// order is the same at every start; and with a transient class the duty-cycle frame beside the
+// class's entries is walked as one block after them.
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,9 @@
 #include <vector>
 
 #include "app/form1.h"
-#include "app/modules.h"
-#include "gui/app_shell.h"
 #include "gui/form_view.h"
-#include "gui/qt_runtime.h"
 #include "tests/gui/gui_test_support.h"
-#include "tests/support/program/program_harness.h"
+#include "tests/gui/settings_window_on_screen.h"
 
 namespace {
 
@@ -78,10 +76,10 @@ const Walk kExpected = {
      "Text21(1)", "Text21(2)", "Text21(3)", "Text21(4)", "Text21(5)", "Check17", "SSTab1"},
 };
 
-class TabWalkOnScreen : public test_support::ProgramHarness {
+class TabWalkOnScreen : public gui_test::SettingsWindowOnScreen {
   protected:
     void SetUp() override {
-        gui_test::ensure_application();
+        SettingsWindowOnScreen::SetUp();
         // A box the program opens fails the test, and is answered so that the walk goes on.
         box_watch_.setInterval(20);
         QObject::connect(&box_watch_, &QTimer::timeout, [this] {
@@ -94,34 +92,7 @@ class TabWalkOnScreen : public test_support::ProgramHarness {
     }
     void TearDown() override {
         box_watch_.stop();
-        stop();
-    }
-
-    // The program as far as its settings, shown and active: a start of the program.
-    gui::FormView& start() {
-        runtime_ = std::make_unique<gui::QtRuntime>();
-        platform::set_runtime(runtime_.get());
-        shell_ = std::make_unique<gui::AppShell>(*runtime_);
-        form = make_form();
-        form->Load = [] {};
-        form->yjbm = 3;
-        form->fill_entry_lists();
-        app::set_app_path();
-        form->restore_settings();
-        form->Show();
-        gui::FormView* view = shell_->view(*form);
-        EXPECT_NE(view, nullptr);
-        view->window()->activateWindow();
-        EXPECT_TRUE(gui_test::wait_until([&] { return view->window()->isActiveWindow(); }));
-        gui_test::settle();
-        return *view;
-    }
-    void stop() {
-        if (shell_) shell_->close_all();
-        form.reset();
-        shell_.reset();
-        platform::set_runtime(&rt);
-        runtime_.reset();
+        SettingsWindowOnScreen::TearDown();
     }
 
     // One key pressed and released on the keyboard: each event to the widget that has the focus
@@ -166,8 +137,6 @@ class TabWalkOnScreen : public test_support::ProgramHarness {
         return pages;
     }
 
-    std::unique_ptr<gui::QtRuntime> runtime_;
-    std::unique_ptr<gui::AppShell> shell_;
     QTimer box_watch_;
     std::vector<std::string> boxes_opened_;
 };
@@ -197,6 +166,21 @@ TEST_F(TabWalkOnScreen, OneTabPerBoxThroughEveryPageKeepsEveryValueAcrossARestar
     EXPECT_EQ(form->Text25.Text(), "110");
     // The same order at the next start.
     EXPECT_EQ(walk(second, {}), kExpected);
+    EXPECT_EQ(boxes_opened_, std::vector<std::string>{});
+}
+
+// A transient class: the rows of entries left of the duty-cycle frame (its own column among
+// them), then the frame's times, then the button below.
+TEST_F(TabWalkOnScreen, ATransientClassWalksTheDutyCycleFrameAsOneBlock) {
+    gui::FormView& view = start([](app::Form1& f) { choose(f.Combo9, "60044-6"); });
+    ASSERT_EQ(form->Combo10.Text(), "TPY");
+    Walk expected = kExpected;
+    expected[0] = {"Text10",   "Text11",     "Text29",     "Text12",     "Text13",  "Command11",
+                   "Combo10",  "Combo9",     "Combo6",     "Combo7",     "Combo12", "Combo1",
+                   "Combo8",   "Combo11",    "Combo4",     "Text30",     "Text68",  "Text69",
+                   "Combo15",  "Combo20(0)", "Combo20(1)", "Combo20(2)", "Text19",  "Text58",
+                   "Command6", "SSTab1"};
+    EXPECT_EQ(walk(view, {}), expected);
     EXPECT_EQ(boxes_opened_, std::vector<std::string>{});
 }
 

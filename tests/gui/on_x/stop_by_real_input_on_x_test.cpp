@@ -11,9 +11,6 @@
 // reason.
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <QAbstractNativeEventFilter>
@@ -40,79 +37,26 @@
 #include "sync/help_window.h"
 #include "testctl/output_word.h"
 #include "tests/gui/gui_test_support.h"
+#include "tests/gui/on_x/real_input.h"
 #include "tests/gui/program_on_lines.h"
 #include "tests/gui/set_up_message_watch.h"
 #include "tests/support/link_word_roles.h"
-#include "tests/support/private_x_server.h"
 #include "tests/support/program/set_tests.h"
 #include "tests/support/virtual_serial_port.h"
-
-extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kWaitMs = 5000;
+constexpr int kWaitMs = gui_test::kRealInputWaitMs;
 // xdotool is started at the offset and its event reaches the server some milliseconds later
 // (its own start): it is started that much earlier, so that the last offset's input still lands
 // inside the message rather than after its last value, where the stop's own words (a link gap)
 // come before the idle word.
 constexpr int kXdotoolLeadMs = 40;
 
-// Why the window cannot be shown on an X server of the program's own, or "" once DISPLAY and
-// QT_QPA_PLATFORM name it (before the application exists). The server is kept for the whole
-// test program and ends with it (its last client gone).
-const std::string& screen_problem() {
-    static const std::string problem = []() -> std::string {
-        if (QCoreApplication::instance() != nullptr) return "the application already runs";
-        if (std::system("command -v xdotool >/dev/null 2>&1") != 0) {
-            return "xdotool is not installed (scripts/setup installs it)";
-        }
-        std::string why;
-        std::unique_ptr<test_support::PrivateXServer> server =
-            test_support::PrivateXServer::start(why);
-        if (!server) return why;
-        ::setenv("DISPLAY", server->display().c_str(), 1);
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        static test_support::PrivateXServer* kept = server.release();
-        (void)kept;
-        return "";
-    }();
-    return problem;
-}
-
-// xdotool started with `args`, not waited for: the program's loop runs meanwhile.
-class XdotoolRun {
-  public:
-    explicit XdotoolRun(std::vector<std::string> args) {
-        args.insert(args.begin(), "xdotool");
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawnp(&pid_, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    }
-    ~XdotoolRun() { (void)ended(kWaitMs); }
-    XdotoolRun(const XdotoolRun&) = delete;
-    XdotoolRun& operator=(const XdotoolRun&) = delete;
-
-    bool started() const { return pid_ != 0; }
-    // Waits for it with the Qt loop running; whether it ended within `ms`.
-    bool ended(int ms) {
-        if (pid_ == 0) return true;
-        const bool done = gui_test::wait_until(
-            [&] {
-                int status = 0;
-                return ::waitpid(pid_, &status, WNOHANG) != 0;
-            },
-            ms);
-        if (done) pid_ = 0;
-        return done;
-    }
-
-  private:
-    pid_t pid_ = 0;
-};
+using gui_test::screen_problem;
+using gui_test::XdotoolRun;
 
 // When the X server made the last key or button release the application took in, on the
 // test's clock: the server stamps its events with its own monotonic milliseconds.
