@@ -143,7 +143,9 @@ std::optional<std::vector<RemovableMount>> SystemDriveSource::removable_mounts()
     // The system lies on a disk that cannot be told: none is offered rather than that one.
     if (own_disks.unknown_disk) return mounts;
     for (const MountEntry& entry : entries) {
-        const std::vector<stdfs::path> disks = disks_of_mount(entry, devices);
+        // Only a file system with a device of its own is offered: one that shows an anonymous
+        // device (btrfs) is followed down only to find the system's disks.
+        const std::vector<stdfs::path> disks = devices.disks_of(entry.major, entry.minor);
         const auto own = [&](const stdfs::path& disk) { return own_disks.disks.count(disk) != 0; };
         const auto removable = [&](const stdfs::path& disk) { return devices.removable(disk); };
         if (std::any_of(disks.begin(), disks.end(), own) ||

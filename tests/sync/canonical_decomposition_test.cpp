@@ -26,8 +26,8 @@ std::string utf8_of(const std::string& field) {
     return out;
 }
 
-// Every line of the Unicode data's test of the normal forms: the decomposition of each of the first three columns
-// is the third, of the last two the fifth.
+// Every line of the Unicode data's test of the normal forms: the decomposition of each of the first
+// three columns is the third, of the last two the fifth.
 TEST(CanonicalDecomposition, EveryCaseOfTheUnicodeNormalizationTest) {
     if (std::FILE* probe = std::fopen(kNormalizationTest, "rb"))
         std::fclose(probe);
@@ -40,6 +40,7 @@ TEST(CanonicalDecomposition, EveryCaseOfTheUnicodeNormalizationTest) {
     char buffer[1 << 16];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, data.get())) > 0;)
         text.append(buffer, n);
+    if (text.empty()) GTEST_SKIP() << "bzcat cannot read " << kNormalizationTest;
     std::istringstream lines(text);
     int cases = 0;
     int wrong = 0;
