@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "platform/block_devices.h"
-#include "tests/sync/real_disk/private_mounts.h"
 #include "tests/support/temp_folder.h"
+#include "tests/sync/real_disk/private_mounts.h"
 
 namespace {
 
