@@ -1,5 +1,12 @@
 #include "platform/block_devices.h"
 
+#include <fcntl.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -38,19 +45,63 @@ bool on_usb_bus(const stdfs::path& disk, const stdfs::path& sys_root) {
 
 }  // namespace
 
-BlockDevices::BlockDevices(const stdfs::path& sys_root) {
+BlockDevices::BlockDevices(const stdfs::path& sys_root, stdfs::path dev_root)
+    : dev_root_(std::move(dev_root)) {
     std::error_code ec;
     root_ = stdfs::canonical(sys_root, ec);
     if (ec) root_.clear();
 }
 
 std::vector<stdfs::path> BlockDevices::disks_of(unsigned major, unsigned minor) const {
-    std::vector<stdfs::path> disks;
-    if (major == 0 || root_.empty()) return disks;  // no block device behind it (tmpfs, proc)
+    if (major == 0 || root_.empty()) return {};  // no block device behind it (tmpfs, proc)
     std::error_code ec;
     stdfs::path device = stdfs::canonical(
         root_ / "dev" / "block" / (std::to_string(major) + ":" + std::to_string(minor)), ec);
-    if (ec) return disks;
+    if (ec) return {};
+    return disks_below(std::move(device));
+}
+
+std::vector<stdfs::path> BlockDevices::disks_of_btrfs(const std::string& source) const {
+    constexpr std::string_view kDev = "/dev/";
+    if (root_.empty() || source.compare(0, kDev.size(), kDev) != 0) return {};
+    // The kernel's name of the device: a link under /dev ("mapper/root", "disk/by-uuid/...")
+    // leads to it.
+    std::error_code ec;
+    const stdfs::path node = dev_root_ / source.substr(kDev.size());
+    stdfs::path name = stdfs::canonical(node, ec).filename();
+    if (ec) name = node.filename();
+    stdfs::path device = stdfs::canonical(root_ / "class" / "block" / name, ec);
+    if (ec || !below(device, root_)) return {};
+    // A file system over several devices shows one of them; sysfs lists them all.
+    std::vector<stdfs::path> members{device};
+    for (stdfs::directory_iterator fs(root_ / "fs" / "btrfs", ec), end; !ec && fs != end;
+         fs.increment(ec)) {
+        std::vector<stdfs::path> listed;
+        std::error_code list_ec;
+        for (stdfs::directory_iterator it(fs->path() / "devices", list_ec); !list_ec && it != end;
+             it.increment(list_ec)) {
+            std::error_code link_ec;
+            stdfs::path member = stdfs::canonical(it->path(), link_ec);
+            if (!link_ec) listed.push_back(std::move(member));
+        }
+        if (std::find(listed.begin(), listed.end(), device) != listed.end()) {
+            members = std::move(listed);
+            break;
+        }
+    }
+    std::vector<stdfs::path> disks;
+    for (stdfs::path& member : members) {
+        for (stdfs::path& disk : disks_below(std::move(member))) {
+            if (std::find(disks.begin(), disks.end(), disk) == disks.end())
+                disks.push_back(std::move(disk));
+        }
+    }
+    return disks;
+}
+
+std::vector<stdfs::path> BlockDevices::disks_below(stdfs::path device) const {
+    std::vector<stdfs::path> disks;
+    std::error_code ec;
     std::set<stdfs::path> seen;
     std::vector<stdfs::path> waiting{std::move(device)};
     while (!waiting.empty()) {
@@ -74,10 +125,14 @@ std::vector<stdfs::path> BlockDevices::disks_of(unsigned major, unsigned minor) 
     return disks;
 }
 
-bool BlockDevices::removable(const stdfs::path& disk) const {
+bool BlockDevices::is_loop(const stdfs::path& disk) const {
     std::error_code ec;
+    return stdfs::exists(disk / "loop", ec);
+}
+
+bool BlockDevices::removable(const stdfs::path& disk) const {
     // A file made a disk is the instrument's own, wherever the file lies.
-    if (stdfs::exists(disk / "loop", ec)) return false;
+    if (is_loop(disk)) return false;
     // The card or the SCSI device behind the disk says what it is: an optical drive (SCSI type
     // 5) holds read-only discs; a memory card names its kind ("SD" in a slot, "MMC" for the
     // board's own soldered chip).
@@ -96,6 +151,26 @@ std::optional<stdfs::path> BlockDevices::backing_file(const stdfs::path& disk) c
         file.resize(file.size() - kDeleted.size());
     if (file.empty() || file.front() != '/') return std::nullopt;
     return stdfs::path(file);
+}
+
+std::optional<std::pair<unsigned, unsigned>> BlockDevices::backing_device(
+    const stdfs::path& disk) const {
+    if (!is_loop(disk)) return std::nullopt;
+    const int fd =
+        ::open((dev_root_ / disk.filename()).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    // The node is that very loop device.
+    struct stat st {};
+    struct loop_info64 info {};
+    const bool same = ::fstat(fd, &st) == 0 && S_ISBLK(st.st_mode) &&
+                      first_line(disk / "dev") == std::to_string(major(st.st_rdev)) + ":" +
+                                                      std::to_string(minor(st.st_rdev));
+    const int asked = same ? ::ioctl(fd, LOOP_GET_STATUS64, &info) : -1;
+    ::close(fd);
+    if (asked != 0) return std::nullopt;
+    const auto device = static_cast<dev_t>(info.lo_device);
+    return std::make_pair(static_cast<unsigned>(major(device)),
+                          static_cast<unsigned>(minor(device)));
 }
 
 bool is_removable_block_device(const stdfs::path& sys_root, unsigned major, unsigned minor) {

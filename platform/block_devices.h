@@ -4,14 +4,18 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::drives {
 
 class BlockDevices {
   public:
-    // The sysfs tree under `sys_root` ("/sys"); one that cannot be read holds no device.
-    explicit BlockDevices(const std::filesystem::path& sys_root);
+    // The sysfs tree under `sys_root` ("/sys"), the device nodes under `dev_root` ("/dev"); a
+    // tree that cannot be read holds no device.
+    explicit BlockDevices(const std::filesystem::path& sys_root,
+                          std::filesystem::path dev_root = "/dev");
 
     // The whole disks (their sysfs folders) that block device major:minor lies on: a
     // partition's disk; for a mapped or joined device (dm-N, md) the disks beneath it, followed
@@ -20,18 +24,38 @@ class BlockDevices {
     // for a file system without a block device (major 0) and for a device not in the tree.
     std::vector<std::filesystem::path> disks_of(unsigned major, unsigned minor) const;
 
+    // The whole disks beneath a btrfs file system, whose mount shows an anonymous device (major
+    // 0): those of the block device its mount's `source` names ("/dev/sdb2", or a link under
+    // /dev such as "/dev/mapper/root") and of every other device of the same file system
+    // (/sys/fs/btrfs/<uuid>/devices). Empty when the source names no block device.
+    std::vector<std::filesystem::path> disks_of_btrfs(const std::string& source) const;
+
     // Whether a whole disk (a folder disks_of gave) is removable: its "removable" flag is 1, it
     // sits on a USB bus, or it is an SD card (the card's type "SD": the kernel's card driver
     // never sets the flag). Never: the board's soldered eMMC (card type "MMC"), a loop device,
     // an optical drive (read-only discs, SCSI type 5).
     bool removable(const std::filesystem::path& disk) const;
 
+    // Whether a whole disk (a folder disks_of gave) is a loop device, a file made a disk.
+    bool is_loop(const std::filesystem::path& disk) const;
+
     // The file that a loop device (a folder disks_of gave) makes a disk of, as the kernel names
     // it; nullopt for any other disk.
     std::optional<std::filesystem::path> backing_file(const std::filesystem::path& disk) const;
 
+    // The device (major, minor) of the file system that holds a loop device's backing file, as
+    // the loop device itself tells it (its status, asked through its node under dev_root): the
+    // answer where the file's path no longer leads to it. nullopt when it cannot be asked (no
+    // right to the node) and for any other disk.
+    std::optional<std::pair<unsigned, unsigned>> backing_device(
+        const std::filesystem::path& disk) const;
+
   private:
+    // The whole disks beneath a block device (its sysfs folder), as disks_of.
+    std::vector<std::filesystem::path> disks_below(std::filesystem::path device) const;
+
     std::filesystem::path root_;  // canonical; empty when the tree cannot be read
+    std::filesystem::path dev_root_;
 };
 
 // Whether block device major:minor is a removable disk or lies on one (any disk of disks_of is

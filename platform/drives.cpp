@@ -124,8 +124,11 @@ std::vector<stdfs::path> own_folders() {
 
 }  // namespace
 
-SystemDriveSource::SystemDriveSource(stdfs::path mountinfo, stdfs::path sys_root)
-    : mountinfo_(std::move(mountinfo)), sys_root_(std::move(sys_root)) {}
+SystemDriveSource::SystemDriveSource(stdfs::path mountinfo, stdfs::path sys_root,
+                                     stdfs::path dev_root)
+    : mountinfo_(std::move(mountinfo)),
+      sys_root_(std::move(sys_root)),
+      dev_root_(std::move(dev_root)) {}
 
 std::optional<std::vector<RemovableMount>> SystemDriveSource::removable_mounts() {
     std::ifstream in(mountinfo_);
@@ -134,12 +137,16 @@ std::optional<std::vector<RemovableMount>> SystemDriveSource::removable_mounts()
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     const std::vector<MountEntry> entries = parse_mountinfo(text.str());
-    const BlockDevices devices(sys_root_);
-    const std::set<stdfs::path> own_disks = disks_holding(own_folders(), entries, devices);
+    const BlockDevices devices(sys_root_, dev_root_);
+    const DisksHolding own_disks = disks_holding(own_folders(), entries, devices);
     std::vector<RemovableMount> mounts;
+    // The system lies on a disk that cannot be told: none is offered rather than that one.
+    if (own_disks.unknown_disk) return mounts;
     for (const MountEntry& entry : entries) {
+        // Only a file system with a device of its own is offered: one that shows an anonymous
+        // device (btrfs) is followed down only to find the system's disks.
         const std::vector<stdfs::path> disks = devices.disks_of(entry.major, entry.minor);
-        const auto own = [&](const stdfs::path& disk) { return own_disks.count(disk) != 0; };
+        const auto own = [&](const stdfs::path& disk) { return own_disks.disks.count(disk) != 0; };
         const auto removable = [&](const stdfs::path& disk) { return devices.removable(disk); };
         if (std::any_of(disks.begin(), disks.end(), own) ||
             std::none_of(disks.begin(), disks.end(), removable))

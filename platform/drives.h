@@ -67,15 +67,18 @@ class DriveSource {
     virtual bool mounted(const RemovableMount& mount) = 0;
 };
 
-// The system's: /proc/self/mountinfo, sysfs and statvfs (paths replaceable for tests). A file
-// system of a disk that holds "/" or one of the program's own folders (the program folder and
-// the folders zemtest.conf gives its drives) is never taken, whatever bus the disk sits on:
-// an instrument may boot from a disk on USB, or from a live stick whose "/" is an overlay over a
-// disk image (see platform/drives_own_disks.h).
+// The system's: /proc/self/mountinfo, sysfs, the device nodes and statvfs (paths replaceable for
+// tests). A file system of a disk that holds "/" or one of the program's own folders (the
+// program folder and the folders zemtest.conf gives its drives) is never taken, whatever bus the
+// disk sits on: an instrument may boot from a disk on USB (its "/" btrfs, say), or from a live
+// stick whose "/" is an overlay over a disk image (see platform/drives_own_disks.h). When the
+// disk beneath the system cannot be told (a loop device whose file neither the table places nor
+// the device tells), no file system is taken.
 class SystemDriveSource : public DriveSource {
   public:
     explicit SystemDriveSource(std::filesystem::path mountinfo = "/proc/self/mountinfo",
-                               std::filesystem::path sys_root = "/sys");
+                               std::filesystem::path sys_root = "/sys",
+                               std::filesystem::path dev_root = "/dev");
     std::optional<std::vector<RemovableMount>> removable_mounts() override;
     std::optional<DiskSpace> space(const std::filesystem::path& folder) override;
     bool mounted(const RemovableMount& mount) override;
@@ -83,6 +86,7 @@ class SystemDriveSource : public DriveSource {
   private:
     std::filesystem::path mountinfo_;
     std::filesystem::path sys_root_;
+    std::filesystem::path dev_root_;
 };
 
 // The program's source: the system's unless another one was installed.

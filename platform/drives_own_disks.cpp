@@ -58,30 +58,88 @@ std::vector<stdfs::path> overlay_folders(std::string_view super_options) {
     return folders;
 }
 
-std::set<stdfs::path> disks_holding(const std::vector<stdfs::path>& folders,
-                                    const std::vector<MountEntry>& entries,
-                                    const BlockDevices& devices) {
-    std::set<stdfs::path> disks;
-    std::set<stdfs::path> seen;
-    std::vector<stdfs::path> waiting(folders.rbegin(), folders.rend());
-    while (!waiting.empty()) {
-        const stdfs::path folder = waiting.back().lexically_normal();
-        waiting.pop_back();
-        if (folder.is_relative() || !seen.insert(folder).second) continue;
-        const MountEntry* holder =
-            mount_holding(entries, folder, [](const MountEntry& e) { return e.mount_point; });
-        if (holder == nullptr) continue;
+std::vector<stdfs::path> disks_of_mount(const MountEntry& entry, const BlockDevices& devices) {
+    if (entry.major != 0) return devices.disks_of(entry.major, entry.minor);
+    if (entry.fs_type == "btrfs") return devices.disks_of_btrfs(entry.source);
+    return {};  // no block device behind it (tmpfs, proc, an overlay)
+}
+
+namespace {
+
+// The walk from the instrument's folders down to the disks beneath them. `stack` holds the
+// mounts on the way from the folder the walk began with to the one it looks at: a file that the
+// table places on one of them would lie on a file system made of itself.
+class OwnDiskWalk {
+  public:
+    OwnDiskWalk(const std::vector<MountEntry>& entries, const BlockDevices& devices)
+        : entries_(entries), devices_(devices) {}
+
+    void folder(const stdfs::path& path) {
+        const stdfs::path place = path.lexically_normal();
+        if (place.is_relative() || !seen_.insert(place).second) return;
+        const MountEntry* holder = holding(place);
+        if (holder == nullptr) return;
+        stack_.push_back(holder);
         if (holder->fs_type == "overlay") {
-            for (stdfs::path& layer : overlay_folders(holder->super_options))
-                waiting.push_back(std::move(layer));
+            for (const stdfs::path& layer : overlay_folders(holder->super_options)) folder(layer);
         }
-        for (const stdfs::path& disk : devices.disks_of(holder->major, holder->minor)) {
-            disks.insert(disk);
-            // A file made a disk lies on the disk that holds the file.
-            if (auto file = devices.backing_file(disk)) waiting.push_back(std::move(*file));
+        for (const stdfs::path& disk : disks_of_mount(*holder, devices_)) {
+            found_.disks.insert(disk);
+            loop_file(disk);
+        }
+        stack_.pop_back();
+    }
+
+    DisksHolding found() && { return std::move(found_); }
+
+  private:
+    const MountEntry* holding(const stdfs::path& folder) const {
+        return mount_holding(entries_, folder, [](const MountEntry& e) { return e.mount_point; });
+    }
+
+    // A file made a disk lies on the disk that holds the file.
+    void loop_file(const stdfs::path& disk) {
+        if (!devices_.is_loop(disk)) return;
+        if (const auto file = devices_.backing_file(disk)) {
+            const MountEntry* holder = holding(*file);
+            if (holder != nullptr &&
+                std::find(stack_.begin(), stack_.end(), holder) == stack_.end()) {
+                folder(*file);
+                return;
+            }
+        }
+        // The path no longer leads to the file: the loop device says where the file lies.
+        const auto device = devices_.backing_device(disk);
+        if (!device) {
+            found_.unknown_disk = true;
+            return;
+        }
+        const auto mounted =
+            std::find_if(entries_.begin(), entries_.end(), [&](const MountEntry& e) {
+                return e.major == device->first && e.minor == device->second;
+            });
+        const std::vector<stdfs::path> disks =
+            mounted != entries_.end() ? disks_of_mount(*mounted, devices_)
+                                      : devices_.disks_of(device->first, device->second);
+        for (const stdfs::path& below : disks) {
+            if (found_.disks.insert(below).second) loop_file(below);
         }
     }
-    return disks;
+
+    const std::vector<MountEntry>& entries_;
+    const BlockDevices& devices_;
+    std::set<stdfs::path> seen_;
+    std::vector<const MountEntry*> stack_;
+    DisksHolding found_;
+};
+
+}  // namespace
+
+DisksHolding disks_holding(const std::vector<stdfs::path>& folders,
+                           const std::vector<MountEntry>& entries, const BlockDevices& devices) {
+    OwnDiskWalk walk(entries, devices);
+    for (const stdfs::path& folder : folders) walk.folder(folder);
+    return std::move(walk).found();
 }
 
 }  // namespace platform::drives

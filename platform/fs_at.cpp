@@ -183,12 +183,7 @@ std::error_code make_folder_in(const OpenFolder& parent, const std::string& name
         if (ec) ::unlinkat(parent.fd(), name.c_str(), AT_REMOVEDIR);
         return ec;
     }
-    const int error = errno;
-    if (error != EEXIST) return std::error_code(error, std::generic_category());
-    struct stat st {};
-    if (::fstatat(parent.fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
-        return {};
-    return std::make_error_code(std::errc::not_a_directory);
+    return last_error();
 }
 
 std::optional<FolderListing> list_folder(const OpenFolder& folder) {

@@ -36,10 +36,12 @@ std::optional<OpenFolder> open_folder(std::string_view path);
 std::optional<OpenFolder> open_folder_in(const OpenFolder& parent, const std::string& name,
                                          std::error_code& ec);
 
-// Makes the folder `name` in `parent`; an existing folder is no error, anything else of that
-// name is errc::not_a_directory. A folder made has its name on the disk (see flush_names_in)
-// before this returns; when that flush fails the folder is removed again, so that the next run
-// makes it anew and flushes it (a folder left would be taken as there from then on).
+// Makes the folder `name` in `parent`. Any entry the disk takes `name` for is errc::file_exists
+// and is left as it is: the caller makes a folder only where its listing held none of that name,
+// so an entry found there is another's, which the disk's own rule of letter case (or of the form
+// of accented letters) takes for `name`, and never a folder to enter in its place. A folder made
+// has its name on the disk (see flush_names_in) before this returns; when that flush fails the
+// folder is removed again, so that the next run makes it anew and flushes it.
 std::error_code make_folder_in(const OpenFolder& parent, const std::string& name);
 
 // One read of the open folder (as list_folder).

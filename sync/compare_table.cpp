@@ -4,12 +4,15 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "sync/canonical_decomposition.h"
 #include "sync/case_folding.h"
 
 namespace zsync {
 
 std::string name_key(const std::string& name) {
-    return fold_case(name);
+    // Folded in the decomposed form, and decomposed again: a letter's folding may itself be
+    // decomposed or move a mark among others.
+    return canonical_decomposition(fold_case(canonical_decomposition(name)));
 }
 
 std::vector<NameMatch> match_names(const std::vector<std::string>& source,

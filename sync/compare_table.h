@@ -64,7 +64,9 @@ std::vector<std::string> file_names(const std::vector<platform::files::FileInfo>
 // the same and the sizes differ; attributes alone never copy, a newer destination file stays.
 bool should_copy(std::int32_t status);
 
-// Names as compared: every letter folded to one case by Unicode's simple case folding (see
+// Names as compared: in one normal form, the canonical decomposition (see
+// sync/canonical_decomposition.h), whether a name was written composed or decomposed (a disk may
+// store it either way), and every letter folded to one case by Unicode's simple case folding (see
 // sync/case_folding.h), fullwidth and accented letters as much as ASCII ones.
 std::string name_key(const std::string& name);
 

@@ -88,6 +88,9 @@ SyncOutcome FolderSyncEngine::sync_folder_tree(const std::string& source,
             case SyncTarget::Entry::kClash:
                 not_copied(source, true, outcome_.name_clashes);
                 break;
+            case SyncTarget::Entry::kTwin:
+                not_copied(source, true, outcome_.case_twins);
+                break;
             case SyncTarget::Entry::kFailed:
                 fail_folder(source, entered.ec);
                 break;
@@ -221,10 +224,15 @@ void FolderSyncEngine::sync_level(const std::string& source, const OpenFolder& d
             progress_.yield();
             continue;
         } else {
-            // A folder the destination lacks: made here, then filled like any other.
+            // A folder the destination lacks: made here, then filled like any other. One the
+            // disk finds there all the same is another's that the disk takes for this name (by a
+            // rule of its own): never entered, so that one report never meets another's.
             if (!target_there()) return;
             if (const std::error_code ec = files_.make_in(destination, name)) {
-                fail_folder(path, ec);
+                if (ec == std::errc::file_exists)
+                    not_copied(path, true, outcome_.case_twins);
+                else
+                    fail_folder(path, ec);
                 progress_.yield();
                 continue;
             }

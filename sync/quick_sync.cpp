@@ -121,6 +121,13 @@ void SYNC_folder::sync_today() {
             last_outcome_ += run_engine(half.source, {});
             continue;
         }
+        if (made.result == SyncTarget::Entry::kTwin) {
+            // A folder on the way that the disk takes for another's: the run meets it too, copies
+            // nothing into it and counts this half as not copied.
+            last_outcome_ += run_engine(
+                half.source, with_backslash(target) + first_part + half.kind + "\\" + day);
+            continue;
+        }
         if (made.result != SyncTarget::Entry::kEntered) {
             critical(made.result == SyncTarget::Entry::kClash ? kTargetClashText
                                                               : target_failure_text(made.ec));

@@ -95,6 +95,10 @@ void SYNC_folder::CommandButton1_Click() {
             case SyncTarget::Entry::kEntered:
                 run_destination_ = Text2.Text() + "\\" + entered.name;
                 break;
+            case SyncTarget::Entry::kTwin:
+                // Another folder that the disk takes for this name: the run meets it too, copies
+                // nothing into it and counts the report folder as not copied.
+                break;
             case SyncTarget::Entry::kGone:
                 tell_no_disk();
                 run_target_.reset();

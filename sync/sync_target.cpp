@@ -99,26 +99,26 @@ SyncTarget::Entered SyncTarget::enter(const OpenFolder& parent, const std::strin
         entered.ec = std::make_error_code(std::errc::invalid_argument);
         return entered;
     }
-    // A folder of that very name is entered without reading the parent.
-    if (auto folder = files_->open_in(parent, name, entered.ec)) {
-        entered.result = Entry::kEntered;
-        entered.name = name;
-        entered.folder = std::move(folder);
-        return entered;
-    }
+    // The parent's listing says which folder the name stands for: a disk that folds names by
+    // a rule of its own would open another's folder for it.
     const auto listing = files_->list_in(parent);
     if (!listing) {
         entered.ec = std::make_error_code(std::errc::io_error);
         return entered;
     }
     const FolderNames names(*listing);
-    entered.name = names.folder(name).value_or(name);
-    if (!names.folder(name)) {
-        if (names.file(name) || names.other(name)) {
-            entered.result = Entry::kClash;
+    if (const auto held = names.folder(name)) {
+        entered.name = *held;
+    } else if (names.file(name) || names.other(name)) {
+        entered.result = Entry::kClash;
+        return entered;
+    } else {
+        entered.name = name;
+        entered.ec = files_->make_in(parent, name);
+        if (entered.ec == std::errc::file_exists) {
+            entered.result = Entry::kTwin;
             return entered;
         }
-        entered.ec = files_->make_in(parent, name);
         if (entered.ec) return entered;
     }
     entered.folder = files_->open_in(parent, entered.name, entered.ec);

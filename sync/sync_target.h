@@ -50,16 +50,18 @@ class SyncTarget {
     // and inode).
     bool present() const;
 
-    enum class Entry { kEntered, kGone, kClash, kFailed };
+    enum class Entry { kEntered, kGone, kClash, kTwin, kFailed };
     struct Entered {
         Entry result = Entry::kFailed;
         std::string name;                  // the folder's name as the target holds it
         std::optional<OpenFolder> folder;  // kEntered: the folder, held open
         std::error_code ec;                // kFailed: why
     };
-    // Opens or makes the folder `name` in `parent`, a folder of the target: an existing folder
-    // whose name differs only in letter case is that folder; a file or a link of that name is a
-    // clash; the target gone is kGone.
+    // Opens or makes the folder `name` in `parent`, a folder of the target, as the parent's
+    // listing shows it: a folder whose name matches (see name_key) is that folder; a file or a
+    // link of that name is a clash; an entry the disk finds for a name the listing did not hold
+    // is another folder's twin by the disk's own rule (kTwin), never entered; the target gone is
+    // kGone.
     Entered enter(const OpenFolder& parent, const std::string& name) const;
     // Opens or makes every level of `path` (the root or a folder below it, Windows-style) from
     // the root down.

@@ -59,6 +59,17 @@ TEST(CaseFolding, NamesThatDifferOnlyInCaseMeet) {
         {"Cyrillic", "ОТЧЁТ.zem", "отчёт.zem"},
         {"a letter of four bytes (Deseret)", "\U00010400.zem", "\U00010428.zem"},
         {"the Kelvin sign", "\u212A.zem", "k.zem"},
+        // One normal form, whether a name was written composed or decomposed.
+        {"composed and decomposed", "É1.zem",
+         "E\u0301"
+         "1.zem"},
+        {"composed and decomposed, another case", "é1.zem",
+         "E\u0301"
+         "1.zem"},
+        {"marks in either order", "a\u0323\u0302.zem", "a\u0302\u0323.zem"},
+        {"composed marks in either order", "\u1EAD.zem", "\u00E2\u0323.zem"},
+        {"the Ångström sign", "\u212B.zem", "a\u030A.zem"},
+        {"a Hangul syllable and its letters", "\uD55C.zem", "\u1112\u1161\u11AB.zem"},
     };
     for (const auto& t : twins) {
         EXPECT_EQ(zsync::name_key(t.one), zsync::name_key(t.other)) << t.what;
@@ -73,6 +84,8 @@ TEST(CaseFolding, NamesThatDifferOnlyInCaseMeet) {
         {"Chinese", "报告.zem", "報告.zem"},
         {"halfwidth and fullwidth", "CT1.zem", "ＣＴ１.zem"},
         {"a dotless i (simple folding keeps it)", "fıle.zem", "file.zem"},
+        {"a sharp s (simple folding keeps it)", "Straße", "STRASSE"},
+        {"a mark on another letter", "a\u0301e.zem", "ae\u0301.zem"},
     };
     for (const auto& t : apart)
         EXPECT_NE(zsync::name_key(t.one), zsync::name_key(t.other)) << t.what;

@@ -33,11 +33,17 @@ class ScopedDriveMap {
     platform::DriveMap before_ = platform::drive_map();
 };
 
+// The device nodes of a test's sysfs tree: none but what the test puts there, so that no loop
+// device of the machine is asked.
+fs::path nodes_of(const fs::path& sys) {
+    return sys / "nodes";
+}
+
 // The removable disks with their letters, as the program lists them from a mount table and a
 // sysfs tree of the test's own (the mount table at <sys>/mountinfo).
 std::optional<std::vector<platform::drives::RemovableDisk>> listed_disks(const fs::path& sys) {
-    platform::drives::set_drive_source(
-        std::make_unique<platform::drives::SystemDriveSource>(sys / "mountinfo", sys));
+    platform::drives::set_drive_source(std::make_unique<platform::drives::SystemDriveSource>(
+        sys / "mountinfo", sys, nodes_of(sys)));
     auto disks = platform::drives::removable_disks();
     platform::drives::set_drive_source(nullptr);
     return disks;
@@ -48,8 +54,8 @@ std::optional<std::vector<platform::drives::RemovableDisk>> listed_disks(const f
 std::optional<std::vector<std::string>> removable_mount_points(const fs::path& sys,
                                                                const std::string& mountinfo) {
     test_support::write_bytes(sys / "mountinfo", mountinfo);
-    const auto mounts =
-        platform::drives::SystemDriveSource(sys / "mountinfo", sys).removable_mounts();
+    const auto mounts = platform::drives::SystemDriveSource(sys / "mountinfo", sys, nodes_of(sys))
+                            .removable_mounts();
     if (!mounts) return std::nullopt;
     std::vector<std::string> points;
     for (const auto& mount : *mounts) points.push_back(mount.mount_point.string());
@@ -71,6 +77,7 @@ void expect_stick_alone(const fs::path& sys, const std::vector<MountTableCase>& 
                   std::vector<std::string>{"/media/zem/STICK"})
             << c.what;
     }
+    if (cases.empty()) return;
     test_support::write_bytes(sys / "mountinfo", cases[0].mountinfo + stick);
     const auto disks = listed_disks(sys);
     ASSERT_TRUE(disks);
@@ -292,6 +299,81 @@ TEST(MountTable, TheDisksBeneathAnOverlayOrALoopRootAreTheSystems) {
          "3 1 8:17 / /run/initramfs/live ro - vfat /dev/sdb1 ro\n"},
     };
     expect_stick_alone(sys.path(), cases, stick);
+}
+
+// "/" on btrfs, whose mount shows an anonymous device (0:N) and names the device it lies on as
+// its source: directly, through a link under /dev, or one of several devices of the file system.
+// The disks beneath are the system's, their other partitions (/boot, /boot/efi) never offered.
+TEST(MountTable, TheDisksBeneathABtrfsRootAreTheSystems) {
+    test_support::TempFolder sys;
+    FakeSysfs tree(sys.path());
+    const auto system_disk =
+        tree.add_disk({"pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host0/target0:0:0/0:0:0:0",
+                       "sda",
+                       "8:0",
+                       "0",
+                       "0",
+                       {{"sda1", "8:1"}, {"sda2", "8:2"}, {"sda3", "8:3"}}});
+    tree.add_usb_disk("2-1", "sdb", "8:16", "1", "8:17");  // the stick
+    const auto mirror = tree.add_usb_disk("2-2", "sdc", "8:32", "0", "8:33");
+    const auto nvme = tree.add_nvme_disk();
+    const auto mapped = tree.add_mapped("dm-0", "253:0", {system_disk / "sda3"});
+    tree.add_btrfs("4a1c9e2e-0d7b-4f7e-9a63-1c2f0e8b5d10", {system_disk / "sda3"});
+    tree.add_btrfs("9b0e0f3a-52d1-4c1e-8f0b-7d6a2c4e9f21", {nvme / "nvme0n1p1", mirror / "sdc1"});
+    tree.add_btrfs("c3d2e1f0-1111-4222-8333-944455566677", {mapped});
+    // The device nodes: /dev/mapper/root a link to dm-0, as udev makes it.
+    fs::create_directories(nodes_of(sys.path()) / "mapper");
+    test_support::write_bytes(nodes_of(sys.path()) / "dm-0", "");
+    fs::create_directory_symlink("../dm-0", nodes_of(sys.path()) / "mapper/root");
+    const ScopedDriveMap program(platform::DriveMap("/opt/zemtest", platform::Config{}));
+
+    const std::string stick = "9 1 8:17 / /media/zem/STICK rw - vfat /dev/sdb1 rw\n";
+    const std::string boot =
+        "2 1 8:2 / /boot rw - ext4 /dev/sda2 rw\n"
+        "3 2 8:1 / /boot/efi rw - vfat /dev/sda1 rw\n";
+    const std::vector<MountTableCase> cases = {
+        {"the root a btrfs subvolume on a USB disk, with /boot and /boot/efi beside it",
+         "1 0 0:26 /@ / rw,relatime - btrfs /dev/sda3 rw,ssd,space_cache=v2,subvolid=256,"
+         "subvol=/@\n" +
+             boot},
+        {"the root btrfs in an encrypted partition, named through /dev/mapper",
+         "1 0 0:27 /@ / rw - btrfs /dev/mapper/root rw,subvol=/@\n" + boot},
+        {"the root btrfs over two devices, the mount naming the internal one",
+         "1 0 0:28 / / rw - btrfs /dev/nvme0n1p1 rw\n"
+         "4 1 0:28 /data /mnt/data rw - btrfs /dev/nvme0n1p1 rw\n"
+         "5 1 8:33 / /media/zem/MIRROR rw - vfat /dev/sdc1 rw\n"},
+    };
+    expect_stick_alone(sys.path(), cases, stick);
+}
+
+// A live stick whose image the system reads through a loop device, the stick's partition mounted
+// again where the system shows it (an automounter's second look) while the loop's file still
+// carries the path of the early boot, which no longer leads to it: the table places that path on
+// "/" itself, made of that very file. The disk that holds the file cannot be told (the loop
+// device, which would say, cannot be asked here), so no disk is offered rather than the boot
+// stick.
+TEST(MountTable, NoDiskIsOfferedWhileTheSystemsLoopFileCannotBePlaced) {
+    test_support::TempFolder sys;
+    FakeSysfs tree(sys.path());
+    tree.add_usb_disk("2-1", "sdb", "8:16", "1", "8:17");  // the boot stick
+    tree.add_usb_disk("2-2", "sdc", "8:32", "1", "8:33");  // the reports' stick
+    tree.add_loop("loop0", "7:0", "/lib/live/mount/medium/live/filesystem.squashfs");
+    const ScopedDriveMap program(platform::DriveMap("/opt/zemtest", platform::Config{}));
+    const std::string root =
+        "1 0 0:25 / / rw - overlay overlay rw,lowerdir=/run/live/rootfs/filesystem.squashfs,"
+        "upperdir=/run/live/overlay/rw,workdir=/run/live/overlay/work\n"
+        "22 1 7:0 / /run/live/rootfs/filesystem.squashfs ro - squashfs /dev/loop0 ro\n"
+        "24 1 0:31 / /run/live/overlay rw - tmpfs tmpfs rw\n";
+    const std::string sticks =
+        "30 1 8:17 / /media/zem/LIVE ro - vfat /dev/sdb1 ro\n"
+        "31 1 8:33 / /media/zem/STICK rw - vfat /dev/sdc1 rw\n";
+    EXPECT_EQ(removable_mount_points(sys.path(), root + sticks), std::vector<std::string>{});
+    // Where the loop's file lies where its path says, the other stick is offered.
+    fs::remove(sys / "devices/virtual/block/loop0/loop/backing_file");
+    test_support::write_bytes(sys / "devices/virtual/block/loop0/loop/backing_file",
+                              "/media/zem/LIVE/live/filesystem.squashfs\n");
+    EXPECT_EQ(removable_mount_points(sys.path(), root + sticks),
+              std::vector<std::string>{"/media/zem/STICK"});
 }
 
 TEST(MountTable, AnOverlaysFoldersAreReadFromItsOptions) {

@@ -1,5 +1,6 @@
 // The folder sync engine and the names it gives on the disk: a name the disk takes for another's
-// by a rule of letter case the program did not foresee never replaces a report; a copy counts as
+// by a rule of letter case the program did not foresee never replaces a report, and such a
+// folder is never entered; a copy counts as
 // copied only once the disk holds its name, also when the disk goes in the middle of the names;
 // the temporaries of cut-off copies go also from folders the report folder no longer has.
 
@@ -13,23 +14,27 @@ namespace {
 
 using namespace sync_test;
 
-// A disk that folds letter case further than the program knows: a dotless ı is an i to it (as
-// exFAT's table of upper case makes both I), so "fıle.zem" is the name "file.zem".
-class DotlessIFoldingFiles : public ScriptedFiles {
-  public:
-    std::error_code name_copy(const zsync::OpenFolder& folder, const std::string& temporary,
-                              const std::string& name, bool replace) override {
-        std::string as_disk = name;
-        for (std::size_t at; (at = as_disk.find("ı")) != std::string::npos;)
-            as_disk.replace(at, std::string("ı").size(), "i");
-        return ScriptedFiles::name_copy(folder, temporary, as_disk, replace);
+// A disk that folds names further than the program knows: a dotless ı is an i to it (as exFAT's
+// table of upper case makes both I) and ß is ss (as a disk that folds case fully takes it), so
+// "fıle.zem" is the name "file.zem" and the folder "Straße" the folder "STRASSE". What is made,
+// opened or named under a name it takes for an entry there is that entry.
+class DiskRuleFiles : public CaseFoldingFiles {
+  protected:
+    std::string disk_key(const std::string& given) const override {
+        std::string name = given;
+        for (const auto& [from, to] :
+             {std::pair<std::string, std::string>{"ı", "i"}, {"ß", "ss"}}) {
+            for (std::size_t at; (at = name.find(from)) != std::string::npos;)
+                name.replace(at, from.size(), to);
+        }
+        return zsync::name_key(name);
     }
 };
 
 TEST_F(Engine, ANameTheDiskTakesForAnothersFailsTheCopyAndLeavesTheReport) {
     put_file(src("file.zem"), "the report");
     put_file(src("fıle.zem"), "another report");
-    DotlessIFoldingFiles disk;
+    DiskRuleFiles disk;
     through = &disk;
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
@@ -47,6 +52,40 @@ TEST_F(Engine, ANameTheDiskTakesForAnothersFailsTheCopyAndLeavesTheReport) {
     run();
     EXPECT_EQ(tree(folder / "e/CT报告"),
               (std::map<std::string, std::string>{{"file.zem", "the report, newer"}}));
+}
+
+// Report folders that only the disk takes for one, each with a report of the same name: the
+// second is never entered (its report would meet the other's), below the run's destination and
+// as the destination itself.
+TEST_F(Engine, AFolderTheDiskTakesForAnothersIsNeverEntered) {
+    for (const char* twin : {"Straße", "lıst"}) {
+        SCOPED_TRACE(twin);
+        const std::string kept = twin == std::string("Straße") ? "STRASSE" : "LIST";
+        fs::remove_all(folder / "d");
+        fs::remove_all(folder / "e");
+        fs::create_directories(folder / "e");
+        put_file(src(kept + "/CT_001.zem"), "the first folder's report");
+        put_file(src(std::string(twin) + "/CT_001.zem"), "the second's", 10);
+        DiskRuleFiles disk;
+        through = &disk;
+        for (int pass = 0; pass < 2; ++pass) {
+            SCOPED_TRACE(pass);
+            const zsync::SyncOutcome outcome = run();
+            EXPECT_EQ(outcome.case_twins, 1);
+            EXPECT_EQ(outcome.failed, std::vector<std::string>{"D:\\CT报告\\" + std::string(twin)});
+            EXPECT_EQ(tree(folder / "e/CT报告"),
+                      (std::map<std::string, std::string>{
+                          {kept + "/CT_001.zem", "the first folder's report"}}));
+        }
+        // The second as the run's own destination.
+        const zsync::SyncOutcome outcome =
+            run(std::string(kSource) + "\\" + twin, std::string(kDest) + "\\" + twin);
+        EXPECT_EQ(outcome.case_twins, 1);
+        EXPECT_EQ(outcome.files_copied + outcome.files_up_to_date, 0);
+        EXPECT_EQ(tree(folder / "e/CT报告"),
+                  (std::map<std::string, std::string>{
+                      {kept + "/CT_001.zem", "the first folder's report"}}));
+    }
 }
 
 TEST_F(Engine, CopiesCountOnlyOnceTheDiskHoldsTheirNames) {

@@ -1,8 +1,9 @@
 #pragma once
 // A sysfs tree of the test's own, laid out as the kernel lays out real ones: each disk a folder
 // below devices/ on the path of its bus, its partitions folders inside it, mapped devices under
-// devices/virtual/block with their slaves/ linking to the partitions beneath, and dev/block
-// holding a relative link per major:minor.
+// devices/virtual/block with their slaves/ linking to the partitions beneath, dev/block holding
+// a relative link per major:minor and class/block one per device name, and fs/btrfs/<uuid>/devices
+// linking to the devices of a btrfs file system.
 
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@ class FakeSysfs {
   public:
     explicit FakeSysfs(std::filesystem::path root) : root_(std::move(root)) {
         std::filesystem::create_directories(root_ / "dev/block");
+        std::filesystem::create_directories(root_ / "class/block");
     }
     const std::filesystem::path& root() const { return root_; }
 
@@ -101,10 +103,22 @@ class FakeSysfs {
         link_dev(dev, folder);
     }
 
+    // A btrfs file system over the block devices (their folders) given.
+    void add_btrfs(const std::string& uuid, const std::vector<std::filesystem::path>& devices) {
+        const std::filesystem::path folder = root_ / "fs/btrfs" / uuid / "devices";
+        std::filesystem::create_directories(folder);
+        for (const std::filesystem::path& device : devices) {
+            std::filesystem::create_directory_symlink(device.lexically_relative(folder),
+                                                      folder / device.filename());
+        }
+    }
+
   private:
     void link_dev(const std::string& dev, const std::filesystem::path& folder) {
         std::filesystem::create_directory_symlink(folder.lexically_relative(root_ / "dev/block"),
                                                   root_ / "dev/block" / dev);
+        std::filesystem::create_directory_symlink(folder.lexically_relative(root_ / "class/block"),
+                                                  root_ / "class/block" / folder.filename());
     }
 
     std::filesystem::path root_;

@@ -203,7 +203,7 @@ class ScriptedFiles : public zsync::PlatformSyncFiles {
 
 // A target whose file system matches names without regard to letter case (FAT): a folder made,
 // opened or a file copied under a name that differs only in case from an entry there is that
-// entry.
+// entry. A disk of a rule of its own compares names by its own disk_key.
 class CaseFoldingFiles : public ScriptedFiles {
   public:
     std::optional<zsync::OpenFolder> open_in(const zsync::OpenFolder& parent,
@@ -220,13 +220,22 @@ class CaseFoldingFiles : public ScriptedFiles {
     }
     std::optional<bool> keeps_case_apart(const zsync::OpenFolder&) override { return false; }
 
+  protected:
+    // A name as the disk compares it.
+    virtual std::string disk_key(const std::string& name) const { return zsync::name_key(name); }
+
   private:
     std::string as_held(const zsync::OpenFolder& folder, const std::string& name) {
         const auto listing = PlatformSyncFiles::list_in(folder);
         if (!listing) return name;
-        const zsync::FolderNames names(*listing);
-        return names.file(name).value_or(
-            names.folder(name).value_or(names.other(name).value_or(name)));
+        std::vector<std::string> held = zsync::file_names(listing->files);
+        held.insert(held.end(), listing->folders.begin(), listing->folders.end());
+        held.insert(held.end(), listing->others.begin(), listing->others.end());
+        const std::string key = disk_key(name);
+        for (const std::string& entry : held) {
+            if (disk_key(entry) == key) return entry;
+        }
+        return name;
     }
 };
 

@@ -88,17 +88,18 @@ TEST_F(SyncWindow, ARunWithNothingToDoReadsEveryFolderOfTheDiskOnce) {
     rt.advance(400);
     EXPECT_EQ(w.last_outcome().files_copied, 0);
     // The size of the disk's copy is taken once (it chooses the progress), each of its folders
-    // listed once.
+    // listed once; the disk's root, which says which folder stands for the report folder's name,
+    // at the press and at the run's start.
     int disk_sizes = 0, disk_listings = 0;
     for (const auto& [path, count] : files.sizes)
         disk_sizes += path.rfind("E:", 0) == 0 ? count : 0;
     for (const auto& [path, count] : files.listings) {
         if (path.rfind("E:", 0) != 0) continue;
-        EXPECT_EQ(count, 1) << path;
+        EXPECT_EQ(count, path == "E:\\" ? 2 : 1) << path;
         disk_listings += count;
     }
     EXPECT_EQ(disk_sizes, 1);
-    EXPECT_EQ(disk_listings, 1 + 2 + 6);
+    EXPECT_EQ(disk_listings, 2 + 1 + 2 + 6);
 }
 
 TEST_F(SyncWindow, OpeningWithoutDiskOrReportRoot) {

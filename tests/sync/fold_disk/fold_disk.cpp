@@ -4,6 +4,10 @@
 // I) are one name; each entry keeps the case it was made with. It holds everything in memory and
 // is mounted in user space, so the disk's sync does not reach it (only each file's and folder's
 // own flush). Options, before the mount point:
+//   --fold-sharp-s          "ß" (and "ẞ") is "SS" too, so "STRASSE" and "Straße" are one name,
+//                           as a disk that folds case fully takes them
+//   --decomposed            names are stored in their canonical decomposition (NFD) and listed
+//                           so, and a name is found in either form
 //   --no-rename-flags       a rename that asks not to replace is refused (EINVAL), as by a
 //                           driver that knows no such rename
 //   --fail-folder-flushes=N the first N flushes of a folder fail (EIO)
@@ -31,6 +35,8 @@
 #include <string>
 #include <vector>
 
+#include "sync/canonical_decomposition.h"
+
 namespace {
 
 struct Node {
@@ -44,6 +50,8 @@ struct Node {
 };
 
 struct Options {
+    bool fold_sharp_s = false;
+    bool decomposed = false;
     bool no_rename_flags = false;
     long failing_folder_flushes = 0;
     std::string log;
@@ -68,9 +76,15 @@ struct timespec now() {
     return t;
 }
 
+// A name as the disk stores it.
+std::string stored(const std::string& name) {
+    return options.decomposed ? zsync::canonical_decomposition(name) : name;
+}
+
 // A name as the disk compares it: every character upper-cased; bytes that are no UTF-8 as they
 // are.
-std::wstring key_of(const std::string& name) {
+std::wstring key_of(const std::string& given) {
+    const std::string name = stored(given);
     std::wstring key;
     std::mbstate_t state{};
     const char* at = name.data();
@@ -83,7 +97,10 @@ std::wstring key_of(const std::string& name) {
             state = {};
             continue;
         }
-        key += static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
+        if (options.fold_sharp_s && (c == L'\u00DF' || c == L'\u1E9E'))
+            key += L"SS";
+        else
+            key += static_cast<wchar_t>(std::towupper(static_cast<wint_t>(c)));
         at += length;
     }
     return key;
@@ -176,7 +193,7 @@ int make_folder(const char* path, mode_t mode) {
     const std::shared_ptr<Node> parent = parent_of(path, name);
     if (!parent) return -ENOENT;
     if (find_entry(*parent, name) >= 0) return -EEXIST;
-    parent->entries.emplace_back(name, make_node(true, mode));
+    parent->entries.emplace_back(stored(name), make_node(true, mode));
     parent->modified = now();
     log_line(std::string("mkdir ") + path);
     return 0;
@@ -220,7 +237,7 @@ int rename_entry(const char* from, const char* to, unsigned int flags) {
         const std::shared_ptr<Node> old =
             to_parent->entries[static_cast<std::size_t>(taken)].second;
         if (old == moved) {  // the same entry under a name of another case
-            to_parent->entries[static_cast<std::size_t>(taken)].first = to_name;
+            to_parent->entries[static_cast<std::size_t>(taken)].first = stored(to_name);
             return 0;
         }
         if ((flags & RENAME_NOREPLACE) != 0) return -EEXIST;
@@ -230,7 +247,7 @@ int rename_entry(const char* from, const char* to, unsigned int flags) {
     }
     const long now_at = find_entry(*from_parent, from_name);
     from_parent->entries.erase(from_parent->entries.begin() + now_at);
-    to_parent->entries.emplace_back(to_name, moved);
+    to_parent->entries.emplace_back(stored(to_name), moved);
     from_parent->modified = to_parent->modified = now();
     return 0;
 }
@@ -254,7 +271,7 @@ int create_file(const char* path, mode_t mode, fuse_file_info* fi) {
         return hold_open(node, fi);
     }
     const std::shared_ptr<Node> node = make_node(false, mode);
-    parent->entries.emplace_back(name, node);
+    parent->entries.emplace_back(stored(name), node);
     parent->modified = now();
     return hold_open(node, fi);
 }
@@ -374,7 +391,11 @@ int main(int argc, char** argv) {
     std::vector<char*> args{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--no-rename-flags") {
+        if (arg == "--fold-sharp-s") {
+            options.fold_sharp_s = true;
+        } else if (arg == "--decomposed") {
+            options.decomposed = true;
+        } else if (arg == "--no-rename-flags") {
             options.no_rename_flags = true;
         } else if (arg.rfind("--fail-folder-flushes=", 0) == 0) {
             options.failing_folder_flushes = std::stol(arg.substr(22));

@@ -88,6 +88,77 @@ TEST_F(FoldDisk, ANameTheDiskTakesForAnothersFailsTheCopyAndLeavesTheReport) {
         {{"file.zem", "the report"}});
 }
 
+// Two report folders that only the disk takes for one (a disk that folds "ß" to "ss", one that
+// takes a dotless "ı" for an "i", as exFAT does), each with a report of the same name: the
+// second folder is never entered (its report would meet the other's), it counts as a twin, and
+// the first folder's report stays as it was, run after run.
+TEST_F(FoldDisk, FoldersThatOnlyTheDiskTakesForOneAreNeverEntered) {
+    const struct {
+        const char* disk;
+        const char* kept;
+        const char* twin;
+    } cases[] = {{"--fold-sharp-s", "STRASSE", "Straße"}, {"", "LIST", "lıst"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.twin);
+        fs::remove_all(folder / "d");
+        put_file(folder / "d/reports" / c.kept / "CT_001.zem", "the first folder's report");
+        put_file(folder / "d/reports" / c.twin / "CT_001.zem", "the second's", 10);
+        for (const char* driver : kDrivers) {
+            SCOPED_TRACE(driver);
+            if (!mount(std::string(c.disk) + " " + driver)) GTEST_SKIP() << skip_reason;
+            for (int pass = 0; pass < 3; ++pass) {
+                SCOPED_TRACE(pass);
+                EXPECT_EQ(run(),
+                          "同步未完成: 1 个文件或文件夹未能复制\r\n"
+                          "其中 1 个与另一个只差大小写的名称重名,未复制");
+                EXPECT_EQ(tree(disk() / "reports"),
+                          (std::map<std::string, std::string>{
+                              {std::string(c.kept) + "/CT_001.zem", "the first folder's report"}}));
+            }
+        }
+    }
+}
+
+// The same at the top: the report folder's own name on a disk that already holds a folder it
+// takes for that name.
+TEST_F(FoldDisk, AReportFolderTheDiskTakesForAnothersIsNotEntered) {
+    put_file(folder / "d/Straße/CT_001.zem", "the other report");
+    put_file(folder / "d/STRASSE/CT_001.zem", "this report", 10);
+    if (!mount("--fold-sharp-s")) GTEST_SKIP() << skip_reason;
+    EXPECT_TRUE(sync_test::run_on_e("D:\\Straße", "E:\\Straße").complete());
+    for (int pass = 0; pass < 2; ++pass) {
+        const zsync::SyncOutcome outcome = sync_test::run_on_e("D:\\STRASSE", "E:\\STRASSE");
+        EXPECT_EQ(zsync::incomplete_sync_text(outcome),
+                  "同步未完成: 1 个文件或文件夹未能复制\r\n"
+                  "其中 1 个与另一个只差大小写的名称重名,未复制");
+        EXPECT_EQ(tree(disk()),
+                  (std::map<std::string, std::string>{{"Straße/CT_001.zem", "the other report"}}));
+    }
+}
+
+// A disk that stores names decomposed (NFD) lists "É" as "E" and a combining accent: the report
+// written composed is the same report on the next run, not a name taken by another.
+TEST_F(FoldDisk, ADiskThatStoresNamesDecomposedHoldsTheSameReportsRunAfterRun) {
+    put_file(folder / "d/reports/É1.zem", "accented");
+    put_file(folder / "d/reports/Ä/a.zem", "in an accented folder");
+    put_file(folder / "d/reports/plain.zem", "plain");
+    const std::map<std::string, std::string> decomposed = {
+        {"E\xCC\x81"
+         "1.zem",
+         "accented"},
+        {"A\xCC\x88/a.zem", "in an accented folder"},
+        {"plain.zem", "plain"}};
+    for (const char* driver : kDrivers) {
+        SCOPED_TRACE(driver);
+        if (!mount(std::string("--decomposed ") + driver)) GTEST_SKIP() << skip_reason;
+        for (int pass = 0; pass < 3; ++pass) {
+            SCOPED_TRACE(pass);
+            EXPECT_EQ(run(), "   同步完成   ");
+            EXPECT_EQ(tree(disk() / "reports"), decomposed);
+        }
+    }
+}
+
 // The folder of a name made on the disk, read from the driver's log ("mkdir /a/b": "/a").
 std::string parent_of(const std::string& path) {
     const std::size_t slash = path.rfind('/');
