@@ -112,7 +112,7 @@ TEST_F(FailedRatioKeptTest, TestsThatMeasureNoRatioKeepItFailedInTheWindowAndThe
         const SetTest& test;
         std::optional<int> stop_after;
         const char* message_stem;  // the test's own end message
-        bool tells_excitation;     // its message adds the excitation's verdict
+        bool tells_excitation;     // its message adds a verdict
     } tests[] = {
         {"burden", test_support::set_test("ct_burden"), std::nullopt, "负载阻抗测试结束！", false},
         {"winding resistance stopped early", rct, 1500, "直阻测试结束！", false},
@@ -127,12 +127,8 @@ TEST_F(FailedRatioKeptTest, TestsThatMeasureNoRatioKeepItFailedInTheWindowAndThe
         run(f, t.test, t.stop_after);
         EXPECT_EQ(ratio_told(f), failed);
         EXPECT_EQ(f.TextBox73[11].BackColor(), vb::RGB(255, 0, 0));
-        // The end messages keep their own wording: the excitation's verdict alone.
-        const int ev = f.ct_results.excitation_verdict;
-        const std::string verdict = !t.tells_excitation ? ""
-                                    : ev == 1           ? " 评估通过。"
-                                    : ev == 2           ? " 评估失败。"
-                                                        : "";
+        // A message that tells a verdict tells the kept failure, as the result box does.
+        const std::string verdict = t.tells_excitation ? " 评估失败。" : "";
         EXPECT_EQ(last_message(), t.message_stem + verdict);
     }
     // The excitation side was judged by the runs: a pass there does not make the CT pass.
