@@ -190,6 +190,10 @@ struct ClassChange {
     int measured_verdict, verdict_after;
 };
 
+void PrintTo(const ClassChange& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ClassChangeTest : public VerdictInForceTest,
                         public ::testing::WithParamInterface<std::tuple<ClassChange, bool>> {};
 
