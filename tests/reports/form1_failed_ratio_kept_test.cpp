@@ -67,27 +67,6 @@ RatioTold ratio_told(app::Form1& f) {
 
 class FailedRatioKeptTest : public SimulatedSetTest {
   protected:
-    // The operator starts the test and lets it end, or stops it with its button after
-    // `stop_after` ms.
-    void run(app::Form1& f, const SetTest& test, std::optional<int> stop_after = std::nullopt) {
-        test_support::select(f, test);
-        ASSERT_TRUE(test_support::control(f, test.start).user_click()) << test.name;
-        if (stop_after) {
-            rt.advance(*stop_after);
-            ASSERT_TRUE(test_support::runs_a_test(f)) << test.name << " ended before its stop";
-            test_support::stop_by_operator(f, test, false);
-        }
-        for (int waited = 0; test_support::runs_a_test(f) && waited < 120; ++waited) {
-            rt.advance(1000);
-        }
-        ASSERT_FALSE(test_support::runs_a_test(f)) << test.name;
-        rt.advance(1000);
-    }
-
-    std::string last_message() const {
-        return rt.message_boxes().empty() ? "" : rt.message_boxes().back().text;
-    }
-
     // The failed ratio test: -70 % against the nameplate.
     RatioTold failed_ratio_test(app::Form1& f) {
         run(f, test_support::set_test("ct_ratio"));

@@ -59,26 +59,6 @@ std::ostream& operator<<(std::ostream& out, const SavedVerdict& v) {
 
 class VerdictInForceTest : public SimulatedSetTest {
   protected:
-    // The operator starts the test and lets it end, or stops it by F3 after `stop_after` ms.
-    void run(app::Form1& f, const SetTest& test, std::optional<int> stop_after = std::nullopt) {
-        test_support::select(f, test);
-        ASSERT_TRUE(test_support::control(f, test.start).user_click()) << test.name;
-        if (stop_after) {
-            rt.advance(*stop_after);
-            ASSERT_TRUE(test_support::runs_a_test(f)) << test.name << " ended before its stop";
-            test_support::press_f3(f);
-        }
-        for (int waited = 0; test_support::runs_a_test(f) && waited < 180; ++waited) {
-            rt.advance(1000);
-        }
-        ASSERT_FALSE(test_support::runs_a_test(f)) << test.name;
-        rt.advance(1000);
-    }
-
-    std::string last_message() const {
-        return rt.message_boxes().empty() ? "" : rt.message_boxes().back().text;
-    }
-
     static std::set<std::string> files_in(const fs::path& dir) {
         std::set<std::string> out;
         if (!fs::exists(dir)) return out;
@@ -239,15 +219,22 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutEvaluation, ClassChangeTest,
 // ---- a rated current changed after the ratio test ----
 
 class RatedCurrentChangeTest : public VerdictInForceTest,
-                               public ::testing::WithParamInterface<bool> {};
+                               public ::testing::WithParamInterface<bool> {
+  protected:
+    // The -70 % CT measured under 5P: the ratio failed.
+    app::Form1& failed_ratio_under_5p() {
+        app::Form1& f = start_on(ct_of_turns(kMinus70Percent));
+        choose_class(f, "P", "5P");
+        run(f, test_support::set_test("ct_ratio"));
+        EXPECT_EQ(f.ct_results.ratio_verdict, 2);
+        return f;
+    }
+};
 
 TEST_P(RatedCurrentChangeTest, ANewRatedPrimaryJudgesTheMeasuredRatioAgain) {
     const bool evaluate_first = GetParam();
-    app::Form1& f = start_on(ct_of_turns(kMinus70Percent));
-    choose_class(f, "P", "5P");
-    run(f, test_support::set_test("ct_ratio"));
+    app::Form1& f = failed_ratio_under_5p();
     if (HasFailure()) return;
-    ASSERT_EQ(f.ct_results.ratio_verdict, 2);
     ASSERT_EQ(f.Text32.Text().rfind("300:", 0), 0U) << f.Text32.Text();
 
     // The nameplate corrected to the CT's own 1000/5 A: the measured ratio fits it.
@@ -264,11 +251,8 @@ TEST_P(RatedCurrentChangeTest, ANewRatedPrimaryJudgesTheMeasuredRatioAgain) {
 
 TEST_P(RatedCurrentChangeTest, ANewRatedSecondaryLeavesNoRatioResultToJudge) {
     const bool evaluate_first = GetParam();
-    app::Form1& f = start_on(ct_of_turns(kMinus70Percent));
-    choose_class(f, "P", "5P");
-    run(f, test_support::set_test("ct_ratio"));
+    app::Form1& f = failed_ratio_under_5p();
     if (HasFailure()) return;
-    ASSERT_EQ(f.ct_results.ratio_verdict, 2);
 
     // The steps were driven at the levels of 5 A: nothing of them fits 1 A.
     f.SSTab1.set_Tab(0);
@@ -331,7 +315,7 @@ TEST_F(VerdictInForceTest, TestsThatMeasureNoRatioTellAKeptFailedRatioInTheirEnd
 TEST_F(VerdictInForceTest, ARatioTestStoppedBeforeItsRatioVerdictTellsNone) {
     app::Form1& f = start_on(ct_of_turns(kMinus70Percent));
     // After the excitation evaluation (a pass) and before the ratio's.
-    run(f, test_support::set_test("ct_ratio"), 12000);
+    run(f, test_support::set_test("ct_ratio"), 12000, true);
     if (HasFailure()) return;
     ASSERT_EQ(f.ct_results.excitation_verdict, 1) << "the stop came before the evaluation";
     EXPECT_EQ(f.ct_results.ratio_verdict, 0);
