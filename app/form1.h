@@ -164,6 +164,8 @@ class Form1 : public forms::Form {
     std::array<float, kCurvePoints> exc_l{};
     std::int16_t uin = 0;  // index of the last point
     float uin_single = 0;
+    // The arrays hold the curve of a PT excitation run (from its start on) rather than a CT's.
+    bool curve_of_pt = false;
     std::int16_t ct_curve_ready = 0;
     std::int16_t pt_curve_ready = 0;
 

@@ -4,8 +4,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "eval/error_curve.h"
+#include "eval/kept_ratio.h"
 #include "eval/ratio_results.h"
 
 namespace eval {
@@ -31,6 +35,13 @@ struct CtResults {
 
     // The last CT ratio evaluation.
     RatioResults ratio;
+    // The measurement of the last ratio test that reached its evaluation, judged again under
+    // the nameplate in force by every evaluation and save; none after a ratio start or the
+    // clearing.
+    std::optional<KeptRatioMeasurement> kept_ratio;
+    // The nameplate settings the excitation side was last judged under (empty: not judged since
+    // the run began); a save under other settings judges the curve again.
+    std::vector<std::string> excitation_nameplate;
 };
 
 }  // namespace eval

@@ -20,10 +20,13 @@ void Form1::CHCL() {
     curves::CurveViewState& view = curve_view;
     ct_results.excitation_verdict = 0;
     ct_results.ratio_verdict = 0;
+    ct_results.kept_ratio.reset();
+    ct_results.excitation_nameplate.clear();
     for (int i = 0; i <= 9; ++i) TextBox73[i].set_Text("");
     TextBox73[11].set_Text("");
 
     uin = 0;
+    curve_of_pt = false;
     view.user_count = 0;
     view.user5_count = 0;
     view.user10_count = 0;

@@ -21,7 +21,13 @@ void Form1::Command1_Click() {
 
     bool evaluate = false;
     bool plot_drawn = false;
-    if (yjbm == zlink::MODEL_M_ONLY) {
+    if (curve_of_pt) {
+        // The arrays hold a PT's curve: there is no CT curve to evaluate.
+        Command1.set_Enabled(false);
+        Command2.set_Enabled(false);
+        Command3.set_Enabled(false);
+        ct_curve_ready = 0;
+    } else if (yjbm == zlink::MODEL_M_ONLY) {
         Text17.set_Text(ct_params[ct::standard]);
         evaluate = true;
     } else if (exc_urms[0] > 5050.0F && yjbm == zlink::MODEL_P_ONLY) {
@@ -42,19 +48,7 @@ void Form1::Command1_Click() {
     }
 
     if (evaluate) {
-        const eval::KneePoint knee =
-            eval::uig(steps::excitation_curve(*this), ct_params[ct::standard]);
-        if (!knee.exists()) {
-            Text1.set_Text("无拐点");
-            Text2.set_Text("无拐点");
-        }
-        steps::complete_nameplate(*this, knee);
-        if (knee.exists()) {
-            Text1.set_Text(vb::Format(knee.ug, "####0.000"));
-            Text2.set_Text(vb::Format(knee.ig, "####0.00000"));
-            if (plot_drawn && yjbm != zlink::MODEL_M_ONLY) steps::draw_knee_marker(*this, knee);
-        }
-        steps::evaluate_parameters(*this, knee);
+        judge_excitation_curve(plot_drawn);
         curve_view.table_view = curve_view.table_view == 1 ? 0 : 1;
     }
     steps::set_marks_and_verdict(*this);

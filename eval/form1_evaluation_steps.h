@@ -36,7 +36,8 @@ void evaluate_parameters(app::Form1& f, const KneePoint& knee);
 // the temperature or the rated secondary current is not a number.
 std::optional<ErrorCurveInput> error_curve_input(const app::Form1& f);
 
-// The marks of the excitation side, the excitation verdict and the overall result.
+// The marks of the excitation side and the excitation verdict; then the kept ratio measurement
+// judged under the same nameplate, and the overall result from both verdicts.
 void set_marks_and_verdict(app::Form1& f);
 
 }  // namespace eval::form1

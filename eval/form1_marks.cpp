@@ -29,8 +29,9 @@ void set_marks_and_verdict(app::Form1& f) {
     f.TextBox73[9].set_Text(m.ktd_kssc);
     if (m.verdict) f.ct_results.excitation_verdict = *m.verdict;
 
-    const auto result = overall_result(f.ct_results.excitation_verdict, f.ct_results.ratio_verdict);
-    if (result) f.TextBox73[11].set_Text(std::string(*result));
+    // The ratio side is judged under the same nameplate, then the overall result from both.
+    f.judge_kept_ratio();
+    f.show_overall_result();
 }
 
 }  // namespace eval::form1

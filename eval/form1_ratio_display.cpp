@@ -46,7 +46,7 @@ void Form1::write_result_grids(bool two_point) {
     }
 }
 
-void Form1::show_ratio_results() {
+void Form1::show_ratio_results(bool two_point) {
     const eval::RatioResults& results = ct_results.ratio;
     Text34.set_Text(eval::phase_summary_text(results.phase_errors[1]));
     if (yjbm == zlink::MODEL_P_ONLY) {
@@ -61,7 +61,7 @@ void Form1::show_ratio_results() {
         Text35.set_Text(eval::turns_ratio_error_text(results.turns_ratio, results.rated_ratio));
         Text23.set_Text(vb::Format(static_cast<double>(results.turns_ratio), "#0.000"));
     }
-    write_result_grids(ratio_two_point == 1);
+    write_result_grids(two_point);
     if (Combo10.Text() == "M") {
         const auto cell = [](const forms::Grid& grid) {
             return [&grid](int n) { return grid.TextArray(n); };

@@ -70,8 +70,10 @@ void Form1::evaluate_ratio_test() {
                                test_freq);
 
     guess_metering_class();
-    show_ratio_results();
-    set_protective_marks_and_verdict();
+    // The display, the marks and the verdict come from the kept measurement, as every later
+    // judgement of it does.
+    keep_ratio_measurement();
+    judge_kept_ratio();
     ratio_verdict_step();
 }
 

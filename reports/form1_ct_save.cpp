@@ -35,6 +35,8 @@ void Form1::Command22_Click() {
     }
     const std::string day = reports::day_text(platform::runtime().local_now());
 
+    // The report tells the verdicts judged under the nameplate it shows.
+    judge_ct_again();
     report_state.assess_text.clear();
     report_state.assess_text_en.clear();
     if (Check17.Value() == 1) {

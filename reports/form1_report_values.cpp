@@ -88,9 +88,22 @@ reports::CtResultTexts result_texts(Form1& f) {
             .coarse_ratio = f.Text71.Text()};
 }
 
-reports::ExcitationPoints excitation_points(const Form1& f) {
-    return {f.ct_params[ct::standard] == "60044-6", floats(f.exc_urms), floats(f.exc_irms),
-            floats(f.exc_ipeak), f.uin};
+// The excitation curve of a report of the CT (`of_pt` false) or of the PT. A CT and a PT run
+// fill the same arrays: a report holds the curve only when its own device's run left it, and
+// otherwise the curve of no run, as after the clearing of the test data (one point at zero).
+bool curve_is_of(const Form1& f, bool of_pt) {
+    return f.curve_of_pt == of_pt;
+}
+
+template <class Source>
+std::vector<float> curve_floats(const Form1& f, bool of_pt, const Source& source) {
+    return curve_is_of(f, of_pt) ? floats(source) : std::vector<float>(source.size(), 0.0F);
+}
+
+reports::ExcitationPoints excitation_points(const Form1& f, bool of_pt) {
+    return {f.ct_params[ct::standard] == "60044-6", curve_floats(f, of_pt, f.exc_urms),
+            curve_floats(f, of_pt, f.exc_irms), curve_floats(f, of_pt, f.exc_ipeak),
+            curve_is_of(f, of_pt) ? f.uin : 0};
 }
 
 // Steps of each burden in the evaluation's EMF/current tables (elements 1 to 5).
@@ -173,12 +186,12 @@ reports::CtReportValues Form1::ct_report_values() {
     v.results = result_texts(*this);
     v.ratio_grid = grid_texts(MSFlexGrid2);
     v.phase_grid = grid_texts(MSFlexGrid1);
-    v.excitation = excitation_points(*this);
+    v.excitation = excitation_points(*this, false);
     read_kept_curves(v);
     v.assess = Check17.Value();
     v.assess_text_en = report_state.assess_text_en;
-    v.exc_remanence = floats(exc_remanence);
-    v.exc_inductance = floats(ct_results.exc_inductance);
+    v.exc_remanence = curve_floats(*this, false, exc_remanence);
+    v.exc_inductance = curve_floats(*this, false, ct_results.exc_inductance);
     v.raw = raw_data(*this);
     return v;
 }
@@ -225,7 +238,7 @@ reports::PtReportValues Form1::pt_report_values() {
     v.polarity = Text31.Text();
     v.ratio_error = Text72.Text();
     v.sec_rct = sec_rct;
-    v.excitation = excitation_points(*this);
+    v.excitation = excitation_points(*this, true);
     return v;
 }
 

@@ -64,13 +64,13 @@ void Form1::empty_marks_of_run() {
     // box then shows what the verdicts left say.
     for (const int i : eval::kExcitationMarkElements) TextBox73[i].set_Text("");
     ct_results.excitation_verdict = 0;
+    ct_results.excitation_nameplate.clear();
     if (ratio_follows_excitation_run()) {
         for (const int i : eval::kRatioMarkElements) TextBox73[i].set_Text("");
         ct_results.ratio_verdict = 0;
+        ct_results.kept_ratio.reset();
     }
-    const std::optional<std::string_view> overall =
-        eval::overall_result(ct_results.excitation_verdict, ct_results.ratio_verdict);
-    TextBox73[eval::kOverallResultElement].set_Text(std::string(overall.value_or("")));
+    show_overall_result();
 }
 
 void Form1::Command4_Click() {
@@ -100,6 +100,8 @@ void Form1::Command4_Click() {
     }
     ct_curve_ready = 0;
     pt_curve_ready = 0;
+    // From here on the curve arrays fill with this run's curve: a PT's or a CT's.
+    curve_of_pt = pt_excitation_running == 1;
     excitation_started = 1;
     clear_serial_input();
     // A word of a run that was cut off must not be taken by this one: no open curve stream, no

@@ -51,19 +51,6 @@ void Form1::show_excitation_summary() {
     Text54.set_Text(Text2.Text());
 }
 
-void Form1::show_overall_result(int ratio_verdict, int excitation_verdict) {
-    // "通过" when the message says pass, "失败" for a failed ratio, empty with no verdict;
-    // a failed excitation alone leaves the box as the evaluation left it.
-    if ((ratio_verdict == 1 && excitation_verdict < 2) ||
-        (ratio_verdict == 0 && excitation_verdict == 1)) {
-        TextBox73[11].set_Text("通过");
-    } else if (ratio_verdict == 2) {
-        TextBox73[11].set_Text("失败");
-    } else if (ratio_verdict == 0 && excitation_verdict == 0) {
-        TextBox73[11].set_Text("");
-    }
-}
-
 void Form1::Command5_Click() {
     stop_excitation_run(ExcitationRunEnd::ByRunningFlags);
 }
@@ -90,7 +77,8 @@ void Form1::stop_excitation_run(ExcitationRunEnd end) {
     excitation_running = 0;
 
     send_excitation_stop_words(ratio_to_come);
-    if (pt_excitation_running != 1 && excitation_data_ready == 1) evaluate_new_ct_curve();
+    // A PT's curve is never judged as a CT's, however its run ended.
+    if (!curve_of_pt && excitation_data_ready == 1) evaluate_new_ct_curve();
     end_test_of_excitation_run(end, ratio_to_come, no_verdict);
     const bool sequence_handled = end_automatic_sequence_of_run(no_verdict);
     if (!sequence_handled && pt_excitation_running == 1) {
@@ -156,8 +144,8 @@ void Form1::end_test_of_excitation_run(ExcitationRunEnd end, bool ratio_to_come,
     } else if (!ratio_to_come && auto_running != 1) {
         idle_output_after_gap();
         set_tabs_enabled(kAllTabs, true);
-        end_message(verdict_message("励磁测试结束！", 0, ct_results.excitation_verdict,
-                                    verdict_withheld(no_verdict)));
+        end_message(verdict_message("励磁测试结束！", kept_ratio_failure(),
+                                    ct_results.excitation_verdict, verdict_withheld(no_verdict)));
     }
 }
 
@@ -174,8 +162,8 @@ bool Form1::end_automatic_sequence_of_run(bool no_verdict) {
     close_automatic_sequence(false);
     if (excitation_data_ready == 1) show_excitation_summary();
     fill_automatic_ratio_summary();
-    end_message(verdict_message("自动单元测试结束！", 0, ct_results.excitation_verdict,
-                                verdict_withheld(no_verdict)));
+    end_message(verdict_message("自动单元测试结束！", kept_ratio_failure(),
+                                ct_results.excitation_verdict, verdict_withheld(no_verdict)));
     return true;
 }
 
@@ -184,6 +172,13 @@ void Form1::fill_automatic_ratio_summary() {
     Text44.set_Text(ct_params[ct::rated_isn]);
     Text45[0].set_Text(ct_params[ct::rated_ipn]);
     Text45[1].set_Text(ct_params[ct::rated_va]);
+}
+
+int Form1::kept_ratio_failure() const {
+    // A test that measures no ratio tells the CT failed while a kept ratio failed, as the result
+    // box does; a pass of the ratio adds nothing to its wording. A PT run never reads the CT's.
+    const bool pt_run = curve_of_pt || pt_polarity_running == 1;
+    return ct_results.ratio_verdict == 2 && !pt_run ? 2 : 0;
 }
 
 bool Form1::ended_without_verdict() const {
@@ -237,10 +232,15 @@ void Form1::Command13_Click() {
 
     const int rv = ct_results.ratio_verdict;
     const int ev = ct_results.excitation_verdict;
-    const bool withheld = verdict_withheld(no_verdict);
-    const bool ends_here = !(auto_running == 1 && auto_polarity == 1);
-    // An abnormal end is no result: the overall mark stays as it was.
-    if (ends_here && !withheld) show_overall_result(rv, ev);
+    // Only a test whose ratio stage reached its evaluation tells a verdict: a test stopped before
+    // it (by the operator, an alarm, an error or a watchdog) tells none, whatever the excitation
+    // evaluation before the ratio stage said. The ratio start forgets the earlier measurement.
+    const bool ratio_judged = ct_results.kept_ratio.has_value();
+    const bool withheld = verdict_withheld(no_verdict) || !ratio_judged;
+    // Once the ratio stage has judged, the result box tells both verdicts, whether the
+    // automatic sequence ends here or goes on with the polarity; an abnormal end is no result:
+    // the box stays as it was.
+    if (!withheld) show_overall_result();
     if (auto_running == 1 && auto_polarity == 1) {
         // The sequence goes on with the polarity measurement; only an unacknowledged start ends.
         if (auto_start_pending == 1) {

@@ -67,27 +67,6 @@ RatioTold ratio_told(app::Form1& f) {
 
 class FailedRatioKeptTest : public SimulatedSetTest {
   protected:
-    // The operator starts the test and lets it end, or stops it with its button after
-    // `stop_after` ms.
-    void run(app::Form1& f, const SetTest& test, std::optional<int> stop_after = std::nullopt) {
-        test_support::select(f, test);
-        ASSERT_TRUE(test_support::control(f, test.start).user_click()) << test.name;
-        if (stop_after) {
-            rt.advance(*stop_after);
-            ASSERT_TRUE(test_support::runs_a_test(f)) << test.name << " ended before its stop";
-            test_support::stop_by_operator(f, test, false);
-        }
-        for (int waited = 0; test_support::runs_a_test(f) && waited < 120; ++waited) {
-            rt.advance(1000);
-        }
-        ASSERT_FALSE(test_support::runs_a_test(f)) << test.name;
-        rt.advance(1000);
-    }
-
-    std::string last_message() const {
-        return rt.message_boxes().empty() ? "" : rt.message_boxes().back().text;
-    }
-
     // The failed ratio test: -70 % against the nameplate.
     RatioTold failed_ratio_test(app::Form1& f) {
         run(f, test_support::set_test("ct_ratio"));
@@ -112,7 +91,7 @@ TEST_F(FailedRatioKeptTest, TestsThatMeasureNoRatioKeepItFailedInTheWindowAndThe
         const SetTest& test;
         std::optional<int> stop_after;
         const char* message_stem;  // the test's own end message
-        bool tells_excitation;     // its message adds the excitation's verdict
+        bool tells_excitation;     // its message adds a verdict
     } tests[] = {
         {"burden", test_support::set_test("ct_burden"), std::nullopt, "负载阻抗测试结束！", false},
         {"winding resistance stopped early", rct, 1500, "直阻测试结束！", false},
@@ -127,12 +106,8 @@ TEST_F(FailedRatioKeptTest, TestsThatMeasureNoRatioKeepItFailedInTheWindowAndThe
         run(f, t.test, t.stop_after);
         EXPECT_EQ(ratio_told(f), failed);
         EXPECT_EQ(f.TextBox73[11].BackColor(), vb::RGB(255, 0, 0));
-        // The end messages keep their own wording: the excitation's verdict alone.
-        const int ev = f.ct_results.excitation_verdict;
-        const std::string verdict = !t.tells_excitation ? ""
-                                    : ev == 1           ? " 评估通过。"
-                                    : ev == 2           ? " 评估失败。"
-                                                        : "";
+        // A message that tells a verdict tells the kept failure, as the result box does.
+        const std::string verdict = t.tells_excitation ? " 评估失败。" : "";
         EXPECT_EQ(last_message(), t.message_stem + verdict);
     }
     // The excitation side was judged by the runs: a pass there does not make the CT pass.

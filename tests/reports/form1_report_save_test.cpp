@@ -104,6 +104,9 @@ TEST_F(CtSaveTest, AssessmentTextsOfTheSave) {
         f.Check17.set_Value(c.check17);
         for (int i = 0; i < 10; ++i) f.TextBox73[i].set_Text("√");
         for (const auto& [index, mark] : c.marks) f.TextBox73[index].set_Text(mark);
+        // The save tells the overall result of the verdicts.
+        const std::string overall = c.overall;
+        f.ct_results.excitation_verdict = overall == "失败" ? 2 : overall == "通过" ? 1 : 0;
         f.TextBox73[11].set_Text(c.overall);
         click(f.Command22);
         EXPECT_EQ(f.report_state.assess_text, c.text);

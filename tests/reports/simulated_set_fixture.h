@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "sheets/workbook.h"
 #include "sheets/xlsx_reader.h"
 #include "sim/boards/test_set.h"
 #include "tests/reports/report_form_fixture.h"
 #include "tests/support/board_link.h"
+#include "tests/support/program/set_tests.h"
 
 namespace reports_test {
 
@@ -39,6 +42,29 @@ class SimulatedSetTest : public ReportFormTest {
         for (int waited = 0; running != 0 && waited < 120; ++waited) rt.advance(1000);
         ASSERT_EQ(running, 0);
         rt.advance(1000);
+    }
+
+    // The operator starts the test and lets it end (at most three minutes), or stops it after
+    // `stop_after` ms with its stop button, or with F3 when `by_key`.
+    void run(app::Form1& f, const test_support::SetTest& test,
+             std::optional<int> stop_after = std::nullopt, bool by_key = false) {
+        test_support::select(f, test);
+        ASSERT_TRUE(test_support::control(f, test.start).user_click()) << test.name;
+        if (stop_after) {
+            rt.advance(*stop_after);
+            ASSERT_TRUE(test_support::runs_a_test(f)) << test.name << " ended before its stop";
+            test_support::stop_by_operator(f, test, by_key);
+        }
+        for (int waited = 0; test_support::runs_a_test(f) && waited < 180; ++waited) {
+            rt.advance(1000);
+        }
+        ASSERT_FALSE(test_support::runs_a_test(f)) << test.name;
+        rt.advance(1000);
+    }
+
+    // The text of the last message box, empty when none was shown.
+    std::string last_message() const {
+        return rt.message_boxes().empty() ? "" : rt.message_boxes().back().text;
     }
 
     // The first save of the day under the report name "run"; a later save takes the next name.

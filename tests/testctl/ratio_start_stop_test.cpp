@@ -75,33 +75,51 @@ TEST_F(RatioStartStopTest, TheStartEmptiesTheResultsAndOpensTheRun) {
 }
 
 TEST_F(RatioStartStopTest, TheEndMessageAndTheOverallResultFollowBothVerdicts) {
+    // The stop after the ratio evaluation (which keeps the measurement): the box always tells
+    // both verdicts.
     struct Case {
         int ratio, excitation;
         const char* message;
-        const char* overall;  // nullptr: unchanged
+        const char* overall;
     };
     const Case cases[] = {
         {1, 0, "变比测试结束！ 评估通过。", "通过"},
         {1, 1, "变比测试结束！ 评估通过。", "通过"},
-        {1, 2, "变比测试结束！ 评估失败。", nullptr},
+        {1, 2, "变比测试结束！ 评估失败。", "失败"},
         {2, 0, "变比测试结束！ 评估失败。", "失败"},
         {2, 1, "变比测试结束！ 评估失败。", "失败"},
         {2, 2, "变比测试结束！ 评估失败。", "失败"},
         {0, 1, "变比测试结束！ 评估通过。", "通过"},
-        {0, 2, "变比测试结束！ 评估失败。", nullptr},
+        {0, 2, "变比测试结束！ 评估失败。", "失败"},
         {0, 0, "变比测试结束！", ""},
     };
     app::Form1& f = start();
     for (const Case& c : cases) {
         f.ratio_running = 1;
         f.link_state.ratio.stage = 2;
+        f.ct_results.kept_ratio = eval::KeptRatioMeasurement{};
         f.TextBox73[11].set_Text("before");
         f.ct_results.ratio_verdict = static_cast<std::int16_t>(c.ratio);
         f.ct_results.excitation_verdict = static_cast<std::int16_t>(c.excitation);
         f.Command13_Click();
         EXPECT_EQ(rt.message_boxes().back().text, c.message) << c.ratio << "/" << c.excitation;
-        EXPECT_EQ(f.TextBox73[11].Text(), c.overall ? c.overall : "before")
-            << c.ratio << "/" << c.excitation;
+        EXPECT_EQ(f.TextBox73[11].Text(), c.overall) << c.ratio << "/" << c.excitation;
+    }
+}
+
+TEST_F(RatioStartStopTest, AStopBeforeTheRatioEvaluationTellsNoVerdict) {
+    // Whatever the excitation evaluation before the ratio stage said: the ratio was not judged.
+    app::Form1& f = start();
+    for (const int excitation : {0, 1, 2}) {
+        f.ratio_running = 1;
+        f.link_state.ratio.stage = 2;
+        f.ct_results.kept_ratio.reset();
+        f.TextBox73[11].set_Text("before");
+        f.ct_results.ratio_verdict = 0;
+        f.ct_results.excitation_verdict = static_cast<std::int16_t>(excitation);
+        f.Command13_Click();
+        EXPECT_EQ(rt.message_boxes().back().text, "变比测试结束！") << excitation;
+        EXPECT_EQ(f.TextBox73[11].Text(), "before") << excitation;
     }
 }
 

@@ -175,6 +175,7 @@ TEST_F(StopCommandTest, RatioEndMessageFollowsBothVerdicts) {
     for (const Verdicts& c : cases) {
         f.ratio_running = 1;
         f.link_state.ratio.stage = 2;
+        f.ct_results.kept_ratio = eval::KeptRatioMeasurement{};  // the ratio was evaluated
         f.ct_results.ratio_verdict = static_cast<std::int16_t>(c.ratio);
         f.ct_results.excitation_verdict = static_cast<std::int16_t>(c.excitation);
         f.Command13_Click();
