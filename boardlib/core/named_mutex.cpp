@@ -5,11 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <map>
-#include <memory>
 
 namespace boardlib::core {
 
@@ -115,56 +114,27 @@ void NamedMutex::lock() {
 
 namespace {
 
-// Waits for an exclusive lock on a description of its own of the lock file, on a thread of its
-// own, until `deadline`: the locked descriptor, or -1 when the deadline came first (the thread
-// then lets the lock go as soon as it has it). A blocked flock is woken by the kernel the
-// moment the holder lets go, so a waiter keeps its turn among callers that come again at once.
-int lock_file_by(const std::string& path, std::chrono::steady_clock::time_point deadline) {
-    // Shared by the caller and the waiting thread; whichever of the two is done with it last
-    // deletes it. (No shared_ptr: its type information would be exported from the library.)
-    struct Wait {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool locked = false;
-        bool abandoned = false;
-        int users = 2;
-        // Whether the calling side was the last user.
-        bool leave() {
-            std::lock_guard<std::mutex> lock(mutex);
-            return --users == 0;
-        }
-    };
-    const int fd = open_lock_file(path);
-    if (fd < 0) return -1;
-    auto* wait = new Wait();
-    try {
-        std::thread([wait, fd] {
-            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
-            {
-                std::lock_guard<std::mutex> lock(wait->mutex);
-                if (wait->abandoned) {
-                    ::close(fd);  // lets the lock go
-                } else {
-                    wait->locked = true;
-                    wait->done.notify_all();
-                }
-            }
-            if (wait->leave()) delete wait;
-        }).detach();
-    } catch (...) {
-        delete wait;
-        ::close(fd);
-        return -1;
+// The longest pause between two tries of a timed wait: how late at most a waiter sees that the
+// holder has let go.
+constexpr std::chrono::milliseconds kLongestPause{20};
+
+// Tries the exclusive lock on `fd` without blocking until it is taken or `deadline` has passed,
+// pausing between tries (short pauses first, so that a lock let go soon is taken soon). The
+// wait uses no thread and no descriptor of its own: a wait that gives up leaves nothing behind,
+// however long the other holder keeps the lock. Whether the lock was taken; an error other than
+// a busy lock counts as taken, as it does for lock().
+bool lock_file_until(int fd, std::chrono::steady_clock::time_point deadline) {
+    std::chrono::milliseconds pause{1};
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, kLongestPause);
     }
-    bool locked = false;
-    {
-        std::unique_lock<std::mutex> lock(wait->mutex);
-        locked = wait->done.wait_until(lock, deadline, [&] { return wait->locked; });
-        if (!locked) wait->abandoned = true;
-    }
-    if (wait->leave()) delete wait;
-    return locked ? fd : -1;
 }
 
 }  // namespace
@@ -178,19 +148,9 @@ bool NamedMutex::lock_within(std::chrono::milliseconds limit) {
     }
     if (!in_process_.try_lock_until(deadline)) return false;
     const int fd = descriptor_of_this_process();
-    int busy = 0;
-    while (fd >= 0 && (busy = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
-    }
-    if (fd >= 0 && busy != 0 && errno == EWOULDBLOCK) {
-        // Another process holds it: wait on a description of our own, and keep that one.
-        const int locked = lock_file_by(path_, deadline);
-        if (locked < 0) {
-            in_process_.unlock();
-            return false;
-        }
-        std::lock_guard<std::mutex> guard(fd_guard_);
-        ::close(fd_);
-        fd_ = locked;
+    if (fd >= 0 && !lock_file_until(fd, deadline)) {
+        in_process_.unlock();
+        return false;
     }
     owner_.store(self);
     depth_ = 1;

@@ -11,7 +11,13 @@
 //
 // lock() waits without limit; lock_within() gives up after its time, whoever holds the mutex (a
 // thread of this process or another process), so that a caller that must stay responsive never
-// waits on a holder that does not let go.
+// waits on a holder that does not let go. A timed wait tries the lock again and again on the
+// calling thread until its time is up, so that however often it gives up it leaves no thread
+// and no descriptor behind.
+//
+// The lock file is opened close-on-exec and the lock is let go by LOCK_UN, never by closing
+// alone: a child forked without exec shares the description, and would keep a lock that is only
+// closed.
 
 #include <sys/types.h>
 

@@ -17,6 +17,7 @@
 #include "boardlib/core/library_state.h"
 #include "boardlib/core/status.h"
 #include "tests/boardlib/simulated_board.h"
+#include "tests/support/bounded_call.h"
 #include "tests/support/lock_file_holder.h"
 
 namespace boardlib_test {
@@ -93,14 +94,27 @@ class ExportLockWait : public SimulatedBoard, public ::testing::WithParamInterfa
         }
         return std::make_unique<StuckThread>();
     }
-    // Runs `call` and checks that it gave up after the wait, not much later.
+    // Runs `call` while `holder` holds the mutex and checks that it gave up after the wait, not
+    // much later. A call that does not give up fails the test instead of hanging it: the holder
+    // then lets go, so that the call ends.
     template <class Call>
-    std::uint32_t given_up(Call call) {
-        const Clock::time_point began = Clock::now();
-        const std::uint32_t status = call();
-        const auto waited = Clock::now() - began;
+    std::uint32_t given_up(MutexHolder& holder, Call call) {
+        constexpr auto kWithin = kExportMutexWait + std::chrono::milliseconds(500);
+        std::uint32_t status = 0;
+        Clock::duration waited{};
+        const bool returned = test_support::returns_within(
+            std::chrono::duration_cast<std::chrono::milliseconds>(kWithin) * 2,
+            [&] {
+                const Clock::time_point began = Clock::now();
+                status = call();
+                waited = Clock::now() - began;
+            },
+            [&] { holder.release(); });
+        EXPECT_TRUE(returned)
+            << "the export still waited for the mutex after twice "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(kWithin).count() << " ms";
         EXPECT_GE(waited, kExportMutexWait);
-        EXPECT_LT(waited, kExportMutexWait + std::chrono::milliseconds(500));
+        EXPECT_LT(waited, kWithin);
         return status;
     }
 
@@ -116,9 +130,10 @@ TEST_P(ExportLockWait, TheOutputWordGivesUpChangesNothingAndGoesThroughOnceTheMu
     std::unique_ptr<MutexHolder> holder = hold();
     ASSERT_TRUE(holder->held());
     ec.clear_trace();
-    EXPECT_EQ(given_up([] { return EApiGPIOSetLevel(kBank, 0xFF, 0xF0); }), EAPI_STATUS_ERROR);
+    EXPECT_EQ(given_up(*holder, [] { return EApiGPIOSetLevel(kBank, 0xFF, 0xF0); }),
+              EAPI_STATUS_ERROR);
     // The uninitialisation as well: a program's end never hangs on it.
-    EXPECT_EQ(given_up([] { return EApiLibUnInitialize(); }), EAPI_STATUS_ERROR);
+    EXPECT_EQ(given_up(*holder, [] { return EApiLibUnInitialize(); }), EAPI_STATUS_ERROR);
     EXPECT_TRUE(ec.operations().empty()) << describe(ec.operations());
     EXPECT_EQ(ec.gpio_levels(), 0xFF);
 

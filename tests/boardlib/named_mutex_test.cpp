@@ -11,9 +11,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "tests/support/bounded_call.h"
+#include "tests/support/child_end.h"
 #include "tests/support/lock_file_holder.h"
 
 namespace boardlib_test {
@@ -109,46 +115,166 @@ TEST_F(NamedMutexTest, ChildProcessThatDiesHoldingItReleasesIt) {
         const bool held = !free_for_another_process(mutex.path());
         ::_exit(held ? 0 : 1);  // dies without releasing
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::optional<int> status =
+        test_support::end_child_within(child, std::chrono::milliseconds(5000));
+    ASSERT_TRUE(status) << "the child did not end";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
     EXPECT_TRUE(free_for_another_process(mutex.path()));
     mutex.lock();
     EXPECT_TRUE(mutex.unlock());
 }
 
+// A timed wait whose holder is another process (or another thread of this one), held until
+// let_go(). The try runs with a deadline: a wait that does not give up fails the test, and its
+// holder then lets go so that the try ends.
+class TimedWait {
+  public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds kLimit{150};
+    static constexpr std::chrono::milliseconds kGivesUpWithin{1000};
+
+    TimedWait(NamedMutex& mutex, std::string holder) : mutex_(mutex), holder_(std::move(holder)) {}
+
+    // Tries the mutex for kLimit while it is held; whether the try gave up in time with
+    // nothing taken (the failures are the test's).
+    bool in_vain(const std::function<void()>& let_go) {
+        bool taken = false;
+        const Clock::time_point began = Clock::now();
+        Clock::duration waited{};
+        const bool returned = test_support::returns_within(
+            kGivesUpWithin,
+            [&] {
+                taken = mutex_.lock_within(kLimit);
+                waited = Clock::now() - began;
+                if (taken) mutex_.unlock();
+            },
+            let_go);
+        EXPECT_TRUE(returned) << holder_ << ": the wait did not give up within "
+                              << kGivesUpWithin.count() << " ms";
+        EXPECT_FALSE(taken) << holder_ << ": taken while held";
+        EXPECT_GE(waited, kLimit) << holder_;
+        EXPECT_LT(waited, kGivesUpWithin) << holder_;
+        return returned && !taken;
+    }
+
+  private:
+    NamedMutex& mutex_;
+    std::string holder_;
+};
+
 // lock_within: whoever holds the mutex (another process, another thread of this one), the wait
 // ends at its limit with nothing taken; once the holder lets go it is taken at once.
 TEST_F(NamedMutexTest, ATimedWaitGivesUpAtItsLimitAndTakesTheMutexOnceItIsFree) {
-    using Clock = std::chrono::steady_clock;
     NamedMutex& mutex = make("timed");
-    const auto waited_in_vain = [&](const char* holder) {
-        const Clock::time_point began = Clock::now();
-        EXPECT_FALSE(mutex.lock_within(std::chrono::milliseconds(150))) << holder;
-        const auto waited = Clock::now() - began;
-        EXPECT_GE(waited, std::chrono::milliseconds(150)) << holder;
-        EXPECT_LT(waited, std::chrono::milliseconds(1000)) << holder;
-        EXPECT_FALSE(mutex.unlock()) << holder << ": nothing was taken";
-    };
     {
         test_support::LockFileHolder other_process(mutex.path());
         ASSERT_TRUE(other_process.held());
-        waited_in_vain("another process");
+        ASSERT_TRUE(TimedWait(mutex, "another process").in_vain([&] { other_process.release(); }));
         other_process.release();
-        EXPECT_TRUE(mutex.lock_within(std::chrono::milliseconds(150)));
+        EXPECT_TRUE(mutex.lock_within(TimedWait::kLimit));
         EXPECT_FALSE(free_for_another_process(mutex.path()));
         EXPECT_TRUE(mutex.unlock());
     }
     {
         mutex.lock();  // a thread of this process that holds it (stuck inside an export)
-        std::thread other([&] { waited_in_vain("another thread"); });
-        other.join();
-        EXPECT_TRUE(mutex.lock_within(std::chrono::milliseconds(150)));  // the owner again
-        EXPECT_TRUE(mutex.unlock());
-        EXPECT_TRUE(mutex.unlock());
+        bool held = true;
+        const bool in_vain = TimedWait(mutex, "another thread").in_vain([&] {
+            held = false;
+            mutex.unlock();
+        });
+        if (held) {
+            EXPECT_TRUE(mutex.lock_within(TimedWait::kLimit));  // the owner again
+            EXPECT_TRUE(mutex.unlock());
+            EXPECT_TRUE(mutex.unlock());
+        }
+        ASSERT_TRUE(in_vain);
     }
     EXPECT_TRUE(free_for_another_process(mutex.path()));
+}
+
+std::size_t entries_of(const char* folder) {
+    std::size_t n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++n;
+    return n;
+}
+
+// Waits the caller has to give up again and again while another program keeps the lock (the
+// program retries about once a second for as long as it is held) leave nothing behind: no
+// thread, no descriptor.
+TEST_F(NamedMutexTest, TimedWaitsThatGiveUpLeaveNoThreadAndNoDescriptorBehind) {
+    NamedMutex& mutex = make("given_up");
+    test_support::LockFileHolder other_process(mutex.path());
+    ASSERT_TRUE(other_process.held());
+    const std::size_t threads = entries_of("/proc/self/task");
+    const std::size_t descriptors = entries_of("/proc/self/fd");
+    for (int wait = 0; wait < 20; ++wait) {
+        EXPECT_FALSE(mutex.lock_within(std::chrono::milliseconds(10))) << "wait " << wait + 1;
+    }
+    EXPECT_EQ(entries_of("/proc/self/task"), threads);
+    EXPECT_EQ(entries_of("/proc/self/fd"), descriptors);
+}
+
+// Whether another process can take the lock within `limit` (it is let go in the background).
+bool freed_within(const std::string& path, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!free_for_another_process(path)) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// A child forked without exec, as a program starts a helper, shares this process's open
+// descriptions: it must not keep the lock once its holder has let go, whether the holder was
+// another process this one waited on, or this process itself.
+TEST_F(NamedMutexTest, AChildForkedWithoutExecNeverKeepsTheLockOnceItsHolderLetsGo) {
+    NamedMutex& mutex = make("forked");
+    struct Case {
+        const char* holder;
+        std::function<void(std::function<void()>& let_go)> hold;
+    };
+    const Case cases[] = {
+        {"another process, waited on in vain",
+         [&](std::function<void()>& let_go) {
+             auto other = std::make_shared<test_support::LockFileHolder>(mutex.path());
+             ASSERT_TRUE(other->held());
+             for (int wait = 0; wait < 3; ++wait) {
+                 EXPECT_FALSE(mutex.lock_within(std::chrono::milliseconds(10)));
+             }
+             let_go = [other] { other->release(); };
+         }},
+        {"this process",
+         [&](std::function<void()>& let_go) {
+             mutex.lock();
+             let_go = [&] { EXPECT_TRUE(mutex.unlock()); };
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.holder);
+        std::function<void()> let_go;
+        c.hold(let_go);
+        ASSERT_TRUE(let_go);
+        int go[2];
+        ASSERT_EQ(::pipe(go), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Only what is safe after a fork: wait until told to end.
+            ::close(go[1]);
+            char ignored = 0;
+            while (::read(go[0], &ignored, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(go[0]);
+        let_go();
+        EXPECT_TRUE(freed_within(mutex.path(), std::chrono::milliseconds(2000)))
+            << "the lock is still held while the forked child lives";
+        ::close(go[1]);
+        EXPECT_TRUE(test_support::end_child_within(child, std::chrono::milliseconds(5000)))
+            << "the forked child did not end";
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-// Random bytes on all three lines at several MB/s from the program's start on, through the real
-// window on the Qt runtime. The input buffers overflow while the start-up runs and the queue of
-// receive events fills behind the overflow box; once the operator has answered the box (once),
-// the window answers every click within a second, and the main window's close or a termination
-// signal ends the program within 5 s.
+// Random bytes on all three lines as fast as they take them from the program's start on, through
+// the real window on the Qt runtime. The input buffers overflow while the start-up runs and the
+// queue of receive events fills behind the overflow box; once the operator has answered the box
+// (once), the window answers every click within a second, and the main window's close or a
+// termination signal ends the program within 5 s.
 
 #include <gtest/gtest.h>
 
@@ -32,8 +32,12 @@ constexpr int kBoxWithinMs = 10000;
 constexpr int kClickAnsweredWithinMs = 1000;
 constexpr int kClicks = 5;
 constexpr int kEndWithinMs = 5000;
-// Each line gets a chunk this large every millisecond: about 4 MB/s, as far as the line takes it.
-constexpr std::size_t kChunkBytes = 4096;
+// Each line gets chunks this large as fast as it takes them (the flood waits only for room on
+// the line, at most kRoomWithinMs at a time): far more than the program handles in any build,
+// so that a delivery that took every queued receive event would hold the window for seconds in
+// a release build as well as under the sanitizers.
+constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr int kRoomWithinMs = 10;
 
 enum class End { WindowClose, Signal };
 
@@ -53,9 +57,8 @@ class FloodFromStartUp : public gui_test::ProgramOnLines,
             while (!stop.stop_requested()) {
                 for (test_support::PtyMaster* line : {&wave, &volt, &cur}) {
                     for (std::uint8_t& b : chunk) b = static_cast<std::uint8_t>(random());
-                    line->write_some(chunk);
+                    line->write_all(chunk, kRoomWithinMs);
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
     }

@@ -16,10 +16,13 @@
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/child_end.h"
 
 namespace {
 
@@ -27,7 +30,12 @@ using namespace std::chrono_literals;
 
 constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-// Runs `body` in a child process; its wait status.
+// How long a child may take to end: every child here ends well within it unless the end it
+// tests hangs, which then fails the test instead of holding it until ctest's timeout.
+constexpr auto kChildEndsWithin = 10s;
+
+// Runs `body` in a child process; its wait status (a child that does not end in time is killed:
+// a failure).
 template <class Body>
 int in_child(Body body) {
     const pid_t pid = ::fork();
@@ -35,9 +43,11 @@ int in_child(Body body) {
         body();
         ::_exit(0);
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
+    if (const std::optional<int> status = test_support::end_child_within(pid, kChildEndsWithin)) {
+        return *status;
+    }
+    ADD_FAILURE() << "the child did not end within " << kChildEndsWithin.count() << " s: killed";
+    return W_EXITCODE(0, SIGKILL);
 }
 
 bool readable(int fd) {
@@ -200,18 +210,27 @@ class HangingEnd : public ::testing::Test {
         ::close(said_[1]);
         signalled_ = Clock::now();
     }
-    // Waits for the last word to begin; whether it did.
+    void TearDown() override {
+        if (said_[0] >= 0) ::close(said_[0]);
+        if (child_ > 0) test_support::end_child_within(child_, 0ms);
+    }
+
+    // Waits (at most the child's whole allowance) for the last word to begin; whether it did.
     bool last_word_begun() {
         char begun = 0;
-        const bool read = ::read(said_[0], &begun, 1) == 1 && begun == 'I';
+        const bool read = test_support::readable_within(said_[0], kChildEndsWithin) &&
+                          ::read(said_[0], &begun, 1) == 1 && begun == 'I';
         ::close(said_[0]);
+        said_[0] = -1;
         return read;
     }
-    // The child's end: its status and how long after `since` it came.
-    std::pair<int, Clock::duration> end(Clock::time_point since) {
-        int status = 0;
-        ::waitpid(child_, &status, 0);
-        return {status, Clock::now() - since};
+    // The child's end: its status and how long after `since` it came; nothing when it had not
+    // ended within kChildEndsWithin (it is killed then).
+    std::optional<std::pair<int, Clock::duration>> end(Clock::time_point since) {
+        const std::optional<int> status = test_support::end_child_within(child_, kChildEndsWithin);
+        child_ = -1;
+        if (!status) return std::nullopt;
+        return std::pair{*status, Clock::now() - since};
     }
 
     pid_t child_ = -1;
@@ -222,7 +241,10 @@ class HangingEnd : public ::testing::Test {
 TEST_F(HangingEnd, TheProcessEndsWithinTheGraceTimeAndTheLastWordsLimit) {
     start();
     ASSERT_TRUE(last_word_begun());
-    const auto [status, after] = end(signalled_);
+    const auto ended = end(signalled_);
+    ASSERT_TRUE(ended) << "the process still ran " << kChildEndsWithin.count()
+                       << " s after the signal: killed";
+    const auto [status, after] = *ended;
     ASSERT_TRUE(WIFSIGNALED(status)) << describe(status);
     EXPECT_EQ(WTERMSIG(status), SIGTERM);
     EXPECT_LT(after, kGrace + platform::kLastWordLimit + 500ms)
@@ -234,7 +256,10 @@ TEST_F(HangingEnd, ARepeatedSignalAfterTheGraceTimeEndsTheProcessAtOnce) {
     ASSERT_TRUE(last_word_begun());  // the grace time has passed, the last word hangs
     const Clock::time_point repeated = Clock::now();
     ::kill(child_, SIGINT);
-    const auto [status, after] = end(repeated);
+    const auto ended = end(repeated);
+    ASSERT_TRUE(ended) << "the process still ran " << kChildEndsWithin.count()
+                       << " s after the repeat: killed";
+    const auto [status, after] = *ended;
     // Ended by the repeat itself (the forced end would give the first signal's status).
     ASSERT_TRUE(WIFSIGNALED(status)) << describe(status);
     EXPECT_EQ(WTERMSIG(status), SIGINT);

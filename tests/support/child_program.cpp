@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "tests/support/child_end.h"
+
 extern char** environ;
 
 namespace test_support {
@@ -85,8 +87,7 @@ bool ChildProgram::ended() const {
 
 std::optional<int> ChildProgram::wait_end(std::chrono::milliseconds limit) {
     if (pid_ <= 0 || collected_ || end_fd_ < 0) return std::nullopt;
-    pollfd look{end_fd_, POLLIN, 0};
-    if (::poll(&look, 1, static_cast<int>(limit.count())) != 1) return std::nullopt;
+    if (!readable_within(end_fd_, limit)) return std::nullopt;
     int status = 0;
     if (::waitpid(pid_, &status, 0) != pid_) return std::nullopt;
     collected_ = true;

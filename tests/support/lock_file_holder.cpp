@@ -2,12 +2,22 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 
+#include "tests/support/child_end.h"
+
 namespace test_support {
+
+namespace {
+
+// How long the child may take to take the lock, and to end once told to: it takes a free lock
+// at once; when it does not, the lock is held by the test itself, a fault the test then sees.
+constexpr std::chrono::milliseconds kChildWithin{5000};
+
+}  // namespace
 
 LockFileHolder::LockFileHolder(const std::string& path) {
     int said[2];
@@ -35,8 +45,10 @@ LockFileHolder::LockFileHolder(const std::string& path) {
     ::close(go[0]);
     go_ = go[1];
     char answer = 0;
-    held_ = child_ > 0 && ::read(said[0], &answer, 1) == 1 && answer == 'H';
+    held_ = child_ > 0 && readable_within(said[0], kChildWithin) &&
+            ::read(said[0], &answer, 1) == 1 && answer == 'H';
     ::close(said[0]);
+    if (!held_) release();
 }
 
 LockFileHolder::~LockFileHolder() {
@@ -46,10 +58,7 @@ LockFileHolder::~LockFileHolder() {
 void LockFileHolder::release() {
     if (go_ >= 0) ::close(go_);
     go_ = -1;
-    if (child_ > 0) {
-        int status = 0;
-        ::waitpid(child_, &status, 0);
-    }
+    if (child_ > 0) end_child_within(child_, kChildWithin);
     child_ = -1;
     held_ = false;
 }

@@ -15,14 +15,15 @@ namespace test_support {
 class LockFileHolder {
   public:
     // Forks a child that opens `path` (creating it), takes the lock and holds it until
-    // release() or the object's end; returns once the child holds it (held() says whether).
+    // release() or the object's end; returns once the child holds it (held() says whether), or
+    // after a few seconds without it (the lock is held elsewhere: the child is ended).
     explicit LockFileHolder(const std::string& path);
     ~LockFileHolder();
     LockFileHolder(const LockFileHolder&) = delete;
     LockFileHolder& operator=(const LockFileHolder&) = delete;
 
     bool held() const { return held_; }
-    // The child lets go (it ends); returns once it has ended.
+    // The child lets go (it ends); returns once it has ended (killed after a few seconds).
     void release();
 
   private:

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -43,6 +44,7 @@ bool PtyMaster::write_all(std::span<const std::uint8_t> bytes, int timeout_ms) c
         if (!wait_for(POLLOUT, timeout_ms)) return false;
         const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
         if (n > 0) done += static_cast<std::size_t>(n);
+        if (n < 0 && errno != EAGAIN && errno != EINTR) return false;  // the line is gone
     }
     return true;
 }
