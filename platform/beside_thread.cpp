@@ -41,8 +41,10 @@ void BesideThread::run() {
             changed_.wait(lock);
             continue;
         }
-        if (next->second.due > Clock::now()) {
-            changed_.wait_until(lock, next->second.due);
+        // A copy: the task may be stopped (its entry gone) while the thread waits.
+        const Clock::time_point due = next->second.due;
+        if (due > Clock::now()) {
+            changed_.wait_until(lock, due);
             continue;
         }
         const int id = next->first;

@@ -158,9 +158,9 @@ TEST(VirtualClock, WorkBesideTheWindowRunsWhileABoxIsOpenUntilItIsDone) {
     rt.answer_next(platform::MsgAnswer::OK, [&] { rt.advance(100); });
     rt.post([&] { rt.message_box("", platform::MsgButtons::OK, platform::MsgIcon::None, ""); });
     rt.advance(1);
-    EXPECT_EQ(runs, (std::vector<Millis>{250, 350}));
+    EXPECT_EQ(runs, (std::vector<Millis>{251, 351}));  // the handler slept from 1 to 251
     rt.advance(1000);
-    EXPECT_EQ(runs, (std::vector<Millis>{250, 350, 450, 550}));
+    EXPECT_EQ(runs, (std::vector<Millis>{251, 351, 451, 551}));
     EXPECT_FALSE(rt.beside_running(id));
 
     const platform::BesideTaskId stopped = rt.start_beside(100, [&] {

@@ -132,8 +132,8 @@ TEST(OutputWord, ATakeBackThePathRefusesIsOwedAndTheRetryNeverOverwritesALaterWo
             testctl::IO_MODE_GPIO, {&board, &port}, 0xF0, [&] { return ++looks == 1; }, &state),
         OutputWrite::TakeBackRefused);
     EXPECT_EQ(state.last_word(), std::optional<std::uint8_t>{0xF0});
-    EXPECT_TRUE(state.idle_owed());
-    EXPECT_TRUE(state.owe_idle());  // the caller starts the retry
+    EXPECT_TRUE(state.idle_needed());
+    EXPECT_TRUE(state.owe_idle());  // as the window owes it: the retry starts
 
     EXPECT_FALSE(testctl::retry_owed_idle_word(testctl::IO_MODE_GPIO, {&board, &port}, state));
     refuse_idle = false;
