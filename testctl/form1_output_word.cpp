@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "app/form1.h"
-#include "forms/error_regime.h"
 #include "forms/errors.h"
 #include "platform/runtime.h"
 #include "testctl/output_path_release.h"

@@ -134,7 +134,8 @@ TEST_F(OutputLockWait, ASwitchOnThatCannotHaveTheLockIsRefusedWithItsMessageAndT
     EXPECT_EQ(test_support::differences_from_idle(f, test_), std::vector<std::string>{});
     EXPECT_TRUE(words_out_since(calls_from).empty());
     ASSERT_GT(board_calls.size(), calls_from);
-    EXPECT_EQ(board_calls[calls_from], (BoardCall{"level", 0x10000, 0xFF, 0xF0, kBusy, 0xFF, 0xFF}));
+    EXPECT_EQ(board_calls[calls_from],
+              (BoardCall{"level", 0x10000, 0xFF, 0xF0, kBusy, 0xFF, 0xFF}));
     EXPECT_EQ(kelvra_ec_sim_gpio_levels(), 0xFF);
 
     // The stop's idle word is owed: it goes out once the lock is free, and nothing after it.
