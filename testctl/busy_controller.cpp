@@ -10,10 +10,7 @@ ControllerAnswer call_through_busy_controller(const std::function<platform::EApi
     ControllerAnswer answer;
     for (int tries = 1;; ++tries) {
         const auto began = std::chrono::steady_clock::now();
-        {
-            const std::unique_lock<std::timed_mutex> held = hold_output_path();
-            answer.status = call();
-        }
+        answer.status = call();
         answer.busy = answer.status != platform::kEApiSuccess &&
                       std::chrono::steady_clock::now() - began >= kBusyRefusalAfter;
         if (!answer.busy || tries == kStartUpControllerTries) return answer;

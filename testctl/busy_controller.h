@@ -27,7 +27,7 @@ struct ControllerAnswer {
     bool busy = false;  // the last refusal came after the library's wait
 };
 
-// Calls `call` (the output path held meanwhile) until it succeeds, it is refused at once, or it
+// Calls `call` until it succeeds, it is refused at once, or it
 // was refused busy kStartUpControllerTries times; `told_busy` runs before each try again that
 // follows a busy refusal.
 ControllerAnswer call_through_busy_controller(const std::function<platform::EApiStatus()>& call,

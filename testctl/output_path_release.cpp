@@ -20,13 +20,18 @@ bool idle_written(std::int16_t io_mode, const platform::OutputProviders& provide
 
 // Lets the board library go; true once it has (or was not open). With the idle word still
 // needed once the library could have its controller, it is opened again for that word alone.
+// The path is not held over an uninitialise: should one never return, the forced end's last
+// word must still have the path.
 bool board_released(const platform::OutputProviders& providers, OutputPathState& state) {
-    const std::unique_lock<std::timed_mutex> held = hold_output_path();
-    if (!held.owns_lock()) return false;
     const platform::EApiStatus status = providers.board->lib_uninitialize();
     if (status != platform::kEApiSuccess) return status == platform::kEApiNotInitialised;
-    if (state.idle_needed() && providers.board->lib_initialize() == platform::kEApiSuccess) {
-        if ((!state.directions_owed() ||
+    if (!state.idle_needed()) return true;
+    bool reopened = false;
+    {
+        const std::unique_lock<std::timed_mutex> held = hold_output_path();
+        reopened = held.owns_lock() && providers.board->lib_initialize() == platform::kEApiSuccess;
+        if (reopened &&
+            (!state.directions_owed() ||
              providers.board->gpio_set_direction(platform::kGpioBank0, platform::kGpioAllLines,
                                                  platform::kGpioAllOutputs) ==
                  platform::kEApiSuccess) &&
@@ -34,8 +39,8 @@ bool board_released(const platform::OutputProviders& providers, OutputPathState&
                                             OUTPUT_WORD_IDLE) == platform::kEApiSuccess) {
             state.took(OUTPUT_WORD_IDLE);
         }
-        (void)providers.board->lib_uninitialize();
     }
+    if (reopened) (void)providers.board->lib_uninitialize();
     return true;
 }
 
