@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -58,12 +59,15 @@
 #include "link/polarity_rules.h"
 #include "link/stop_orders.h"
 #include "platform/output_path.h"
+#include "platform/runtime.h"
 #include "reports/form1_reports_types.h"
 #include "settings/class_rules.h"
 #include "settings/settings_file.h"
 #include "settings/settings_state.h"
 #include "sync/sync_state.h"
+#include "testctl/busy_controller.h"
 #include "testctl/excitation_run_end.h"
+#include "testctl/output_word.h"
 #include "vb/error.h"
 
 namespace app {

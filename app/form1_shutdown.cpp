@@ -26,12 +26,7 @@ void Form1::Form_Unload(int& /*cancel*/) {
 
 void Form1::release_output_path() {
     // The output ends idle whenever the path is open, whether or not a test ran.
-    skip_on_error([&] { set_output_idle_before_release(); });
-    if (io_mode == testctl::IO_MODE_GPIO) {
-        skip_on_error([&] { (void)output_providers.board->lib_uninitialize(); });
-    } else if (io_mode == testctl::IO_MODE_PARPORT) {
-        skip_on_error([&] { output_providers.port->shutdown(); });
-    }
+    skip_on_error([&] { leave_output_idle_and_release(); });
     if (io_mode != testctl::IO_MODE_NONE) io_mode = testctl::IO_MODE_NONE;
 }
 

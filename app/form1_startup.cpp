@@ -98,24 +98,50 @@ void Form1::Form_Load() {
 }
 
 void Form1::choose_output_path() {
-    const platform::EApiStatus status = output_providers.board->lib_initialize();
-    if (status == platform::kEApiSuccess) {
+    // Another program may hold the board's controller for a moment: a busy controller is asked
+    // again for a few seconds before the parallel port is tried.
+    const testctl::ControllerAnswer answer =
+        call_board_controller([&] { return output_providers.board->lib_initialize(); });
+    if (answer.status == platform::kEApiSuccess) {
         io_mode = testctl::IO_MODE_GPIO;
     } else if (output_providers.port->initialize()) {
         io_mode = testctl::IO_MODE_PARPORT;
     } else {
-        platform::runtime().message_box("WINIO驱动程序无法加载！", platform::MsgButtons::OK,
-                                        platform::MsgIcon::None, kNoTitle);
+        // Without either path the program cannot run; a controller that stayed busy is named
+        // as the cause, not a missing port driver.
+        platform::runtime().message_box(
+            answer.busy ? testctl::kControllerStaysBusyText : "WINIO驱动程序无法加载！",
+            platform::MsgButtons::OK, platform::MsgIcon::None, kNoTitle);
         close_main_window();
     }
 }
 
 void Form1::write_first_output_word() {
     if (io_mode == testctl::IO_MODE_GPIO) {
-        (void)output_providers.board->gpio_set_direction(
-            platform::kGpioBank0, platform::kGpioAllLines, platform::kGpioAllOutputs);
+        const testctl::ControllerAnswer answer = call_board_controller([&] {
+            return output_providers.board->gpio_set_direction(
+                platform::kGpioBank0, platform::kGpioAllLines, platform::kGpioAllOutputs);
+        });
+        if (answer.status != platform::kEApiSuccess) {
+            // Lines that are not outputs drive nothing: the direction is owed with the idle word,
+            // both tried again beside the window until they go out.
+            output_state_->set_directions_owed(true);
+            note_refused_word();
+            owe_idle_word();
+            return;
+        }
     }
     write_output_word(testctl::OUTPUT_WORD_IDLE);
+}
+
+testctl::ControllerAnswer Form1::call_board_controller(
+    const std::function<platform::EApiStatus()>& call) {
+    return testctl::call_through_busy_controller(call, [&] {
+        if (controller_busy_told_) return;
+        controller_busy_told_ = true;
+        platform::runtime().message_box(testctl::kControllerBusyText, platform::MsgButtons::OK,
+                                        platform::MsgIcon::Information, "提示");
+    });
 }
 
 void Form1::probe_spreadsheet() {

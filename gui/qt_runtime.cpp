@@ -189,6 +189,15 @@ void QtRuntime::stop_timer(platform::TimerId id) {
     }
 }
 
+platform::BesideTaskId QtRuntime::start_beside(platform::Millis interval,
+                                               std::function<bool()> task) {
+    return beside_.start(std::chrono::milliseconds(interval), std::move(task));
+}
+
+void QtRuntime::stop_beside(platform::BesideTaskId id) {
+    beside_.stop(id);
+}
+
 void QtRuntime::stop_all_timers() {
     while (!timers_.empty()) stop_timer(timers_.begin()->first);
 }

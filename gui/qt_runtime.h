@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/beside_thread.h"
 #include "platform/runtime.h"
 
 class QObject;
@@ -66,6 +67,10 @@ class QtRuntime : public platform::Runtime {
 
     platform::TimerId start_timer(platform::Millis interval, std::function<void()> tick) override;
     void stop_timer(platform::TimerId id) override;
+    // On a thread of the runtime's own (platform/beside_thread.h), never through the Qt loop.
+    platform::BesideTaskId start_beside(platform::Millis interval,
+                                        std::function<bool()> task) override;
+    void stop_beside(platform::BesideTaskId id) override;
 
     std::unique_ptr<platform::SerialDevice> open_serial(
         int com_port, const platform::SerialSettings& settings) override;
@@ -162,6 +167,7 @@ class QtRuntime : public platform::Runtime {
     std::vector<std::weak_ptr<QtSerialPort>> ports_;
     std::unique_ptr<SerialReader> reader_;  // started with the first serial line
     std::unique_ptr<HeldInput> held_input_;
+    platform::BesideThread beside_;  // last: its tasks end before the rest goes
 };
 
 }  // namespace gui

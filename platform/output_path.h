@@ -10,6 +10,7 @@ namespace platform {
 using EApiStatus = std::uint32_t;
 
 inline constexpr EApiStatus kEApiSuccess = 0;
+inline constexpr EApiStatus kEApiNotInitialised = 0xFFFFFFFF;
 inline constexpr std::uint32_t kGpioBank0 = 0x10000;  // GPIO lines 0 to 7
 inline constexpr std::uint32_t kGpioAllLines = 0xFF;  // mask of the eight lines
 inline constexpr std::uint32_t kGpioAllOutputs = 0;   // direction bit 0 = output

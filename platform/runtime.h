@@ -18,6 +18,7 @@ namespace platform {
 using Millis = std::int64_t;
 using TimerId = int;
 using ProcessId = int;
+using BesideTaskId = int;
 
 // Values as the message-box function of the original platform numbers them.
 enum class MsgButtons {
@@ -67,6 +68,15 @@ class Runtime {
     // --- timers: ticks are posted to the gate; a timer has at most one tick pending ---
     virtual TimerId start_timer(Millis interval, std::function<void()> tick) = 0;
     virtual void stop_timer(TimerId id) = 0;
+
+    // --- work beside the window ---
+    // `task` runs every `interval` (counted from the end of its last run) on a thread of the
+    // runtime's own, beside the window's thread: whatever the window does meanwhile (a handler
+    // that runs or sleeps, a box open), and never through the gate. It may touch only what it
+    // shares safely with the window's thread. It runs until it returns true or is stopped.
+    virtual BesideTaskId start_beside(Millis interval, std::function<bool()> task) = 0;
+    // The task runs no more once this returns (a run under way ends first). Never from the task.
+    virtual void stop_beside(BesideTaskId id) = 0;
 
     // --- serial: COMn as the logic names it; nullptr when the port cannot be opened ---
     virtual std::unique_ptr<SerialDevice> open_serial(int com_port,

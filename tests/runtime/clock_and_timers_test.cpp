@@ -139,3 +139,37 @@ TEST(WallClock, FollowsVirtualTimeAcrossDayMonthAndYearEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Work beside the window runs at its own times whatever the window shows (a box open), never
+// through the gate, and ends when it says it is done. A run that fell due while a handler slept
+// comes at the next step of the clock (the program runs it on another thread meanwhile).
+TEST(VirtualClock, WorkBesideTheWindowRunsWhileABoxIsOpenUntilItIsDone) {
+    TestRuntime rt;
+    std::vector<Millis> runs;
+    const platform::BesideTaskId id = rt.start_beside(100, [&] {
+        runs.push_back(rt.now_ms());
+        return runs.size() == 4;
+    });
+    rt.post([&] { rt.sleep(250); });
+    rt.advance(1);
+    EXPECT_TRUE(runs.empty());
+    rt.answer_next(platform::MsgAnswer::OK, [&] { rt.advance(100); });
+    rt.post([&] { rt.message_box("", platform::MsgButtons::OK, platform::MsgIcon::None, ""); });
+    rt.advance(1);
+    EXPECT_EQ(runs, (std::vector<Millis>{251, 351}));  // the handler slept from 1 to 251
+    rt.advance(1000);
+    EXPECT_EQ(runs, (std::vector<Millis>{251, 351, 451, 551}));
+    EXPECT_FALSE(rt.beside_running(id));
+
+    const platform::BesideTaskId stopped = rt.start_beside(100, [&] {
+        runs.push_back(rt.now_ms());
+        return false;
+    });
+    rt.stop_beside(stopped);
+    rt.advance(1000);
+    EXPECT_EQ(runs.size(), 4u);
+}
+
+}  // namespace

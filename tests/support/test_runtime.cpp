@@ -78,7 +78,7 @@ bool TestRuntime::sleep_unless(Millis ms, const std::function<bool()>& cut) {
     const Millis begin = now_;
     const Millis end = now_ + std::max<Millis>(ms, 0);
     bool cut_short = cut();
-    while (!cut_short && step(end)) cut_short = cut();
+    while (!cut_short && step(end, false)) cut_short = cut();
     if (!cut_short) now_ = std::max(now_, end);
     sleeps_.push_back({begin, now_ - begin});
     return cut_short;
@@ -106,18 +106,19 @@ void TestRuntime::run_until(Millis until, bool deliver) {
         while (deliver && !exit_code_ && gate().pending() > 0 && gate().deliver_if_idle() > 0) {
         }
     };
-    while (step(until)) deliver_pending();
+    while (step(until, deliver)) deliver_pending();
     // A handler may have slept past `until`; the clock never goes back.
     now_ = std::max(now_, until);
     deliver_pending();
 }
 
-bool TestRuntime::step(Millis until) {
+bool TestRuntime::step(Millis until, bool beside) {
     using Key = std::pair<Millis, std::uint64_t>;
     std::optional<Key> best;
     platform::TimerId best_timer = 0;
     for (const auto& [id, timer] : timers_) {
         const Key key{timer.due, timer.order};
+        if (timer.beside && !beside) continue;
         if (timer.due <= until && (!best || key < *best)) {
             best = key;
             best_timer = id;
@@ -198,7 +199,7 @@ platform::TimerId TestRuntime::start_timer(Millis interval, std::function<void()
     // (ticking every step would starve the clock).
     const Millis period = std::max<Millis>(interval, 1);
     const Millis due = interval > 0 ? now_ + period : std::numeric_limits<Millis>::max();
-    timers_[id] = Timer{period, std::move(tick), due, next_order_++};
+    timers_[id] = Timer{period, std::move(tick), {}, due, next_order_++};
     return id;
 }
 
@@ -206,10 +207,28 @@ void TestRuntime::stop_timer(platform::TimerId id) {
     timers_.erase(id);
 }
 
+platform::BesideTaskId TestRuntime::start_beside(Millis interval, std::function<bool()> task) {
+    const platform::BesideTaskId id = next_timer_++;
+    const Millis period = std::max<Millis>(interval, 1);
+    timers_[id] = Timer{period, {}, std::move(task), now_ + period, next_order_++};
+    return id;
+}
+
+void TestRuntime::stop_beside(platform::BesideTaskId id) {
+    timers_.erase(id);
+}
+
 void TestRuntime::fire(platform::TimerId id) {
     Timer& timer = timers_.at(id);
     timer.due += timer.interval;
     timer.order = next_order_++;
+    if (timer.beside) {
+        // Counted from the end of the run, also for a run that fell due while a handler slept.
+        timer.due = std::max(timer.due, now_ + timer.interval);
+        const std::function<bool()> task = timer.beside;  // it may stop itself
+        if (task()) timers_.erase(id);
+        return;
+    }
     if (timer.pending || exit_code_) return;  // one tick waits already: ticks do not pile up
     timer.pending = true;
     post([this, id] {

@@ -102,6 +102,16 @@ class TestRuntime : public platform::Runtime {
     bool timer_running(platform::TimerId id) const { return timers_.count(id) != 0; }
     std::size_t running_timers() const { return timers_.size(); }
 
+    // --- work beside the window: on the virtual clock, run on the test's thread at its due time
+    // as advance() moves the clock, whether or not a handler runs or a box is open, never
+    // through the gate. Not inside a handler's sleep, where the program runs it on another
+    // thread meanwhile: there a test could not tell its calls from the handler's own; one that
+    // fell due meanwhile runs at the next advance ---
+    platform::BesideTaskId start_beside(platform::Millis interval,
+                                        std::function<bool()> task) override;
+    void stop_beside(platform::BesideTaskId id) override;
+    bool beside_running(platform::BesideTaskId id) const { return timers_.count(id) != 0; }
+
     // --- serial ---
     std::unique_ptr<platform::SerialDevice> open_serial(
         int com_port, const platform::SerialSettings& settings) override;
@@ -154,6 +164,7 @@ class TestRuntime : public platform::Runtime {
     struct Timer {
         platform::Millis interval;
         std::function<void()> tick;
+        std::function<bool()> beside;  // a task beside the window instead of a tick
         platform::Millis due;
         std::uint64_t order;  // ties at one due time go in the order they were scheduled
         bool pending = false;
@@ -175,8 +186,9 @@ class TestRuntime : public platform::Runtime {
 
     // Runs everything due up to `until` (inclusive); delivers after each step when asked.
     void run_until(platform::Millis until, bool deliver);
-    // The earliest item due at or before `until`: returns false when there is none.
-    bool step(platform::Millis until);
+    // The earliest item due at or before `until`: returns false when there is none. Work beside
+    // the window only when `beside`.
+    bool step(platform::Millis until, bool beside);
     void fire(platform::TimerId id);
 
     platform::Millis now_ = 0;

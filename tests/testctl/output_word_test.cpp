@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -112,6 +113,43 @@ TEST(OutputWord, AWordNoLongerWantedRightAfterItWentOutIsTakenBackAtOnce) {
               OutputWrite::Failed);
     EXPECT_EQ(looks, 1);
     EXPECT_EQ(log.size(), 1u);
+}
+
+// A take-back the path refuses leaves the word out and the idle word owed; the retry writes it,
+// and a later word that went out settles it instead: the retry never overwrites that word.
+TEST(OutputWord, ATakeBackThePathRefusesIsOwedAndTheRetryNeverOverwritesALaterWord) {
+    std::vector<OutputCall> log;
+    test_support::FakeBoardLibrary board(log);
+    test_support::FakeParallelPort port(log);
+    bool refuse_idle = true;
+    board.level_status = [&](std::uint32_t level) {
+        return level == 0xFF && refuse_idle ? platform::EApiStatus{0xFFFFF0FF} : 0;
+    };
+    testctl::OutputPathState state;
+    int looks = 0;
+    EXPECT_EQ(
+        testctl::write_output_word(
+            testctl::IO_MODE_GPIO, {&board, &port}, 0xF0, [&] { return ++looks == 1; }, &state),
+        OutputWrite::TakeBackRefused);
+    EXPECT_EQ(state.last_word(), std::optional<std::uint8_t>{0xF0});
+    EXPECT_TRUE(state.idle_needed());
+    EXPECT_TRUE(state.owe_idle());  // as the window owes it: the retry starts
+
+    EXPECT_FALSE(testctl::retry_owed_idle_word(testctl::IO_MODE_GPIO, {&board, &port}, state));
+    refuse_idle = false;
+    EXPECT_TRUE(testctl::retry_owed_idle_word(testctl::IO_MODE_GPIO, {&board, &port}, state));
+    EXPECT_EQ(state.last_word(), std::optional<std::uint8_t>{0xFF});
+    EXPECT_FALSE(state.idle_needed());
+
+    // Owed again, then a later word goes out before the retry's turn.
+    refuse_idle = true;
+    EXPECT_TRUE(state.owe_idle());
+    EXPECT_EQ(testctl::write_output_word(testctl::IO_MODE_GPIO, {&board, &port}, 0xF2, {}, &state),
+              OutputWrite::Written);
+    const std::size_t before = log.size();
+    EXPECT_TRUE(testctl::retry_owed_idle_word(testctl::IO_MODE_GPIO, {&board, &port}, state));
+    EXPECT_EQ(log.size(), before);
+    EXPECT_EQ(state.last_word(), std::optional<std::uint8_t>{0xF2});
 }
 
 // The looks before and after the word are asked with the path held: another writer (the forced

@@ -33,29 +33,39 @@ inline void PrintTo(const BoardCall& call, std::ostream* out) {
 }
 
 // Passes every call on to the real binding and records it; `look` fills in the board's state.
+// `before` (when set) is told of each call before it is passed on ("init", "direction",
+// "level", "uninit"), where a test lets another holder of the library's lock go.
 class RecordingBoard : public platform::BoardLibrary {
   public:
     using Look = std::function<void(BoardCall&)>;
+    std::function<void(const std::string& what)> before;
     RecordingBoard(platform::BoardLibrary& real, std::vector<BoardCall>& log, Look look)
         : real_(real), log_(log), look_(std::move(look)) {}
 
     platform::EApiStatus lib_initialize() override {
+        tell_before("init");
         return record({"init"}, real_.lib_initialize());
     }
     platform::EApiStatus gpio_set_direction(std::uint32_t id, std::uint32_t mask,
                                             std::uint32_t direction) override {
+        tell_before("direction");
         return record({"direction", id, mask, direction},
                       real_.gpio_set_direction(id, mask, direction));
     }
     platform::EApiStatus gpio_set_level(std::uint32_t id, std::uint32_t mask,
                                         std::uint32_t level) override {
+        tell_before("level");
         return record({"level", id, mask, level}, real_.gpio_set_level(id, mask, level));
     }
     platform::EApiStatus lib_uninitialize() override {
+        tell_before("uninit");
         return record({"uninit"}, real_.lib_uninitialize());
     }
 
   private:
+    void tell_before(const std::string& what) {
+        if (before) before(what);
+    }
     platform::EApiStatus record(BoardCall call, platform::EApiStatus status) {
         call.status = status;
         if (look_) look_(call);
