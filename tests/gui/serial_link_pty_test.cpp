@@ -516,6 +516,70 @@ TEST_F(SerialLinkPty, AWordSplitByAClearingLeavesTheLineInStep) {
     }
 }
 
+// A Qt runtime whose clock the test moves on: time passes for the program without the test
+// waiting for it. What the lines bring is stamped on this clock when it is handed over.
+class ClockedRuntime : public gui::QtRuntime {
+  public:
+    using QtRuntime::QtRuntime;
+    platform::Millis now_ms() const override { return QtRuntime::now_ms() + passed_ms_; }
+    void let_pass(platform::Millis ms) { passed_ms_ += ms; }
+
+  private:
+    platform::Millis passed_ms_ = 0;
+};
+
+// A board sends one to three stray bytes after its last word; the next test's start clears the
+// line a second later, and the board's words come after the clearing. The stray bytes sat alone
+// far longer than the bytes of a word lie apart: the clearing drops them, and the words after it
+// are read in step, every time, by both clearings.
+TEST_F(SerialLinkPty, StrayBytesLongBeforeAClearingLeaveTheNextWordsInStep) {
+    BareLine line;
+    ASSERT_TRUE(line.ok());
+    const int com = zlink::com_number(zlink::Board::Cur);
+    ClockedRuntime runtime({{com, line.slave_path()}});
+    platform::set_runtime(&runtime);
+    struct Uninstall {
+        ~Uninstall() { platform::set_runtime(nullptr); }
+    } uninstall;
+    LineForm form(com);
+    ASSERT_TRUE(form.Comm.PortOpen());
+    const std::vector<float> after = {zlink::CUR_INTERFERENCE_DONE, 0.0f, 0.0f,
+                                      zlink::CUR_ALARM_LOW_INDUCTANCE, 2.5f};
+    Bytes words;
+    for (float word : after) {
+        const zlink::WordBytes b = zlink::encode_word(word);
+        words.insert(words.end(), b.begin(), b.end());
+    }
+    const std::vector<Clearing> clearings = both_clearings(form);
+    constexpr int kTries = 100;
+    for (const Clearing& clearing : clearings) {
+        for (int attempt = 0; attempt < kTries; ++attempt) {
+            const Bytes stray(1 + attempt % 3, 0x49);
+            ASSERT_TRUE(line.write(stray));
+            ASSERT_TRUE(line.wait_until_taken());
+            form.Comm.CollectInput();  // the program has taken them in, as after the last word
+            runtime.let_pass(1000);    // the operator starts the next test
+            {
+                platform::EventGate::Scope handler(runtime.gate());  // the start runs
+                clearing.clear();
+            }
+            ASSERT_TRUE(line.write(words));
+            const bool all_read =
+                gui_test::wait_until([&] { return form.words.size() >= after.size(); }, kWaitMs);
+            ASSERT_TRUE(all_read) << clearing.what << ": " << form.words.size() << " words, try "
+                                  << attempt + 1 << " of " << kTries;
+            ASSERT_TRUE(line.wait_until_taken());
+            QCoreApplication::processEvents();
+            ASSERT_EQ(form.decoded(), after)
+                << clearing.what << ", " << stray.size() << " stray bytes, try " << attempt + 1
+                << " of " << kTries;
+            ASSERT_EQ(form.Comm.InBufferCount(), 0);
+            form.words.clear();
+            form.events.clear();
+        }
+    }
+}
+
 // Words that reach the line in pieces: each receive event stands for 4 complete bytes, in
 // order, and bytes short of a word wait in the buffer for the event that completes them.
 TEST_F(SerialLinkPty, WordsArrivingInPiecesComeOutOneEventPerWord) {
