@@ -68,6 +68,14 @@ class ShownPaintTest : public gui_test::FormOnScreen<TableForm> {
     }
 
     QTableWidget& table() { return *qobject_cast<QTableWidget*>(view_->widget(form_.Grid1)); }
+    // From now on adds to `touched` each cell whose shown text or look changes.
+    void count_cells_touched(int& touched) {
+        QObject::connect(table().model(), &QAbstractItemModel::dataChanged, &table(),
+                         [&touched](const QModelIndex& from, const QModelIndex& to) {
+                             touched +=
+                                 (to.row() - from.row() + 1) * (to.column() - from.column() + 1);
+                         });
+    }
     QGroupBox& frame() { return *qobject_cast<QGroupBox*>(view_->widget(form_.Frame1)); }
 
     // The grid's cells, the fixed ones kept in view over them included, as Qt's own item
@@ -164,11 +172,7 @@ TEST_F(ShownPaintTest, CellsWrittenBeforeAWatchedPauseShowInThePause) {
     fill_grid();
     settle();
     int cells_touched = 0;
-    QObject::connect(table().model(), &QAbstractItemModel::dataChanged, &table(),
-                     [&](const QModelIndex& from, const QModelIndex& to) {
-                         cells_touched +=
-                             (to.row() - from.row() + 1) * (to.column() - from.column() + 1);
-                     });
+    count_cells_touched(cells_touched);
     std::vector<QString> shown_in_the_pause;
     {
         const platform::EventGate::Scope handler(runtime_.gate());  // a test's handler runs
@@ -197,11 +201,7 @@ TEST_F(ShownPaintTest, ATableClearedAndFilledAnewInOneEventIsShownOnce) {
     fill_grid();
     settle();
     int cells_touched = 0;
-    QObject::connect(table().model(), &QAbstractItemModel::dataChanged, &table(),
-                     [&](const QModelIndex& from, const QModelIndex& to) {
-                         cells_touched +=
-                             (to.row() - from.row() + 1) * (to.column() - from.column() + 1);
-                     });
+    count_cells_touched(cells_touched);
     struct PaintCounter : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* event) override {
