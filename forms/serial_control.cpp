@@ -10,9 +10,13 @@
 namespace forms {
 
 namespace {
-// A word's bytes may lie this many byte times apart, and the line may hand them over this late.
+// A word's bytes may lie this many byte times apart on the line, and reach the program this much
+// later one than the other: a USB serial adapter hands its bytes over every 16 ms by default,
+// and the reader that stamps them may wait for the processor on a busy machine. Still far below
+// the start's settling pause after a clearing (500 ms), before which no board sends its next
+// word.
 constexpr double kWordGapBytes = 4;
-constexpr platform::Millis kHandOverLatencyMs = 20;
+constexpr platform::Millis kHandOverLatencyMs = 100;
 }  // namespace
 
 platform::Millis word_gap_limit_ms(const platform::SerialSettings& settings) {

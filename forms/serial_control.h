@@ -33,8 +33,8 @@
 namespace forms {
 
 // How far apart the bytes of one word may come and still be one word, on a line with these
-// settings: a few byte times, and the time a line takes to hand over what came (a USB serial
-// adapter hands its bytes over every 16 ms by default).
+// settings: a few byte times, and the time the line and the program's reader may take to hand
+// over what came (104 ms at 19200 baud).
 platform::Millis word_gap_limit_ms(const platform::SerialSettings& settings);
 
 class SerialControl : public Control {
