@@ -12,28 +12,23 @@ namespace app {
 using forms::skip_on_error;
 
 void Form1::stop_after_uncaught_error(const platform::UncaughtError& error) {
-    try {
-        run_stop_order(zlink::StopOrder::Error);
-    } catch (const vb::RuntimeError&) {
-        // The stop failed half-way: nothing may stay counted as running.
-        clear_running_flags();
-    }
-    // Should the stop have failed before it reached an open polarity pulse, the pulse is ended
-    // here; after a whole stop there is none left and this does nothing.
-    skip_on_error([&] { end_polarity_step(); });
-    // The failed handler may have switched the output on before it marked a test as running,
-    // where no stop reaches it: the output ends switched off whatever the stop did.
-    skip_on_error([&] { write_output_word(testctl::OUTPUT_WORD_IDLE); });
-    alarm_stop = 0;
-    if (error.number == testctl::kErrOutputPathBusy) {
-        platform::runtime().message_box(testctl::kOutputPathBusyText, platform::MsgButtons::OK,
-                                        platform::MsgIcon::Critical, "停止输出");
-        return;
-    }
+    const auto stop = [&] {
+        try {
+            run_stop_order(zlink::StopOrder::Error);
+        } catch (const vb::RuntimeError&) {
+            // The stop failed half-way: nothing may stay counted as running.
+            clear_running_flags();
+        }
+        // Should the stop have failed before it reached an open polarity pulse, the pulse is
+        // ended here; after a whole stop there is none left and this does nothing.
+        skip_on_error([&] { end_polarity_step(); });
+        // The failed handler may have switched the output on before it marked a test as
+        // running, where no stop reaches it: the output ends switched off whatever the stop did.
+        skip_on_error([&] { write_output_word(testctl::OUTPUT_WORD_IDLE); });
+    };
     const std::string which =
         error.number != 0 ? "错误码 " + std::to_string(error.number) : error.what;
-    platform::runtime().message_box("程序出现异常！" + which + "。", platform::MsgButtons::OK,
-                                    platform::MsgIcon::Critical, "异常提示");
+    end_test_for_error(error.number, stop, "程序出现异常！" + which + "。");
 }
 
 }  // namespace app

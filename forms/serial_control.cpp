@@ -1,12 +1,30 @@
 #include "forms/serial_control.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "forms/errors.h"
 #include "platform/runtime.h"
 
 namespace forms {
+
+namespace {
+// A word's bytes may lie this many byte times apart on the line, and reach the program this much
+// later one than the other: a USB serial adapter hands its bytes over every 16 ms by default,
+// and the reader that stamps them may wait for the processor on a busy machine. Still far below
+// the start's settling pause after a clearing (500 ms), before which no board sends its next
+// word.
+constexpr double kWordGapBytes = 4;
+constexpr platform::Millis kHandOverLatencyMs = 100;
+}  // namespace
+
+platform::Millis word_gap_limit_ms(const platform::SerialSettings& settings) {
+    const int bits_per_byte =
+        1 + settings.data_bits + (settings.parity == 'n' ? 0 : 1) + settings.stop_bits;
+    const double byte_ms = 1000.0 * bits_per_byte / std::max(settings.baud, 1);
+    return static_cast<platform::Millis>(std::ceil(kWordGapBytes * byte_ms)) + kHandOverLatencyMs;
+}
 
 SerialControl::SerialControl(Form& form, std::string name, int index)
     : Control(form, std::move(name), index) {
@@ -64,7 +82,9 @@ void SerialControl::set_PortOpen(bool open) {
     comm_event_ = 0;
     lost_bytes_ = 0;
     device_ = std::move(device);
-    device_->set_receiver([this](std::span<const std::uint8_t> bytes) { receive(bytes); });
+    device_->set_receiver([this](std::span<const std::uint8_t> bytes, platform::Millis arrived_ms) {
+        receive(bytes, arrived_ms);
+    });
     notify(Prop::PortOpen);
 }
 
@@ -145,9 +165,11 @@ void SerialControl::clear_input(const WordFilter& keep) {
     drop_buffer();
     unjudged_.clear();
     if (!kept.empty()) take(kept);
-    // The bytes of a word whose rest has not come yet: dropping them alone would make its rest
+    // The bytes of a word whose rest is still coming: dropping them alone would make its rest
     // the start of the next word, and every later word on the line would be read shifted.
-    if (word > 0 && at < held.size()) {
+    // Bytes that have sat alone longer than a word's bytes lie apart are no such word: stray
+    // bytes that nothing completes, dropped with the rest.
+    if (word > 0 && at < held.size() && at_line_pace(platform::runtime().now_ms())) {
         unjudged_.assign(held.begin() + static_cast<long>(at), held.end());
         unjudged_length_ = word;
         unjudged_filter_ = keep;
@@ -175,7 +197,19 @@ void SerialControl::set_OutBufferCount(int n) {
     // on being sent; the bytes stay with the device.
 }
 
-void SerialControl::receive(std::span<const std::uint8_t> bytes) {
+bool SerialControl::at_line_pace(platform::Millis ms) const {
+    return ms - newest_byte_ms_ <= word_gap_limit_ms(settings_);
+}
+
+void SerialControl::receive(std::span<const std::uint8_t> bytes, platform::Millis arrived_ms) {
+    if (bytes.empty()) return;
+    if (!unjudged_.empty() && !at_line_pace(arrived_ms)) {
+        // The rest of the word held aside never came: it was a fragment, and these bytes start
+        // a word of their own.
+        unjudged_.clear();
+        unjudged_filter_ = nullptr;
+    }
+    newest_byte_ms_ = arrived_ms;
     if (!unjudged_.empty()) {
         const std::size_t rest = std::min(unjudged_length_ - unjudged_.size(), bytes.size());
         unjudged_.insert(unjudged_.end(), bytes.begin(), bytes.begin() + static_cast<long>(rest));

@@ -10,9 +10,12 @@
 // count. The device's own queue is never thrown away: a byte that comes while the buffer is
 // emptied is after the emptying and stays for the next read.
 // A clearing never puts the line out of step with its words (RThreshold bytes each, with no
-// marker between them): a word it finds only in part is held aside until its rest arrives and
-// is then judged as the clearing judged the whole words (kept or dropped, all its bytes alike),
-// so the bytes after it start a word again.
+// marker between them): a word it finds arriving, only in part, is held aside until its rest
+// arrives and is then judged as the clearing judged the whole words (kept or dropped, all its
+// bytes alike), so the bytes after it start a word again. Only bytes that follow at the line's
+// pace complete it (word_gap_limit_ms): bytes that sat alone longer, at the clearing or before
+// the next bytes came, are a fragment that nothing will complete, and are dropped, so that the
+// next word starts with its own first byte.
 // OutBufferCount = 0 keeps the bytes already handed to the device: they are always sent.
 
 #include <cstdint>
@@ -24,9 +27,15 @@
 #include <vector>
 
 #include "forms/control.h"
+#include "platform/millis.h"
 #include "platform/serial_device.h"
 
 namespace forms {
+
+// How far apart the bytes of one word may come and still be one word, on a line with these
+// settings: a few byte times, and the time the line and the program's reader may take to hand
+// over what came (104 ms at 19200 baud).
+platform::Millis word_gap_limit_ms(const platform::SerialSettings& settings);
 
 class SerialControl : public Control {
   public:
@@ -92,7 +101,9 @@ class SerialControl : public Control {
 
   private:
     // Bytes from the device: first the rest of a word a clearing found in part, then the buffer.
-    void receive(std::span<const std::uint8_t> bytes);
+    void receive(std::span<const std::uint8_t> bytes, platform::Millis arrived_ms);
+    // Whether bytes that come at `ms` follow the newest byte at the line's pace.
+    bool at_line_pace(platform::Millis ms) const;
     // Bytes into the buffer, raising their receive events.
     void take(std::span<const std::uint8_t> bytes);
     // The one clearing: reads in, keeps the whole words `keep` names (none for an empty filter),
@@ -114,8 +125,10 @@ class SerialControl : public Control {
     int comm_event_ = 0;
     std::unique_ptr<platform::SerialDevice> device_;
     std::deque<std::uint8_t> in_buffer_;
-    // A word the last clearing found in part: its bytes so far, its length and the filter that
-    // judges it once it is whole. Empty when the line is in step.
+    // When the newest byte the device handed over came.
+    platform::Millis newest_byte_ms_ = 0;
+    // A word the last clearing found arriving, in part: its bytes so far, its length and the
+    // filter that judges it once it is whole. Empty when the line is in step.
     std::vector<std::uint8_t> unjudged_;
     std::size_t unjudged_length_ = 0;
     WordFilter unjudged_filter_;

@@ -87,9 +87,15 @@ void QtRuntime::take_serial_input() {
         return nullptr;
     };
     bool any = false;
+    // The reader's moments on the runtime's clock: both are monotonic, only their origins
+    // differ.
+    const SerialReader::Clock::time_point now = SerialReader::Clock::now();
+    const platform::Millis now_ms_here = now_ms();
     for (SerialReader::Piece& piece : reader_->take()) {
         if (auto port = port_of(piece.line)) {
-            port->hand_over(piece.bytes);
+            const auto age =
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - piece.read_at);
+            port->hand_over(piece.bytes, now_ms_here - age.count());
             any = true;
         }
     }

@@ -48,10 +48,10 @@ void QtSerialPort::set_receiver(platform::SerialDevice::Receiver receiver) {
     receiver_ = std::move(receiver);
 }
 
-void QtSerialPort::hand_over(std::span<const std::uint8_t> bytes) {
+void QtSerialPort::hand_over(std::span<const std::uint8_t> bytes, platform::Millis arrived_ms) {
     if (!line_ || !receiver_ || bytes.empty()) return;
     platform::SerialDevice::Receiver receiver = receiver_;  // the receiver may close the port
-    receiver(bytes);
+    receiver(bytes, arrived_ms);
 }
 
 void QtSerialPort::collect_input() {

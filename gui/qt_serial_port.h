@@ -53,8 +53,9 @@ class QtSerialPort {
 
     // The reader's id of this line (0 once detached or closed).
     int reader_line() const { return reader_line_; }
-    // Bytes the reader collected from this line, on the program's thread.
-    void hand_over(std::span<const std::uint8_t> bytes);
+    // Bytes the reader collected from this line, on the program's thread, with the moment they
+    // came on the runtime's clock.
+    void hand_over(std::span<const std::uint8_t> bytes, platform::Millis arrived_ms);
 
   private:
     QtSerialPort() = default;

@@ -90,6 +90,9 @@ std::size_t SerialReader::read_line(Line& line, bool& failed) {
     std::uint8_t buffer[4096];
     std::size_t total = 0;
     failed = false;
+    // One moment for the round: what it reads came by then, and joins no piece read before.
+    const Clock::time_point read_at = Clock::now();
+    bool joined = false;
     // A bounded round: a line that never runs dry must not keep the lock from the program's
     // thread; what is left is read after the next poll().
     for (int reads = 0; reads < kReadsPerRound; ++reads) {
@@ -101,10 +104,12 @@ std::size_t SerialReader::read_line(Line& line, bool& failed) {
                 std::min(static_cast<std::size_t>(n), kMaxWaitingBytes - line.waiting);
             if (kept == 0) continue;
             line.waiting += kept;
-            if (!pieces_.empty() && pieces_.back().line == line.id) {
+            if (joined) {
                 pieces_.back().bytes.insert(pieces_.back().bytes.end(), buffer, buffer + kept);
             } else {
-                pieces_.push_back({line.id, std::vector<std::uint8_t>(buffer, buffer + kept)});
+                pieces_.push_back(
+                    {line.id, std::vector<std::uint8_t>(buffer, buffer + kept), read_at});
+                joined = true;
             }
             continue;
         }

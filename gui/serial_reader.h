@@ -6,6 +6,7 @@
 // writing, closing and the hand-over stay on the program's thread.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -17,9 +18,13 @@ namespace gui {
 
 class SerialReader {
   public:
+    using Clock = std::chrono::steady_clock;
     struct Piece {
         int line;  // the id add() gave
         std::vector<std::uint8_t> bytes;
+        // When they were read: they came on the line by then (the thread reads as soon as
+        // bytes come). Bytes read at different moments are different pieces.
+        Clock::time_point read_at;
     };
 
     // What one line keeps for the program at most between two take() calls; bytes beyond it

@@ -3,6 +3,8 @@
 // acknowledgement; the receive handlers' error path, the failed readings and a stray identity
 // reply end the test the same way.
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "app/form1.h"
@@ -16,13 +18,14 @@ using forms::skip_on_error;
 
 namespace {
 
-// While an abnormal end runs its stop, the stop tells no verdict; afterwards a normal end may.
-class AbnormalEnd {
+// A flag of the window raised while an abnormal end runs its stop (no verdict, no end message),
+// back as it was afterwards, so that a normal end may tell again.
+class RaisedWhileEnding {
   public:
-    explicit AbnormalEnd(std::int16_t& flag) : flag_(flag), was_(flag) { flag_ = 1; }
-    ~AbnormalEnd() { flag_ = was_; }
-    AbnormalEnd(const AbnormalEnd&) = delete;
-    AbnormalEnd& operator=(const AbnormalEnd&) = delete;
+    explicit RaisedWhileEnding(std::int16_t& flag) : flag_(flag), was_(flag) { flag_ = 1; }
+    ~RaisedWhileEnding() { flag_ = was_; }
+    RaisedWhileEnding(const RaisedWhileEnding&) = delete;
+    RaisedWhileEnding& operator=(const RaisedWhileEnding&) = delete;
 
   private:
     std::int16_t& flag_;
@@ -98,7 +101,7 @@ bool Form1::any_test_runs() const {
 
 void Form1::end_test_abnormally(zlink::StopOrder order) {
     end_dialogue();
-    const AbnormalEnd no_verdict(link_state.abnormal_end);
+    const RaisedWhileEnding no_verdict(link_state.abnormal_end);
     run_stop_order(order);
 }
 
@@ -120,18 +123,41 @@ void Form1::alarm_stop_and_tell(const std::string& text, const std::string& titl
 }
 
 void Form1::receive_error_path(const vb::RuntimeError& error, std::string_view board_word) {
-    try {
-        end_test_abnormally();
-    } catch (const vb::RuntimeError&) {
-        // The stop failed half-way (a port that cannot be written, say): nothing may be left
-        // switched on or counted as running, and the operator still gets the one message.
-        skip_on_error([&] { write_output_word(testctl::OUTPUT_WORD_IDLE); });
-        clear_running_flags();
+    const auto stop = [&] {
+        try {
+            end_test_abnormally();
+        } catch (const vb::RuntimeError&) {
+            // The stop failed half-way (a port that cannot be written, say): nothing may be
+            // left switched on or counted as running, and the operator still gets the message.
+            skip_on_error([&] { write_output_word(testctl::OUTPUT_WORD_IDLE); });
+            clear_running_flags();
+        }
+    };
+    end_test_for_error(
+        error.number(), stop,
+        "测试出现异常！" + std::string(board_word) + std::to_string(error.number()) + "。");
+}
+
+void Form1::end_test_for_error(int error_number, const std::function<void()>& stop,
+                               const std::string& fault_text) {
+    // A switch-on that the output path refused (another program holds the output port) ends
+    // the test for a reason the operator can act on, not by a fault of the test: wherever it
+    // was refused, at a click or inside a board's handler, the one message says so, and the
+    // stop tells no end of the test before it.
+    const bool output_refused = error_number == testctl::kErrOutputPathBusy;
+    {
+        std::optional<RaisedWhileEnding> untold;
+        if (output_refused) untold.emplace(link_state.end_message_withheld);
+        stop();
     }
     alarm_stop = 0;
-    platform::runtime().message_box(
-        "测试出现异常！" + std::string(board_word) + std::to_string(error.number()) + "。",
-        platform::MsgButtons::OK, platform::MsgIcon::Critical, "异常提示");
+    if (output_refused) {
+        platform::runtime().message_box(testctl::kOutputPathBusyText, platform::MsgButtons::OK,
+                                        platform::MsgIcon::Critical, "停止输出");
+        return;
+    }
+    platform::runtime().message_box(fault_text, platform::MsgButtons::OK,
+                                    platform::MsgIcon::Critical, "异常提示");
 }
 
 }  // namespace app

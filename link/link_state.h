@@ -148,6 +148,9 @@ struct LinkState {
     // 1 while an alarm, a failed reading, a run-time error, a watchdog or a stray identity
     // reply ends the test: its stop tells no verdict, since the test did not finish.
     std::int16_t abnormal_end = 0;
+    // 1 while a test ends because the output path refused its switch-on: its stop shows no end
+    // message, the refusal's own message says why the test ended.
+    std::int16_t end_message_withheld = 0;
 
     float test_freq = 0;             // frequency word of the ratio-error stage (51.28 or 62.5)
     float burden_freq = 0;           // measuring-frequency word of the burden test

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/event_gate.h"
+#include "platform/millis.h"
 #include "platform/serial_device.h"
 
 namespace platform {
 
-using Millis = std::int64_t;
 using TimerId = int;
 using ProcessId = int;
 using BesideTaskId = int;

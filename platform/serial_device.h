@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "platform/millis.h"
+
 namespace platform {
 
 struct SerialSettings {
@@ -22,7 +24,10 @@ struct SerialSettings {
 
 class SerialDevice {
   public:
-    using Receiver = std::function<void(std::span<const std::uint8_t>)>;
+    // `arrived_ms`: when the bytes came on the line, on the runtime's clock (Runtime::now_ms),
+    // as closely as the device can tell (when it read them): whether the bytes of a word
+    // followed each other at the line's pace can be told from it.
+    using Receiver = std::function<void(std::span<const std::uint8_t> bytes, Millis arrived_ms)>;
 
     virtual ~SerialDevice() = default;
 

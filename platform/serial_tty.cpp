@@ -12,6 +12,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/runtime.h"
+
 namespace platform {
 
 namespace {
@@ -198,7 +200,10 @@ std::size_t TtySerialDevice::pump() {
             if (receiver_) {
                 Receiver receiver =
                     receiver_;  // the receiver may close the device or replace itself
-                receiver(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)));
+                // Read as they are asked for: they came by now.
+                const Millis arrived = has_runtime() ? runtime().now_ms() : 0;
+                receiver(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)),
+                         arrived);
             }
         } else if (n < 0 && errno == EINTR) {
             continue;

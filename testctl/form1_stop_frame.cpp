@@ -39,6 +39,9 @@ void Form1::end_message(const std::string& text) {
     // Once the program is to end (its shutdown runs, or a signal or the window's close asked
     // for it), a box would only hold the program on its way out: the stop tells nothing.
     if (unloading_ || platform::runtime().end_requested()) return;
+    // A test whose switch-on the output path refused has no end to tell: the refusal says why
+    // it ended.
+    if (link_state.end_message_withheld == 1) return;
     platform::runtime().message_box(text, platform::MsgButtons::OK, platform::MsgIcon::Information,
                                     "停止输出");
 }

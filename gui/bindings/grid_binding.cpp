@@ -99,12 +99,9 @@ void GridBinding::show_shape() {
 }
 
 void GridBinding::texts_changed() {
-    if (texts_queued_) return;
-    texts_queued_ = true;
     QMetaObject::invokeMethod(
         &texts_due_,
         [this] {
-            texts_queued_ = false;
             if (widget() == nullptr) return;
             const QSignalBlocker block(table_);
             show_cells(CellChange::texts);
@@ -131,6 +128,9 @@ void GridBinding::show_cells(CellChange change) {
         shown_clears_ = grid_.clears();
         fixed_panes_->scroll_to_top();
     }
+    // A showing queued after the texts were read (the program reads them too) finds nothing
+    // new once an earlier one has shown them.
+    if (texts_only && grid_.text_changes() == shown_changes_) return;
     const long one_cell = grid_.last_changed_cell();
     if (texts_only && grid_.text_changes() == shown_changes_ + 1 && one_cell >= 0 &&
         one_cell < static_cast<long>(rows) * cols) {

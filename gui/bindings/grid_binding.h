@@ -3,9 +3,12 @@
 // ordinary cells shaded like headings, kept in view over the scrolled cells (grid_fixed_panes.h);
 // sizes come from the model's twips. The program's moves of the current cell leave the grid
 // scrolled where it was; the operator's key moves bring the cell into view, and a grid the
-// program clears to fill anew opens at its top. The cells' texts are shown once the running
-// event ends, all that changed at once: a table cleared and filled anew, cell by cell, in one
-// handler is brought up to date (and painted) once, touching only the cells that differ.
+// program clears to fill anew opens at its top. The cells' texts are shown when the Qt loop
+// next runs its queued calls: once the running event ends, and at every watched pause of a
+// running test (where the loop takes in what came). All that changed is shown at once: a table
+// cleared and filled anew, cell by cell, in one handler is brought up to date (and painted)
+// once, touching only the cells that differ. The grid itself tells a change of its texts once
+// until they are read (forms/grid.h): that is the one coalescing of its notices.
 
 #include <QObject>
 #include <QTableWidget>
@@ -32,7 +35,7 @@ class GridBinding : public ControlBinding {
 
   private:
     void show_shape();
-    // The texts changed: they are shown once the running event ends.
+    // The texts changed: they are shown when the Qt loop next runs its queued calls.
     void texts_changed();
     // Only texts changed (the cells whose text differs from what is shown are touched: the
     // one cell the model names when the view saw every change before it), or the shape, the
@@ -57,7 +60,6 @@ class GridBinding : public ControlBinding {
     // Receives the queued showing of the texts; it goes with the binding (the widget may
     // outlive it, waiting for its deferred deletion), and so does a showing still queued.
     QObject texts_due_;
-    bool texts_queued_ = false;
 };
 
 }  // namespace gui

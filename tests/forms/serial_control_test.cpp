@@ -140,7 +140,7 @@ class SlowDevice : public platform::SerialDevice {
     void set_receiver(Receiver receiver) override { receiver_ = std::move(receiver); }
     void collect_input() override {
         const Bytes bytes = std::exchange(held_, std::exchange(comes_after_read_in_, {}));
-        if (receiver_ && !bytes.empty()) receiver_(bytes);
+        if (receiver_ && !bytes.empty()) receiver_(bytes, platform::runtime().now_ms());
     }
     void close() override { closed = true; }
     bool closed = false;
@@ -252,7 +252,7 @@ TEST(SerialControl, ClearingReadsInWhatTheDeviceHoldsAndDropsNothingThatComesAft
         form.open();
         {
             platform::EventGate::Scope handler(runtime.gate());  // the start handler runs
-            runtime.receiver(c.in_buffer);
+            runtime.receiver(c.in_buffer, runtime.now_ms());
             runtime.held = c.with_device;
             runtime.comes_after_read_in = c.after_read_in;
             if (c.keeping_alarms) {
@@ -266,6 +266,98 @@ TEST(SerialControl, ClearingReadsInWhatTheDeviceHoldsAndDropsNothingThatComesAft
         runtime.gate().deliver_if_idle();
         EXPECT_EQ(form.words, c.words) << c.what;
         EXPECT_TRUE(runtime.held.empty()) << c.what;
+        EXPECT_EQ(form.MSComm4.InBufferCount(), 0) << c.what;
+    }
+}
+
+// A word the clearing finds arriving is completed by the bytes that follow it at the line's
+// pace. Bytes that sat alone longer, before the clearing or before the next bytes came (stray
+// bytes after a board's last word), are a fragment that nothing completes: they are dropped,
+// and the next word is read from its own first byte.
+TEST(SerialControl, OnlyBytesAtTheLinesPaceCompleteAWordTheClearingFoundInPart) {
+    const Bytes alarm = {9, 9, 9, 9};
+    const Bytes word = {5, 5, 5, 5};
+    const auto keep_alarm = [&](std::span<const std::uint8_t> bytes) {
+        return Bytes(bytes.begin(), bytes.end()) == alarm;
+    };
+    const platform::Millis limit = forms::word_gap_limit_ms(platform::SerialSettings{});
+    struct Arrival {
+        platform::Millis after_ms;  // after the one before (or the clearing)
+        Bytes bytes;
+    };
+    struct Case {
+        const char* what;
+        bool keeping_alarms;  // ClearInputKeeping(alarm words), else InBufferCount = 0
+        std::vector<Arrival> before;
+        platform::Millis cleared_after_ms;
+        std::vector<Arrival> after;
+        std::vector<Bytes> words;  // handled once the handler has returned
+    };
+    const Case cases[] = {
+        {"an alarm arriving as it is cleared",
+         true,
+         {{0, {1, 1, 1, 1, 9, 9}}},
+         0,
+         {{1, {9, 9}}, {1, word}},
+         {alarm, word}},
+        {"an alarm arriving byte by byte",
+         true,
+         {{0, {9}}},
+         1,
+         {{1, {9}}, {1, {9}}, {1, {9}}, {500, word}},
+         {alarm, word}},
+        {"emptied as a word arrives",
+         false,
+         {{0, {1, 1, 1, 1, 2, 2, 2}}},
+         1,
+         {{1, {2}}, {100, word}},
+         {word}},
+        {"the rest at the limit", true, {{0, {9, 9}}}, 0, {{limit, {9, 9}}}, {alarm}},
+        {"stray bytes long before the clearing", true, {{0, {9, 9, 9}}}, 1000, {{1, word}}, {word}},
+        {"stray bytes long before emptying",
+         false,
+         {{0, {1, 1, 1, 1, 2, 2, 2}}},
+         1000,
+         {{500, word}},
+         {word}},
+        {"stray bytes just past the limit", true, {{0, {9, 9, 9}}}, limit + 1, {{0, word}}, {word}},
+        {"stray bytes, the next word long after the clearing",
+         true,
+         {{0, {9, 9, 9}}},
+         0,
+         {{500, word}},
+         {word}},
+        {"a rest just past the limit starts a word",
+         true,
+         {{0, {9, 9}}},
+         0,
+         {{limit + 1, word}},
+         {word}},
+    };
+    for (const Case& c : cases) {
+        test_support::ScopedRuntime rt;
+        CommForm form;
+        form.LoadForm();
+        form.open();
+        {
+            platform::EventGate::Scope handler(rt->gate());  // the start handler runs
+            for (const Arrival& a : c.before) {
+                rt->advance(a.after_ms);
+                rt->port(4).arrive(a.bytes);
+            }
+            rt->advance(c.cleared_after_ms);
+            if (c.keeping_alarms) {
+                form.MSComm4.ClearInputKeeping(keep_alarm);
+            } else {
+                form.MSComm4.set_InBufferCount(0);
+            }
+            for (const Arrival& a : c.after) {
+                rt->advance(a.after_ms);
+                rt->port(4).arrive(a.bytes);
+            }
+        }
+        rt->gate().deliver_if_idle();
+        EXPECT_EQ(form.words, c.words) << c.what;
         EXPECT_EQ(form.MSComm4.InBufferCount(), 0) << c.what;
     }
 }

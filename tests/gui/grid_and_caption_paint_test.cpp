@@ -68,6 +68,14 @@ class ShownPaintTest : public gui_test::FormOnScreen<TableForm> {
     }
 
     QTableWidget& table() { return *qobject_cast<QTableWidget*>(view_->widget(form_.Grid1)); }
+    // From now on adds to `touched` each cell whose shown text or look changes.
+    void count_cells_touched(int& touched) {
+        QObject::connect(table().model(), &QAbstractItemModel::dataChanged, &table(),
+                         [&touched](const QModelIndex& from, const QModelIndex& to) {
+                             touched +=
+                                 (to.row() - from.row() + 1) * (to.column() - from.column() + 1);
+                         });
+    }
     QGroupBox& frame() { return *qobject_cast<QGroupBox*>(view_->widget(form_.Frame1)); }
 
     // The grid's cells, the fixed ones kept in view over them included, as Qt's own item
@@ -155,6 +163,35 @@ TEST_F(ShownPaintTest, AGridShowsItsCellsAsTheStylePaintsThemAfterEveryKindOfCha
     }
 }
 
+// A running test's watched pause lets the Qt loop run: the cells a handler wrote before the
+// pause show their texts there, before the handler ends. The handler reads its cells between its
+// writes (each read lets the grid tell the next change again): the cells are still brought up
+// to date in one pass, each written cell touched once.
+TEST_F(ShownPaintTest, CellsWrittenBeforeAWatchedPauseShowInThePause) {
+    forms::Grid& g = form_.Grid1;
+    fill_grid();
+    settle();
+    int cells_touched = 0;
+    count_cells_touched(cells_touched);
+    std::vector<QString> shown_in_the_pause;
+    {
+        const platform::EventGate::Scope handler(runtime_.gate());  // a test's handler runs
+        for (int r = 1; r <= 3; ++r) {
+            g.set_TextMatrix(r, 1, "0.12" + std::to_string(r));
+            EXPECT_EQ(g.TextMatrix(r, 1), "0.12" + std::to_string(r));
+        }
+        EXPECT_EQ(cells_touched, 0);  // nothing before the pause
+        runtime_.sleep_unless(20, [&] {
+            shown_in_the_pause.clear();
+            for (int r = 1; r <= 3; ++r) shown_in_the_pause.push_back(table().item(r, 1)->text());
+            return false;
+        });
+    }
+    EXPECT_EQ(shown_in_the_pause, (std::vector<QString>{"0.121", "0.122", "0.123"}));
+    settle();
+    EXPECT_EQ(cells_touched, 3);
+}
+
 // A table the program clears and fills anew in one event (the excitation page's data table at
 // every click) is brought up to date once that event is over: texts that come back the same
 // touch no cell and paint nothing, a changed text touches its cell alone, and the cells are
@@ -164,11 +201,7 @@ TEST_F(ShownPaintTest, ATableClearedAndFilledAnewInOneEventIsShownOnce) {
     fill_grid();
     settle();
     int cells_touched = 0;
-    QObject::connect(table().model(), &QAbstractItemModel::dataChanged, &table(),
-                     [&](const QModelIndex& from, const QModelIndex& to) {
-                         cells_touched +=
-                             (to.row() - from.row() + 1) * (to.column() - from.column() + 1);
-                     });
+    count_cells_touched(cells_touched);
     struct PaintCounter : QObject {
         int paints = 0;
         bool eventFilter(QObject*, QEvent* event) override {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -167,7 +168,9 @@ std::vector<Clearing> both_clearings(LineForm& form) {
     };
 }
 
-// Installs a Qt runtime whose COM ports are the given devices, for the life of the object.
+// Installs a Qt runtime (or one derived from it) whose COM ports are the given devices, for the
+// life of the object.
+template <class RuntimeT = gui::QtRuntime>
 class RuntimeOnLines {
   public:
     explicit RuntimeOnLines(std::map<int, std::string> com_devices)
@@ -179,11 +182,30 @@ class RuntimeOnLines {
     RuntimeOnLines& operator=(const RuntimeOnLines&) = delete;
 
     std::size_t waiting_events() { return runtime_.gate().pending(); }
-    gui::QtRuntime& runtime() { return runtime_; }
+    RuntimeT& runtime() { return runtime_; }
 
   private:
-    gui::QtRuntime runtime_;
+    RuntimeT runtime_;
 };
+
+// After a start's clearing: `rest` comes on the line, and the words the form reads must be
+// `after`, in step, with nothing left in its buffer. What went wrong, or "" when nothing did.
+std::string words_after_clearing(LineForm& form, const BareLine& line,
+                                 std::span<const std::uint8_t> rest,
+                                 const std::vector<float>& after) {
+    if (!line.write(rest)) return "the line took nothing";
+    const bool all_read =
+        gui_test::wait_until([&] { return form.words.size() >= after.size(); }, kWaitMs);
+    if (!all_read) return std::to_string(form.words.size()) + " words read";
+    if (!line.wait_until_taken()) return "the reader did not take the line";
+    QCoreApplication::processEvents();
+    std::string problem;
+    if (form.decoded() != after) problem = "words out of step";
+    if (form.Comm.InBufferCount() != 0) problem += " bytes left in the buffer";
+    form.words.clear();
+    form.events.clear();
+    return problem;
+}
 
 class SerialLinkPty : public ::testing::Test {
   protected:
@@ -425,11 +447,8 @@ TEST_F(SerialLinkPty, AnAlarmThatComesWhileTheInputIsClearedIsHandledAfterwards)
     BareLine line;
     ASSERT_TRUE(line.ok());
     const int com = zlink::com_number(zlink::Board::Cur);
-    SeamRuntime runtime({{com, line.slave_path()}});
-    platform::set_runtime(&runtime);
-    struct Uninstall {
-        ~Uninstall() { platform::set_runtime(nullptr); }
-    } uninstall;
+    RuntimeOnLines<SeamRuntime> lines({{com, line.slave_path()}});
+    SeamRuntime& runtime = lines.runtime();
     LineForm form(com);
     ASSERT_TRUE(form.Comm.PortOpen());
     const zlink::WordBytes stale = zlink::encode_word(zlink::CUR_RELAY_A);
@@ -500,18 +519,60 @@ TEST_F(SerialLinkPty, AWordSplitByAClearingLeavesTheLineInStep) {
                 platform::EventGate::Scope handler(runtime.runtime().gate());  // a start runs
                 clearing.clear();
             }
-            ASSERT_TRUE(line.write(all.subspan(split)));
-            const bool all_read =
-                gui_test::wait_until([&] { return form.words.size() >= after.size(); }, kWaitMs);
-            ASSERT_TRUE(all_read) << clearing.what << ": " << form.words.size() << " words, try "
-                                  << attempt + 1 << " of " << kTries;
+            ASSERT_EQ(words_after_clearing(form, line, all.subspan(split), after), "")
+                << clearing.what << ", split after byte " << split << ", try " << attempt + 1
+                << " of " << kTries;
+        }
+    }
+}
+
+// A Qt runtime whose clock the test moves on: time passes for the program without the test
+// waiting for it. What the lines bring is stamped on this clock when it is handed over.
+class ClockedRuntime : public gui::QtRuntime {
+  public:
+    using QtRuntime::QtRuntime;
+    platform::Millis now_ms() const override { return QtRuntime::now_ms() + passed_ms_; }
+    void let_pass(platform::Millis ms) { passed_ms_ += ms; }
+
+  private:
+    platform::Millis passed_ms_ = 0;
+};
+
+// A board sends one to three stray bytes after its last word; the next test's start clears the
+// line a second later, and the board's words come after the clearing. The stray bytes sat alone
+// far longer than the bytes of a word lie apart: the clearing drops them, and the words after it
+// are read in step, every time, by both clearings.
+TEST_F(SerialLinkPty, StrayBytesLongBeforeAClearingLeaveTheNextWordsInStep) {
+    BareLine line;
+    ASSERT_TRUE(line.ok());
+    const int com = zlink::com_number(zlink::Board::Cur);
+    RuntimeOnLines<ClockedRuntime> lines({{com, line.slave_path()}});
+    ClockedRuntime& runtime = lines.runtime();
+    LineForm form(com);
+    ASSERT_TRUE(form.Comm.PortOpen());
+    const std::vector<float> after = {zlink::CUR_INTERFERENCE_DONE, 0.0f, 0.0f,
+                                      zlink::CUR_ALARM_LOW_INDUCTANCE, 2.5f};
+    Bytes words;
+    for (float word : after) {
+        const zlink::WordBytes b = zlink::encode_word(word);
+        words.insert(words.end(), b.begin(), b.end());
+    }
+    const std::vector<Clearing> clearings = both_clearings(form);
+    constexpr int kTries = 100;
+    for (const Clearing& clearing : clearings) {
+        for (int attempt = 0; attempt < kTries; ++attempt) {
+            const Bytes stray(1 + attempt % 3, 0x49);
+            ASSERT_TRUE(line.write(stray));
             ASSERT_TRUE(line.wait_until_taken());
-            QCoreApplication::processEvents();
-            ASSERT_EQ(form.decoded(), after) << clearing.what << ", split after byte " << split
-                                             << ", try " << attempt + 1 << " of " << kTries;
-            ASSERT_EQ(form.Comm.InBufferCount(), 0);
-            form.words.clear();
-            form.events.clear();
+            form.Comm.CollectInput();  // the program has taken them in, as after the last word
+            runtime.let_pass(1000);    // the operator starts the next test
+            {
+                platform::EventGate::Scope handler(runtime.gate());  // the start runs
+                clearing.clear();
+            }
+            ASSERT_EQ(words_after_clearing(form, line, words, after), "")
+                << clearing.what << ", " << stray.size() << " stray bytes, try " << attempt + 1
+                << " of " << kTries;
         }
     }
 }

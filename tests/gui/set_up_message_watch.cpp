@@ -41,6 +41,9 @@ const SetUpMessage kSetUpMessages[] = {
     // Ten values for a winding of 2 ohm (none of them slower than the others).
     {"demagnetisation_block", "ct_demagnetisation", zlink::WAVE_SETUP_BLOCK, 1000,
      kDcStageForDemagnetisation},
+    // The same block's pause before its last value, where the message closes.
+    {"demagnetisation_block_last_pause", "ct_demagnetisation", zlink::WAVE_SETUP_BLOCK, 1000,
+     kDcStageForDemagnetisation, 900},
     // The fast ratio's frequency message to the waveform and voltage boards.
     {"fast_ratio_frequency", "ct_fast_ratio", zlink::WAVE_SET_FREQUENCY, 100, {}},
 };
@@ -58,7 +61,8 @@ std::span<const SetUpMessage> set_up_messages() {
 }
 
 int stop_offset_ms(const SetUpMessage& message, int offset_index) {
-    return message.length_ms * (2 * offset_index + 1) / (2 * kStopOffsets);
+    const int span = message.length_ms - message.stops_from_ms;
+    return message.stops_from_ms + span * (2 * offset_index + 1) / (2 * kStopOffsets);
 }
 
 int stop_tries_per_offset(int by_default) {

@@ -38,12 +38,16 @@ struct SetUpMessage {
     // What the boards answer before the message comes, in order. The code is looked for only
     // after the last of them: an earlier message of the run may have the same code.
     std::span<const BoardAnswer> answers;
+    // The stops come from this long after the code to the last value: 0 spreads them over the
+    // whole message, a later start over its last pauses.
+    int stops_from_ms = 0;
 };
 
 // Every set-up message of a start that a stop may cut.
 std::span<const SetUpMessage> set_up_messages();
 
-// The stop comes at this many moments spread over the message, from its code to its last value.
+// The stop comes at this many moments spread over the message (from its code, or from its
+// stops_from_ms, to its last value).
 constexpr int kStopOffsets = 10;
 int stop_offset_ms(const SetUpMessage& message, int offset_index);
 // Tries at each offset: ZEM_STOP_TRIES raises it (the full check takes 20).

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "link/link_codes.h"
+#include "testctl/output_word.h"
 #include "tests/link/board_words_fixture.h"
 #include "tests/support/program/set_tests.h"
 
@@ -135,6 +139,66 @@ TEST_F(AbnormalEndTest, AnAlarmKeptThroughTheNextStartsClearingOfTheInput) {
     EXPECT_FALSE(f.any_test_runs());
     for (const test_support::WrittenWord& w : rt.port(4).written_words()) {
         EXPECT_NE(w.value, CUR_SELECT_BURDEN) << "the burden measurement started";
+    }
+}
+
+// A switch-on that the output path refuses (another program holds the board library's lock),
+// whichever of a run's switch-ons it is, at the start's click or inside a board's handler (the
+// PT test's, an automatic sequence's next item): the test ends with nothing driven after it, and
+// the operator reads the busy output port's message alone, with no end of the test and no error
+// number before it.
+TEST_F(AbnormalEndTest, ARefusedSwitchOnIsToldAsTheBusyOutputPortAloneWhereverItComes) {
+    constexpr platform::Millis kWholeRun = 300000;
+    constexpr platform::EApiStatus kBusy = 0xFFFFF0FF;
+    const auto switches_on = [](std::uint32_t level) {
+        return level != testctl::OUTPUT_WORD_IDLE && level != testctl::OUTPUT_WORD_STARTUP;
+    };
+    const auto run = [&](const test_support::SetTest& test) -> app::Form1& {
+        sim::TestSetConfig config;
+        config.dut.type = test.dut;
+        app::Form1& f = start_on(config);
+        test_support::select(f, test);
+        forget_what_was_done();
+        test_support::control(f, test.start).user_click();
+        rt.advance(kWholeRun);
+        return f;
+    };
+    for (const test_support::SetTest& test : test_support::set_tests()) {
+        run(test);
+        const std::vector<std::uint32_t> whole = new_levels();
+        const auto count = std::count_if(whole.begin(), whole.end(), switches_on);
+        // The PT test switches on at its click (the pre-check) and again in the voltage board's
+        // handler.
+        if (std::string_view(test.name) == "pt_polarity_ratio") {
+            EXPECT_GE(count, 2);
+        }
+        for (int refused = 1; refused <= count; ++refused) {
+            const std::string what =
+                std::string(test.name) + ", switch-on " + std::to_string(refused) + " refused";
+            int seen = 0;
+            std::optional<std::size_t> boxes_then;
+            std::optional<std::size_t> levels_then;
+            board.level_status = [&](std::uint32_t level) {
+                if (!switches_on(level) || ++seen != refused) return platform::kEApiSuccess;
+                boxes_then = rt.message_boxes().size();
+                levels_then = output_levels().size();
+                return kBusy;
+            };
+            app::Form1& f = run(test);
+            board.level_status = nullptr;
+            ASSERT_TRUE(boxes_then.has_value()) << what;
+            std::vector<std::string> told;
+            for (std::size_t i = *boxes_then; i < rt.message_boxes().size(); ++i) {
+                told.push_back(rt.message_boxes()[i].text);
+            }
+            EXPECT_EQ(told, std::vector<std::string>{testctl::kOutputPathBusyText}) << what;
+            const std::vector<std::uint32_t> levels = output_levels();
+            for (std::size_t i = *levels_then; i < levels.size(); ++i) {
+                EXPECT_EQ(levels[i], testctl::OUTPUT_WORD_IDLE) << what << ", word " << i;
+            }
+            EXPECT_FALSE(f.any_test_runs()) << what;
+            if (HasFailure()) return;  // one case's report is enough to read
+        }
     }
 }
 

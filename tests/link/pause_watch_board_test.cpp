@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -236,6 +237,57 @@ TEST_F(PauseWatch, AStopOrAnAlarmInsideEveryKindOfPauseEndsTheTestThere) {
                                          SETTLE_MS, LINK_STAGE_CHANGE_MS};
     EXPECT_EQ(kinds_cut[Trigger::StopButton], every_kind) << "cut by a stop";
     EXPECT_EQ(kinds_cut[Trigger::WaveAlarm], every_kind) << "cut by an alarm";
+}
+
+// The operator's stop in the pause before the last value of the demagnetisation block, the
+// message that closes the set-up: the output goes idle at that moment, the board still gets the
+// block's last value (it waits for it), and after it only the stop's words go out: the
+// demagnetisation is never started. At moments over the whole pause, by the stop button and
+// by F3.
+TEST_F(PauseWatch, AStopBeforeTheDemagnetisationBlocksLastValueSetsTheOutputIdleThere) {
+    const SetTest& test = test_support::set_test("ct_demagnetisation");
+    whole_run(test);
+    // The block: its code, then its ten values, the last one 100 ms after the one before.
+    const std::vector<test_support::WrittenWord> wave = rt.port(3).written_words();
+    const auto code = std::find_if(wave.rbegin(), wave.rend(),
+                                   [](const auto& w) { return w.value == WAVE_SETUP_BLOCK; });
+    ASSERT_NE(code, wave.rend());
+    const auto block_at = static_cast<std::size_t>(wave.rend() - code) - 1;
+    ASSERT_GT(wave.size(), block_at + 10);
+    const Millis last_value_at = wave[block_at + 10].time - started_at;
+    const float last_value = wave[block_at + 10].value;
+    ASSERT_EQ(wave[block_at + 10].time - wave[block_at + 9].time, LINK_GAP_MS);
+
+    for (Trigger trigger : {Trigger::StopButton, Trigger::StopKey}) {
+        for (const Millis before : std::vector<Millis>{LINK_GAP_MS - 1, LINK_GAP_MS / 2, 5, 1}) {
+            const std::string where = std::string(trigger_name(trigger)) + " " +
+                                      std::to_string(before) + " ms before the last value";
+            app::Form1& f = start_test(test);
+            std::vector<Millis> idle_at;
+            board.on_level = [&](std::uint32_t level) {
+                if (level == testctl::OUTPUT_WORD_IDLE) idle_at.push_back(rt.now_ms());
+            };
+            const Millis cut_at = started_at + last_value_at - before;
+            schedule(f, test, trigger, cut_at, [] {});
+            rt.advance(1);
+            rt.advance_to(cut_at + 30000);  // longer than every watchdog
+            board.on_level = nullptr;
+            const auto first_idle = std::find_if(idle_at.begin(), idle_at.end(),
+                                                 [&](Millis at) { return at >= cut_at; });
+            ASSERT_NE(first_idle, idle_at.end()) << where << ": never idle";
+            EXPECT_EQ(*first_idle, cut_at) << where << ": the output not idle at once";
+            bool last_value_sent = false;
+            for (const test_support::WrittenWord& w : rt.port(3).written_words()) {
+                if (w.time == started_at + last_value_at && w.value == last_value) {
+                    last_value_sent = true;
+                }
+            }
+            EXPECT_TRUE(last_value_sent) << where << ": the board never got the block's last value";
+            expect_only_end_words_since(started_at + last_value_at + 1, where);
+            EXPECT_FALSE(test_support::runs_a_test(f)) << where;
+            if (HasFailure()) return;  // one case's report is enough to read
+        }
+    }
 }
 
 TEST_F(PauseWatch, TheStopOvertakesTheBoardsWordsQueuedBehindAHandler) {

@@ -42,7 +42,7 @@ TEST(TtyHangUp, AReadThatFailsForGoodMarksTheLineLostAfterWhatCameBefore) {
     auto device = platform::TtySerialDevice::open(pty.slave_path(), platform::SerialSettings{});
     ASSERT_TRUE(device);
     Bytes received;
-    device->set_receiver([&](std::span<const std::uint8_t> bytes) {
+    device->set_receiver([&](std::span<const std::uint8_t> bytes, platform::Millis) {
         received.insert(received.end(), bytes.begin(), bytes.end());
     });
     ASSERT_TRUE(pty.write(Bytes{0x80, 0xA2, 0x96, 0x49}));

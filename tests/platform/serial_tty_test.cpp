@@ -49,7 +49,7 @@ TEST(TtySerialDevice, PiecesArrivingAtTheirOwnPaceAreHandedOverInOrder) {
     auto device = platform::TtySerialDevice::open(pty.slave_path(), platform::SerialSettings{});
     ASSERT_TRUE(device);
     Bytes received;
-    device->set_receiver([&](std::span<const std::uint8_t> bytes) {
+    device->set_receiver([&](std::span<const std::uint8_t> bytes, platform::Millis) {
         received.insert(received.end(), bytes.begin(), bytes.end());
     });
     const std::vector<Bytes> pieces = {
@@ -73,7 +73,7 @@ TEST(TtySerialDevice, CollectingInputHandsOverAllThatCameAndLeavesWhatComesLater
     auto device = platform::TtySerialDevice::open(pty.slave_path(), platform::SerialSettings{});
     ASSERT_TRUE(device);
     Bytes received;
-    device->set_receiver([&](std::span<const std::uint8_t> bytes) {
+    device->set_receiver([&](std::span<const std::uint8_t> bytes, platform::Millis) {
         received.insert(received.end(), bytes.begin(), bytes.end());
     });
     ASSERT_TRUE(pty.write_all({1, 1, 1, 1, 2, 2}));
@@ -197,7 +197,7 @@ TEST(TtySerialDevice, ClosedDeviceIgnoresUseAndAReceiverMayCloseIt) {
     auto device = platform::TtySerialDevice::open(pty.slave_path(), platform::SerialSettings{});
     ASSERT_TRUE(device);
     int calls = 0;
-    device->set_receiver([&](std::span<const std::uint8_t>) {
+    device->set_receiver([&](std::span<const std::uint8_t>, platform::Millis) {
         ++calls;
         device->close();
     });

@@ -92,7 +92,7 @@ TEST(ScriptedBoxes, BytesArrivingWhileABoxIsOpenAreHandledAfterItCloses) {
     std::vector<std::string> order;
     auto device = rt.open_serial(4, platform::SerialSettings{});
     std::vector<std::uint8_t> buffer;
-    device->set_receiver([&](std::span<const std::uint8_t> bytes) {
+    device->set_receiver([&](std::span<const std::uint8_t> bytes, platform::Millis) {
         buffer.insert(buffer.end(), bytes.begin(), bytes.end());
         while (buffer.size() >= 4) {
             buffer.erase(buffer.begin(), buffer.begin() + 4);

@@ -23,7 +23,7 @@ class WordReceiver {
     WordReceiver(TestRuntime& rt, int com, std::function<void(float)> on_word)
         : rt_(rt), on_word_(std::move(on_word)) {
         device_ = rt.open_serial(com, platform::SerialSettings{});
-        device_->set_receiver([this](std::span<const std::uint8_t> bytes) {
+        device_->set_receiver([this](std::span<const std::uint8_t> bytes, platform::Millis) {
             buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
             post_if_due();
         });

@@ -54,7 +54,7 @@ void VirtualSerialPort::device_closed() {
     if (open_ && runtime_ != nullptr) runtime_->note_port_closed(com_);
     open_ = false;
     receiver_ = nullptr;
-    lost_ += held_.size();
+    lost_ += held_bytes();
     held_.clear();
     if (link_) *link_ = nullptr;
     link_.reset();
@@ -115,8 +115,27 @@ void VirtualSerialPort::arrive(std::vector<std::uint8_t> bytes) {
         hold(std::move(bytes));
         return;
     }
+    hand_over(bytes, now());
+}
+
+void VirtualSerialPort::hand_over(std::span<const std::uint8_t> bytes, platform::Millis arrived) {
+    if (bytes.empty()) return;
+    if (!open_ || !receiver_) {
+        lost_ += bytes.size();
+        return;
+    }
     platform::SerialDevice::Receiver receiver = receiver_;  // the receiver may close the port
-    receiver(bytes);
+    receiver(bytes, arrived);
+}
+
+platform::Millis VirtualSerialPort::now() const {
+    return runtime_ ? runtime_->now_ms() : 0;
+}
+
+std::size_t VirtualSerialPort::held_bytes() const {
+    std::size_t n = 0;
+    for (const auto& piece : held_) n += piece.second.size();
+    return n;
 }
 
 void VirtualSerialPort::hold(std::vector<std::uint8_t> bytes) {
@@ -124,7 +143,7 @@ void VirtualSerialPort::hold(std::vector<std::uint8_t> bytes) {
         lost_ += bytes.size();
         return;
     }
-    held_.insert(held_.end(), bytes.begin(), bytes.end());
+    if (!bytes.empty()) held_.emplace_back(now(), std::move(bytes));
 }
 
 void VirtualSerialPort::hold_at(platform::Millis time, std::vector<std::uint8_t> bytes) {
@@ -132,7 +151,7 @@ void VirtualSerialPort::hold_at(platform::Millis time, std::vector<std::uint8_t>
 }
 
 void VirtualSerialPort::hand_over_held() {
-    arrive(std::exchange(held_, {}));
+    for (const auto& [arrived, bytes] : std::exchange(held_, {})) hand_over(bytes, arrived);
 }
 
 void VirtualSerialPort::arrive_words(const std::vector<float>& words) {

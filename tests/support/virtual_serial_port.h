@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime.h"
@@ -66,7 +67,7 @@ class VirtualSerialPort {
     // (SerialDevice::collect_input). Bytes that arrive while some are held wait behind them.
     void hold(std::vector<std::uint8_t> bytes);
     void hold_at(platform::Millis time, std::vector<std::uint8_t> bytes);
-    std::size_t held_bytes() const { return held_.size(); }
+    std::size_t held_bytes() const;
 
     // --- used by the runtime and its devices ---
     std::unique_ptr<platform::SerialDevice> open(const platform::SerialSettings& settings);
@@ -79,6 +80,9 @@ class VirtualSerialPort {
     void record_write(std::span<const std::uint8_t> bytes);
     void device_closed();
     void hand_over_held();
+    // Hands bytes that came at `arrived` to the device's owner.
+    void hand_over(std::span<const std::uint8_t> bytes, platform::Millis arrived);
+    platform::Millis now() const;
 
     TestRuntime* runtime_;
     int com_;
@@ -89,7 +93,8 @@ class VirtualSerialPort {
     WriteHook hook_;
     platform::SerialDevice::Receiver receiver_;
     std::size_t lost_ = 0;
-    std::vector<std::uint8_t> held_;
+    // What waits with the device, as it came: when, and the bytes.
+    std::vector<std::pair<platform::Millis, std::vector<std::uint8_t>>> held_;
     // The open device, if any; shared so that a device outliving the port stays harmless.
     std::shared_ptr<VirtualSerialPort*> link_;
 };

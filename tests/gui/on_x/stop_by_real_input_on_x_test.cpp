@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -49,11 +50,31 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWaitMs = gui_test::kRealInputWaitMs;
-// xdotool is started at the offset and its event reaches the server some milliseconds later
-// (its own start): it is started that much earlier, so that the last offset's input still lands
-// inside the message rather than after its last value, where the stop's own words (a link gap)
-// come before the idle word.
-constexpr int kXdotoolLeadMs = 40;
+// xdotool takes some time to start and to reach the server before its input goes out: 40 ms on
+// a quiet machine, a few hundred on a loaded one, where input meant for a message's last pause
+// then lands after the handler has returned (and the stop runs as an event of its own, its idle
+// word after its stop words). So it is started well ahead and waits the rest itself: its input
+// lands at its offset whatever its start took, up to kXdotoolAheadMs. Offsets shorter than that
+// start it at the code, less its start on a quiet machine.
+constexpr int kXdotoolStartMs = 40;
+constexpr int kXdotoolAheadMs = 400;
+
+// When to start xdotool, from the message's code, and how long it then waits before its input.
+struct XdotoolTiming {
+    int start_ms;
+    int wait_ms;
+};
+XdotoolTiming xdotool_timing(int offset_ms) {
+    const int start_ms = std::max(offset_ms - kXdotoolAheadMs, 0);
+    return {start_ms, std::max(offset_ms - start_ms - kXdotoolStartMs, 0)};
+}
+// xdotool's arguments: wait `wait_ms`, then `input`.
+std::vector<std::string> after_waiting(int wait_ms, std::vector<std::string> input) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", wait_ms / 1000.0);
+    input.insert(input.begin(), {"sleep", seconds});
+    return input;
+}
 
 using gui_test::screen_problem;
 using gui_test::XdotoolRun;
@@ -181,12 +202,12 @@ TEST_P(StopByRealInputOnX, SetsTheOutputIdleAtOnce) {
             ASSERT_TRUE(activate()) << "the main window lost the keyboard";
             std::unique_ptr<XdotoolRun> input;
             releases.last.reset();
-            gui_test::SetUpMessageWatch watch(
-                *this, message, std::max(offset_ms - kXdotoolLeadMs, 0), [&] {
-                    input = std::make_unique<XdotoolRun>(
-                        by_key ? std::vector<std::string>{"key", "F3"}
-                               : std::vector<std::string>{"click", "1"});
-                });
+            const XdotoolTiming timing = xdotool_timing(offset_ms);
+            gui_test::SetUpMessageWatch watch(*this, message, timing.start_ms, [&] {
+                input = std::make_unique<XdotoolRun>(
+                    after_waiting(timing.wait_ms, by_key ? std::vector<std::string>{"key", "F3"}
+                                                         : std::vector<std::string>{"click", "1"}));
+            });
             // The pointer comes over the test's panel first, as the operator's does: after a
             // stop a start click alone is not always taken.
             test_support::select(*form, test);
