@@ -1,12 +1,5 @@
 #include "platform/block_devices.h"
 
-#include <fcntl.h>
-#include <linux/loop.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -45,8 +38,9 @@ bool on_usb_bus(const stdfs::path& disk, const stdfs::path& sys_root) {
 
 }  // namespace
 
-BlockDevices::BlockDevices(const stdfs::path& sys_root, stdfs::path dev_root)
-    : dev_root_(std::move(dev_root)) {
+BlockDevices::BlockDevices(const stdfs::path& sys_root, stdfs::path dev_root,
+                           const KernelQueries& kernel)
+    : dev_root_(std::move(dev_root)), kernel_(&kernel) {
     std::error_code ec;
     root_ = stdfs::canonical(sys_root, ec);
     if (ec) root_.clear();
@@ -61,33 +55,57 @@ std::vector<stdfs::path> BlockDevices::disks_of(unsigned major, unsigned minor) 
     return disks_below(std::move(device));
 }
 
-std::vector<stdfs::path> BlockDevices::disks_of_btrfs(const std::string& source) const {
-    constexpr std::string_view kDev = "/dev/";
-    if (root_.empty() || source.compare(0, kDev.size(), kDev) != 0) return {};
-    // The kernel's name of the device: a link under /dev ("mapper/root", "disk/by-uuid/...")
-    // leads to it.
+namespace {
+
+// The devices (their sysfs folders, within `root`) that a btrfs file system's devices/ folder of
+// sysfs links to.
+std::vector<stdfs::path> listed_devices(const stdfs::path& folder, const stdfs::path& root) {
+    std::vector<stdfs::path> listed;
     std::error_code ec;
-    const stdfs::path node = dev_root_ / source.substr(kDev.size());
-    stdfs::path name = stdfs::canonical(node, ec).filename();
-    if (ec) name = node.filename();
-    stdfs::path device = stdfs::canonical(root_ / "class" / "block" / name, ec);
-    if (ec || !below(device, root_)) return {};
+    for (stdfs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code link_ec;
+        stdfs::path member = stdfs::canonical(it->path(), link_ec);
+        if (!link_ec && below(member, root)) listed.push_back(std::move(member));
+    }
+    return listed;
+}
+
+// Whether `text` can be a folder's name of /sys/fs/btrfs.
+bool plain_name(const std::string& text) {
+    return !text.empty() && text != "." && text != ".." && text.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+std::vector<stdfs::path> BlockDevices::btrfs_devices_listing(const stdfs::path& device) const {
     // A file system over several devices shows one of them; sysfs lists them all.
-    std::vector<stdfs::path> members{device};
+    std::error_code ec;
     for (stdfs::directory_iterator fs(root_ / "fs" / "btrfs", ec), end; !ec && fs != end;
          fs.increment(ec)) {
-        std::vector<stdfs::path> listed;
-        std::error_code list_ec;
-        for (stdfs::directory_iterator it(fs->path() / "devices", list_ec); !list_ec && it != end;
-             it.increment(list_ec)) {
-            std::error_code link_ec;
-            stdfs::path member = stdfs::canonical(it->path(), link_ec);
-            if (!link_ec) listed.push_back(std::move(member));
-        }
-        if (std::find(listed.begin(), listed.end(), device) != listed.end()) {
-            members = std::move(listed);
-            break;
-        }
+        std::vector<stdfs::path> listed = listed_devices(fs->path() / "devices", root_);
+        if (std::find(listed.begin(), listed.end(), device) != listed.end()) return listed;
+    }
+    return {device};
+}
+
+std::vector<stdfs::path> BlockDevices::disks_of_btrfs(const stdfs::path& mount_point,
+                                                      unsigned mount_id,
+                                                      const std::string& source) const {
+    if (root_.empty()) return {};
+    // The file system itself says which it is; sysfs lists its devices.
+    std::vector<stdfs::path> members;
+    if (const auto fsid = kernel_->btrfs_fsid(mount_point, mount_id); fsid && plain_name(*fsid))
+        members = listed_devices(root_ / "fs" / "btrfs" / *fsid / "devices", root_);
+    constexpr std::string_view kDev = "/dev/";
+    if (members.empty() && source.compare(0, kDev.size(), kDev) == 0) {
+        // The kernel's name of the device: a link under /dev ("mapper/root", "disk/by-uuid/...")
+        // leads to it.
+        std::error_code ec;
+        const stdfs::path node = dev_root_ / source.substr(kDev.size());
+        stdfs::path name = stdfs::canonical(node, ec).filename();
+        if (ec) name = node.filename();
+        const stdfs::path device = stdfs::canonical(root_ / "class" / "block" / name, ec);
+        if (!ec && below(device, root_)) members = btrfs_devices_listing(device);
     }
     std::vector<stdfs::path> disks;
     for (stdfs::path& member : members) {
@@ -153,24 +171,13 @@ std::optional<stdfs::path> BlockDevices::backing_file(const stdfs::path& disk) c
     return stdfs::path(file);
 }
 
-std::optional<std::pair<unsigned, unsigned>> BlockDevices::backing_device(
-    const stdfs::path& disk) const {
+std::optional<FileIdentity> BlockDevices::loop_file(const stdfs::path& disk) const {
     if (!is_loop(disk)) return std::nullopt;
-    const int fd =
-        ::open((dev_root_ / disk.filename()).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    // The node is that very loop device.
-    struct stat st {};
-    struct loop_info64 info {};
-    const bool same = ::fstat(fd, &st) == 0 && S_ISBLK(st.st_mode) &&
-                      first_line(disk / "dev") == std::to_string(major(st.st_rdev)) + ":" +
-                                                      std::to_string(minor(st.st_rdev));
-    const int asked = same ? ::ioctl(fd, LOOP_GET_STATUS64, &info) : -1;
-    ::close(fd);
-    if (asked != 0) return std::nullopt;
-    const auto device = static_cast<dev_t>(info.lo_device);
-    return std::make_pair(static_cast<unsigned>(major(device)),
-                          static_cast<unsigned>(minor(device)));
+    return kernel_->loop_file(dev_root_ / disk.filename(), first_line(disk / "dev"));
+}
+
+std::optional<FileIdentity> BlockDevices::file_at(const stdfs::path& path) const {
+    return kernel_->file_at(path);
 }
 
 bool is_removable_block_device(const stdfs::path& sys_root, unsigned major, unsigned minor) {

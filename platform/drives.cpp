@@ -90,7 +90,7 @@ std::vector<MountEntry> parse_mountinfo(std::string_view text) {
         const std::string_view device = fields[2];
         const std::size_t colon = device.find(':');
         MountEntry entry;
-        if (colon == std::string_view::npos ||
+        if (!parse_unsigned(fields[0], entry.id) || colon == std::string_view::npos ||
             !parse_unsigned(device.substr(0, colon), entry.major) ||
             !parse_unsigned(device.substr(colon + 1), entry.minor))
             continue;
@@ -125,10 +125,11 @@ std::vector<stdfs::path> own_folders() {
 }  // namespace
 
 SystemDriveSource::SystemDriveSource(stdfs::path mountinfo, stdfs::path sys_root,
-                                     stdfs::path dev_root)
+                                     stdfs::path dev_root, const KernelQueries& kernel)
     : mountinfo_(std::move(mountinfo)),
       sys_root_(std::move(sys_root)),
-      dev_root_(std::move(dev_root)) {}
+      dev_root_(std::move(dev_root)),
+      kernel_(&kernel) {}
 
 std::optional<std::vector<RemovableMount>> SystemDriveSource::removable_mounts() {
     std::ifstream in(mountinfo_);
@@ -137,7 +138,7 @@ std::optional<std::vector<RemovableMount>> SystemDriveSource::removable_mounts()
     text << in.rdbuf();
     if (in.bad()) return std::nullopt;
     const std::vector<MountEntry> entries = parse_mountinfo(text.str());
-    const BlockDevices devices(sys_root_, dev_root_);
+    const BlockDevices devices(sys_root_, dev_root_, *kernel_);
     const DisksHolding own_disks = disks_holding(own_folders(), entries, devices);
     std::vector<RemovableMount> mounts;
     // The system lies on a disk that cannot be told: none is offered rather than that one.

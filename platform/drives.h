@@ -19,6 +19,7 @@ namespace platform::drives {
 
 // One line of a mount table (/proc/self/mountinfo).
 struct MountEntry {
+    unsigned id = 0;          // the mount's id in the table
     std::string root;         // the folder of the file system that the mount shows ("/": all)
     std::string mount_point;  // escapes ("\040" for a blank) undone
     std::string fs_type;
@@ -72,13 +73,15 @@ class DriveSource {
 // program folder and the folders zemtest.conf gives its drives) is never taken, whatever bus the
 // disk sits on: an instrument may boot from a disk on USB (its "/" btrfs, say), or from a live
 // stick whose "/" is an overlay over a disk image (see platform/drives_own_disks.h). When the
-// disk beneath the system cannot be told (a loop device whose file neither the table places nor
-// the device tells), no file system is taken.
+// disk beneath the system cannot be told (a loop device that cannot be asked which file it
+// reads, a btrfs file system whose devices cannot be found), no file system is taken. What only
+// calls tell is asked of `kernel` (the system's, or a test's), which outlives the source.
 class SystemDriveSource : public DriveSource {
   public:
     explicit SystemDriveSource(std::filesystem::path mountinfo = "/proc/self/mountinfo",
                                std::filesystem::path sys_root = "/sys",
-                               std::filesystem::path dev_root = "/dev");
+                               std::filesystem::path dev_root = "/dev",
+                               const KernelQueries& kernel = system_kernel_queries());
     std::optional<std::vector<RemovableMount>> removable_mounts() override;
     std::optional<DiskSpace> space(const std::filesystem::path& folder) override;
     bool mounted(const RemovableMount& mount) override;
@@ -87,6 +90,7 @@ class SystemDriveSource : public DriveSource {
     std::filesystem::path mountinfo_;
     std::filesystem::path sys_root_;
     std::filesystem::path dev_root_;
+    const KernelQueries* kernel_;
 };
 
 // The program's source: the system's unless another one was installed.

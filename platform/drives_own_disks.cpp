@@ -60,15 +60,15 @@ std::vector<stdfs::path> overlay_folders(std::string_view super_options) {
 
 std::vector<stdfs::path> disks_of_mount(const MountEntry& entry, const BlockDevices& devices) {
     if (entry.major != 0) return devices.disks_of(entry.major, entry.minor);
-    if (entry.fs_type == "btrfs") return devices.disks_of_btrfs(entry.source);
+    if (entry.fs_type == "btrfs")
+        return devices.disks_of_btrfs(entry.mount_point, entry.id, entry.source);
     return {};  // no block device behind it (tmpfs, proc, an overlay)
 }
 
 namespace {
 
-// The walk from the instrument's folders down to the disks beneath them. `stack` holds the
-// mounts on the way from the folder the walk began with to the one it looks at: a file that the
-// table places on one of them would lie on a file system made of itself.
+// The walk from the instrument's folders down to the disks beneath them, each folder and each
+// mount followed once, so that a table whose layers lead in a circle ends.
 class OwnDiskWalk {
   public:
     OwnDiskWalk(const std::vector<MountEntry>& entries, const BlockDevices& devices)
@@ -77,17 +77,7 @@ class OwnDiskWalk {
     void folder(const stdfs::path& path) {
         const stdfs::path place = path.lexically_normal();
         if (place.is_relative() || !seen_.insert(place).second) return;
-        const MountEntry* holder = holding(place);
-        if (holder == nullptr) return;
-        stack_.push_back(holder);
-        if (holder->fs_type == "overlay") {
-            for (const stdfs::path& layer : overlay_folders(holder->super_options)) folder(layer);
-        }
-        for (const stdfs::path& disk : disks_of_mount(*holder, devices_)) {
-            found_.disks.insert(disk);
-            loop_file(disk);
-        }
-        stack_.pop_back();
+        if (const MountEntry* holder = holding(place)) mount(*holder);
     }
 
     DisksHolding found() && { return std::move(found_); }
@@ -97,39 +87,56 @@ class OwnDiskWalk {
         return mount_holding(entries_, folder, [](const MountEntry& e) { return e.mount_point; });
     }
 
-    // A file made a disk lies on the disk that holds the file.
+    void mount(const MountEntry& entry) {
+        if (!followed_.insert(&entry).second) return;
+        if (entry.fs_type == "overlay") {
+            for (const stdfs::path& layer : overlay_folders(entry.super_options)) folder(layer);
+        }
+        const std::vector<stdfs::path> disks = disks_of_mount(entry, devices_);
+        // A btrfs file system lies on devices that only it and sysfs name: where they cannot be
+        // found, any disk may be the one.
+        if (disks.empty() && entry.fs_type == "btrfs") found_.unknown_disk = true;
+        for (const stdfs::path& disk : disks) disk_beneath(disk);
+    }
+
+    void disk_beneath(const stdfs::path& disk) {
+        if (found_.disks.insert(disk).second) loop_file(disk);
+    }
+
+    // A file made a disk lies on the disk that holds the file. The loop device says which file
+    // it reads; the path sysfs gives for it is followed only while it leads to that very file,
+    // never to another that a mount over its folder, or another disk at the old place, shows
+    // there now.
     void loop_file(const stdfs::path& disk) {
         if (!devices_.is_loop(disk)) return;
-        if (const auto file = devices_.backing_file(disk)) {
-            const MountEntry* holder = holding(*file);
-            if (holder != nullptr &&
-                std::find(stack_.begin(), stack_.end(), holder) == stack_.end()) {
-                folder(*file);
-                return;
-            }
-        }
-        // The path no longer leads to the file: the loop device says where the file lies.
-        const auto device = devices_.backing_device(disk);
-        if (!device) {
+        const auto file = devices_.loop_file(disk);
+        if (!file) {
             found_.unknown_disk = true;
             return;
         }
-        const auto mounted =
-            std::find_if(entries_.begin(), entries_.end(), [&](const MountEntry& e) {
-                return e.major == device->first && e.minor == device->second;
-            });
-        const std::vector<stdfs::path> disks =
-            mounted != entries_.end() ? disks_of_mount(*mounted, devices_)
-                                      : devices_.disks_of(device->first, device->second);
-        for (const stdfs::path& below : disks) {
-            if (found_.disks.insert(below).second) loop_file(below);
+        if (const auto path = devices_.backing_file(disk);
+            path && devices_.file_at(*path) == file) {
+            folder(*path);
+            return;
+        }
+        // The path leads elsewhere: the file system that holds the file, by its device.
+        const auto mounted = std::find_if(
+            entries_.begin(), entries_.end(),
+            [&](const MountEntry& e) { return e.major == file->major && e.minor == file->minor; });
+        if (mounted != entries_.end()) {
+            mount(*mounted);
+        } else if (file->major == 0) {
+            found_.unknown_disk = true;  // no device of its own, and the table does not show it
+        } else {
+            for (const stdfs::path& below : devices_.disks_of(file->major, file->minor))
+                disk_beneath(below);
         }
     }
 
     const std::vector<MountEntry>& entries_;
     const BlockDevices& devices_;
     std::set<stdfs::path> seen_;
-    std::vector<const MountEntry*> stack_;
+    std::set<const MountEntry*> followed_;
     DisksHolding found_;
 };
 

@@ -2,10 +2,11 @@
 // The whole disks beneath folders of the instrument (its "/", its program and report folders),
 // followed down through everything that stacks one file system on another: a mapped device to
 // the disks beneath it (see BlockDevices::disks_of), an overlay to the disks of its lower, upper
-// and work folders, a loop device to the disk that holds its backing file, a btrfs file system
-// (whose mount shows an anonymous device) to the devices it lies on. So a live stick whose "/"
-// is an overlay over a disk image on the stick, with its changes on another partition of it, is
-// the instrument's own disk and never a removable one, and so is a USB disk whose "/" is btrfs.
+// and work folders, a loop device to the disk that holds the file it reads (as the loop device
+// tells it), a btrfs file system (whose mount shows an anonymous device) to the devices it lies
+// on (as it tells them). So a live stick whose "/" is an overlay over a disk image on the stick,
+// with its changes on another partition of it, is the instrument's own disk and never a removable
+// one, and so is a USB disk whose "/" is btrfs.
 
 #include <filesystem>
 #include <set>
@@ -20,16 +21,15 @@ namespace platform::drives {
 
 // The disks (their sysfs folders) beneath a mounted file system: those of its block device (see
 // BlockDevices::disks_of); for btrfs, whose mount shows an anonymous device, those of the devices
-// it lies on.
+// it lies on (see BlockDevices::disks_of_btrfs).
 std::vector<std::filesystem::path> disks_of_mount(const MountEntry& entry,
                                                   const BlockDevices& devices);
 
 struct DisksHolding {
     std::set<std::filesystem::path> disks;
-    // A loop device beneath reads a file whose disk cannot be told: the file's path leads to no
-    // file system that could hold it (the path of an early boot, which the system no longer
-    // shows, leads into the very file system made of the file) and the loop device cannot be
-    // asked. Any disk may then be the one.
+    // A disk beneath cannot be told: a loop device that cannot be asked which file it reads (its
+    // path alone may lead to another file by now), a file whose file system the table does not
+    // show, a btrfs file system whose devices cannot be found. Any disk may then be the one.
     bool unknown_disk = false;
 };
 

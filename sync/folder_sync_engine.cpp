@@ -58,6 +58,7 @@ SyncOutcome& SyncOutcome::operator+=(const SyncOutcome& other) {
     failures += other.failures;
     name_clashes += other.name_clashes;
     case_twins += other.case_twins;
+    twins.insert(twins.end(), other.twins.begin(), other.twins.end());
     not_regular += other.not_regular;
     bad_names += other.bad_names;
     out_of_space = out_of_space || other.out_of_space;
@@ -79,8 +80,16 @@ SyncOutcome FolderSyncEngine::sync_folder_tree(const std::string& source,
         const SyncTarget::Entered entered = target.enter_path(destination);
         switch (entered.result) {
             case SyncTarget::Entry::kEntered:
+                if (swept_.count(entered.folder->shown()) == 0) sweep({*entered.folder});
+                if (sweep_error_) {
+                    // A removal that may not be on the disk could still free what a copy is
+                    // given: nothing is copied.
+                    if (target_there()) fail_folder(source, sweep_error_);
+                    break;
+                }
                 sync_level(source, *entered.folder);
                 name_pending();
+                forget_swept_below(entered.folder->shown());
                 break;
             case SyncTarget::Entry::kGone:
                 outcome_.target_gone = true;
@@ -89,7 +98,7 @@ SyncOutcome FolderSyncEngine::sync_folder_tree(const std::string& source,
                 not_copied(source, true, outcome_.name_clashes);
                 break;
             case SyncTarget::Entry::kTwin:
-                not_copied(source, true, outcome_.case_twins);
+                twin_held_back(source, true);
                 break;
             case SyncTarget::Entry::kFailed:
                 fail_folder(source, entered.ec);
@@ -101,8 +110,11 @@ SyncOutcome FolderSyncEngine::sync_folder_tree(const std::string& source,
         if (!outcome_.target_gone || !unsynced_.empty()) {
             const bool copies_waiting = !unsynced_.empty();
             const std::error_code ec = sync_named();
-            // Without copies to fail, what the run made (its folders) is no more sure.
-            if (ec && !copies_waiting && !outcome_.target_gone) fail(target.root(), ec);
+            // Without copies to fail, what the run made (its folders) is no more sure: the run
+            // is incomplete, counted once. Where files failed already (a disk that stopped
+            // answering fails every copy, then the sync), the count stays one of files.
+            if (ec && !copies_waiting && !outcome_.target_gone && outcome_.failures == 0)
+                fail(target.root(), ec);
         }
     }
     drop_pending(0);
@@ -149,18 +161,83 @@ bool FolderSyncEngine::target_there() {
     return false;
 }
 
-std::optional<platform::files::FolderListing> FolderSyncEngine::list_destination(
-    const OpenFolder& folder) {
+void FolderSyncEngine::clear_leftovers(const std::vector<std::string>& destinations,
+                                       const SyncTarget& target) {
+    outcome_ = {};
+    target_ = &target;
+    std::vector<OpenFolder> found;
+    for (const std::string& destination : destinations) {
+        if (!target_there()) break;
+        if (auto folder = target.find_path(destination)) found.push_back(std::move(*folder));
+    }
+    sweep(found);
+    target_ = nullptr;
+}
+
+void FolderSyncEngine::sweep(const std::vector<OpenFolder>& folders) {
+    bool removed = false;
+    for (const OpenFolder& folder : folders) sweep_tree(folder, removed);
+    // The removals reach the disk before anything is written: a disk pulled in the middle of the
+    // run must not hold a copy's clusters in a temporary's chain.
+    if (removed && target_there()) {
+        if (const std::error_code ec = files_.sync_disk(target_->folder())) sweep_error_ = ec;
+    }
+}
+
+void FolderSyncEngine::sweep_tree(const OpenFolder& folder, bool& removed) {
+    if (!target_there() || swept_.count(folder.shown()) != 0) return;
     auto listing = files_.list_in(folder);
-    if (!listing) return std::nullopt;
-    auto& found = listing->files;
+    if (!listing) return;  // the run reads it again and fails it
+    if (remove_temporaries_listed(folder, listing->files)) {
+        removed = true;
+        // Where the disk's sync does not reach the folder's names, the folder is flushed.
+        if (const std::error_code ec = files_.flush_names(folder)) sweep_error_ = ec;
+    }
+    const std::vector<std::string> below = listing->folders;
+    swept_.emplace(folder.shown(), std::move(*listing));
+    progress_.yield();
+    // One folder open at a time on each level: a tree of many folders holds few open.
+    for (const std::string& name : below) {
+        std::error_code ec;
+        if (const auto next = files_.open_in(folder, name, ec)) sweep_tree(*next, removed);
+    }
+}
+
+void FolderSyncEngine::forget_swept_below(const std::string& shown) {
+    const std::string below = with_backslash(shown);
+    for (auto it = swept_.begin(); it != swept_.end();) {
+        if (it->first == shown || it->first.rfind(below, 0) == 0)
+            it = swept_.erase(it);
+        else
+            ++it;
+    }
+}
+
+bool FolderSyncEngine::remove_temporaries_listed(const OpenFolder& folder,
+                                                 std::vector<platform::files::FileInfo>& files) {
     const auto leftover = [](const platform::files::FileInfo& file) {
         return platform::files::is_copy_temporary(file.name);
     };
-    for (const platform::files::FileInfo& file : found) {
-        if (leftover(file)) files_.remove_in(folder, file.name);
+    bool any = false;
+    for (const platform::files::FileInfo& file : files) {
+        if (!leftover(file)) continue;
+        files_.remove_in(folder, file.name);
+        any = true;
     }
-    found.erase(std::remove_if(found.begin(), found.end(), leftover), found.end());
+    files.erase(std::remove_if(files.begin(), files.end(), leftover), files.end());
+    return any;
+}
+
+std::optional<platform::files::FolderListing> FolderSyncEngine::list_destination(
+    const OpenFolder& folder) {
+    if (const auto kept = swept_.find(folder.shown()); kept != swept_.end()) {
+        platform::files::FolderListing listing = std::move(kept->second);
+        swept_.erase(kept);
+        return listing;
+    }
+    auto listing = files_.list_in(folder);
+    if (!listing) return std::nullopt;
+    remove_temporaries_listed(folder, listing->files);
     return listing;
 }
 
@@ -194,26 +271,16 @@ void FolderSyncEngine::sync_level(const std::string& source, const OpenFolder& d
     const bool apart = keeps_twins_apart(*from, destination);
     sync_level_files(source, destination, from->files, *dest, names, apart);
 
+    // The destination's folders that the report folder no longer has were swept before the
+    // run's first copy and are not visited.
     const std::vector<NameMatch> matches = match_names(from->folders, dest->folders, apart);
-    // The destination's folders that the report folder no longer has are visited only for the
-    // temporaries left there.
-    std::vector<bool> met(dest->folders.size(), false);
-    for (const NameMatch& match : matches) {
-        if (match.kind == NameMatch::kMatched) met[match.dest] = true;
-    }
-    for (std::size_t i = 0; i < dest->folders.size(); ++i) {
-        if (met[i]) continue;
-        std::error_code ec;
-        if (const auto left = files_.open_in(destination, dest->folders[i], ec))
-            sweep_temporaries(*left);
-    }
     for (std::size_t i = 0; i < from->folders.size(); ++i) {
         if (outcome_.target_gone) return;
         const std::string& name = from->folders[i];
         const std::string path = from_prefix + name;
         std::string to = name;
         if (matches[i].kind == NameMatch::kTwin) {
-            not_copied(path, true, outcome_.case_twins);
+            twin_held_back(path, true);
             progress_.yield();
             continue;
         }
@@ -230,7 +297,7 @@ void FolderSyncEngine::sync_level(const std::string& source, const OpenFolder& d
             if (!target_there()) return;
             if (const std::error_code ec = files_.make_in(destination, name)) {
                 if (ec == std::errc::file_exists)
-                    not_copied(path, true, outcome_.case_twins);
+                    twin_held_back(path, true);
                 else
                     fail_folder(path, ec);
                 progress_.yield();
@@ -268,7 +335,7 @@ void FolderSyncEngine::sync_level_files(const std::string& source, const OpenFol
     for (const CompareRow& row : compare_files(comparable, dest.files, time_step_, case_apart)) {
         const std::string file = from_prefix + row.name;
         if (row.twin) {
-            not_copied(file, false, outcome_.case_twins);
+            twin_held_back(file, false);
         } else if (should_copy(row.status)) {
             // Before every copy: the target is still where the run started (a disk pulled out
             // ends the run here).
@@ -322,8 +389,10 @@ void FolderSyncEngine::name_pending() {
         if (const std::error_code ec =
                 files_.name_copy(copy.folder, copy.temporary, copy.name, copy.replace)) {
             // A new name the disk took for an entry it holds: a twin by the disk's own rule.
-            if (!copy.replace && ec == std::errc::file_exists) ++outcome_.case_twins;
-            fail(copy.from, ec);
+            if (!copy.replace && ec == std::errc::file_exists)
+                twin_held_back(copy.from, false);
+            else
+                fail(copy.from, ec);
             files_.remove_in(copy.folder, copy.temporary);
         } else {
             named[i] = true;
@@ -381,22 +450,6 @@ void FolderSyncEngine::drop_pending(std::size_t from_index) {
     pending_bytes_ = 0;
 }
 
-void FolderSyncEngine::sweep_temporaries(const OpenFolder& folder) {
-    std::vector<OpenFolder> waiting{folder};
-    while (!waiting.empty() && target_there()) {
-        const OpenFolder current = std::move(waiting.back());
-        waiting.pop_back();
-        const auto listing = list_destination(current);
-        if (!listing) continue;
-        for (const std::string& name : listing->folders) {
-            std::error_code ec;
-            if (auto below = files_.open_in(current, name, ec))
-                waiting.push_back(std::move(*below));
-        }
-        progress_.yield();
-    }
-}
-
 bool FolderSyncEngine::keeps_twins_apart(const platform::files::FolderListing& source,
                                          const OpenFolder& destination) {
     if (!has_case_twins(file_names(source.files)) && !has_case_twins(source.folders)) return false;
@@ -426,6 +479,11 @@ void FolderSyncEngine::fail(const std::string& path, std::error_code ec, std::in
 
 void FolderSyncEngine::fail_folder(const std::string& path, std::error_code ec) {
     fail(path, ec, std::max<std::int64_t>(1, count_files(path)));
+}
+
+void FolderSyncEngine::twin_held_back(const std::string& path, bool folder) {
+    outcome_.twins.push_back(path);
+    not_copied(path, folder, outcome_.case_twins);
 }
 
 void FolderSyncEngine::not_copied(const std::string& path, bool folder, std::int64_t& reason) {

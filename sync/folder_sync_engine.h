@@ -2,15 +2,20 @@
 // Copies a report folder tree to a removable disk, one way and incrementally: a file is copied
 // when the destination lacks it, when the source copy is newer, or when both carry the same
 // time but differ in size. A newer destination file is never replaced and nothing is ever
-// deleted (but the temporaries of its own copies that were cut off, removed from every folder
-// below the run's destination, also from folders the report folder no longer has). Each folder
-// is read once per run on each side; a destination folder that is missing is created and filled
+// deleted (but the temporaries of its own copies that were cut off, see below). Each folder is
+// read once per run on each side; a destination folder that is missing is created and filled
 // file by file. Names match without regard to letter case, files and folders alike (see
 // match_names): a file that meets a folder of the same name (or a folder a file) is a failed entry,
 // and so is a name whose letter-case twin took its place, unless the target keeps such names apart.
 // No link is followed on either side. The engine writes only through the folders it holds open on
 // its target (see SyncTarget) and ends the run when the target is gone. It moves the progress
 // and yields after every step, so the window and the disk watcher stay live.
+//
+// Before its first copy a run removes every temporary that a cut-off copy left anywhere below
+// its destination (also in folders the report folder no longer has) and puts the removal on the
+// disk. On FAT a temporary cut off by a pulled disk may hold a cluster chain longer than its
+// size that runs on into clusters the disk counts as free: a copy written first may be given
+// them, and removing the temporary afterwards would free them under the copy.
 //
 // The copies reach the disk at its own pace, in batches: every copy of a batch is written to a
 // temporary, the disk is synced once, and only then does each take its name; each folder that
@@ -27,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/fs.h"
@@ -54,8 +60,11 @@ struct SyncOutcome {
     std::int64_t failures = 0;
     // Of the failures: a file met a folder (or a link) of its name, or a folder a file.
     std::int64_t name_clashes = 0;
-    // Of the failures: another source name that differs only in letter case took the name.
+    // Of the failures: another name took the one the target's disk holds for both (one that
+    // differs only in letter case or in the form of its accented letters, or one the disk folds
+    // by a rule of its own).
     std::int64_t case_twins = 0;
+    std::vector<std::string> twins;  // the source paths of those held back, in order
     // Of the failures: links, pipes and devices of the report folder, never followed or copied.
     std::int64_t not_regular = 0;
     // Of the failures: names the target's file system cannot hold.
@@ -82,6 +91,13 @@ class FolderSyncEngine {
     // dest_size_mb and subfolders_done.
     SyncOutcome sync_folder_tree(const std::string& source, const std::string& destination,
                                  const SyncTarget& target);
+
+    // Before several runs of this engine into `destinations` (folders of the target, as
+    // Windows-style paths; one that is not there yet holds nothing): removes the temporaries of
+    // cut-off copies below all of them at once and puts that on the disk, so that no copy of the
+    // first run precedes a removal in another's folders. The folders' listings are kept for the
+    // runs, which read them no more.
+    void clear_leftovers(const std::vector<std::string>& destinations, const SyncTarget& target);
 
     // The comparison of the two folders' files (one level); nullopt when either cannot be read.
     std::optional<std::vector<CompareRow>> compare_folder_files(const std::string& source,
@@ -124,15 +140,25 @@ class FolderSyncEngine {
     // Removes the temporaries of the batch from `from_index` on (the rest took their names).
     void remove_temporaries(std::size_t from_index);
     void drop_pending(std::size_t from_index);
-    // Removes the temporaries that cut-off copies left in the folders below `folder` (which the
-    // run does not visit otherwise).
-    void sweep_temporaries(const OpenFolder& folder);
+    // Removes the temporaries that cut-off copies left in `folders` and every folder below them
+    // not swept yet, keeping each folder's listing for the run; then flushes the folders that
+    // lost one and syncs the disk. A flush or sync that fails is kept in sweep_error_.
+    void sweep(const std::vector<OpenFolder>& folders);
+    // One folder of the sweep and those below it; `removed`: whether a temporary went.
+    void sweep_tree(const OpenFolder& folder, bool& removed);
+    // Drops the listings kept for the folder shown as `shown` and those below it (a run's
+    // destination once the run is done: those it did not visit).
+    void forget_swept_below(const std::string& shown);
+    // Removes the copies' temporaries among a folder's files from the disk and from `files`;
+    // whether there was one.
+    bool remove_temporaries_listed(const OpenFolder& folder,
+                                   std::vector<platform::files::FileInfo>& files);
     // Whether the folder keeps apart names that differ only in letter case; asked only of a
     // level whose source holds such twins.
     bool keeps_twins_apart(const platform::files::FolderListing& source,
                            const OpenFolder& destination);
     // The destination's listing without the temporaries an earlier, cut-off copy left there
-    // (which are removed); nullopt when it cannot be read.
+    // (which are removed): the one the sweep kept, or read now; nullopt when it cannot be read.
     std::optional<platform::files::FolderListing> list_destination(const OpenFolder& folder);
     // Whether the target is still there; when not, the run ends.
     bool target_there();
@@ -142,6 +168,8 @@ class FolderSyncEngine {
     void fail(const std::string& path, std::error_code ec = {}, std::int64_t count = 1);
     // A source folder none of whose files can reach the destination.
     void fail_folder(const std::string& path, std::error_code ec = {});
+    // A file or folder held back: another name took the one the disk holds for both.
+    void twin_held_back(const std::string& path, bool folder);
     // A file or folder left out for a reason that `reason` counts.
     void not_copied(const std::string& path, bool folder, std::int64_t& reason);
 
@@ -155,6 +183,11 @@ class FolderSyncEngine {
     std::vector<std::string> unsynced_;  // the sources of the copies named since the last sync
     std::size_t pending_folders_ = 0;
     std::uintmax_t pending_bytes_ = 0;
+    // The listings of the folders swept and not yet visited by a run, by the path each is shown
+    // by (the names on the disk from the target's root down, as the runs open them).
+    std::unordered_map<std::string, platform::files::FolderListing> swept_;
+    // Why the removal of leftovers could not be put on the disk: no run of this engine copies.
+    std::error_code sweep_error_;
 };
 
 // The folder that holds `path` (a Windows-style path): "E:\CT报告" for "E:\CT报告\a".

@@ -111,6 +111,17 @@ void SYNC_folder::sync_today() {
         const char* kind;
     } halves[] = {{has_workbooks, workbooks, "Excel_Files"},
                   {has_report_files, report_files, "Zem_Files"}};
+    // One engine for both halves: the leftovers of cut-off copies go from both day folders on
+    // the disk before the first half copies anything.
+    FolderSyncEngine engine(state_, files_, *progress_);
+    if (run_target_) {
+        std::vector<std::string> day_folders;
+        for (const auto& half : halves) {
+            if (half.present)
+                day_folders.push_back(with_backslash(target) + first_part + half.kind + "\\" + day);
+        }
+        engine.clear_leftovers(day_folders, *run_target_);
+    }
     for (const auto& half : halves) {
         if (!half.present) continue;
         FolderEntry made;
@@ -118,14 +129,14 @@ void SYNC_folder::sync_today() {
             made = create_folders({target, first_part, std::string(half.kind) + "\\", day}, 4);
         if (last_outcome_.target_gone || made.result == SyncTarget::Entry::kGone) {
             // The disk went: what this half holds is counted as not copied.
-            last_outcome_ += run_engine(half.source, {});
+            last_outcome_ += run_engine(engine, half.source, {});
             continue;
         }
         if (made.result == SyncTarget::Entry::kTwin) {
             // A folder on the way that the disk takes for another's: the run meets it too, copies
             // nothing into it and counts this half as not copied.
             last_outcome_ += run_engine(
-                half.source, with_backslash(target) + first_part + half.kind + "\\" + day);
+                engine, half.source, with_backslash(target) + first_part + half.kind + "\\" + day);
             continue;
         }
         if (made.result != SyncTarget::Entry::kEntered) {
@@ -136,7 +147,7 @@ void SYNC_folder::sync_today() {
         // The report root's folder as the disk names it (its letter case may differ).
         state_.dest_root_path = parent_folder(parent_folder(made.folder));
         state_.dest_size_mb = to_mb(files_.folder_size(state_.dest_root_path).value_or(0));
-        last_outcome_ += run_engine(half.source, made.folder);
+        last_outcome_ += run_engine(engine, half.source, made.folder);
     }
     show_sync_result(last_outcome_, texts.done);
 }

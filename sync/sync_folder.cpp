@@ -45,6 +45,17 @@ std::string taken_folder(const std::optional<std::string>& answer) {
     return path;
 }
 
+// The first few of `paths`, a line each after a colon, and how many more there are.
+std::string named_paths(const std::vector<std::string>& paths) {
+    constexpr std::size_t kNamed = 3;
+    if (paths.empty()) return {};
+    std::string text = ":";
+    for (std::size_t i = 0; i < paths.size() && i < kNamed; ++i) text += "\r\n    " + paths[i];
+    if (paths.size() > kNamed)
+        text += "\r\n    另有 " + std::to_string(paths.size() - kNamed) + " 个";
+    return text;
+}
+
 }  // namespace
 
 std::string day_folder_name(const platform::LocalDateTime& day) {
@@ -64,14 +75,19 @@ std::string incomplete_sync_text(const SyncOutcome& outcome) {
     const struct {
         std::int64_t count;
         const char* what;
+        const std::vector<std::string>* named;  // the paths to name, if any
     } parts[] = {
-        {outcome.name_clashes, " 个与目标中同名(不分大小写)的文件夹或文件冲突"},
-        {outcome.case_twins, " 个与另一个只差大小写的名称重名,未复制"},
-        {outcome.not_regular, " 个是链接或特殊文件,未复制"},
-        {outcome.bad_names, " 个名称目标磁盘不能保存"},
+        {outcome.name_clashes, " 个与目标中同名(不分大小写)的文件夹或文件冲突", nullptr},
+        // Names the disk holds as one may look alike on screen (composed and decomposed accents)
+        // or differ by a rule of the disk's own: the message says which were held back.
+        {outcome.case_twins, " 个在目标磁盘上与另一名称视为同名,未复制", &outcome.twins},
+        {outcome.not_regular, " 个是链接或特殊文件,未复制", nullptr},
+        {outcome.bad_names, " 个名称目标磁盘不能保存", nullptr},
     };
     for (const auto& part : parts) {
-        if (part.count > 0) text += "\r\n其中 " + std::to_string(part.count) + part.what;
+        if (part.count <= 0) continue;
+        text += "\r\n其中 " + std::to_string(part.count) + part.what;
+        if (part.named != nullptr) text += named_paths(*part.named);
     }
     if (outcome.out_of_space) text += "\r\n目标磁盘空间不足";
     return text;
@@ -91,7 +107,11 @@ void power_off_computer() {
 }
 
 SYNC_folder::SYNC_folder(SyncState& state, forms::Form& main_window, SyncFiles& files)
-    : Form("SYNC_folder"), state_(state), main_window_(main_window), files_(files) {
+    : Form("SYNC_folder"),
+      state_(state),
+      main_window_(main_window),
+      files_(files),
+      progress_(window_progress(ProgressBar1, Label5)) {
     layout_problems = forms::load_layout(*this, form_layout_text("SYNC_folder"));
     Load = on(&SYNC_folder::Form_Load);
     QueryUnload = on(&SYNC_folder::Form_QueryUnload);

@@ -26,6 +26,9 @@
 
 namespace zsync {
 
+// The engine's progress on a bar and a label of percent; every step lets pending events run.
+std::unique_ptr<SyncProgress> window_progress(forms::ProgressBar& bar, forms::Label& label);
+
 class SYNC_folder : public forms::Form {
   public:
     // `state` is the program's sync state and `main_window` the window to show again on return;
@@ -113,13 +116,15 @@ class SYNC_folder : public forms::Form {
     // Whether the drive of a Windows-style path ("E:" of "E:\\CT报告") is a removable disk
     // mounted now.
     bool drive_on_removable_disk(const std::string& path);
-    // One run of the engine into the run's target; an empty destination (the target went
-    // before its folder could be made) counts the source's files as not copied.
-    SyncOutcome run_engine(const std::string& source, const std::string& destination);
+    // One run of `engine` into the run's target; an empty destination (the target went before
+    // its folder could be made) counts the source's files as not copied.
+    SyncOutcome run_engine(FolderSyncEngine& engine, const std::string& source,
+                           const std::string& destination);
 
     SyncState& state_;
     forms::Form& main_window_;
     SyncFiles& files_;
+    std::unique_ptr<SyncProgress> progress_;  // the engine's, on ProgressBar1 and Label5
     std::unique_ptr<platform::drives::DrivePoller> watcher_;
     std::string run_destination_;  // the folder sync's destination folder
     // Where the running sync writes: the target folder (the disk, for the quick sync) pinned
@@ -135,7 +140,8 @@ inline constexpr const char* kSyncTitle = "同步文件";
 // The folder of a day's reports: the date as "yyyy-mm-dd".
 std::string day_folder_name(const platform::LocalDateTime& day);
 
-// The message after a run that did not copy everything (or whose target went in the middle).
+// The message after a run that did not copy everything (or whose target went in the middle); it
+// names the first few files and folders held back as twins, each on a line of its own.
 std::string incomplete_sync_text(const SyncOutcome& outcome);
 
 // The messages of a run whose target folder cannot be used.

@@ -35,9 +35,12 @@ std::string last_name(const std::string& path) {
 
 }  // namespace
 
-SyncOutcome SYNC_folder::run_engine(const std::string& source, const std::string& destination) {
-    WindowProgress progress(ProgressBar1, Label5);
-    FolderSyncEngine engine(state_, files_, progress);
+std::unique_ptr<SyncProgress> window_progress(forms::ProgressBar& bar, forms::Label& label) {
+    return std::make_unique<WindowProgress>(bar, label);
+}
+
+SyncOutcome SYNC_folder::run_engine(FolderSyncEngine& engine, const std::string& source,
+                                    const std::string& destination) {
     if (run_target_ && !destination.empty())
         return engine.sync_folder_tree(source, destination, *run_target_);
     // Nowhere to write: every file of the source stays behind.
@@ -115,10 +118,7 @@ void SYNC_folder::CommandButton1_Click() {
     }
     ProgressBar1.set_Visible(true);
     Label5.set_Visible(true);
-    {
-        WindowProgress progress(ProgressBar1, Label5);
-        FolderSyncEngine(state_, files_, progress).count_subfolders(Text1.Text());
-    }
+    FolderSyncEngine(state_, files_, *progress_).count_subfolders(Text1.Text());
     CommandButton1.set_Caption("同步中... ...");
     CommandButton1.set_ForeColor(kRunningRed);
     lock_for_run();
@@ -133,7 +133,8 @@ void SYNC_folder::Timer1_Timer() {
     state_.dest_size_mb = dest_bytes ? to_mb(*dest_bytes) : 0;
     if (state_.dest_size_mb >= state_.source_size_mb) state_.progress_by_count = true;
     state_.dest_root_path = run_destination_;
-    last_outcome_ = run_engine(Text1.Text(), run_destination_);
+    FolderSyncEngine engine(state_, files_, *progress_);
+    last_outcome_ = run_engine(engine, Text1.Text(), run_destination_);
     Timer2.set_Interval(200);
     Timer2.set_Enabled(true);
 }

@@ -89,6 +89,11 @@ bool SyncTarget::present() const {
 }
 
 SyncTarget::Entered SyncTarget::enter(const OpenFolder& parent, const std::string& name) const {
+    return step(parent, name, true);
+}
+
+SyncTarget::Entered SyncTarget::step(const OpenFolder& parent, const std::string& name,
+                                     bool make) const {
     Entered entered;
     if (!present()) {
         entered.result = Entry::kGone;
@@ -112,6 +117,9 @@ SyncTarget::Entered SyncTarget::enter(const OpenFolder& parent, const std::strin
     } else if (names.file(name) || names.other(name)) {
         entered.result = Entry::kClash;
         return entered;
+    } else if (!make) {
+        entered.ec = std::make_error_code(std::errc::no_such_file_or_directory);
+        return entered;
     } else {
         entered.name = name;
         entered.ec = files_->make_in(parent, name);
@@ -126,24 +134,44 @@ SyncTarget::Entered SyncTarget::enter(const OpenFolder& parent, const std::strin
     return entered;
 }
 
-SyncTarget::Entered SyncTarget::enter_path(const std::string& path) const {
+std::optional<std::vector<std::string>> SyncTarget::names_below_root(
+    const std::string& path) const {
     const std::vector<std::string> root = path_names(root_);
-    const std::vector<std::string> names = path_names(path);
-    Entered entered;
+    std::vector<std::string> names = path_names(path);
     const bool below =
         names.size() >= root.size() && std::equal(root.begin(), root.end(), names.begin(),
                                                   [](const std::string& a, const std::string& b) {
                                                       return name_key(a) == name_key(b);
                                                   });
-    if (!below) {
+    if (!below) return std::nullopt;
+    names.erase(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(root.size()));
+    return names;
+}
+
+SyncTarget::Entered SyncTarget::enter_path(const std::string& path) const {
+    Entered entered;
+    const auto names = names_below_root(path);
+    if (!names) {
         entered.ec = std::make_error_code(std::errc::invalid_argument);
         return entered;
     }
     entered.result = present() ? Entry::kEntered : Entry::kGone;
     entered.folder = folder_;
-    for (std::size_t i = root.size(); i < names.size() && entered.result == Entry::kEntered; ++i)
-        entered = enter(*entered.folder, names[i]);
+    for (std::size_t i = 0; i < names->size() && entered.result == Entry::kEntered; ++i)
+        entered = enter(*entered.folder, (*names)[i]);
     return entered;
+}
+
+std::optional<OpenFolder> SyncTarget::find_path(const std::string& path) const {
+    const auto names = names_below_root(path);
+    if (!names || !present()) return std::nullopt;
+    OpenFolder at = folder_;
+    for (const std::string& name : *names) {
+        Entered found = step(at, name, false);
+        if (found.result != Entry::kEntered) return std::nullopt;
+        at = std::move(*found.folder);
+    }
+    return at;
 }
 
 }  // namespace zsync

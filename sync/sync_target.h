@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/fs.h"
 #include "sync/sync_files.h"
@@ -66,8 +67,16 @@ class SyncTarget {
     // Opens or makes every level of `path` (the root or a folder below it, Windows-style) from
     // the root down.
     Entered enter_path(const std::string& path) const;
+    // Opens every level of `path` as enter_path does, found as enter finds it, but never makes
+    // one: nullopt when a level is not there as a folder, or the target is gone.
+    std::optional<OpenFolder> find_path(const std::string& path) const;
 
   private:
+    // enter, making a folder that is not there only with `make`.
+    Entered step(const OpenFolder& parent, const std::string& name, bool make) const;
+    // The names of `path` below the root's; nullopt when the path does not lie below it.
+    std::optional<std::vector<std::string>> names_below_root(const std::string& path) const;
+
     SyncTarget(SyncFiles& files, std::string root, platform::files::FolderId id, OpenFolder folder)
         : files_(&files), root_(std::move(root)), id_(std::move(id)), folder_(std::move(folder)) {}
 

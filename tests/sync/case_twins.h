@@ -16,22 +16,28 @@ struct CaseTwins {
     // What a disk that holds one name of each keeps: the first of the pair (sorted by bytes,
     // the upper-case name comes first), untouched by the other.
     std::map<std::string, std::string> kept;
+    const char* held_back;  // the other, below the report folder
 };
 
 inline std::vector<CaseTwins> case_twins() {
     return {
         {"two files",
          {{"Report.zem", "upper case"}, {"report.zem", "lower"}},
-         {{"Report.zem", "upper case"}}},
+         {{"Report.zem", "upper case"}},
+         "report.zem"},
         {"two folders",
          {{"Day/a.zem", "Day"}, {"day/a.zem", "day, longer"}},
-         {{"Day/a.zem", "Day"}}},
+         {{"Day/a.zem", "Day"}},
+         "day"},
     };
 }
 
-// What a run says of the other of the pair there.
-inline constexpr const char* kTwinLeftOutText =
-    "同步未完成: 1 个文件或文件夹未能复制\r\n其中 1 个与另一个只差大小写的名称重名,未复制";
+// What a run from the report folder `source` (Windows-style) says of the other of the pair.
+inline std::string twin_left_out_text(const CaseTwins& twins, const std::string& source) {
+    return "同步未完成: 1 个文件或文件夹未能复制\r\n"
+           "其中 1 个在目标磁盘上与另一名称视为同名,未复制:\r\n    " +
+           source + "\\" + twins.held_back;
+}
 
 // Puts the files (relative path, bytes) below `folder`.
 inline void put_files(const fs::path& folder, const std::map<std::string, std::string>& files) {

@@ -41,9 +41,10 @@ fs::path nodes_of(const fs::path& sys) {
 
 // The removable disks with their letters, as the program lists them from a mount table and a
 // sysfs tree of the test's own (the mount table at <sys>/mountinfo).
-std::optional<std::vector<platform::drives::RemovableDisk>> listed_disks(const fs::path& sys) {
+std::optional<std::vector<platform::drives::RemovableDisk>> listed_disks(const FakeSysfs& tree) {
+    const fs::path& sys = tree.root();
     platform::drives::set_drive_source(std::make_unique<platform::drives::SystemDriveSource>(
-        sys / "mountinfo", sys, nodes_of(sys)));
+        sys / "mountinfo", sys, nodes_of(sys), tree.kernel));
     auto disks = platform::drives::removable_disks();
     platform::drives::set_drive_source(nullptr);
     return disks;
@@ -51,11 +52,13 @@ std::optional<std::vector<platform::drives::RemovableDisk>> listed_disks(const f
 
 // The mount points of the removable disks that the system's source finds in a mount table and a
 // sysfs tree of the test's own; nullopt when the table cannot be read.
-std::optional<std::vector<std::string>> removable_mount_points(const fs::path& sys,
+std::optional<std::vector<std::string>> removable_mount_points(const FakeSysfs& tree,
                                                                const std::string& mountinfo) {
+    const fs::path& sys = tree.root();
     test_support::write_bytes(sys / "mountinfo", mountinfo);
-    const auto mounts = platform::drives::SystemDriveSource(sys / "mountinfo", sys, nodes_of(sys))
-                            .removable_mounts();
+    const auto mounts =
+        platform::drives::SystemDriveSource(sys / "mountinfo", sys, nodes_of(sys), tree.kernel)
+            .removable_mounts();
     if (!mounts) return std::nullopt;
     std::vector<std::string> points;
     for (const auto& mount : *mounts) points.push_back(mount.mount_point.string());
@@ -70,16 +73,17 @@ struct MountTableCase {
 
 // With each table and the stick's line, the stick at /media/zem/STICK is the only removable disk;
 // the sync window and the quick sync see it alone.
-void expect_stick_alone(const fs::path& sys, const std::vector<MountTableCase>& cases,
+void expect_stick_alone(const FakeSysfs& tree, const std::vector<MountTableCase>& cases,
                         const std::string& stick) {
+    const fs::path& sys = tree.root();
     for (const auto& c : cases) {
-        EXPECT_EQ(removable_mount_points(sys, c.mountinfo + stick),
+        EXPECT_EQ(removable_mount_points(tree, c.mountinfo + stick),
                   std::vector<std::string>{"/media/zem/STICK"})
             << c.what;
     }
     if (cases.empty()) return;
     test_support::write_bytes(sys / "mountinfo", cases[0].mountinfo + stick);
-    const auto disks = listed_disks(sys);
+    const auto disks = listed_disks(tree);
     ASSERT_TRUE(disks);
     ASSERT_EQ(disks->size(), 1u);
     EXPECT_EQ(disks->back().mount_point, "/media/zem/STICK");
@@ -213,13 +217,7 @@ TEST(MountTable, EveryRealRemovableDiskIsTakenAndNothingElse) {
 TEST(MountTable, TheDisksOfTheSystemAndOfTheProgramAreNeverTaken) {
     test_support::TempFolder sys;
     FakeSysfs tree(sys.path());
-    const auto system_disk =
-        tree.add_disk({"pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host0/target0:0:0/0:0:0:0",
-                       "sda",
-                       "8:0",
-                       "0",
-                       "0",
-                       {{"sda1", "8:1"}, {"sda2", "8:2"}, {"sda3", "8:3"}}});
+    const auto system_disk = tree.add_usb_system_disk();
     tree.add_mapped("dm-0", "253:0", {system_disk / "sda3"});  // an encrypted system
     tree.add_usb_disk("2-1", "sdb", "8:16", "1", "8:17");      // the stick
     tree.add_usb_disk("2-2", "sdc", "8:32", "0", "8:33");      // a USB disk for the program
@@ -244,7 +242,7 @@ TEST(MountTable, TheDisksOfTheSystemAndOfTheProgramAreNeverTaken) {
          "1 0 259:1 / / rw - ext4 /dev/nvme0n1p1 rw\n"
          "2 1 8:49 / /data rw - vfat /dev/sdd1 rw\n"},
     };
-    expect_stick_alone(sys.path(), cases, stick);
+    expect_stick_alone(tree, cases, stick);
 }
 
 // "/" stacked on other file systems: an overlay (its lower, upper and work folders in the
@@ -264,6 +262,10 @@ TEST(MountTable, TheDisksBeneathAnOverlayOrALoopRootAreTheSystems) {
     tree.add_usb_disk("2-2", "sdd", "8:48", "0", "8:49");   // a USB disk
     tree.add_loop("loop0", "7:0", "/run/live/medium/live/filesystem.squashfs");
     tree.add_loop("loop1", "7:1", "/run/initramfs/live/LiveOS/rootfs.img (deleted)");
+    // Asked, each tells the file it reads on the boot stick: loop0's where its path leads, loop1's
+    // removed since.
+    tree.loop_reads("loop0", "8:17", 12, "/run/live/medium/live/filesystem.squashfs");
+    tree.loop_reads("loop1", "8:17", 13);
     tree.add_nvme_disk();
     const ScopedDriveMap program(platform::DriveMap("/opt/zemtest", platform::Config{}));
 
@@ -298,7 +300,7 @@ TEST(MountTable, TheDisksBeneathAnOverlayOrALoopRootAreTheSystems) {
          "2 1 7:1 / /lower ro - ext4 /dev/loop1 ro\n"
          "3 1 8:17 / /run/initramfs/live ro - vfat /dev/sdb1 ro\n"},
     };
-    expect_stick_alone(sys.path(), cases, stick);
+    expect_stick_alone(tree, cases, stick);
 }
 
 // "/" on btrfs, whose mount shows an anonymous device (0:N) and names the device it lies on as
@@ -307,13 +309,7 @@ TEST(MountTable, TheDisksBeneathAnOverlayOrALoopRootAreTheSystems) {
 TEST(MountTable, TheDisksBeneathABtrfsRootAreTheSystems) {
     test_support::TempFolder sys;
     FakeSysfs tree(sys.path());
-    const auto system_disk =
-        tree.add_disk({"pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host0/target0:0:0/0:0:0:0",
-                       "sda",
-                       "8:0",
-                       "0",
-                       "0",
-                       {{"sda1", "8:1"}, {"sda2", "8:2"}, {"sda3", "8:3"}}});
+    const auto system_disk = tree.add_usb_system_disk();
     tree.add_usb_disk("2-1", "sdb", "8:16", "1", "8:17");  // the stick
     const auto mirror = tree.add_usb_disk("2-2", "sdc", "8:32", "0", "8:33");
     const auto nvme = tree.add_nvme_disk();
@@ -343,15 +339,15 @@ TEST(MountTable, TheDisksBeneathABtrfsRootAreTheSystems) {
          "4 1 0:28 /data /mnt/data rw - btrfs /dev/nvme0n1p1 rw\n"
          "5 1 8:33 / /media/zem/MIRROR rw - vfat /dev/sdc1 rw\n"},
     };
-    expect_stick_alone(sys.path(), cases, stick);
+    expect_stick_alone(tree, cases, stick);
 }
 
 // A live stick whose image the system reads through a loop device, the stick's partition mounted
 // again where the system shows it (an automounter's second look) while the loop's file still
 // carries the path of the early boot, which no longer leads to it: the table places that path on
-// "/" itself, made of that very file. The disk that holds the file cannot be told (the loop
-// device, which would say, cannot be asked here), so no disk is offered rather than the boot
-// stick.
+// "/" itself, made of that very file. The disk that holds the file cannot be told while the loop
+// device, which alone says which file it reads, cannot be asked, so no disk is offered rather
+// than the boot stick.
 TEST(MountTable, NoDiskIsOfferedWhileTheSystemsLoopFileCannotBePlaced) {
     test_support::TempFolder sys;
     FakeSysfs tree(sys.path());
@@ -367,13 +363,98 @@ TEST(MountTable, NoDiskIsOfferedWhileTheSystemsLoopFileCannotBePlaced) {
     const std::string sticks =
         "30 1 8:17 / /media/zem/LIVE ro - vfat /dev/sdb1 ro\n"
         "31 1 8:33 / /media/zem/STICK rw - vfat /dev/sdc1 rw\n";
-    EXPECT_EQ(removable_mount_points(sys.path(), root + sticks), std::vector<std::string>{});
-    // Where the loop's file lies where its path says, the other stick is offered.
-    fs::remove(sys / "devices/virtual/block/loop0/loop/backing_file");
-    test_support::write_bytes(sys / "devices/virtual/block/loop0/loop/backing_file",
-                              "/media/zem/LIVE/live/filesystem.squashfs\n");
-    EXPECT_EQ(removable_mount_points(sys.path(), root + sticks),
+    EXPECT_EQ(removable_mount_points(tree, root + sticks), std::vector<std::string>{});
+    // Asked, the loop device tells that its file lies on the boot stick: the other stick is
+    // offered.
+    tree.loop_reads("loop0", "8:17", 7);
+    EXPECT_EQ(removable_mount_points(tree, root + sticks),
               std::vector<std::string>{"/media/zem/STICK"});
+}
+
+// A root that is an image on a live stick, read through a loop device whose file's path (the one
+// the early boot gave it) leads elsewhere by now: into /run, a tmpfs mounted over the folder, or
+// to another disk mounted at the old place. The path is followed only while it leads to the very
+// file the loop device reads (its device and inode); otherwise the loop device's answer places
+// the file, on the live stick, which is never offered.
+TEST(MountTable, ALoopRootsFileIsTheOneTheLoopDeviceReads) {
+    test_support::TempFolder sys;
+    FakeSysfs tree(sys.path());
+    tree.add_usb_disk("2-1", "sdb", "8:16", "1", "8:17");  // the live stick
+    tree.add_usb_disk("2-2", "sdc", "8:32", "1", "8:33");  // the reports' stick
+    tree.add_usb_disk("2-3", "sdd", "8:48", "0", "8:49");  // a USB disk
+    const std::string image = "/run/initramfs/live/LiveOS/rootfs.img";
+    tree.add_loop("loop1", "7:1", image);
+    const ScopedDriveMap program(platform::DriveMap("/opt/zemtest", platform::Config{}));
+    const std::string root =
+        "1 0 7:1 / / rw - ext4 /dev/loop1 rw\n"
+        "20 1 0:30 / /run rw - tmpfs tmpfs rw\n";
+    const std::string sticks =
+        "30 1 8:17 / /media/zem/LIVE ro - vfat /dev/sdb1 ro\n"
+        "31 1 8:33 / /media/zem/STICK rw - vfat /dev/sdc1 rw\n";
+    const struct {
+        const char* what;
+        std::string mounts;  // beside the root and the sticks
+        // The device of the file that the image's path leads to, inode 12 as the loop's ("": none).
+        std::string path_leads_to;
+        bool asked;  // whether the loop device answers
+        std::vector<std::string> offered;
+    } cases[] = {
+        {"the path now on /run, a tmpfs", "", "", true, {"/media/zem/STICK"}},
+        {"another disk at the old place, holding a file of that name",
+         "21 20 8:49 / /run/initramfs/live rw - vfat /dev/sdd1 rw\n",
+         "8:49",
+         true,
+         {"/run/initramfs/live", "/media/zem/STICK"}},
+        {"the live stick still at the old place, the path leading to the file",
+         "21 20 8:17 / /run/initramfs/live ro - vfat /dev/sdb1 ro\n",
+         "8:17",
+         true,
+         {"/media/zem/STICK"}},
+        {"the loop device cannot be asked", "", "", false, {}},
+    };
+    for (const auto& c : cases) {
+        tree.kernel = {};
+        if (c.asked) tree.loop_reads("loop1", "8:17", 12);
+        if (!c.path_leads_to.empty())
+            tree.kernel.files[image] = FakeKernel::file(c.path_leads_to, 12);
+        EXPECT_EQ(removable_mount_points(tree, root + c.mounts + sticks), c.offered) << c.what;
+    }
+}
+
+// A btrfs root whose mount names a device that cannot be found: "/dev/root" (which the kernel
+// gives a root it mounted itself) or a link under /dev that udev never made. The file system
+// itself tells its fsid, and sysfs its devices; while it cannot be asked, no disk is offered,
+// rather than the other partitions (/boot, /boot/efi) of the system's USB disk.
+TEST(MountTable, ABtrfsRootsDevicesAreTheOnesItsFileSystemNames) {
+    test_support::TempFolder sys;
+    FakeSysfs tree(sys.path());
+    const auto system_disk = tree.add_usb_system_disk();
+    tree.add_usb_disk("2-1", "sdb", "8:16", "1", "8:17");  // the stick
+    const std::string fsid = "4a1c9e2e-0d7b-4f7e-9a63-1c2f0e8b5d10";
+    tree.add_btrfs(fsid, {system_disk / "sda3"});
+    const ScopedDriveMap program(platform::DriveMap("/opt/zemtest", platform::Config{}));
+    const std::string rest =
+        "2 1 8:2 / /boot rw - ext4 /dev/sda2 rw\n"
+        "3 2 8:1 / /boot/efi rw - vfat /dev/sda1 rw\n"
+        "9 1 8:17 / /media/zem/STICK rw - vfat /dev/sdb1 rw\n";
+    const struct {
+        const char* what;
+        std::string source;
+        bool asked;  // whether the file system tells its fsid
+        std::vector<std::string> offered;
+    } cases[] = {
+        {"/dev/root", "/dev/root", true, {"/media/zem/STICK"}},
+        {"a link by UUID not in /dev", "/dev/disk/by-uuid/" + fsid, true, {"/media/zem/STICK"}},
+        {"/dev/root, the file system not asked", "/dev/root", false, {}},
+    };
+    for (const auto& c : cases) {
+        tree.kernel = {};
+        if (c.asked) tree.kernel.btrfs_fsids["/"] = fsid;
+        EXPECT_EQ(removable_mount_points(
+                      tree, "1 0 0:26 /@ / rw - btrfs " + c.source + " rw,subvol=/@\n" + rest),
+                  c.offered)
+            << c.what;
+    }
 }
 
 TEST(MountTable, AnOverlaysFoldersAreReadFromItsOptions) {
@@ -431,7 +512,7 @@ TEST(RemovableDisks, AFileSystemMountedTwiceIsOneDisk) {
                               "3 1 8:33 / /media/zem/OTHER rw - vfat /dev/sdc1 rw\n"
                               "4 1 8:17 / /mnt/again rw - vfat /dev/sdb1 rw\n"
                               "5 1 8:17 / /mnt/again rw - vfat /dev/sdb1 rw\n");
-    const auto disks = listed_disks(sys.path());
+    const auto disks = listed_disks(tree);
     ASSERT_TRUE(disks);
     std::vector<std::string> letters;
     for (const auto& disk : *disks) letters.push_back(disk.path + " " + disk.mount_point.string());

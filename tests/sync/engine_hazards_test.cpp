@@ -61,7 +61,9 @@ TEST_F(Engine, NamesThatDifferOnlyInCaseAreCopiedWhereTheDiskKeepsThemApart) {
                           (std::vector<std::string>{"D:\\CT报告\\report.zem", "D:\\CT报告\\day"}));
                 EXPECT_EQ(zsync::incomplete_sync_text(outcome),
                           "同步未完成: 2 个文件或文件夹未能复制\r\n"
-                          "其中 2 个与另一个只差大小写的名称重名,未复制");
+                          "其中 2 个在目标磁盘上与另一名称视为同名,未复制:\r\n"
+                          "    D:\\CT报告\\report.zem\r\n"
+                          "    D:\\CT报告\\day");
             }
             EXPECT_EQ(tree(folder / "e/CT报告"), t.kept);
         }

@@ -43,7 +43,8 @@ TEST_F(Engine, ANameTheDiskTakesForAnothersFailsTheCopyAndLeavesTheReport) {
         EXPECT_EQ(outcome.failed, std::vector<std::string>{"D:\\CT报告\\fıle.zem"});
         EXPECT_EQ(zsync::incomplete_sync_text(outcome),
                   "同步未完成: 1 个文件或文件夹未能复制\r\n"
-                  "其中 1 个与另一个只差大小写的名称重名,未复制");
+                  "其中 1 个在目标磁盘上与另一名称视为同名,未复制:\r\n"
+                  "    D:\\CT报告\\fıle.zem");
         EXPECT_EQ(tree(folder / "e/CT报告"),
                   (std::map<std::string, std::string>{{"file.zem", "the report"}}));
     }
@@ -128,6 +129,72 @@ TEST_F(Engine, CopiesCountOnlyOnceTheDiskHoldsTheirNames) {
         EXPECT_EQ(std::vector<std::string>(files.calls.end() - 2, files.calls.end()),
                   (std::vector<std::string>{"flush E:\\CT报告", "sync E:\\"}));
     }
+}
+
+// Names the disk holds as one, by any rule: the message says which were held back, since two of
+// them may look alike on screen (an accent composed or decomposed) or differ only by a rule of
+// the disk's own.
+TEST_F(Engine, TheMessageNamesTheNamesHeldBackAsTwins) {
+    CaseFoldingFiles folding;
+    DiskRuleFiles disk_rule;
+    const struct {
+        const char* what;
+        std::vector<std::string> names;  // the report folder's files
+        zsync::SyncFiles* files;
+        std::string held_back;
+    } cases[] = {
+        {"ß and ss, folded by the disk", {"STRASSE.zem", "Straße.zem"}, &disk_rule, "Straße.zem"},
+        {"an accent composed and decomposed",
+         {"\xC3\xA9.zem", "e\xCC\x81.zem"},
+         &folding,
+         "\xC3\xA9.zem"},
+        {"the Kelvin sign and k", {"\xE2\x84\xAA.zem", "k.zem"}, &folding, "\xE2\x84\xAA.zem"},
+        {"a dotless ı, an i to the disk", {"file.zem", "fıle.zem"}, &disk_rule, "fıle.zem"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder / "d");
+        fs::remove_all(folder / "e");
+        fs::create_directories(folder / "e");
+        for (const std::string& name : c.names) put_file(src(name), name);
+        through = c.files;
+        const zsync::SyncOutcome outcome = run();
+        EXPECT_EQ(outcome.twins, std::vector<std::string>{"D:\\CT报告\\" + c.held_back});
+        EXPECT_EQ(zsync::incomplete_sync_text(outcome),
+                  "同步未完成: 1 个文件或文件夹未能复制\r\n"
+                  "其中 1 个在目标磁盘上与另一名称视为同名,未复制:\r\n"
+                  "    D:\\CT报告\\" +
+                      c.held_back);
+    }
+}
+
+TEST_F(Engine, TheMessageNamesTheFirstThreeTwinsAndCountsTheRest) {
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        put_file(src(std::string(name) + ".zem"), "lower");
+        put_file(src(std::string(1, static_cast<char>(name[0] - 'a' + 'A')) + ".zem"), "upper");
+    }
+    CaseFoldingFiles folding;
+    through = &folding;
+    EXPECT_EQ(zsync::incomplete_sync_text(run()),
+              "同步未完成: 5 个文件或文件夹未能复制\r\n"
+              "其中 5 个在目标磁盘上与另一名称视为同名,未复制:\r\n"
+              "    D:\\CT报告\\a.zem\r\n"
+              "    D:\\CT报告\\b.zem\r\n"
+              "    D:\\CT报告\\c.zem\r\n"
+              "    另有 2 个");
+}
+
+// A disk that stops answering while it stays mounted (an ext4 stick pulled out): every copy
+// fails, then the sync after them; the run counts its files, not its target's root beside them.
+TEST_F(Engine, ADiskThatStopsAnsweringCountsTheFilesNotCopied) {
+    for (const char* name : {"a.zem", "b.zem", "c.zem"}) {
+        put_file(src(std::string("day/") + name), name);
+        files.copy_failures[name] = std::errc::io_error;
+    }
+    files.fail_sync = true;
+    const zsync::SyncOutcome outcome = run();
+    EXPECT_EQ(outcome.failures, 3);
+    EXPECT_EQ(zsync::incomplete_sync_text(outcome), "同步未完成: 3 个文件或文件夹未能复制");
 }
 
 TEST_F(Engine, TemporariesLeftInFoldersTheReportFolderNoLongerHasGo) {

@@ -3,15 +3,54 @@
 // below devices/ on the path of its bus, its partitions folders inside it, mapped devices under
 // devices/virtual/block with their slaves/ linking to the partitions beneath, dev/block holding
 // a relative link per major:minor and class/block one per device name, and fs/btrfs/<uuid>/devices
-// linking to the devices of a btrfs file system.
+// linking to the devices of a btrfs file system. Beside it, the answers that only calls give
+// (which file a loop device reads, where a path leads, a btrfs mount's fsid): none but those the
+// test gives.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/drives_kernel_queries.h"
 #include "tests/support/temp_folder.h"
 
 namespace sync_test {
+
+class FakeKernel : public platform::drives::KernelQueries {
+  public:
+    using FileIdentity = platform::drives::FileIdentity;
+    std::map<std::string, FileIdentity> loops;       // by the loop device's name ("loop0")
+    std::map<std::string, FileIdentity> files;       // by path
+    std::map<std::string, std::string> btrfs_fsids;  // by mount point
+
+    // Inode `inode` of the file system of device `dev` ("8:17").
+    static FileIdentity file(const std::string& dev, std::uint64_t inode) {
+        const std::size_t colon = dev.find(':');
+        return {static_cast<unsigned>(std::stoul(dev.substr(0, colon))),
+                static_cast<unsigned>(std::stoul(dev.substr(colon + 1))), inode};
+    }
+
+    std::optional<FileIdentity> loop_file(const std::filesystem::path& node,
+                                          const std::string&) const override {
+        return found(loops, node.filename().string());
+    }
+    std::optional<FileIdentity> file_at(const std::filesystem::path& path) const override {
+        return found(files, path.string());
+    }
+    std::optional<std::string> btrfs_fsid(const std::filesystem::path& mount_point,
+                                          unsigned) const override {
+        return found(btrfs_fsids, mount_point.string());
+    }
+
+  private:
+    template <class T>
+    static std::optional<T> found(const std::map<std::string, T>& answers, const std::string& key) {
+        const auto it = answers.find(key);
+        if (it == answers.end()) return std::nullopt;
+        return it->second;
+    }
+};
 
 class FakeSysfs {
   public:
@@ -20,6 +59,7 @@ class FakeSysfs {
         std::filesystem::create_directories(root_ / "class/block");
     }
     const std::filesystem::path& root() const { return root_; }
+    FakeKernel kernel;
 
     struct Disk {
         std::string bus_path;  // below devices/, up to the device that holds block/
@@ -63,6 +103,17 @@ class FakeSysfs {
                          {{name + "1", partition_dev}}});
     }
 
+    // The system's disk on USB without the removable flag (sda, 8:0), its partitions sda1 to
+    // sda3 (8:1 to 8:3).
+    std::filesystem::path add_usb_system_disk() {
+        return add_disk({"pci0000:00/0000:00:14.0/usb1/1-1/1-1:1.0/host0/target0:0:0/0:0:0:0",
+                         "sda",
+                         "8:0",
+                         "0",
+                         "0",
+                         {{"sda1", "8:1"}, {"sda2", "8:2"}, {"sda3", "8:3"}}});
+    }
+
     // The instrument's NVMe disk (nvme0n1, 259:0) with one partition (259:1).
     std::filesystem::path add_nvme_disk() {
         return add_disk({"pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0",
@@ -100,7 +151,17 @@ class FakeSysfs {
         std::filesystem::create_directories(folder / "loop");
         test_support::write_bytes(folder / "loop/backing_file", backing_file + "\n");
         test_support::write_bytes(folder / "removable", "0\n");
+        test_support::write_bytes(folder / "dev", dev + "\n");
         link_dev(dev, folder);
+    }
+
+    // The loop device `name`, asked, tells that it reads inode `inode` of the file system of
+    // device `dev` ("8:17"); `at`, when given, is a path that leads to that file now.
+    void loop_reads(const std::string& name, const std::string& dev, std::uint64_t inode,
+                    const std::string& at = {}) {
+        const FakeKernel::FileIdentity file = FakeKernel::file(dev, inode);
+        kernel.loops[name] = file;
+        if (!at.empty()) kernel.files[at] = file;
     }
 
     // A btrfs file system over the block devices (their folders) given.

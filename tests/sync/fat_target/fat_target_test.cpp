@@ -93,7 +93,7 @@ TEST_F(FatTarget, NamesThatDifferOnlyInCaseNeverTakeEachOthersPlace) {
             SCOPED_TRACE(pass);
             const zsync::SyncOutcome outcome = run();
             EXPECT_EQ(outcome.complete() ? "   同步完成   " : zsync::incomplete_sync_text(outcome),
-                      kTwinLeftOutText);
+                      twin_left_out_text(twins, "D:\\CT报告"));
             EXPECT_EQ(tree(disk() / "CT报告"), twins.kept);
         }
     }

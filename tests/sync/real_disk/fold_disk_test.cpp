@@ -73,18 +73,33 @@ class FoldDisk : public real_disk::MountedDiskTest {
     std::string skip_reason;
 };
 
+// What a run from the report folder `source` (Windows-style) says of the twins of kTwins that
+// are not kept.
+std::string twins_left_out_text(const std::string& source) {
+    return "同步未完成: 3 个文件或文件夹未能复制\r\n"
+           "其中 3 个在目标磁盘上与另一名称视为同名,未复制:\r\n"
+           "    " +
+           source +
+           "\\é1.zem\r\n"
+           "    " +
+           source +
+           "\\ｃｔ１.zem\r\n"
+           "    " +
+           source + "\\ä";
+}
+
 TEST_F(FoldDisk, TwinsOfAFullwidthOrAccentedLetterAreNeverLost) {
     put_files(folder / "d/reports", kTwins);
-    expect_three_runs(
-        "同步未完成: 3 个文件或文件夹未能复制\r\n其中 3 个与另一个只差大小写的名称重名,未复制",
-        kTwinsKept);
+    expect_three_runs(twins_left_out_text("D:\\reports"), kTwinsKept);
 }
 
 TEST_F(FoldDisk, ANameTheDiskTakesForAnothersFailsTheCopyAndLeavesTheReport) {
     put_file(folder / "d/reports/file.zem", "the report");
     put_file(folder / "d/reports/fıle.zem", "another report", 10);
     expect_three_runs(
-        "同步未完成: 1 个文件或文件夹未能复制\r\n其中 1 个与另一个只差大小写的名称重名,未复制",
+        "同步未完成: 1 个文件或文件夹未能复制\r\n"
+        "其中 1 个在目标磁盘上与另一名称视为同名,未复制:\r\n"
+        "    D:\\reports\\fıle.zem",
         {{"file.zem", "the report"}});
 }
 
@@ -110,7 +125,9 @@ TEST_F(FoldDisk, FoldersThatOnlyTheDiskTakesForOneAreNeverEntered) {
                 SCOPED_TRACE(pass);
                 EXPECT_EQ(run(),
                           "同步未完成: 1 个文件或文件夹未能复制\r\n"
-                          "其中 1 个与另一个只差大小写的名称重名,未复制");
+                          "其中 1 个在目标磁盘上与另一名称视为同名,未复制:\r\n"
+                          "    D:\\reports\\" +
+                              std::string(c.twin));
                 EXPECT_EQ(tree(disk() / "reports"),
                           (std::map<std::string, std::string>{
                               {std::string(c.kept) + "/CT_001.zem", "the first folder's report"}}));
@@ -130,7 +147,8 @@ TEST_F(FoldDisk, AReportFolderTheDiskTakesForAnothersIsNotEntered) {
         const zsync::SyncOutcome outcome = sync_test::run_on_e("D:\\STRASSE", "E:\\STRASSE");
         EXPECT_EQ(zsync::incomplete_sync_text(outcome),
                   "同步未完成: 1 个文件或文件夹未能复制\r\n"
-                  "其中 1 个与另一个只差大小写的名称重名,未复制");
+                  "其中 1 个在目标磁盘上与另一名称视为同名,未复制:\r\n"
+                  "    D:\\STRASSE");
         EXPECT_EQ(tree(disk()),
                   (std::map<std::string, std::string>{{"Straße/CT_001.zem", "the other report"}}));
     }
@@ -213,9 +231,8 @@ TEST_F(FoldDiskWindow, TheQuickSyncNeverSaysCompleteWithATwinLost) {
         const std::size_t boxes = rt.message_boxes().size();
         w.CommandButton3.user_click();
         rt.advance(1000);
-        EXPECT_EQ(box_texts(boxes),
-                  std::vector<std::string>{"同步未完成: 3 个文件或文件夹未能复制\r\n"
-                                           "其中 3 个与另一个只差大小写的名称重名,未复制"});
+        EXPECT_EQ(box_texts(boxes), std::vector<std::string>{
+                                        twins_left_out_text("D:\\CT报告\\Zem_Files\\2024-05-06")});
         EXPECT_EQ(tree(disk / "CT报告/Zem_Files/2024-05-06"), kTwinsKept);
     }
 }

@@ -42,7 +42,7 @@ TEST_F(FuseFatDisk, NamesThatDifferOnlyInCaseAreNeverLostOneForTheOther) {
         put_files(folder / "d/reports", twins.source);
         for (int pass = 0; pass < 3; ++pass) {
             SCOPED_TRACE(pass);
-            EXPECT_EQ(run(), kTwinLeftOutText);
+            EXPECT_EQ(run(), twin_left_out_text(twins, "D:\\reports"));
             EXPECT_EQ(tree(disk() / "reports"), twins.kept);
         }
     }

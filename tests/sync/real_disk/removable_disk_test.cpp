@@ -86,7 +86,9 @@ class RealRemovableDisk : public SyncWindowTest {
                       std::vector<std::string>{
                           kept_apart ? "   同步完成   "
                                      : "同步未完成: 2 个文件或文件夹未能复制\r\n"
-                                       "其中 2 个与另一个只差大小写的名称重名,未复制"});
+                                       "其中 2 个在目标磁盘上与另一名称视为同名,未复制:\r\n"
+                                       "    D:\\CT报告\\report.zem\r\n"
+                                       "    D:\\CT报告\\day"});
             EXPECT_EQ(w.last_outcome().files_copied, pass == 0 ? (kept_apart ? 4 : 2) : 0);
             EXPECT_EQ(tree(disk()), kept);
         }
