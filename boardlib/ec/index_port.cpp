@@ -55,18 +55,13 @@ std::uint8_t ECLib_Write_Word(std::uint16_t value) {
 }
 
 bool ECLib_PWM_GetData(std::uint8_t index, std::uint8_t& duty) {
-    if (!ECLib_AssignIndex(index, CMD_PWM_SELECT)) return true;
-    // Selected: the duty is what the read brings, 0 when no answer came.
-    std::uint8_t read = 0;
-    ECLib_Read_Byte(CMD_PWM_READ_DUTY, read);
-    duty = read;
-    return true;
+    return ECLib_AssignIndex(index, CMD_PWM_SELECT) && ECLib_Read_Byte(CMD_PWM_READ_DUTY, duty);
 }
 
 bool ECLib_PWM_SetData(std::uint8_t index, std::uint8_t duty) {
     if (!ECLib_AssignIndex(index, CMD_PWM_SELECT)) return false;
-    ECLib_Write_Byte(CMD_PWM_WRITE_DUTY, duty);
-    read_and_drop_answer();
+    if (!ECLib_Write_Byte(CMD_PWM_WRITE_DUTY, duty)) return false;
+    read_and_drop_answer();  // the acknowledge says nothing: a read of the duty does
     return true;
 }
 
@@ -84,18 +79,25 @@ bool ECLib_Check_All_Write_Back_Status() {
     return false;
 }
 
-bool ECLib_Write_EEPROM_Control(std::uint8_t code) {
+CommitResult commit_settings(std::uint8_t code) {
     if (core::state().dynamic_table == 1) {
+        // Nothing is sent unless the configuration reads ready.
         std::uint8_t status = 0;
-        if (!ECLib_read_config_status(status)) return false;
-        if ((status & ~0x40) != 3) return false;
-        return ECLib_write_config_control(code);
+        if (!ECLib_read_config_status(status)) return CommitResult::NotTaken;
+        if ((status & ~0x40) != 3) return CommitResult::NotTaken;
+        return ECLib_write_config_control(code) ? CommitResult::Taken : CommitResult::Unknown;
     }
-    if (!ECLib_Write_Byte(CMD_EEPROM_COMMIT, code)) return false;
+    // A command or code byte that the controller did not take leaves the commit unsent.
+    if (!ECLib_Write_Byte(CMD_EEPROM_COMMIT, code)) return CommitResult::NotTaken;
     std::uint8_t accepted = 0;
+    if (!read_answer(accepted)) return CommitResult::Unknown;
     // The controller answers 1 when it takes the commit; anything else is a refusal.
-    if (!read_answer(accepted) || accepted != 1) return false;
-    return ECLib_Check_All_Write_Back_Status();
+    if (accepted != 1) return CommitResult::NotTaken;
+    return ECLib_Check_All_Write_Back_Status() ? CommitResult::Taken : CommitResult::Unknown;
+}
+
+bool ECLib_Write_EEPROM_Control(std::uint8_t code) {
+    return commit_settings(code) == CommitResult::Taken;
 }
 
 bool TaviEC_CheckPlatformExit() {

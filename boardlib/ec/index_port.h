@@ -66,15 +66,23 @@ bool read_and_drop_answer();
 // Command 0x1A, high byte, low byte, then one answer read and returned (0 when none came).
 std::uint8_t ECLib_Write_Word(std::uint16_t value);
 
-// Duty of a PWM output into `duty` (unchanged when the selection fails, 0 when the selected
-// output's duty read gets no answer); always true.
+// Duty of the PWM output at a hardware pin: false (`duty` unchanged) when the selection or the
+// read gets no answer.
 bool ECLib_PWM_GetData(std::uint8_t index, std::uint8_t& duty);
+// Selects the output and sends the duty: false when either was not taken. Whether the controller
+// carried it out shows only in a read of the duty.
 bool ECLib_PWM_SetData(std::uint8_t index, std::uint8_t duty);
 
 // Waits (up to 30 polls 100 ms apart) for the EEPROM write-back to end; true when idle.
 bool ECLib_Check_All_Write_Back_Status();
 
-// Commits settings to the controller's EEPROM. A refused commit is a failure.
+// What became of a commit: taken; not taken (refused, or never sent); or not known, since its
+// answer was lost (it may have been taken).
+enum class CommitResult { Taken, NotTaken, Unknown };
+
+// Commits settings to the controller's EEPROM.
+CommitResult commit_settings(std::uint8_t code);
+// The same, true only when the commit was taken.
 bool ECLib_Write_EEPROM_Control(std::uint8_t code);
 
 // Identification handshake: command 0x30 answered by 0x95.

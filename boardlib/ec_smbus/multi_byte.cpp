@@ -22,7 +22,10 @@ bool per_byte(std::uint8_t protocol, std::uint8_t address, std::uint8_t command,
         t.protocol = protocol;
         t.address = address;
         t.command = command;
-        if (!each(i, t, [&] { return register_block_transfer(*pin, t, i == 0); })) return false;
+        const auto transfer = [&] {
+            return register_block_transfer(*pin, t, i == 0) == BlockOutcome::Done;
+        };
+        if (!each(i, t, transfer)) return false;
     }
     return true;
 }

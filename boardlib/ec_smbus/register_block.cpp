@@ -9,11 +9,14 @@ namespace boardlib::ec_smbus {
 
 namespace {
 
-// Command, pin, one answer: true when the answer is the pin itself.
-bool echoed(std::uint8_t command, std::uint8_t pin) {
-    if (!ec::ECLib_Write_Byte(command, pin)) return false;
+// Command, pin, one answer: Done when the answer is the pin itself, NotThere when another one
+// came.
+BlockOutcome echoed(std::uint8_t command, std::uint8_t pin) {
     std::uint8_t answer = 0xFF;
-    return ec::read_answer(answer) && answer != 0xFF && answer == pin;
+    if (!ec::ECLib_Write_Byte(command, pin) || !ec::read_answer(answer)) {
+        return BlockOutcome::Failed;
+    }
+    return answer != 0xFF && answer == pin ? BlockOutcome::Done : BlockOutcome::NotThere;
 }
 
 }  // namespace
@@ -22,12 +25,16 @@ std::optional<std::uint8_t> channel_pin(std::uint8_t channel) {
     return core::pin_of_device(channel);
 }
 
-bool EC_I2CSelectorHWPinNumber(std::uint8_t pin) {
+BlockOutcome select_channel(std::uint8_t pin) {
     return echoed(CMD_CHANNEL_SELECT, pin);
 }
 
+bool EC_I2CSelectorHWPinNumber(std::uint8_t pin) {
+    return select_channel(pin) == BlockOutcome::Done;
+}
+
 bool EC_I2CEnableDisable(std::uint8_t command, std::uint8_t pin) {
-    return echoed(command, pin);
+    return echoed(command, pin) == BlockOutcome::Done;
 }
 
 bool write_register(std::uint8_t reg, std::uint8_t value) {
@@ -50,15 +57,26 @@ bool EC_I2CCheckProtocolFinish() {
     return false;
 }
 
-bool EC_I2CCheckStatus() {
+BlockOutcome run_protocol(std::uint8_t protocol) {
+    // The protocol register is not read back: reading it is how the controller reports progress.
     std::uint8_t status = 0;
-    return read_register(REG_STATUS, status) && status == STATUS_DONE;
+    if (!write_register(REG_STATUS, 0) || !ec::write_hw_ram(REG_PROTOCOL, protocol) ||
+        !EC_I2CCheckProtocolFinish() || !read_register(REG_STATUS, status)) {
+        return BlockOutcome::Failed;
+    }
+    switch (status) {
+        case STATUS_DONE:
+            return BlockOutcome::Done;
+        case STATUS_NO_DEVICE:
+        case STATUS_NOT_SELECTED:
+            return BlockOutcome::NotThere;
+        default:
+            return BlockOutcome::Failed;
+    }
 }
 
 bool start_and_complete(std::uint8_t protocol) {
-    // The protocol register is not read back: reading it is how the controller reports progress.
-    return write_register(REG_STATUS, 0) && ec::write_hw_ram(REG_PROTOCOL, protocol) &&
-           EC_I2CCheckProtocolFinish() && EC_I2CCheckStatus();
+    return run_protocol(protocol) == BlockOutcome::Done;
 }
 
 }  // namespace boardlib::ec_smbus

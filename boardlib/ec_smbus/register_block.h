@@ -21,6 +21,8 @@ inline constexpr std::uint8_t REG_COUNT = 0x24;
 inline constexpr std::uint8_t REG_CHANNEL_SELECT = 0x2B;
 
 inline constexpr std::uint8_t STATUS_DONE = 0x80;
+inline constexpr std::uint8_t STATUS_NO_DEVICE = 0x10;
+inline constexpr std::uint8_t STATUS_NOT_SELECTED = 0x12;
 inline constexpr unsigned REGISTER_BLOCK_BYTES = 32;
 
 // Index-port commands of the channels.
@@ -49,6 +51,14 @@ inline constexpr std::uint8_t CHANNEL_DEFAULT = 0x28;
 // The channel's hardware pin, or nullopt when the board has no such channel.
 std::optional<std::uint8_t> channel_pin(std::uint8_t channel);
 
+// How a step of the register block went: done; the controller said that the channel or the
+// device is not there (a select answered without the echo, the status "no device" or "channel
+// not selected"); or it failed (a command not taken or not answered, a register that could not
+// be read or did not hold what was written, a wait that ran out, any other status).
+enum class BlockOutcome { Done, NotThere, Failed };
+
+// Index command 0x8A with the pin: Done when the controller echoes the pin.
+BlockOutcome select_channel(std::uint8_t pin);
 // Index command 0x8A with the pin: true when the controller echoes the pin.
 bool EC_I2CSelectorHWPinNumber(std::uint8_t pin);
 // Index command 0x8C (enable) or 0x8D (disable) with the pin: true when it is echoed.
@@ -62,11 +72,11 @@ bool read_register(std::uint8_t reg, std::uint8_t& value);
 // Reads the protocol register up to 11 times, 1 ms apart, until it reads 0; a read that fails
 // ends the wait with false.
 bool EC_I2CCheckProtocolFinish();
-// The status register reads 0x80.
-bool EC_I2CCheckStatus();
 // Clears the status register, writes the protocol register, then waits for completion and
-// checks the status. The cleared status keeps a transfer that never started from reading as the
+// reads the status. The cleared status keeps a transfer that never started from reading as the
 // previous transfer's success.
+BlockOutcome run_protocol(std::uint8_t protocol);
+// The same, true when it was done.
 bool start_and_complete(std::uint8_t protocol);
 
 }  // namespace boardlib::ec_smbus

@@ -114,16 +114,19 @@ bool take_block(SmbusTransfer& t, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-bool register_block_transfer(std::uint8_t pin, SmbusTransfer& t, bool select) {
-    if (t.count > REGISTER_BLOCK_BYTES) return false;
+BlockOutcome register_block_transfer(std::uint8_t pin, SmbusTransfer& t, bool select) {
+    if (t.count > REGISTER_BLOCK_BYTES) return BlockOutcome::Failed;
     if (select) {
-        if (!EC_I2CSelectorHWPinNumber(pin)) return false;
-        if (!write_register(REG_CHANNEL_SELECT, 1)) return false;
+        const BlockOutcome selected = select_channel(pin);
+        if (selected != BlockOutcome::Done) return selected;
+        if (!write_register(REG_CHANNEL_SELECT, 1)) return BlockOutcome::Failed;
     }
     for (const auto& write : registers_of(t)) {
-        if (!write_register(write.reg, write.value)) return false;
+        if (!write_register(write.reg, write.value)) return BlockOutcome::Failed;
     }
-    return start_and_complete(t.protocol) && read_results(t);
+    const BlockOutcome ran = run_protocol(t.protocol);
+    if (ran != BlockOutcome::Done) return ran;
+    return read_results(t) ? BlockOutcome::Done : BlockOutcome::Failed;
 }
 
 bool mailbox_transfer(std::uint8_t channel, SmbusTransfer& t) {
@@ -177,14 +180,22 @@ bool mailbox_transfer(std::uint8_t channel, SmbusTransfer& t) {
 std::uint32_t run_transfer(SmbusTransfer& transfer) {
     switch (core::state().chip_type) {
         case core::CHIP_TYPE_INDEX_PORT:
+            // The next channel is tried only when the controller says that this one, or the
+            // device on it, is not there: after any other failure the transfer may have reached
+            // the device, and another channel would give another device's bytes.
             for (const auto channel : kChannelTrial) {
-                // A channel the board does not have is one that failed.
+                // A channel the board does not have is not there.
                 const auto pin = channel_pin(channel);
                 if (!pin) continue;
                 SmbusTransfer attempt = transfer;
-                if (register_block_transfer(*pin, attempt)) {
-                    transfer = attempt;
-                    return core::EAPI_STATUS_SUCCESS;
+                switch (register_block_transfer(*pin, attempt)) {
+                    case BlockOutcome::Done:
+                        transfer = attempt;
+                        return core::EAPI_STATUS_SUCCESS;
+                    case BlockOutcome::NotThere:
+                        continue;
+                    case BlockOutcome::Failed:
+                        return core::EAPI_STATUS_ERROR;
                 }
             }
             return core::EAPI_STATUS_ERROR;

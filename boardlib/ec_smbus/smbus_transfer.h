@@ -8,6 +8,8 @@
 #include <optional>
 #include <span>
 
+#include "boardlib/ec_smbus/register_block.h"
+
 namespace boardlib::ec_smbus {
 
 struct SmbusTransfer {
@@ -34,15 +36,15 @@ bool take_block(SmbusTransfer& transfer, std::span<const std::uint8_t> bytes);
 
 // Through the register block on the channel at this hardware pin. `select` false: the channel
 // selected by the previous transfer stays (the repeated byte transfers). Any register access
-// that fails fails the transfer; its results are whole only when it returns true.
-bool register_block_transfer(std::uint8_t pin, SmbusTransfer& transfer, bool select = true);
+// that fails fails the transfer; its results are whole only when it is Done.
+BlockOutcome register_block_transfer(std::uint8_t pin, SmbusTransfer& transfer, bool select = true);
 
 // One mailbox transfer on the channel device.
 bool mailbox_transfer(std::uint8_t channel, SmbusTransfer& transfer);
 
-// On this controller: index-port kind, the channels 0x29, 0x28 and 0x2A in turn until one
-// carries it; mailbox kind, the chosen channel. The transfer keeps its results only on success.
-// Status 0 or 0xFFFFF0FF.
+// On this controller: index-port kind, the channels 0x29, 0x28 and 0x2A in turn, on to the next
+// only while the controller says that the channel or the device is not there; mailbox kind, the
+// chosen channel. The transfer keeps its results only on success. Status 0 or 0xFFFFF0FF.
 std::uint32_t run_transfer(SmbusTransfer& transfer);
 
 }  // namespace boardlib::ec_smbus

@@ -74,17 +74,29 @@ bool write_settings(FanBlockAccess& access, const TaviFanConfig& config, std::ui
     return update_control(access, CONTROL_ON, CONTROL_ON);
 }
 
-// The fan as a set finds it: its block and, when the set names a zone, that zone's fan pin.
+// The fan as a set finds it: its block; when the set names a zone, that zone's fan pin; when it
+// sets a fixed duty, the duty of the fan's output.
 struct FanState {
     FanBlock block{};
     std::uint32_t zone = FAN_NO_ZONE;
     std::uint8_t zone_pin = 0;
+    std::uint8_t duty_pin = 0;
+    std::optional<std::uint8_t> duty;
 };
 
-bool read_state(FanBlockAccess& access, std::uint32_t zone, FanState& state) {
+// Reads the fan's block, the zone's fan pin when `zone` names one, and the duty of the output at
+// `duty_pin` when one is given.
+bool read_state(FanBlockAccess& access, std::uint32_t zone, std::optional<std::uint8_t> duty_pin,
+                FanState& state) {
     if (!access.read_block(state.block)) return false;
     state.zone = zone;
-    return zone == FAN_NO_ZONE || access.read_zone_fan(zone, state.zone_pin);
+    if (zone != FAN_NO_ZONE && !access.read_zone_fan(zone, state.zone_pin)) return false;
+    if (!duty_pin) return true;
+    std::uint8_t duty = 0;
+    if (!access.read_duty(*duty_pin, duty)) return false;
+    state.duty_pin = *duty_pin;
+    state.duty = duty;
+    return true;
 }
 
 // The state a pass of `config` makes of `from`.
@@ -98,44 +110,50 @@ FanState state_after(const FanState& from, const TaviFanConfig& config, std::uin
     std::copy(curve.begin() + FAN_CURVE_FIRST, curve.begin() + FAN_CURVE_LAST + 1,
               after.block.begin() + FAN_CURVE_FIRST);
     if (after.zone != FAN_NO_ZONE) after.zone_pin = pin;
+    if (config.dwMode == FAN_MODE_FIXED_DUTY) after.duty = low_byte(config.dwPWM);
     return after;
 }
 
-// The fan reads as `state` in the bytes a set writes: the control byte, the curve, the zone's
-// fan pin.
+// The fan reads as `state` in what a set writes: the control byte, the curve, the zone's fan
+// pin, the duty.
 bool reads_as(FanBlockAccess& access, const FanState& state) {
     FanState now;
-    if (!read_state(access, state.zone, now)) return false;
+    const auto duty_pin = state.duty ? std::optional<std::uint8_t>(state.duty_pin) : std::nullopt;
+    if (!read_state(access, state.zone, duty_pin, now)) return false;
     const auto first = static_cast<std::ptrdiff_t>(FAN_BLOCK_CONTROL);
     const auto end = static_cast<std::ptrdiff_t>(FAN_CURVE_LAST + 1);
     return std::equal(now.block.begin() + first, now.block.begin() + end,
                       state.block.begin() + first) &&
-           now.zone_pin == state.zone_pin;
+           now.zone_pin == state.zone_pin && now.duty == state.duty;
+}
+
+bool commit_fan() {
+    return ec::ECLib_Write_EEPROM_Control(COMMIT_FAN_SETTINGS);
 }
 
 // One pass of a set: fan control off, the settings, fan control on, then, once the fan reads as
 // the pass means it to (a write the controller took without carrying it out shows there), the
-// commit. `reached_commit` is set when the commit was sent, taken or not.
+// commit. `may_be_stored` is set when the commit may have been taken, done or not.
 bool set_pass(FanBlockAccess& access, const TaviFanConfig& config, std::uint8_t pin,
-              const FanState& after, bool& reached_commit) {
+              const FanState& after, bool& may_be_stored) {
     std::uint8_t control = 0;
     if (!access.read_control(control) ||
         !access.write_control(static_cast<std::uint8_t>(control & ~CONTROL_ON)) ||
         !write_settings(access, config, pin) || !reads_as(access, after)) {
         return false;
     }
-    reached_commit = true;
-    return ec::ECLib_Write_EEPROM_Control(COMMIT_FAN_SETTINGS);
+    const auto commit = ec::commit_settings(COMMIT_FAN_SETTINGS);
+    if (commit != ec::CommitResult::NotTaken) may_be_stored = true;
+    return commit == ec::CommitResult::Taken;
 }
 
-// Writes `state` back: the zone's fan pin, the curve, then the control byte, so that fan control
-// comes back on over a whole curve; then, when `commit` is set, the commit (whatever its
-// outcome: one that is refused leaves the committed settings as they were).
-void write_back(FanBlockAccess& access, const FanState& state, bool commit) {
+// Writes `state` back: the zone's fan pin, the curve, the duty, then the control byte, so that
+// fan control comes back on over a whole curve.
+void write_back(FanBlockAccess& access, const FanState& state) {
     if (state.zone != FAN_NO_ZONE) access.write_zone_fan(state.zone, state.zone_pin);
     access.write_curve(state.block);
+    if (state.duty) access.write_duty(state.duty_pin, *state.duty);
     access.write_control(state.block[FAN_BLOCK_CONTROL]);
-    if (commit) ec::ECLib_Write_EEPROM_Control(COMMIT_FAN_SETTINGS);
 }
 
 }  // namespace
@@ -189,7 +207,8 @@ core::ChangeOutcome EC_FAN_SetConfig(const TaviFanConfig& config, std::uint32_t 
     if (needs_pin && !pin) return core::ChangeOutcome::FailedAsBefore;
     auto access = fan_block_access(unit);
     FanState before;
-    if (!read_state(*access, config.safConfig.dwZone, before)) {
+    const auto duty_pin = config.dwMode == FAN_MODE_FIXED_DUTY ? pin : std::nullopt;
+    if (!read_state(*access, config.safConfig.dwZone, duty_pin, before)) {
         return core::ChangeOutcome::FailedAsBefore;
     }
     // The automatic mode is entered through mode 1, then mode 3 a moment later.
@@ -199,15 +218,16 @@ core::ChangeOutcome EC_FAN_SetConfig(const TaviFanConfig& config, std::uint32_t 
         passes.push_back(config);
     }
     FanState state = before;
-    bool reached_commit = false;
+    bool may_be_stored = false;
     for (std::size_t i = 0; i < passes.size(); ++i) {
         if (i > 0) driver::pause_ms(AUTO_MODE_PAUSE_MS);
         const FanState after = state_after(state, passes[i], pin.value_or(0));
-        if (!set_pass(*access, passes[i], pin.value_or(0), after, reached_commit)) {
+        if (!set_pass(*access, passes[i], pin.value_or(0), after, may_be_stored)) {
             // The whole fan back as the set found it, committed again when the set may have
             // committed, so that a failed set leaves neither half a curve nor a fan uncontrolled.
-            return core::put_back([&] { write_back(*access, before, reached_commit); },
-                                  [&] { return reads_as(*access, before); });
+            return core::put_back([&] { write_back(*access, before); },
+                                  [&] { return reads_as(*access, before); }, may_be_stored,
+                                  commit_fan);
         }
         state = after;
     }

@@ -21,9 +21,9 @@ bool EC_FAN_GetConfig(std::uint32_t unit, TaviFanConfig& config);
 // Writes the record (ranges already checked) and commits it; the automatic mode (3) as two
 // passes, mode 1 then mode 3 100 ms later, each committed. Fan control is off from the first
 // write of a pass until its last. A set that fails puts the whole fan back as it found it (the
-// control byte, the curve, the zone's fan pin; committed again when a pass had committed) and
-// reads it again, a bounded number of times until it reads as before: FailedChanged when it
-// could not be put back.
+// control byte, the curve, the zone's fan pin, the output's duty for a fixed duty; committed
+// again when a pass's commit may have been taken) and reads it again, a bounded number of times
+// until it reads as before: FailedChanged when it could not be put back.
 core::ChangeOutcome EC_FAN_SetConfig(const TaviFanConfig& config, std::uint32_t unit);
 
 // The first range check the record fails (false), in the order the fields are listed.

@@ -38,6 +38,7 @@ bool write_pin(Quantity quantity, std::uint32_t pin, std::uint8_t bit) {
 struct BankOutcome {
     bool failed = false;
     bool absent_in_mask = false;
+    std::uint32_t read = 0;  // bit n: pin n was read
 
     std::uint32_t status() const {
         if (failed) return EAPI_STATUS_ERROR;
@@ -55,7 +56,11 @@ std::uint32_t read_bank(Quantity quantity, std::uint32_t mask, bool whole_byte,
             continue;
         }
         std::uint8_t byte = 0;
-        if (!read_pin(quantity, pin, byte)) outcome.failed = true;
+        if (read_pin(quantity, pin, byte)) {
+            outcome.read |= 1u << pin;
+        } else {
+            outcome.failed = true;
+        }
         result |= std::uint32_t{whole_byte ? byte : static_cast<std::uint8_t>(byte & 1u)} << pin;
     }
     return result;
@@ -84,12 +89,14 @@ std::uint32_t index_set(Quantity quantity, std::uint32_t id, std::uint32_t mask,
         return write_pin(quantity, id, bit) ? EAPI_STATUS_SUCCESS : EAPI_STATUS_ERROR;
     }
     // Read-modify-write of the whole bank: every present pin is read, then every present pin
-    // is written, and a pin that fails does not stop the others.
+    // is written, and a pin that fails does not stop the others. A pin outside the mask whose
+    // state could not be read is left alone: it would be written with a made-up state.
     BankOutcome outcome;
     const std::uint32_t current = read_bank(quantity, mask, false, outcome);
     const std::uint32_t wanted = merge(current, mask, value);
     for (std::uint32_t pin = 0; pin < GPIO_PIN_COUNT; ++pin) {
         if (!pin_present(pin)) continue;
+        if (((mask | outcome.read) >> pin & 1) == 0) continue;
         const auto bit = static_cast<std::uint8_t>((wanted >> pin) & 1);
         if (!write_pin(quantity, pin, bit)) outcome.failed = true;
     }

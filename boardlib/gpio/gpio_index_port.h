@@ -9,7 +9,7 @@ namespace boardlib::gpio {
 inline constexpr std::uint8_t DIRECTION_INPUT_BITS = 0x80;
 inline constexpr std::uint8_t DIRECTION_OUTPUT_BITS = 0x40;
 
-// Each returns true on success.
+// Each returns true on success. A write succeeds only once the pin reads back as written.
 bool TaviEC_GPIO_GetDirection(std::uint8_t hardware_pin, std::uint8_t& direction);
 bool TaviEC_GPIO_SetDirection(std::uint8_t hardware_pin, std::uint32_t direction);
 bool TaviEC_GPIORead(std::uint8_t hardware_pin, std::uint8_t& level);

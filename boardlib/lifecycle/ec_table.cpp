@@ -50,24 +50,29 @@ bool open_by_mailbox(EcControlRecord& record) {
     return true;
 }
 
-void open_by_index_port(EcControlRecord& record) {
+// Item by item up to the pin 0xFF that ends the table. An item select, pin or device id that
+// gets no answer fails the whole table: taken for the end, it would open the board without the
+// items after it (its GPIO pins among them) until the library is opened again.
+bool open_by_index_port(EcControlRecord& record) {
     ec::read_and_drop_answer();  // an answer byte left from before
     for (std::size_t i = 0; i < EC_ITEM_COUNT; ++i) {
-        if (ec::ECLib_Write_Byte(ec::CMD_ITEM_SELECT, static_cast<std::uint8_t>(i))) {
-            ec::read_and_drop_answer();
+        if (!ec::ECLib_Write_Byte(ec::CMD_ITEM_SELECT, static_cast<std::uint8_t>(i)) ||
+            !ec::read_and_drop_answer()) {
+            return false;
         }
         std::uint8_t pin = EC_TABLE_END;
-        ec::ECLib_Read_Byte(ec::CMD_ITEM_PIN, pin);
+        if (!ec::ECLib_Read_Byte(ec::CMD_ITEM_PIN, pin)) return false;
         record.item_pin[i] = pin;
         if (pin == EC_TABLE_END) {
             end_from(record, i);
-            return;
+            return true;
         }
         std::uint8_t device_id = EC_NO_ITEM;
-        ec::ECLib_Read_Byte(ec::CMD_ITEM_DEVICE_ID, device_id);
+        if (!ec::ECLib_Read_Byte(ec::CMD_ITEM_DEVICE_ID, device_id)) return false;
         record.item_device_id[i] = device_id;
         enter_item(record, i);
     }
+    return true;
 }
 
 }  // namespace
@@ -91,8 +96,7 @@ bool TaviEC_Open() {
     s.pec_ctrl.reset();
     Alloc_EC_Table_Map();
     if (s.dynamic_table == 1) return open_by_mailbox(*s.pec_ctrl);
-    open_by_index_port(*s.pec_ctrl);
-    return true;
+    return open_by_index_port(*s.pec_ctrl);
 }
 
 }  // namespace boardlib::lifecycle

@@ -8,8 +8,9 @@ namespace boardlib::lifecycle {
 void Alloc_EC_Table_Map();
 void Delete_Alloc_EC_Table_Map();
 
-// Builds the record from the controller: mailbox tables when dynamic_table is 1 (false when
-// they cannot be read), index-port item commands otherwise.
+// Builds the record from the controller: mailbox tables when dynamic_table is 1, index-port item
+// commands otherwise. False when any part of the table cannot be read (only the pin 0xFF ends
+// it), so that the initialisation fails and can be tried again.
 bool TaviEC_Open();
 
 }  // namespace boardlib::lifecycle

@@ -84,14 +84,16 @@ bool zone_reads(std::uint32_t zone, const ZoneBytes& expected) {
 }
 
 // Writes back what a failed set changed: each field written again, the source last, every one
-// tried even when one fails; then, when the set may have committed, the commit (whatever its
-// outcome: one that is refused leaves the committed settings as they were).
-void restore_zone(std::uint32_t zone, const ZoneBytes& before, bool commit) {
+// tried even when one fails.
+void restore_zone(std::uint32_t zone, const ZoneBytes& before) {
     for (const ZoneByte field : kFieldsBeforeSource) {
         write_zone_byte(zone, field, before[static_cast<std::size_t>(field)]);
     }
     write_zone_byte(zone, ZoneByte::Source, before[0]);
-    if (commit) ec::ECLib_Write_EEPROM_Control(COMMIT_THERMAL_SETTINGS);
+}
+
+bool commit_zones() {
+    return ec::ECLib_Write_EEPROM_Control(COMMIT_THERMAL_SETTINGS);
 }
 
 }  // namespace
@@ -108,16 +110,15 @@ core::ChangeOutcome EC_ThermalProtectionSetConfig(std::uint32_t zone,
                           low_byte(wanted.dwClearEventTemperature)};
     // The zone watches nothing while its temperatures change. It is committed once it reads as
     // meant: a write the controller took without carrying it out shows there.
-    bool reached_commit = false;
+    bool may_be_stored = false;
     if (write_zone_byte(zone, ZoneByte::Source, 0) && write_fields_then_source(zone, after) &&
         zone_reads(zone, after)) {
-        reached_commit = true;
-        if (ec::ECLib_Write_EEPROM_Control(COMMIT_THERMAL_SETTINGS)) {
-            return core::ChangeOutcome::Done;
-        }
+        const auto commit = ec::commit_settings(COMMIT_THERMAL_SETTINGS);
+        if (commit == ec::CommitResult::Taken) return core::ChangeOutcome::Done;
+        may_be_stored = commit == ec::CommitResult::Unknown;
     }
-    return core::put_back([&] { restore_zone(zone, before, reached_commit); },
-                          [&] { return zone_reads(zone, before); });
+    return core::put_back([&] { restore_zone(zone, before); },
+                          [&] { return zone_reads(zone, before); }, may_be_stored, commit_zones);
 }
 
 }  // namespace boardlib::thermal

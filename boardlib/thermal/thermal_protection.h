@@ -32,9 +32,10 @@ bool write_zone_byte(std::uint32_t zone, ZoneByte which, std::uint8_t value);
 // Reads the zone, then source off, the two temperatures, the event type, the source, a read-back
 // of the zone, then the commit. A step that fails (or a zone that does not read as meant) ends
 // the set, and the zone is put back as it was read: every field written again, the source last,
-// committed again when the set may have committed, then read back, a bounded number of times
-// until it reads as before, so that a failed set does not leave the zone watching nothing.
-// FailedChanged when it could not be put back. A zone that cannot be read is not written.
+// then read back, a bounded number of times until it reads as before (and, when the set's commit
+// may have been taken, until the put-back's commit is taken), so that a failed set does not leave
+// the zone watching nothing. FailedChanged when it could not be put back. A zone that cannot be
+// read is not written.
 core::ChangeOutcome EC_ThermalProtectionSetConfig(std::uint32_t zone,
                                                   const TaviThermalProtectionConfig* zones);
 

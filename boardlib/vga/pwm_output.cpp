@@ -42,7 +42,8 @@ bool backlight_address(std::uint8_t device, std::uint8_t& address) {
 
 bool EC_PWM_GetData(std::uint8_t device, std::uint8_t& duty) {
     if (by_mailbox()) return ec::ECLib_Get_Pin_State(device, &duty, 1);
-    return select_output(device) && ec::ECLib_Read_Byte(ec::CMD_PWM_READ_DUTY, duty);
+    const auto pin = core::pin_of_device(device);
+    return pin && ec::ECLib_PWM_GetData(*pin, duty);
 }
 
 bool EC_PWM_SetData(std::uint8_t device, std::uint8_t duty) {
@@ -62,11 +63,9 @@ bool EC_PWM_GetFrequency(std::uint8_t device, std::uint16_t& frequency) {
     return true;
 }
 
-bool EC_PWM_SetFrequency(std::uint8_t device, std::uint16_t frequency) {
-    const bool written = by_mailbox()
-                             ? ec::ECLib_set_pwm_frequency(device, frequency)
-                             : select_output(device) && ec::ECLib_Write_Word(frequency) != 0;
-    return written && ec::ECLib_Write_EEPROM_Control(COMMIT_PWM_SETTINGS);
+bool write_frequency(std::uint8_t device, std::uint16_t frequency) {
+    if (by_mailbox()) return ec::ECLib_set_pwm_frequency(device, frequency);
+    return select_output(device) && ec::ECLib_Write_Word(frequency) != 0;
 }
 
 bool EC_PWM_GetPolarity(std::uint8_t device, std::uint8_t& polarity) {
@@ -77,15 +76,13 @@ bool EC_PWM_GetPolarity(std::uint8_t device, std::uint8_t& polarity) {
     return true;
 }
 
-bool EC_PWM_SetPolarity(std::uint8_t device, std::uint8_t polarity) {
-    bool written = false;
-    if (by_mailbox()) {
-        written = ec::ECLib_set_pwm_polarity(device, polarity);
-    } else if (select_output(device) && ec::ECLib_Write_Byte(CMD_WRITE_POLARITY, polarity)) {
-        ec::read_and_drop_answer();  // the acknowledge says nothing
-        written = true;
+bool write_polarity(std::uint8_t device, std::uint8_t polarity) {
+    if (by_mailbox()) return ec::ECLib_set_pwm_polarity(device, polarity);
+    if (!select_output(device) || !ec::ECLib_Write_Byte(CMD_WRITE_POLARITY, polarity)) {
+        return false;
     }
-    return written && ec::ECLib_Write_EEPROM_Control(COMMIT_PWM_SETTINGS);
+    ec::read_and_drop_answer();  // the acknowledge says nothing: ACPI RAM 0x99 does
+    return true;
 }
 
 bool EC_PWM_GetBacklightLevel(std::uint8_t device, std::uint8_t& byte) {
@@ -98,9 +95,8 @@ bool write_backlight_byte(std::uint8_t device, std::uint8_t byte) {
     return backlight_address(device, address) && ec::write_acpi_ram(address, byte);
 }
 
-bool EC_PWM_SetBacklightLevel(std::uint8_t device, std::uint8_t byte) {
-    return write_backlight_byte(device, byte) &&
-           ec::ECLib_Write_EEPROM_Control(COMMIT_PWM_SETTINGS);
+bool commit_pwm_settings() {
+    return ec::ECLib_Write_EEPROM_Control(COMMIT_PWM_SETTINGS);
 }
 
 }  // namespace boardlib::vga

@@ -6,6 +6,7 @@
 #include "boardlib/vga/backlight_ids.h"
 #include "boardlib/vga/graphics_backlight.h"
 #include "boardlib/vga/pwm_output.h"
+#include "boardlib/vga/setting_change.h"
 
 using namespace boardlib::core;
 using namespace boardlib::vga;
@@ -21,6 +22,21 @@ constexpr bool GRAPHICS_TOO = true;
 
 uint32_t status_of(bool done) {
     return done ? EAPI_STATUS_SUCCESS : EAPI_STATUS_ERROR;
+}
+
+constexpr ControllerSetting<std::uint16_t> kFrequency{EC_PWM_GetFrequency, write_frequency, true};
+constexpr ControllerSetting<std::uint8_t> kPolarity{EC_PWM_GetPolarity, write_polarity, true};
+// The backlight byte: its level is committed, its on bit is not.
+constexpr ControllerSetting<std::uint8_t> kLevel{EC_PWM_GetBacklightLevel, write_backlight_byte,
+                                                 true};
+constexpr ControllerSetting<std::uint8_t> kSwitch{EC_PWM_GetBacklightLevel, write_backlight_byte,
+                                                  false};
+constexpr ControllerSetting<std::uint8_t> kDuty{EC_PWM_GetData, EC_PWM_SetData, false};
+
+// Any value to the setting whatever it held.
+template <class Value>
+auto to(Value value) {
+    return [value](Value) { return value; };
 }
 
 // Resolves the id and checks the target's presence, then runs `body` on the target.
@@ -52,8 +68,8 @@ extern "C" uint32_t EApiVgaSetFrequency(uint32_t id, uint32_t frequency) {
         // Larger values would reach the controller as their low 16 bits.
         if (frequency > MAX_FREQUENCY) return EAPI_STATUS_INVALID_PARAMETER;
         return on_target(id, CONTROLLER_ONLY, [&](const BacklightTarget& target) {
-            return status_of(
-                EC_PWM_SetFrequency(target.device, static_cast<std::uint16_t>(frequency)));
+            return status_of(change_setting(kFrequency, target.device,
+                                            to(static_cast<std::uint16_t>(frequency))));
         });
     });
 }
@@ -75,7 +91,7 @@ extern "C" uint32_t EApiVgaSetPolarity(uint32_t id, uint32_t polarity) {
         if (polarity > 1) return EAPI_STATUS_INVALID_PARAMETER;
         return on_target(id, CONTROLLER_ONLY, [&](const BacklightTarget& target) {
             return status_of(
-                EC_PWM_SetPolarity(target.device, static_cast<std::uint8_t>(polarity)));
+                change_setting(kPolarity, target.device, to(static_cast<std::uint8_t>(polarity))));
         });
     });
 }
@@ -96,10 +112,9 @@ extern "C" uint32_t EApiVgaSetBacklightLevel(uint32_t id, uint32_t level) {
     return run_export([&]() -> uint32_t {
         if (level > MAX_LEVEL) return EAPI_STATUS_INVALID_PARAMETER;
         return on_target(id, CONTROLLER_ONLY, [&](const BacklightTarget& target) {
-            std::uint8_t byte = 0;
-            if (!EC_PWM_GetBacklightLevel(target.device, byte)) return EAPI_STATUS_ERROR;
-            const auto updated = static_cast<std::uint8_t>((byte & ON_BIT) | level);
-            return status_of(EC_PWM_SetBacklightLevel(target.device, updated));
+            return status_of(change_setting(kLevel, target.device, [&](std::uint8_t byte) {
+                return static_cast<std::uint8_t>((byte & ON_BIT) | level);
+            }));
         });
     });
 }
@@ -133,10 +148,9 @@ extern "C" uint32_t EApiVgaSetBacklightEnable(uint32_t id, uint32_t enable) {
         return on_target(id, GRAPHICS_TOO, [&](const BacklightTarget& found) {
             const bool on = enable == EAPI_BACKLIGHT_SET_ON;
             if (found.graphics) return status_of(set_graphics_backlight(on));
-            std::uint8_t byte = 0;
-            if (!EC_PWM_GetBacklightLevel(found.device, byte)) return EAPI_STATUS_ERROR;
-            const auto updated = static_cast<std::uint8_t>(on ? byte | ON_BIT : byte & ~ON_BIT);
-            return status_of(write_backlight_byte(found.device, updated));
+            return status_of(change_setting(kSwitch, found.device, [&](std::uint8_t byte) {
+                return static_cast<std::uint8_t>(on ? byte | ON_BIT : byte & ~ON_BIT);
+            }));
         });
     });
 }
@@ -164,7 +178,8 @@ extern "C" uint32_t EApiVgaSetBacklightBrightness(uint32_t id, uint32_t brightne
         if (brightness > TAVI_VGA_BACKLIGHT_MAX) return EAPI_STATUS_INVALID_PARAMETER;
         return on_target(id, GRAPHICS_TOO, [&](const BacklightTarget& target) {
             if (target.graphics) return status_of(set_graphics_brightness(brightness));
-            return status_of(EC_PWM_SetData(target.device, static_cast<std::uint8_t>(brightness)));
+            return status_of(
+                change_setting(kDuty, target.device, to(static_cast<std::uint8_t>(brightness))));
         });
     });
 }

@@ -31,13 +31,29 @@ std::size_t position_of(StageRegister reg) {
     return 4;
 }
 
+std::uint8_t high_byte_address(std::size_t position) {
+    return static_cast<std::uint8_t>(FIRST_REGISTER_BYTE + 2 * position);
+}
+
 std::uint8_t high_byte_address(StageRegister reg) {
-    return static_cast<std::uint8_t>(FIRST_REGISTER_BYTE + 2 * position_of(reg));
+    return high_byte_address(position_of(reg));
+}
+
+// Index-port mode: the word of the HW-RAM pair at `high` (high byte first).
+bool read_hw_word(std::uint8_t high, std::uint16_t& word) {
+    std::uint8_t high_byte = 0, low_byte = 0;
+    if (!ec::read_hw_ram(high, high_byte) ||
+        !ec::read_hw_ram(static_cast<std::uint8_t>(high + 1), low_byte)) {
+        return false;
+    }
+    word = static_cast<std::uint16_t>(high_byte << 8 | low_byte);
+    return true;
 }
 
 }  // namespace
 
 bool StageRegisters::clear() {
+    written_.fill(STAGE_NOT_PROGRAMMED);
     if (by_mailbox()) {
         config_.fill(STAGE_NOT_PROGRAMMED);
         std::uint8_t state = 0;
@@ -58,6 +74,7 @@ bool StageRegisters::load() {
 }
 
 bool StageRegisters::write(StageRegister reg, std::uint16_t word) {
+    written_[position_of(reg)] = word;
     if (by_mailbox()) {
         config_[position_of(reg)] = word;
         std::uint8_t state = 0;
@@ -79,14 +96,20 @@ bool StageRegisters::read_loaded(StageRegister reg, std::uint16_t& word) {
         word = config_[position_of(reg)];
         return true;
     }
-    const std::uint8_t high = high_byte_address(reg);
-    std::uint8_t high_byte = 0, low_byte = 0;
-    if (!ec::read_hw_ram(high, high_byte) ||
-        !ec::read_hw_ram(static_cast<std::uint8_t>(high + 1), low_byte)) {
-        return false;
+    return read_hw_word(high_byte_address(reg), word);
+}
+
+bool StageRegisters::read_as_written() {
+    ec::WatchdogValues held{};
+    if (by_mailbox()) {
+        std::uint8_t state = 0;
+        if (!ec::ECLib_mbox_wdt_get_config(state, held)) return false;
+    } else {
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            if (!read_hw_word(high_byte_address(i), held[i])) return false;
+        }
     }
-    word = static_cast<std::uint16_t>(high_byte << 8 | low_byte);
-    return true;
+    return held == written_;
 }
 
 }  // namespace boardlib::watchdog

@@ -29,9 +29,13 @@ class StageRegisters {
     bool read(StageRegister reg, std::uint16_t& word);
     // Mailbox mode takes the register from the configuration loaded last.
     bool read_loaded(StageRegister reg, std::uint16_t& word);
+    // Every register reads as the clear and the writes since left it: a write the controller
+    // took without carrying it out shows only here.
+    bool read_as_written();
 
   private:
     ec::WatchdogValues config_{};
+    ec::WatchdogValues written_{};  // as the clear and the writes since mean them
 };
 
 }  // namespace boardlib::watchdog

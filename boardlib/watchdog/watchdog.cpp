@@ -75,7 +75,7 @@ bool EC_WDOG_SetConfig(const Stages& stages) {
         }
         if (!written) return false;
     }
-    return true;
+    return registers.read_as_written();
 }
 
 bool EC_WDOG_GetConfig(Stages& stages) {

@@ -21,7 +21,7 @@ bool EC_WDOG_SetState(std::uint8_t command);
 // Clears every register, then programs them by the stages' types: the delay register takes
 // stage 0's time, the event registers stage 1's, the reset register stage 2's. An interrupt
 // stage registers the interrupt event; when the driver refuses it and the stage has a time,
-// the programming fails there.
+// the programming fails there. It succeeds only once every register reads back as programmed.
 bool EC_WDOG_SetConfig(const Stages& stages);
 // Reads the delay, the event register of each stage's type and the reset register; the record
 // becomes {delay, DLY}, {event, event type}, {reset - event, RST}.

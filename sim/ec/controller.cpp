@@ -348,7 +348,12 @@ std::vector<CommitRecord> Controller::commit_log() const {
 
 void Controller::record_commit(std::uint8_t code) {
     commits_.push_back(code);
-    commit_log_.push_back({code, now_, hw_});
+    commit_log_.push_back({code, now_, hw_, acpi_});
+    if (commits_left_ && *commits_left_ > 0) --*commits_left_;
+}
+
+bool Controller::commit_refused() const {
+    return config_.refuse_commit || (commits_left_ && *commits_left_ == 0);
 }
 
 std::uint8_t Controller::mailbox_register(std::uint8_t offset) const {
@@ -391,6 +396,11 @@ void Controller::set_latency(unsigned ms) {
 void Controller::set_refuse_commit(bool refuse) {
     std::lock_guard<std::mutex> lock(guard_);
     config_.refuse_commit = refuse;
+}
+
+void Controller::refuse_commits_after(unsigned taken) {
+    std::lock_guard<std::mutex> lock(guard_);
+    commits_left_ = taken;
 }
 
 void Controller::set_writeback_polls(unsigned polls) {

@@ -30,11 +30,13 @@ struct GpioPin {
     std::uint8_t level = 0;
 };
 
-// A settings commit as the controller took it: its code, when, and HW RAM at that moment.
+// A settings commit as the controller took it: its code, when, and HW and ACPI RAM at that
+// moment.
 struct CommitRecord {
     std::uint8_t code = 0;
     std::uint64_t at_ms = 0;
     std::array<std::uint8_t, 256> hw{};
+    std::array<std::uint8_t, 256> acpi{};
 };
 
 // The watchdog as the controller runs it (its stage registers live in HW RAM 0x58 to 0x63).
@@ -103,6 +105,8 @@ class Controller {
     void set_handshake(std::uint8_t answer);
     void set_latency(unsigned ms);
     void set_refuse_commit(bool refuse);
+    // From now on the controller takes `taken` more commits and refuses every one after them.
+    void refuse_commits_after(unsigned taken);
     void set_writeback_polls(unsigned polls);
     // A GPIO pin whose hardware pin no longer answers its selection.
     void set_dead_pin(unsigned gpio_pin, bool dead);
@@ -224,6 +228,8 @@ class Controller {
     const GpioPin* gpio_by_number(unsigned gpio_pin) const;
     std::uint32_t pci_read() const;
     void record_commit(std::uint8_t code);
+    // A commit now would be refused (refuse_commit, or no commit left to take).
+    bool commit_refused() const;
     bool pwm_channel(std::uint8_t pin) const;
     const Item* pwm_device(std::uint8_t device_id) const;
     void run_watchdog(std::uint8_t sub_function);
@@ -291,6 +297,7 @@ class Controller {
     unsigned writeback_left_ = 0;
     std::vector<std::uint8_t> commits_;
     std::vector<CommitRecord> commit_log_;
+    std::optional<unsigned> commits_left_;  // commits still taken; none: no limit
     WatchdogActivity watchdog_;
     std::map<const void*, int> interrupt_events_;  // by device
     int open_devices_ = 0;

@@ -138,7 +138,7 @@ struct IndexCommands {
         }
     }
     static void commit(Controller& c, std::uint8_t, const Data& d) {
-        if (c.config_.refuse_commit) {
+        if (c.commit_refused()) {
             c.answer(0);
         } else {
             c.record_commit(d[0]);

@@ -182,10 +182,10 @@ struct MailboxCommands {
         if (!dynamic(c)) return kRefusedReply;
         switch (parameter) {
             case 0:
-                r[kData] = c.config_.refuse_commit ? 0x02 : 0x03;
+                r[kData] = c.commit_refused() ? 0x02 : 0x03;
                 return kOkReply;
             case 3:
-                if (c.config_.refuse_commit) return kRefusedReply;
+                if (c.commit_refused()) return kRefusedReply;
                 c.record_commit(r[kData]);
                 return kOkReply;
             case 4:

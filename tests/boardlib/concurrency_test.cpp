@@ -28,8 +28,9 @@ using boardlib::core::EAPI_STATUS_SUCCESS;
 
 constexpr int kThreads = 3;
 constexpr int kCallsPerThread = 40;
-// Eight level reads (select 3 + read 2) and eight writes (select 3 + write 2 + acknowledge 1).
-constexpr std::size_t kOperationsPerBankWrite = 8 * 5 + 8 * 6;
+// Eight level reads (select 3 + read 2) and eight writes (select 3 + write 2 + acknowledge 1 +
+// the level read back 2).
+constexpr std::size_t kOperationsPerBankWrite = 8 * 5 + 8 * 8;
 
 // What every thread of both processes does: `call` (one export) with its thread and call
 // number, true when the export answered as it should; `check` runs once the threads are done.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -90,35 +91,86 @@ HwRam hw_ram_of(const sim::ec::Controller& ec) {
     return hw;
 }
 
-unsigned change_under_every_fault(const std::function<sim::ec::Controller&()>& fresh_board,
-                                  const std::function<std::uint32_t()>& change,
-                                  const ChangedState& state) {
+ChangedState hw_ram_state(std::function<std::vector<std::uint8_t>(const HwRam&)> bytes) {
+    return {[bytes](const sim::ec::Controller& ec) { return bytes(hw_ram_of(ec)); },
+            [bytes](const sim::ec::CommitRecord& commit) { return bytes(commit.hw); }};
+}
+
+namespace {
+
+// The state a change is judged by: running; what a commit would store now; what the last commit
+// stored (nothing when the change commits nothing or nothing was committed).
+struct SeenState {
+    std::vector<std::uint8_t> running;
+    std::vector<std::uint8_t> storable;
+    std::optional<std::vector<std::uint8_t>> stored;
+};
+
+SeenState seen(const sim::ec::Controller& ec, const ChangedState& state) {
+    SeenState now{state.running(ec), {}, std::nullopt};
+    if (!state.stored) return now;
+    sim::ec::CommitRecord as_now;
+    for (unsigned i = 0; i < as_now.hw.size(); ++i) {
+        as_now.hw[i] = ec.hw_ram(static_cast<std::uint8_t>(i));
+        as_now.acpi[i] = ec.acpi_ram(static_cast<std::uint8_t>(i));
+    }
+    now.storable = state.stored(as_now);
+    const auto log = ec.commit_log();
+    if (!log.empty()) now.stored = state.stored(log.back());
+    return now;
+}
+
+// What is wrong with a change's outcome; empty when it is sound.
+std::string judge_change(std::uint32_t status, const SeenState& now, const SeenState& before,
+                         const SeenState& after, const ChangeSweep& sweep) {
+    const bool stored_as_before = !now.stored || *now.stored == before.storable;
+    switch (status) {
+        case 0:
+            if (now.running != after.running) return "success, but not as asked";
+            if (after.stored && now.stored != after.stored) return "success, but not stored";
+            return "";
+        case 0xFFFFF0FF:
+            if (!stored_as_before) return "failed as before, but the stored state changed";
+            if (sweep.failure_puts_back && now.running != before.running) {
+                return "failed as before, but the running state changed";
+            }
+            return "";
+        case 0xFFFFFAFE:
+            // A commit whose answer was lost may or may not have been taken: the change can only
+            // say that the state may be left changed.
+            return sweep.second_fault ? "" : "left changed by one fault";
+        default:
+            return "an unexpected status";
+    }
+}
+
+}  // namespace
+
+unsigned change_under_every_fault(const ChangeSweep& sweep) {
     reset_library();
-    auto& healthy = fresh_board();
-    const auto before = state(hw_ram_of(healthy));
-    EXPECT_EQ(change(), 0u) << "healthy";
-    const auto after = state(hw_ram_of(healthy));
-    EXPECT_NE(after, before) << "the change changes nothing";
+    auto& healthy = sweep.fresh_board();
+    const auto before = seen(healthy, sweep.state);
+    EXPECT_EQ(sweep.change(), 0u) << "healthy";
+    const auto after = seen(healthy, sweep.state);
+    EXPECT_NE(after.running, before.running) << "the change changes nothing";
     const auto operations = healthy.operations();
     unsigned failed = 0;
+    auto faulted = [&](const std::string& where,
+                       const std::function<void(sim::ec::Controller&)>& fault) {
+        reset_library();
+        auto& ec = sweep.fresh_board();
+        fault(ec);
+        if (sweep.second_fault) sweep.second_fault(ec);
+        const auto status = sweep.change();
+        if (status != 0) ++failed;
+        EXPECT_EQ(judge_change(status, seen(ec, sweep.state), before, after, sweep), "")
+            << where << ", status " << std::hex << status;
+    };
+    if (sweep.second_fault) faulted("the second fault alone", [](sim::ec::Controller&) {});
     for (const auto& fault : faults_of_every_command(operations)) {
         for (unsigned nth = 1; nth <= uses_of(operations, fault); ++nth) {
-            reset_library();
-            auto& ec = fresh_board();
-            inject_on_use(ec, fault, nth);
-            const auto status = change();
-            const std::string where = to_string(fault) + " at use " + std::to_string(nth);
-            if (status == 0) {
-                EXPECT_EQ(state(hw_ram_of(ec)), after) << where;
-                continue;
-            }
-            ++failed;
-            EXPECT_EQ(status, 0xFFFFF0FFu) << where;
-            EXPECT_EQ(state(hw_ram_of(ec)), before) << where;
-            const auto log = ec.commit_log();
-            if (!log.empty()) {
-                EXPECT_EQ(state(log.back().hw), before) << where;
-            }
+            faulted(to_string(fault) + " at use " + std::to_string(nth),
+                    [&](sim::ec::Controller& ec) { inject_on_use(ec, fault, nth); });
         }
     }
     reset_library();
@@ -139,6 +191,14 @@ CallResult write_result(const sim::ec::Controller& ec, std::uint32_t status,
     if (status != 0) return {status, status == failure_status ? "" : "an unexpected status"};
     const auto held = ec.smbus_device_bytes(channel, slave, 0, 16);
     return {status, held == expected ? "" : "the device does not hold what was written"};
+}
+
+unsigned every_fault_at_every_use(const std::function<sim::ec::Controller&()>& fresh_board,
+                                  const CheckedCall& call) {
+    reset_library();
+    auto& healthy = fresh_board();
+    call(healthy);
+    return fault_at_every_use(fresh_board, faults_of_every_command(healthy.operations()), call);
 }
 
 unsigned fault_at_every_use(const std::function<sim::ec::Controller&()>& fresh_board,

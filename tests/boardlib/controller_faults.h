@@ -55,18 +55,41 @@ using CheckedCall = std::function<CallResult(sim::ec::Controller&)>;
 unsigned fault_at_every_use(const std::function<sim::ec::Controller&()>& fresh_board,
                             const std::vector<CommandFault>& faults, const CheckedCall& call);
 
+// The same with every fault of every command that a healthy call on a fresh board makes.
+unsigned every_fault_at_every_use(const std::function<sim::ec::Controller&()>& fresh_board,
+                                  const CheckedCall& call);
+
 // HW RAM as the controller holds it now, and the part of it that a change under test writes.
 using HwRam = std::array<std::uint8_t, 256>;
 HwRam hw_ram_of(const sim::ec::Controller& ec);
-using ChangedState = std::function<std::vector<std::uint8_t>(const HwRam& hw)>;
 
-// A change of the controller's settings (`change` returns its status) under one fault at every
-// use of every command a healthy change makes, each on a fresh board: it succeeds with the state
-// a healthy change leaves, or fails (EAPI_STATUS_ERROR) with the state as before, and the last
-// commit, if any, holds the state as before. Returns the number of changes that failed.
-unsigned change_under_every_fault(const std::function<sim::ec::Controller&()>& fresh_board,
-                                  const std::function<std::uint32_t()>& change,
-                                  const ChangedState& state);
+// What a change under test sets: as the controller runs it now, and as a commit stored it
+// (`stored` empty for a change that commits nothing).
+struct ChangedState {
+    std::function<std::vector<std::uint8_t>(const sim::ec::Controller&)> running;
+    std::function<std::vector<std::uint8_t>(const sim::ec::CommitRecord&)> stored;
+};
+// A committed state that lives in HW RAM: the same bytes both ways.
+ChangedState hw_ram_state(std::function<std::vector<std::uint8_t>(const HwRam&)> bytes);
+
+// A change of the controller's settings under one fault at every use of every command that a
+// healthy change makes, each on a fresh board.
+struct ChangeSweep {
+    std::function<sim::ec::Controller&()> fresh_board;  // library reset and initialised
+    std::function<std::uint32_t()> change;              // the change; its status
+    ChangedState state;
+    // Put on each faulted board besides the fault, and once alone: a second fault. A failure may
+    // then also answer EAPI_STATUS_WRITE_ERROR, with the state left changed.
+    std::function<void(sim::ec::Controller&)> second_fault = {};
+    // A failed change leaves the running state as before (it puts back what it wrote), or, for a
+    // change that has nothing to put back, only the stored one.
+    bool failure_puts_back = true;
+};
+
+// Each change succeeds with the state that a healthy change leaves (the last commit holding it),
+// or fails with EAPI_STATUS_ERROR and the state as before: running (see failure_puts_back) and
+// stored. Returns the number of changes that failed.
+unsigned change_under_every_fault(const ChangeSweep& sweep);
 
 // The device of the transfer tests under faults: sixteen bytes B0 to BF from register 0.
 inline constexpr const char* kFaultDeviceBytes = "B0B1B2B3B4B5B6B7B8B9BABBBCBDBEBF";

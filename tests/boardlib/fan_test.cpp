@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -187,9 +188,9 @@ TEST_P(FanControl, AutomaticModeCommitsModeOneThenModeThreeAHundredMillisecondsL
 }
 
 TEST_P(FanControl, SetThatFailsAfterItsFirstWritePutsFanControlBack) {
-    // The fixed duty cannot reach the output: the select of the output (index port) or the
-    // output's request (mailbox) is never answered.
-    auto& ec = fan_board(mailbox_tables() ? "refuse=12" : "silent=17");
+    // The fixed duty does not reach the output: the controller takes the duty without carrying
+    // it out (index port) or refuses the output's request (mailbox).
+    auto& ec = fan_board(mailbox_tables() ? "refuse=12" : "silent=19");
     TaviFanConfig config = curve_config(2);
     EXPECT_EQ(EApiTaviFanSetConfigStruct(0, &config), EAPI_STATUS_ERROR);
     EXPECT_EQ(ec.hw_ram(kControl) & 0x01, 1) << "fan control left off";
@@ -219,37 +220,110 @@ TEST_P(FanControl, FanWithoutOutputDeviceTakesNoFixedDutyAndChangesNothing) {
     EXPECT_TRUE(ec.commits().empty());
 }
 
-// What a set changes, as the controller holds it: the control byte, the curve, zone 2's fan pin.
+// What a set changes, as the controller holds it: the control byte, the curve, zone 2's fan pin;
+// running, also the duty of the fan's output.
 std::vector<std::uint8_t> fan_state(const HwRam& hw) {
     std::vector<std::uint8_t> state(hw.begin() + kControl, hw.begin() + kBlock + 12);
     state.push_back(hw[zone_byte(2)]);
     return state;
 }
 
-// A set whose controller access fails at any one use, whatever the command, leaves the fan as
-// it was (its control byte, its whole curve, the zone's fan pin; and, when a pass of the
-// automatic mode had committed, committed so again) or succeeds with the fan as asked. The fan
-// runs automatic (control 0xC1) before each set.
-TEST_P(FanControl, SetIsWholeOrPutsTheWholeFanBack) {
-    struct Case {
-        const char* what;
-        std::uint32_t mode;
-        std::uint32_t zone;
+ChangedState fan_and_duty() {
+    ChangedState state = hw_ram_state(fan_state);
+    state.running = [](const sim::ec::Controller& ec) {
+        auto bytes = fan_state(hw_ram_of(ec));
+        bytes.push_back(ec.pwm_duty(kFanPin));
+        return bytes;
     };
-    const Case cases[] = {
-        {"manual curve on zone 2", 1, 2},
-        {"fixed duty", 2, 4},
-        {"automatic with a new curve", 3, 4},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        TaviFanConfig config = curve_config(c.mode);
-        config.safConfig.dwZone = c.zone;
-        const unsigned failed = change_under_every_fault(
-            [&]() -> sim::ec::Controller& { return fan_board("hw=D2:C1"); },
-            [&] { return EApiTaviFanSetConfigStruct(0, &config); }, fan_state);
-        EXPECT_GT(failed, 0u);
+    return state;
+}
+
+struct FanSet {
+    const char* name;
+    std::uint32_t mode;
+    std::uint32_t zone;
+    std::uint32_t duty_before;  // the fan runs at this fixed duty before the set; 0: automatic
+};
+
+const FanSet kFanSets[] = {
+    {"ManualCurveOnZoneTwo", 1, 2, 0},
+    {"FixedDuty", 2, 4, 0},
+    {"FixedDutyFrom80To20Percent", 2, 4, 80},
+    {"AutomaticWithANewCurve", 3, 4, 0},
+};
+
+class FanSetUnderFaults : public OnGenerationWithCase<FanSet> {
+  protected:
+    // The fan runs automatic (control 0xC1), or at its fixed duty, before each set.
+    sim::ec::Controller& fan_before_the_set() {
+        auto& ec = board(std::string(kFanBlock) + ",hw=D2:C1");
+        if (test_case().duty_before != 0) {
+            TaviFanConfig fixed = curve_config(2);
+            fixed.dwPWM = test_case().duty_before;
+            EXPECT_EQ(EApiTaviFanSetConfigStruct(0, &fixed), EAPI_STATUS_SUCCESS);
+            ec.clear_trace();
+        }
+        return ec;
     }
+    ChangeSweep sweep(const TaviFanConfig& config) {
+        return {[this]() -> sim::ec::Controller& { return fan_before_the_set(); },
+                [config] { return EApiTaviFanSetConfigStruct(0, &config); }, fan_and_duty()};
+    }
+    TaviFanConfig wanted() const {
+        TaviFanConfig config = curve_config(test_case().mode);
+        config.safConfig.dwZone = test_case().zone;
+        if (test_case().duty_before != 0) config.dwPWM = 20;
+        return config;
+    }
+};
+
+// A set whose controller access fails at any one use, whatever the command, leaves the fan as
+// it was (its control byte, its whole curve, the zone's fan pin, the duty of its output; and,
+// when a pass of the automatic mode had committed, committed so again) or succeeds with the fan
+// as asked.
+TEST_P(FanSetUnderFaults, SetIsWholeOrPutsTheWholeFanBack) {
+    EXPECT_GT(change_under_every_fault(sweep(wanted())), 0u);
+}
+
+// The same when the controller takes the set's first commit and refuses every later one: a set
+// that fails after that commit cannot store the fan as it was again, and says so.
+TEST_P(FanSetUnderFaults, PutBackWhoseCommitIsRefusedIsReportedSo) {
+    auto with_one_commit = sweep(wanted());
+    with_one_commit.second_fault = [](sim::ec::Controller& ec) { ec.refuse_commits_after(1); };
+    change_under_every_fault(with_one_commit);
+}
+
+INSTANTIATE_ON_GENERATIONS_WITH_CASES(FanSetUnderFaults, kEveryGeneration, kFanSets);
+
+bool same_record(const TaviFanConfig& a, const TaviFanConfig& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A get whose controller access fails at any one use gives the fan as it runs, its duty
+// included, or fails.
+TEST_P(FanControl, GetUnderAnyOneFaultGivesTheFanOrFails) {
+    TaviFanConfig fixed = curve_config(2);
+    fixed.dwPWM = 80;
+    const auto fresh = [&]() -> sim::ec::Controller& {
+        auto& ec = fan_board();
+        EXPECT_EQ(EApiTaviFanSetConfigStruct(0, &fixed), EAPI_STATUS_SUCCESS);
+        ec.clear_trace();
+        return ec;
+    };
+    reset_library();
+    fresh();
+    TaviFanConfig expected{};
+    ASSERT_EQ(EApiTaviFanGetConfigStruct(0, &expected), EAPI_STATUS_SUCCESS);
+    ASSERT_EQ(expected.dwPWM, 80u);
+    const unsigned failed = every_fault_at_every_use(fresh, [&](sim::ec::Controller&) {
+        TaviFanConfig got{};
+        const auto status = EApiTaviFanGetConfigStruct(0, &got);
+        if (status == EAPI_STATUS_SUCCESS) {
+            return CallResult{status, same_record(got, expected) ? "" : "not the fan as it runs"};
+        }
+        return CallResult{status, status == EAPI_STATUS_ERROR ? "" : "an unexpected status"};
+    });
+    EXPECT_GT(failed, 0u);
 }
 
 // A controller that keeps failing the fan's writes after the set's own failure leaves the fan

@@ -44,7 +44,8 @@ void direction_read_steps(std::vector<PortOp>& steps, std::uint8_t pin, std::uin
 TEST_F(Gpio, OutputWordOnTheIndexPortGenerationReadsEightLevelsThenWritesEachPin) {
     auto& ec = board(kIndexPortBoard);
     // Start-up: every pin an output. The eight directions are read, then each pin is written
-    // with the byte 0x40 (output) carrying in bit 0 the direction it had (1: input).
+    // with the byte 0x40 (output) carrying in bit 0 the direction it had (1: input), and read
+    // back: the acknowledge does not say that the pin took it.
     ASSERT_EQ(EApiGPIOSetDirection(kBank, 0xFF, 0), EAPI_STATUS_SUCCESS);
     EXPECT_EQ(ec.gpio_outputs(), 0xFF);
     std::vector<PortOp> directions;
@@ -55,7 +56,8 @@ TEST_F(Gpio, OutputWordOnTheIndexPortGenerationReadsEightLevelsThenWritesEachPin
         const auto pin = static_cast<std::uint8_t>(0x47 - n);
         direction_read_steps(directions, pin, 0x80);
         select_steps(directions, pin);
-        directions.insert(directions.end(), {W(0x29A, 0x1E), W(0x299, 0x41), R(0x299, 1)});
+        directions.insert(directions.end(), {W(0x29A, 0x1E), W(0x299, 0x41), R(0x299, 1),
+                                             W(0x29A, 0x1D), R(0x299, 0x41)});
     }
     EXPECT_EQ(ec.operations(), directions) << describe(ec.operations());
     ec.clear_trace();
@@ -70,12 +72,12 @@ TEST_F(Gpio, OutputWordOnTheIndexPortGenerationReadsEightLevelsThenWritesEachPin
         select_steps(expected, pin);
         expected.insert(expected.end(), {W(0x29A, 0x11), R(0x299, 0)});
     }
-    for (unsigned n = 0; n < 8; ++n) {  // write each pin's bit, one acknowledge read back
+    for (unsigned n = 0; n < 8; ++n) {  // write each pin's bit, its acknowledge, its level read
         const auto pin = static_cast<std::uint8_t>(0x47 - n);
+        const auto level = static_cast<std::uint32_t>(wanted[n]);
         select_steps(expected, pin);
-        expected.insert(
-            expected.end(),
-            {W(0x29A, 0x12), W(0x299, static_cast<std::uint32_t>(wanted[n])), R(0x299, 1)});
+        expected.insert(expected.end(), {W(0x29A, 0x12), W(0x299, level), R(0x299, 1),
+                                         W(0x29A, 0x11), R(0x299, level)});
     }
     EXPECT_EQ(ec.operations(), expected) << describe(ec.operations());
 }
@@ -83,10 +85,10 @@ TEST_F(Gpio, OutputWordOnTheIndexPortGenerationReadsEightLevelsThenWritesEachPin
 TEST_F(Gpio, DirectionByteCarriesTheNewDirectionAndThePreviousOneInBitZero) {
     auto& ec = board(kIndexPortBoard);
     ASSERT_EQ(EApiGPIOSetDirection(0, 1, 0), EAPI_STATUS_SUCCESS);  // input -> output
-    const std::vector<PortOp> expected{W(0x29A, 0x10), W(0x299, 0x47), R(0x299, 0x47),
-                                       W(0x29A, 0x1D), R(0x299, 0x80), W(0x29A, 0x10),
-                                       W(0x299, 0x47), R(0x299, 0x47), W(0x29A, 0x1E),
-                                       W(0x299, 0x41), R(0x299, 1)};
+    const std::vector<PortOp> expected{
+        W(0x29A, 0x10), W(0x299, 0x47), R(0x299, 0x47), W(0x29A, 0x1D), R(0x299, 0x80),
+        W(0x29A, 0x10), W(0x299, 0x47), R(0x299, 0x47), W(0x29A, 0x1E), W(0x299, 0x41),
+        R(0x299, 1),    W(0x29A, 0x1D), R(0x299, 0x41)};
     EXPECT_EQ(ec.operations(), expected) << describe(ec.operations());
     EXPECT_TRUE(ec.gpio_is_output(0));
 }

@@ -57,19 +57,19 @@ TEST_F(IndexPort, PwmDutyRoundTripsAndAFailedSelectionLeavesTheCallersByte) {
     EXPECT_EQ(duty, 0x3C);
     EXPECT_FALSE(ECLib_PWM_SetData(9, 1));
     duty = 0x77;
-    EXPECT_TRUE(ECLib_PWM_GetData(9, duty));
+    EXPECT_FALSE(ECLib_PWM_GetData(9, duty));
     EXPECT_EQ(duty, 0x77);
 }
 
-// Once the output is selected its duty is what the read brings, 0 when no answer comes; the
-// caller's byte is kept only when the selection itself fails.
-TEST_F(IndexPort, DutyReadThatGetsNoAnswerAfterTheSelectionGivesZero) {
+// A duty read that gets no answer is no duty of 0: it fails with the caller's byte kept, as a
+// failed selection does.
+TEST_F(IndexPort, DutyReadThatGetsNoAnswerAfterTheSelectionFails) {
     auto& ec = board("kind=16");
     ASSERT_TRUE(ECLib_PWM_SetData(1, 0x3C));
     ec.set_silent_command(CMD_PWM_READ_DUTY, true);
     std::uint8_t duty = 0x77;
-    EXPECT_TRUE(ECLib_PWM_GetData(1, duty));
-    EXPECT_EQ(duty, 0);
+    EXPECT_FALSE(ECLib_PWM_GetData(1, duty));
+    EXPECT_EQ(duty, 0x77);
 }
 
 TEST_F(IndexPort, RamSpacesByIndexCommandsAndByMailbox) {

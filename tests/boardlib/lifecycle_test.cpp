@@ -310,34 +310,35 @@ TEST_F(Lifecycle, ItemWithDeviceIdFFIsNeverWrittenIntoTheMap) {
     }
 }
 
-// Item and EEPROM answers that never come are not taken for bytes: a missing pin ends the item
-// table, a missing device id leaves its item out of the map, and a missing EEPROM byte takes the
-// last one read (0xFF before the first), as a failed access does.
+// Item and EEPROM answers that never come are not taken for bytes: a missing pin or device id
+// fails the initialisation (the item table would be cut short or miss a device) and leaves
+// nothing open, so that the next one starts afresh; a missing EEPROM byte takes the last one read
+// (0xFF before the first), as a failed access does, and the board still opens.
 TEST_F(Lifecycle, ItemOrEepromAnswerThatNeverComesIsNotTakenForAByte) {
     struct Case {
         std::uint8_t silent_command;
-        std::size_t valid_items;
+        std::uint32_t status;
         std::uint8_t first_block_byte;
     };
-    const Case cases[] = {{0x21, 0, 0x00}, {0x22, 10, 0x00}, {0x98, 10, 0xFF}};
+    const Case cases[] = {{0x21, EAPI_STATUS_ERROR, 0x00},
+                          {0x22, EAPI_STATUS_ERROR, 0x00},
+                          {0x98, EAPI_STATUS_SUCCESS, 0xFF}};
     for (const auto& c : cases) {
         auto& ec = install_controller("kind=16,fw=10.00.00.00");
         ec.set_silent_command(c.silent_command, true);
-        ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS) << int(c.silent_command);
-        const auto& record = *state().pec_ctrl;
-        std::size_t valid = 0;
-        for (std::size_t i = 0; i < EC_ITEM_COUNT; ++i) valid += record.item_valid[i];
-        EXPECT_EQ(valid, c.valid_items) << int(c.silent_command);
-        if (c.silent_command == 0x22) {
-            EXPECT_EQ(record.item_pin[2], 0x47);
-            for (std::size_t id = 0; id < EC_DEVICE_MAP_SIZE; ++id) {
-                EXPECT_EQ(record.device_id_2_item_number[id], EC_NO_ITEM) << id;
-            }
-        }
+        ASSERT_EQ(EApiLibInitialize(), c.status) << int(c.silent_command);
         std::uint32_t count = 9;
+        if (c.status == EAPI_STATUS_ERROR) {
+            EXPECT_FALSE(state().pec_ctrl) << int(c.silent_command);
+            EXPECT_EQ(EApiGPIOGetCount(&count), EAPI_STATUS_NOT_INITIALIZED);
+            ec.set_silent_command(c.silent_command, false);
+            ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS) << int(c.silent_command);
+        }
         ASSERT_EQ(EApiGPIOGetCount(&count), EAPI_STATUS_SUCCESS);
-        EXPECT_EQ(count, c.silent_command == 0x98 ? 8u : 0u) << int(c.silent_command);
-        EXPECT_EQ(state().board_info_block[0], c.first_block_byte) << int(c.silent_command);
+        EXPECT_EQ(count, 8u) << int(c.silent_command);
+        if (c.status == EAPI_STATUS_SUCCESS) {
+            EXPECT_EQ(state().board_info_block[0], c.first_block_byte) << int(c.silent_command);
+        }
         reset_library();
     }
 }

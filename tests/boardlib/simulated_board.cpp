@@ -121,8 +121,9 @@ std::string describe(const std::vector<sim::ec::PortOp>& operations) {
     return text;
 }
 
-sim::ec::Controller& OnEveryGeneration::board(const std::string& settings) {
-    std::string configuration = GetParam().configuration;
+sim::ec::Controller& initialised_board(const BoardGeneration& generation,
+                                       const std::string& settings) {
+    std::string configuration = generation.configuration;
     if (!settings.empty()) configuration += "," + settings;
     auto& ec = install_controller(configuration);
     EXPECT_EQ(EApiLibInitialize(), 0u) << configuration;

@@ -7,6 +7,8 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "boardlib/api/kelvra.h"
@@ -85,12 +87,18 @@ inline void PrintTo(const BoardGeneration& generation, std::ostream* out) {
     *out << generation.configuration;
 }
 
+// Installs the generation's controller with further settings and initialises the library; the
+// trace starts after the initialisation.
+sim::ec::Controller& initialised_board(const BoardGeneration& generation,
+                                       const std::string& settings = {});
+
 // A simulated board of each generation, initialised.
 class OnEveryGeneration : public SimulatedBoard,
                           public ::testing::WithParamInterface<BoardGeneration> {
   protected:
-    // Installs the generation's controller with further settings and initialises the library.
-    sim::ec::Controller& board(const std::string& settings = {});
+    sim::ec::Controller& board(const std::string& settings = {}) {
+        return initialised_board(GetParam(), settings);
+    }
     bool mailbox_tables() const { return GetParam().mailbox_tables; }
 };
 
@@ -98,5 +106,32 @@ std::string generation_name(const ::testing::TestParamInfo<BoardGeneration>& inf
 
 #define INSTANTIATE_ON_EVERY_GENERATION(suite) \
     INSTANTIATE_TEST_SUITE_P(Kelvra, suite, ::testing::ValuesIn(kEveryGeneration), generation_name)
+
+// A simulated board of each generation with each case of a table (a struct with a `name`), so
+// that every pair is a test of its own and long sweeps run side by side.
+template <class Case>
+class OnGenerationWithCase
+    : public SimulatedBoard,
+      public ::testing::WithParamInterface<std::tuple<BoardGeneration, Case>> {
+  protected:
+    const BoardGeneration& generation() const { return std::get<0>(this->GetParam()); }
+    const Case& test_case() const { return std::get<1>(this->GetParam()); }
+    sim::ec::Controller& board(const std::string& settings = {}) {
+        return initialised_board(generation(), settings);
+    }
+    bool mailbox_tables() const { return generation().mailbox_tables; }
+};
+
+template <class Case>
+std::string generation_and_case_name(
+    const ::testing::TestParamInfo<std::tuple<BoardGeneration, Case>>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+#define INSTANTIATE_ON_GENERATIONS_WITH_CASES(suite, generations, cases)                  \
+    INSTANTIATE_TEST_SUITE_P(                                                             \
+        Kelvra, suite,                                                                    \
+        ::testing::Combine(::testing::ValuesIn(generations), ::testing::ValuesIn(cases)), \
+        generation_and_case_name<std::decay_t<decltype(*std::begin(cases))>>)
 
 }  // namespace boardlib_test

@@ -179,13 +179,24 @@ class ThermalProtectionSecondFault : public ThermalProtection {
 
 // One fault at any use of any command of a set: the set succeeds with the zone as asked, or
 // fails with the zone as it was, committed so when a commit may have been taken.
+ChangeSweep zone_two_sweep(const std::function<sim::ec::Controller&()>& fresh_board) {
+    return {fresh_board, set_zone_two, hw_ram_state([](const HwRam& hw) {
+                return std::vector<std::uint8_t>(hw.begin() + 0x95, hw.begin() + 0x99);
+            })};
+}
+
 TEST_P(ThermalProtectionSecondFault, SetIsWholeOrPutsTheZoneBack) {
     const unsigned failed = change_under_every_fault(
-        [&]() -> sim::ec::Controller& { return board(kZoneTwo); }, set_zone_two,
-        [](const HwRam& hw) {
-            return std::vector<std::uint8_t>(hw.begin() + 0x95, hw.begin() + 0x99);
-        });
+        zone_two_sweep([&]() -> sim::ec::Controller& { return board(kZoneTwo); }));
     EXPECT_GT(failed, 0u);
+}
+
+// The same when the controller takes one commit and refuses every later one: a set whose commit
+// was taken though it failed cannot store the zone as it was again, and says so.
+TEST_P(ThermalProtectionSecondFault, PutBackWhoseCommitIsRefusedIsReportedSo) {
+    auto sweep = zone_two_sweep([&]() -> sim::ec::Controller& { return board(kZoneTwo); });
+    sweep.second_fault = [](sim::ec::Controller& ec) { ec.refuse_commits_after(1); };
+    change_under_every_fault(sweep);
 }
 
 // A second fault that meets the put-back of a failed set, whatever command fails at whatever
