@@ -1,14 +1,16 @@
 #include "boardlib/core/named_mutex.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+
+#include "boardlib/core/lock_file_wait.h"
 
 namespace boardlib::core {
 
@@ -65,6 +67,11 @@ int open_lock_file(const std::string& path) {
 
 NamedMutex* NamedMutex::open(const std::string& name) {
     if (!valid_name(name)) return nullptr;
+    static std::once_flag fork_handlers;
+    std::call_once(fork_handlers, [] {
+        ::pthread_atfork(&NamedMutex::before_fork, &NamedMutex::after_fork_in_parent,
+                         &NamedMutex::after_fork_in_child);
+    });
     const std::string path = lock_folder() + "/" + name + ".lock";
     std::lock_guard<std::mutex> lock(registry_guard());
     auto found = registry().find(path);
@@ -112,33 +119,6 @@ void NamedMutex::lock() {
     depth_ = 1;
 }
 
-namespace {
-
-// The longest pause between two tries of a timed wait: how late at most a waiter sees that the
-// holder has let go.
-constexpr std::chrono::milliseconds kLongestPause{20};
-
-// Tries the exclusive lock on `fd` without blocking until it is taken or `deadline` has passed,
-// pausing between tries (short pauses first, so that a lock let go soon is taken soon). The
-// wait uses no thread and no descriptor of its own: a wait that gives up leaves nothing behind,
-// however long the other holder keeps the lock. Whether the lock was taken; an error other than
-// a busy lock counts as taken, as it does for lock().
-bool lock_file_until(int fd, std::chrono::steady_clock::time_point deadline) {
-    std::chrono::milliseconds pause{1};
-    for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
-        if (errno == EINTR) continue;
-        if (errno != EWOULDBLOCK) return true;
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return false;
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
-        pause = std::min(pause * 2, kLongestPause);
-    }
-}
-
-}  // namespace
-
 bool NamedMutex::lock_within(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     const auto self = std::this_thread::get_id();
@@ -146,7 +126,7 @@ bool NamedMutex::lock_within(std::chrono::milliseconds limit) {
         ++depth_;
         return true;
     }
-    if (!in_process_.try_lock_until(deadline)) return false;
+    if (!in_process_.lock_until(deadline)) return false;
     const int fd = descriptor_of_this_process();
     if (fd >= 0 && !lock_file_until(fd, deadline)) {
         in_process_.unlock();
@@ -165,6 +145,37 @@ bool NamedMutex::unlock() {
     if (fd >= 0) ::flock(fd, LOCK_UN);
     in_process_.unlock();
     return true;
+}
+
+// Every mutex's guards are held across the fork by the forking thread, so that the child finds
+// none of them half-changed; the registry's first, as open() takes it before any of the others.
+void NamedMutex::before_fork() {
+    registry_guard().lock();
+    for (auto& [path, mutex] : registry()) {
+        mutex->in_process_.before_fork();
+        mutex->fd_guard_.lock();
+    }
+}
+
+void NamedMutex::after_fork_in_parent() {
+    for (auto& [path, mutex] : registry()) {
+        mutex->fd_guard_.unlock();
+        mutex->in_process_.after_fork_in_parent();
+    }
+    registry_guard().unlock();
+}
+
+// The threads that held a mutex or waited for it live on in the parent only: in the child every
+// mutex is free. Its lock file description is the parent's, and is replaced at the child's first
+// lock (descriptor_of_this_process).
+void NamedMutex::after_fork_in_child() {
+    for (auto& [path, mutex] : registry()) {
+        mutex->owner_.store(std::thread::id{});
+        mutex->depth_ = 0;
+        mutex->fd_guard_.unlock();
+        mutex->in_process_.after_fork_in_child();
+    }
+    registry_guard().unlock();
 }
 
 }  // namespace boardlib::core

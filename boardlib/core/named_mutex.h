@@ -7,13 +7,16 @@
 // One object per lock file lives for the whole process (open() hands out the same object again), so
 // a handle kept by one caller stays valid while another "closes" its own reference. After a
 // fork the child opens its own lock file description at its next lock, so parent and child
-// exclude each other instead of sharing one lock.
+// exclude each other instead of sharing one lock; and the child starts with every mutex free
+// among its own threads, whatever thread of the parent held it or waited for it at the fork.
 //
 // lock() waits without limit; lock_within() gives up after its time, whoever holds the mutex (a
 // thread of this process or another process), so that a caller that must stay responsive never
-// waits on a holder that does not let go. A timed wait tries the lock again and again on the
-// calling thread until its time is up, so that however often it gives up it leaves no thread
-// and no descriptor behind.
+// waits on a holder that does not let go. Either wait sleeps until it is woken at a release:
+// the threads of this process queue for the mutex and are handed it in turn (QueuedMutex), and
+// the one whose turn it is sleeps in the kernel's wait for the lock file (lock_file_until), so
+// that a thread or process that lets go and takes the mutex again at once does not starve a
+// waiter. A timed wait that gives up leaves no thread and no descriptor behind.
 //
 // The lock file is opened close-on-exec and the lock is let go by LOCK_UN, never by closing
 // alone: a child forked without exec shares the description, and would keep a lock that is only
@@ -26,6 +29,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "boardlib/core/queued_mutex.h"
 
 namespace boardlib::core {
 
@@ -52,9 +57,15 @@ class NamedMutex {
     NamedMutex(std::string name, std::string path, int fd);
     int descriptor_of_this_process();
 
+    // Around a fork, for every mutex of the process (registered with pthread_atfork at the
+    // first open).
+    static void before_fork();
+    static void after_fork_in_parent();
+    static void after_fork_in_child();
+
     std::string name_;
     std::string path_;
-    std::timed_mutex in_process_;
+    QueuedMutex in_process_;
     std::atomic<std::thread::id> owner_{};
     unsigned depth_ = 0;
     std::mutex fd_guard_;

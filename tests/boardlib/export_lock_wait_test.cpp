@@ -1,15 +1,22 @@
 // The export mutex is shared by every process on the machine. An export never waits on it for
 // ever: while another process holds it, or a thread of this process stuck inside an export,
 // the export gives up after kExportMutexWait, changes nothing on the board and answers its
-// failure status; once the mutex is free the same call goes through.
+// failure status; once the mutex is free the same call goes through. Beside another program
+// that calls the library back to back, a bounded export has the mutex at one of its releases;
+// and a child forked while an export runs has it free among its own threads.
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -17,7 +24,10 @@
 #include "boardlib/core/library_state.h"
 #include "boardlib/core/status.h"
 #include "tests/boardlib/simulated_board.h"
+#include "tests/boardlib/taken_by_turns.h"
 #include "tests/support/bounded_call.h"
+#include "tests/support/child_end.h"
+#include "tests/support/helper_child.h"
 #include "tests/support/lock_file_holder.h"
 
 namespace boardlib_test {
@@ -150,6 +160,102 @@ INSTANTIATE_TEST_SUITE_P(Kelvra, ExportLockWait,
                                         ? std::string("AnotherProcess")
                                         : std::string("AThreadInsideAnExport");
                          });
+
+// Another program on the machine that reads the controller back to back, as a monitor does: in
+// a forked child, a board of its own whose controller takes kReadingTakes over each fan
+// reading, which the next one follows at once. Says 'R' once it reads; ends once told to stop,
+// the library uninitialised.
+constexpr std::chrono::milliseconds kReadingTakes{10};
+constexpr std::chrono::milliseconds kReaderWithin{10000};
+
+int read_back_to_back(int say, int stop) {
+    auto& ec = install_controller("kind=18,fw=11.06.00.00,devices=80,tach=80:0BB8");
+    ec.on_mailbox_command(0x11, [stop](std::array<std::uint8_t, 48>& r) -> std::uint8_t {
+        pollfd stopped{stop, POLLIN, 0};
+        ::poll(&stopped, 1, static_cast<int>(kReadingTakes.count()));
+        r[3] = 0x0B;
+        r[4] = 0xB8;
+        r[47] = 0;
+        return 1;
+    });
+    if (EApiLibInitialize() != EAPI_STATUS_SUCCESS) return 1;
+    const char reading = 'R';
+    if (::write(say, &reading, 1) != 1) return 1;
+    std::uint32_t speed = 0;
+    while (!test_support::readable_within(stop, std::chrono::milliseconds(0))) {
+        EApiBoardGetValue(0x22000, &speed);
+    }
+    return EApiLibUnInitialize() == EAPI_STATUS_SUCCESS ? 0 : 1;
+}
+
+class ExportMutexBesideOthers : public SimulatedBoard {
+  protected:
+    test_support::OwnLockFolder locks;  // before the library's first lock takes its folder
+};
+
+// The initialisation and uninitialisation wait a bounded time, and another program that reads
+// back to back lets go of the mutex and takes it again at once. Woken at each release, as a
+// waiter in the kernel is, they have it as often as such a waiter within the same time.
+TEST_F(ExportMutexBesideOthers,
+       InitialisationAndUninitialisationHaveItBesideAProgramReadingBackToBack) {
+    install_controller(kIndexPortBoard);
+    test_support::HelperChild reader(read_back_to_back, kReaderWithin);
+    ASSERT_EQ(reader.said(), 'R');
+    bool initialised = false;
+    const TakenByTurns taken =
+        take_by_turns(locks.lock_file(TAVI_MUTEX_EC), 8, kExportMutexWait, [&] {
+            const std::uint32_t status = initialised ? EApiLibUnInitialize() : EApiLibInitialize();
+            if (status != EAPI_STATUS_SUCCESS) return false;
+            initialised = !initialised;
+            return true;
+        });
+    const std::optional<int> reader_end = reader.stop(kReaderWithin);
+    EXPECT_TRUE(reader_end && WIFEXITED(*reader_end) && WEXITSTATUS(*reader_end) == 0)
+        << "the reader did not end as it should";
+    if (initialised) {
+        EXPECT_EQ(EApiLibUnInitialize(), EAPI_STATUS_SUCCESS);
+    }
+    EXPECT_TRUE(as_often_as_the_kernel_waiter(taken));
+}
+
+// A program forks without exec while one of its threads is inside an export. The child has
+// none of the parent's threads, so the export mutex is free among its own: its export waits
+// only until the parent's export lets go of the machine's lock, as any other process would.
+TEST_F(ExportMutexBesideOthers, AChildForkedWhileAnExportRunsHasItOnceTheParentsExportEnds) {
+    install_controller(kIndexPortBoard);
+    ASSERT_EQ(EApiLibInitialize(), EAPI_STATUS_SUCCESS);
+    ASSERT_EQ(EApiGPIOSetDirection(kBank, 0xFF, 0), EAPI_STATUS_SUCCESS);
+    StuckThread inside_an_export;
+    ASSERT_TRUE(inside_an_export.held());
+    struct ChildsCall {
+        std::uint32_t status = 0;
+        long long waited_ms = 0;
+    };
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(report[0]);
+        const Clock::time_point began = Clock::now();
+        ChildsCall call;
+        call.status = EApiGPIOSetLevel(kBank, 0xFF, 0xF0);
+        call.waited_ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+        ::_exit(::write(report[1], &call, sizeof call) == sizeof call ? 0 : 1);
+    }
+    ::close(report[1]);
+    inside_an_export.release();
+    ChildsCall call;
+    const bool reported = test_support::readable_within(report[0], std::chrono::seconds(10)) &&
+                          ::read(report[0], &call, sizeof call) == sizeof call;
+    ::close(report[0]);
+    EXPECT_TRUE(test_support::end_child_within(child, std::chrono::seconds(10)));
+    ASSERT_TRUE(reported) << "the child's export did not return";
+    EXPECT_EQ(call.status, EAPI_STATUS_SUCCESS);
+    EXPECT_LT(call.waited_ms, kExportMutexWait.count() / 2);
+    EXPECT_EQ(EApiLibUnInitialize(), EAPI_STATUS_SUCCESS);
+}
 
 }  // namespace
 }  // namespace boardlib_test

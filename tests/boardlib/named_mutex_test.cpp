@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,15 +13,19 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "tests/boardlib/taken_by_turns.h"
 #include "tests/support/bounded_call.h"
 #include "tests/support/child_end.h"
 #include "tests/support/lock_file_holder.h"
+#include "tests/support/thread_look.h"
 
 namespace boardlib_test {
 namespace {
@@ -199,20 +204,133 @@ std::size_t entries_of(const char* folder) {
     return n;
 }
 
+std::size_t timers_of_this_process() {
+    std::ifstream timers("/proc/self/timers");
+    std::size_t n = 0;
+    for (std::string line; std::getline(timers, line);) {
+        if (line.rfind("ID:", 0) == 0) ++n;
+    }
+    return n;
+}
+
+// The signals blocked for the calling thread, and those waiting for it or the process.
+std::pair<std::vector<int>, std::vector<int>> blocked_and_pending_signals() {
+    sigset_t blocked, pending;
+    ::pthread_sigmask(SIG_BLOCK, nullptr, &blocked);
+    ::sigpending(&pending);
+    std::pair<std::vector<int>, std::vector<int>> signals;
+    for (int n = 1; n < NSIG; ++n) {
+        if (sigismember(&blocked, n) == 1) signals.first.push_back(n);
+        if (sigismember(&pending, n) == 1) signals.second.push_back(n);
+    }
+    return signals;
+}
+
 // Waits the caller has to give up again and again while another program keeps the lock (the
 // program retries about once a second for as long as it is held) leave nothing behind: no
-// thread, no descriptor.
+// thread, no descriptor, no timer, and no signal pending or blocked that was not before.
 TEST_F(NamedMutexTest, TimedWaitsThatGiveUpLeaveNoThreadAndNoDescriptorBehind) {
     NamedMutex& mutex = make("given_up");
     test_support::LockFileHolder other_process(mutex.path());
     ASSERT_TRUE(other_process.held());
     const std::size_t threads = entries_of("/proc/self/task");
     const std::size_t descriptors = entries_of("/proc/self/fd");
+    const std::size_t timers = timers_of_this_process();
+    const auto signals = blocked_and_pending_signals();
     for (int wait = 0; wait < 20; ++wait) {
         EXPECT_FALSE(mutex.lock_within(std::chrono::milliseconds(10))) << "wait " << wait + 1;
     }
     EXPECT_EQ(entries_of("/proc/self/task"), threads);
     EXPECT_EQ(entries_of("/proc/self/fd"), descriptors);
+    EXPECT_EQ(timers_of_this_process(), timers);
+    EXPECT_EQ(blocked_and_pending_signals(), signals);
+}
+
+// A program that takes every realtime signal for itself keeps its handlers: a timed wait then
+// tries the lock at short pauses, still gives up at its limit and takes the lock once it is
+// free.
+TEST_F(NamedMutexTest, ATimedWaitLeavesTheProgramsSignalsAlone) {
+    NamedMutex& mutex = make("signals_taken");
+    struct ProgramsHandlers {
+        static void handler(int) {}
+        std::vector<struct sigaction> before;
+        ProgramsHandlers() {
+            for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) {
+                struct sigaction own {
+                }, old{};
+                own.sa_handler = handler;
+                sigemptyset(&own.sa_mask);
+                ::sigaction(n, &own, &old);
+                before.push_back(old);
+            }
+        }
+        ~ProgramsHandlers() {
+            for (int n = SIGRTMIN; n <= SIGRTMAX; ++n)
+                ::sigaction(n, &before[n - SIGRTMIN], nullptr);
+        }
+        bool kept() const {
+            for (int n = SIGRTMIN; n <= SIGRTMAX; ++n) {
+                struct sigaction now {};
+                if (::sigaction(n, nullptr, &now) != 0 || now.sa_handler != handler) return false;
+            }
+            return true;
+        }
+    } programs;
+    test_support::LockFileHolder other_process(mutex.path());
+    ASSERT_TRUE(other_process.held());
+    ASSERT_TRUE(TimedWait(mutex, "another process").in_vain([&] { other_process.release(); }));
+    other_process.release();
+    EXPECT_TRUE(mutex.lock_within(TimedWait::kLimit));
+    EXPECT_TRUE(mutex.unlock());
+    EXPECT_TRUE(programs.kept());
+}
+
+// A program that calls the library back to back lets go of the lock and takes it again at
+// once. A timed wait sleeps until the kernel wakes it at a release, as a waiter without a
+// deadline does, and takes the lock as often as such a waiter within the same time; a wait that
+// only looked now and then would nearly always find it held.
+TEST_F(NamedMutexTest, ATimedWaitTakesALockTakenBackToBackAsOftenAsAWaiterTheKernelWakes) {
+    NamedMutex& mutex = make("back_to_back");
+    constexpr std::chrono::milliseconds kLimit{300};
+    test_support::LockFileHolder other_process(mutex.path(), std::chrono::milliseconds(10));
+    ASSERT_TRUE(other_process.held());
+    const TakenByTurns taken = take_by_turns(mutex.path(), 10, kLimit, [&] {
+        if (!mutex.lock_within(kLimit)) return false;
+        EXPECT_TRUE(mutex.unlock());
+        return true;
+    });
+    EXPECT_TRUE(as_often_as_the_kernel_waiter(taken));
+}
+
+// The threads of one process are handed the mutex in turn: a thread that lets go while another
+// waits, and takes it again at once, as a thread calling exports back to back does, has it
+// only after the waiter.
+TEST_F(NamedMutexTest, AThreadThatLetsGoAndTakesItAgainAtOnceHasItOnlyAfterTheThreadThatWaits) {
+    NamedMutex& mutex = make("in_turn");
+    std::atomic<int> turns{0};
+    std::atomic<pid_t> waiter_id{0};
+    int waiters_turn = 0;
+    mutex.lock();
+    std::thread waiter([&] {
+        waiter_id.store(::gettid());
+        if (mutex.lock_within(std::chrono::seconds(5))) {
+            waiters_turn = ++turns;
+            mutex.unlock();
+        }
+    });
+    const auto waiting_by = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!(waiter_id.load() != 0 && test_support::waits_on_a_lock(waiter_id.load())) &&
+           std::chrono::steady_clock::now() < waiting_by) {
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(test_support::waits_on_a_lock(waiter_id.load())) << "the waiter never waited";
+    EXPECT_TRUE(mutex.unlock());
+    mutex.lock();
+    const int my_turn = ++turns;
+    EXPECT_TRUE(mutex.unlock());
+    waiter.join();
+    EXPECT_EQ(waiters_turn, 1);
+    EXPECT_EQ(my_turn, 2);
 }
 
 // Whether another process can take the lock within `limit` (it is let go in the background).

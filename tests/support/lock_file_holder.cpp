@@ -1,13 +1,15 @@
 #include "tests/support/lock_file_holder.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 
-#include "tests/support/child_end.h"
+#include "tests/support/helper_child.h"
 
 namespace test_support {
 
@@ -19,35 +21,28 @@ constexpr std::chrono::milliseconds kChildWithin{5000};
 
 }  // namespace
 
-LockFileHolder::LockFileHolder(const std::string& path) {
-    int said[2];
-    int go[2];
-    if (::pipe(said) != 0) return;
-    if (::pipe(go) != 0) {
-        ::close(said[0]);
-        ::close(said[1]);
-        return;
-    }
-    child_ = ::fork();
-    if (child_ == 0) {
-        // Only what is safe after a fork: the lock, a byte to say so, a wait for the end.
-        ::close(said[0]);
-        ::close(go[1]);
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
-        const char held = (fd >= 0 && ::flock(fd, LOCK_EX) == 0) ? 'H' : 'N';
-        if (::write(said[1], &held, 1) != 1) ::_exit(1);
-        char ignored = 0;
-        while (::read(go[0], &ignored, 1) > 0) {
-        }
-        ::_exit(0);
-    }
-    ::close(said[1]);
-    ::close(go[0]);
-    go_ = go[1];
-    char answer = 0;
-    held_ = child_ > 0 && readable_within(said[0], kChildWithin) &&
-            ::read(said[0], &answer, 1) == 1 && answer == 'H';
-    ::close(said[0]);
+LockFileHolder::LockFileHolder(const std::string& path,
+                               std::optional<std::chrono::milliseconds> takes_again_after) {
+    const int hold_ms = takes_again_after ? static_cast<int>(takes_again_after->count()) : -1;
+    child_ = std::make_unique<HelperChild>(
+        [&path, hold_ms](int say, int stop) {
+            // Only what is safe after a fork: the lock, a byte to say so, a wait for the end
+            // (while it lasts, the lock let go and taken again at once every `hold_ms`).
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
+            const char held = (fd >= 0 && ::flock(fd, LOCK_EX) == 0) ? 'H' : 'N';
+            if (::write(say, &held, 1) != 1) return 1;
+            for (;;) {
+                pollfd end{stop, POLLIN, 0};
+                const int ready = ::poll(&end, 1, hold_ms);
+                if (ready > 0) return 0;
+                if (ready == 0) {
+                    ::flock(fd, LOCK_UN);
+                    ::flock(fd, LOCK_EX);
+                }
+            }
+        },
+        kChildWithin);
+    held_ = child_->said() == 'H';
     if (!held_) release();
 }
 
@@ -56,11 +51,26 @@ LockFileHolder::~LockFileHolder() {
 }
 
 void LockFileHolder::release() {
-    if (go_ >= 0) ::close(go_);
-    go_ = -1;
-    if (child_ > 0) end_child_within(child_, kChildWithin);
-    child_ = -1;
+    if (child_) child_->stop(kChildWithin);
+    child_.reset();
     held_ = false;
+}
+
+bool kernel_waiter_takes_within(const std::string& path, std::chrono::milliseconds limit) {
+    HelperChild waiter(
+        [&path](int say, int) {
+            // Only what is safe after a fork: the wait for the lock, a byte to say it was taken.
+            const int fd = ::open(path.c_str(), O_RDWR | O_CREAT, 0666);
+            int taken = -1;
+            while (fd >= 0 && (taken = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+            }
+            const char answer = taken == 0 ? 'T' : 'N';
+            return ::write(say, &answer, 1) == 1 ? 0 : 1;
+        },
+        limit);
+    const bool taken = waiter.said() == 'T';
+    waiter.stop(taken ? kChildWithin : std::chrono::milliseconds(0));
+    return taken;
 }
 
 OwnLockFolder::OwnLockFolder() {
