@@ -40,6 +40,7 @@
 #include "app/single_instance.h"
 #include "curves/curve_view_state.h"
 #include "eval/ct_results.h"
+#include "eval/ct_verdict.h"
 #include "forms/check_box.h"
 #include "forms/combo_box.h"
 #include "forms/command_button.h"

@@ -42,6 +42,12 @@ struct CtResults {
     // The nameplate settings the excitation side was last judged under (empty: not judged since
     // the run began); a save under other settings judges the curve again.
     std::vector<std::string> excitation_nameplate;
+    // Asked for and not judged yet: set by every start that asks for the item or forgets what
+    // was measured of it (the automatic start by its items, every excitation run for the
+    // curve, the ratio start for the ratio), cleared when that run's measurement of it is
+    // judged or by the clearing. Until then the item has no verdict (eval/ct_verdict.h).
+    bool excitation_awaited = false;
+    bool ratio_awaited = false;
 };
 
 }  // namespace eval

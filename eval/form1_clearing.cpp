@@ -22,6 +22,8 @@ void Form1::CHCL() {
     ct_results.ratio_verdict = 0;
     ct_results.kept_ratio.reset();
     ct_results.excitation_nameplate.clear();
+    ct_results.excitation_awaited = false;
+    ct_results.ratio_awaited = false;
     for (int i = 0; i <= 9; ++i) TextBox73[i].set_Text("");
     TextBox73[11].set_Text("");
 

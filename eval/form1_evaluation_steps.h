@@ -4,6 +4,8 @@
 // the order of the run.
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/form1.h"
 #include "eval/error_curve.h"
@@ -37,7 +39,10 @@ void evaluate_parameters(app::Form1& f, const KneePoint& knee);
 std::optional<ErrorCurveInput> error_curve_input(const app::Form1& f);
 
 // The marks of the excitation side and the excitation verdict; then the kept ratio measurement
-// judged under the same nameplate, and the overall result from both verdicts.
+// judged under the same nameplate, and the overall result.
 void set_marks_and_verdict(app::Form1& f);
+// Every rated value the excitation marks read (with the class, the standard and the method), as
+// the boxes show them: a change of any of them asks for the curve to be judged again.
+std::vector<std::string> rated_texts_of_marks(const app::Form1& f);
 
 }  // namespace eval::form1

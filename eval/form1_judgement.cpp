@@ -1,12 +1,14 @@
 // Form1: the CT judged under the nameplate in force. The ratio evaluation keeps what the ratio
 // stage measured; every evaluation and every save judge that measurement again (its errors for
-// the rated primary current in force, the marks and the ratio verdict for the class in force)
-// and, at the save, the excitation curve again when the settings changed since it was last
-// judged. A measurement that cannot be judged under the nameplate in force (the ratio stage
-// would have driven other levels) shows no result and no verdict. The overall result always
-// comes from both verdicts.
+// the rated primary current and the winding temperature in force, the marks and the ratio
+// verdict for the class in force) and, at the save, the excitation curve again when the
+// settings or any rated value its marks read changed since it was last judged. A measurement
+// that cannot be judged under the nameplate in force (the ratio stage would have driven other
+// levels) shows no result and no verdict. The overall result always comes from one rule over
+// the items asked for (eval/ct_verdict.h).
 
 #include "app/form1.h"
+#include "eval/ct_verdict.h"
 #include "eval/form1_evaluation_steps.h"
 #include "eval/marks.h"
 #include "link/link_codes.h"
@@ -18,11 +20,15 @@ namespace app {
 namespace {
 
 // The settings the excitation side is judged by: the nameplate from the class on, without the
-// names, dates and times.
-std::vector<std::string> excitation_nameplate_of(const CtParams& params) {
+// names, dates and times, and every rated value its marks read as its box shows it (the record
+// does not keep all of them for every class).
+std::vector<std::string> excitation_nameplate_of(const Form1& f) {
     std::vector<std::string> out;
     for (int i = ct::ct_class; i <= ct::tfr_ms; ++i) {
-        if (i != ct::test_time) out.push_back(params[static_cast<std::size_t>(i)]);
+        if (i != ct::test_time) out.push_back(f.ct_params[static_cast<std::size_t>(i)]);
+    }
+    for (std::string& rating : eval::form1::rated_texts_of_marks(f)) {
+        out.push_back(std::move(rating));
     }
     return out;
 }
@@ -44,7 +50,6 @@ eval::RatioMeasuringBasis Form1::ratio_basis_in_force() const {
     b.va = ct_params[ct::rated_va];
     b.pf = ct_params[ct::rated_pf];
     b.extension = ct_params[ct::extension];
-    b.temperature = ct_params[ct::ct_temperature];
     b.frequency = ct_params[ct::rated_frequency];
     b.metering = ct_params[ct::ct_class] == "M";
     b.lower_burden =
@@ -60,7 +65,7 @@ eval::RatioMeasuringBasis Form1::ratio_basis_in_force() const {
 void Form1::keep_ratio_measurement() {
     eval::KeptRatioMeasurement kept;
     kept.data = link_state.ratio.data;
-    kept.rct_75 = ct_results.ratio.rct_75;
+    kept.rct_measured = ct_results.rct_measured;
     kept.turns_ratio = ct_results.ratio.turns_ratio;
     kept.test_freq = link_state.test_freq;
     kept.rating = {static_cast<float>(vb::Val(ct_params[ct::rated_va])),
@@ -76,6 +81,7 @@ void Form1::keep_ratio_measurement() {
     kept.basis.lower_va = kept.lower_burden ? lower_burden_va : 0;
     kept.basis.lower_pf = kept.lower_burden ? lower_burden_pf : 0;
     ct_results.kept_ratio = kept;
+    ct_results.ratio_awaited = false;
 }
 
 void Form1::judge_kept_ratio() {
@@ -84,7 +90,8 @@ void Form1::judge_kept_ratio() {
     eval::RatioResults& results = ct_results.ratio;
     const eval::RatioMeasuringBasis in_force = ratio_basis_in_force();
     if (!eval::judgeable_under(kept.basis, in_force) ||
-        !eval::recompute_kept_errors(kept, vb::Val(ct_params[ct::rated_ipn]), results)) {
+        !eval::recompute_kept_errors(kept, vb::Val(ct_params[ct::rated_ipn]),
+                                     vb::Val(ct_params[ct::ct_temperature]), results)) {
         empty_ratio_results();
         return;
     }
@@ -110,10 +117,23 @@ void Form1::empty_ratio_results() {
     ct_results.ratio.ratio_results_ready = 0;
 }
 
+eval::Overall Form1::ct_overall_verdict() const {
+    const eval::CtResults& r = ct_results;
+    const eval::ItemState items[] = {
+        eval::item_state({.awaited = r.excitation_awaited,
+                          .measured = !r.excitation_nameplate.empty(),
+                          .verdict = r.excitation_verdict,
+                          .judged_by_class = eval::has_excitation_rule(Combo10.Text())}),
+        eval::item_state({.awaited = r.ratio_awaited,
+                          .measured = r.kept_ratio.has_value(),
+                          .verdict = r.ratio_verdict}),
+    };
+    return eval::overall_verdict(items);
+}
+
 void Form1::show_overall_result() {
-    const std::optional<std::string_view> overall =
-        eval::overall_result(ct_results.excitation_verdict, ct_results.ratio_verdict);
-    if (overall) TextBox73[eval::kOverallResultElement].set_Text(std::string(*overall));
+    TextBox73[eval::kOverallResultElement].set_Text(
+        std::string(eval::overall_text(ct_overall_verdict())));
 }
 
 void Form1::judge_excitation_curve(bool plot_drawn) {
@@ -130,12 +150,15 @@ void Form1::judge_excitation_curve(bool plot_drawn) {
         if (plot_drawn && yjbm != zlink::MODEL_M_ONLY) steps::draw_knee_marker(*this, knee);
     }
     steps::evaluate_parameters(*this, knee);
-    ct_results.excitation_nameplate = excitation_nameplate_of(ct_params);
+    ct_results.excitation_nameplate = excitation_nameplate_of(*this);
+    // The curve the last run measured whole has its verdict; a curve an operator evaluates
+    // after a run that was cut is not that run's.
+    if (ct_curve_ready == 1) ct_results.excitation_awaited = false;
 }
 
 void Form1::judge_ct_again() {
     const std::vector<std::string>& judged = ct_results.excitation_nameplate;
-    if (!judged.empty() && judged != excitation_nameplate_of(ct_params)) {
+    if (!judged.empty() && judged != excitation_nameplate_of(*this)) {
         // The curve judged again as the evaluation does, the views left as they are.
         if (yjbm == zlink::MODEL_M_ONLY) {
             Text17.set_Text(ct_params[ct::standard]);

@@ -6,20 +6,37 @@
 
 namespace eval::form1 {
 
+namespace {
+
+// The class, standard, method and ratings the marks read, as their boxes show them.
+struct MarkRatings {
+    std::string cls, standard, method, accuracy, limit, rated_ts, rated_ktd, rated_kssc;
+};
+
+MarkRatings mark_ratings(const app::Form1& f) {
+    return {f.Combo10.Text(), f.Combo9.Text(), f.Combo2.Text(), f.Combo3.Text(),
+            f.Combo5.Text(),  f.Text69.Text(), f.Text68.Text(), f.Combo12.Text()};
+}
+
+}  // namespace
+
+std::vector<std::string> rated_texts_of_marks(const app::Form1& f) {
+    const MarkRatings r = mark_ratings(f);
+    return {r.cls,   r.standard, r.method,    r.accuracy,
+            r.limit, r.rated_ts, r.rated_ktd, r.rated_kssc};
+}
+
 void set_marks_and_verdict(app::Form1& f) {
     f.Text17.set_Text(f.ct_params[app::ct::standard]);
     for (const int i : kExcitationMarkElements) f.TextBox73[i].set_Text("");
 
-    const std::string cls = f.Combo10.Text(), standard = f.Combo9.Text(), method = f.Combo2.Text();
+    const MarkRatings r = mark_ratings(f);
     const std::string composite = f.Text3.Text(), alf = f.Text67.Text(), kr = f.Text4.Text(),
                       ts = f.Text18.Text(), fs = f.Text15.Text(), peak = f.Text22.Text(),
                       ktd = f.Text7.Text(), kssc = f.Text56.Text();
-    const std::string accuracy = f.Combo3.Text(), limit = f.Combo5.Text(),
-                      rated_ts = f.Text69.Text(), rated_ktd = f.Text68.Text(),
-                      rated_kssc = f.Combo12.Text();
     const ExcitationMarks m =
-        excitation_marks({cls, standard, method, composite, alf, kr, ts, fs, peak, ktd, kssc,
-                          accuracy, limit, rated_ts, rated_ktd, rated_kssc});
+        excitation_marks({r.cls, r.standard, r.method, composite, alf, kr, ts, fs, peak, ktd, kssc,
+                          r.accuracy, r.limit, r.rated_ts, r.rated_ktd, r.rated_kssc});
     f.TextBox73[0].set_Text(m.composite_error);
     f.TextBox73[1].set_Text(m.alf);
     f.TextBox73[2].set_Text(m.kr);
@@ -27,9 +44,10 @@ void set_marks_and_verdict(app::Form1& f) {
     f.TextBox73[4].set_Text(m.fs);
     f.TextBox73[8].set_Text(m.peak_error);
     f.TextBox73[9].set_Text(m.ktd_kssc);
-    if (m.verdict) f.ct_results.excitation_verdict = *m.verdict;
+    // A class without a rule gives the curve no verdict: none of an earlier class stays.
+    f.ct_results.excitation_verdict = m.verdict.value_or(0);
 
-    // The ratio side is judged under the same nameplate, then the overall result from both.
+    // The ratio side is judged under the same nameplate, then the overall result.
     f.judge_kept_ratio();
     f.show_overall_result();
 }

@@ -154,12 +154,8 @@ ExcitationMarks excitation_marks(const MarkInput& in) {
     return m;
 }
 
-std::optional<std::string_view> overall_result(int excitation_verdict, int ratio_verdict) {
-    if (excitation_verdict < 0 || excitation_verdict > 2 || ratio_verdict < 0 || ratio_verdict > 2)
-        return std::nullopt;
-    if (excitation_verdict == 2 || ratio_verdict == 2) return "失败";
-    if (excitation_verdict == 0 && ratio_verdict == 0) return "";
-    return "通过";
+bool has_excitation_rule(std::string_view ct_class) {
+    return excitation_marks({.ct_class = ct_class}).verdict.has_value();
 }
 
 }  // namespace eval

@@ -1,7 +1,7 @@
 #pragma once
 // Marks of the excitation side of a CT ("√" within the limit, "×" outside it, "n/a" no value,
-// "" not judged), the excitation verdict formed from the marks of the class, and the overall
-// result from the excitation and ratio verdicts.
+// "" not judged) and the excitation verdict formed from the marks of the class. The overall
+// result is eval/ct_verdict.h's.
 //
 // Measured and rated values are the leading numbers of their boxes' texts; a measured text
 // beginning with ">" or "<" lies above or below the measured range, the number after the sign
@@ -51,15 +51,15 @@ struct MarkInput {
 // instantaneous error, 9 Ktd x Kssc.
 struct ExcitationMarks {
     std::string composite_error, alf, kr, ts, fs, peak_error, ktd_kssc;
-    // The excitation verdict the class's rule gives (1 pass, 2 fail); nothing when the class
-    // has no rule ("PX", "TPS", any other text), so the verdict keeps its value.
+    // The excitation verdict the class's rule gives (1 pass, 2 fail, 0 none of the
+    // combinations it decides); nothing when the class has no rule ("PX", "TPS", any other
+    // text): the curve is then no part of the CT's verdict.
     std::optional<std::int16_t> verdict;
 };
 
 ExcitationMarks excitation_marks(const MarkInput& in);
 
-// The overall result for the two verdicts: "通过", "失败" or ""; nothing (the box keeps its
-// text) for a verdict other than 0, 1, 2.
-std::optional<std::string_view> overall_result(int excitation_verdict, int ratio_verdict);
+// Whether the class (as Combo10 shows it) has a rule for the excitation verdict.
+bool has_excitation_rule(std::string_view ct_class);
 
 }  // namespace eval

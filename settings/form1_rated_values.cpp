@@ -112,6 +112,7 @@ void Form1::Combo6_Change() {
 void Form1::Combo6_Click() {
     ct_params[ct::rated_ipn] = Combo6.Text();
     if (Combo6.Text() != "?") store_setting(settings::pairs::ct_ipn, Combo6.Text());
+    show_coarse_ratio();
 }
 
 void Form1::Combo6_LostFocus() {
@@ -123,6 +124,7 @@ void Form1::Combo7_Click() {
     ct_params[ct::rated_isn] = Combo7.Text();
     if (ct_params[ct::ct_class] == "M") restore_lower_burden();
     if (Combo7.Text() != "?") store_setting(settings::pairs::ct_isn, Combo7.Text());
+    show_coarse_ratio();
 }
 
 void Form1::Combo8_Click() {

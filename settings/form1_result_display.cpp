@@ -1,8 +1,10 @@
 // Form1: the result display options. The rounding option rewrites both ratio result grids from
 // the last ratio test's errors (and keeps the choice for metering CTs); "Ipn/Isn" rewrites the
-// fast ratio's result box. Neither changes a mark or measures anything again.
+// fast ratio's result box, as a change of the rated currents does. Neither changes a mark or
+// measures anything again.
 
 #include "app/form1.h"
+#include "link/link_codes.h"
 #include "settings/coarse_ratio_text.h"
 #include "settings/settings_keys.h"
 #include "vb/vb.h"
@@ -27,8 +29,13 @@ void Form1::Check9_Click() {
 }
 
 void Form1::Check16_Click() {
-    // A box without a result (its leading number 0) stays as it is.
-    if (vb::Val(Text71.Text()) == 0) return;
+    show_coarse_ratio();
+}
+
+void Form1::show_coarse_ratio() {
+    // A box without a result (its leading number 0) stays as it is; so does the box of a
+    // metering-only set, which shows the FS there.
+    if (vb::Val(Text71.Text()) == 0 || yjbm == zlink::MODEL_M_ONLY) return;
     Text71.set_Text(settings::coarse_ratio_text(
         link_state.volt.coarse_ratio,
         {Combo7.Text(), Check16.Value() == 1, ct_params[ct::rated_isn], ct_params[ct::rated_ipn]}));

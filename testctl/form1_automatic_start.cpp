@@ -76,6 +76,7 @@ void Form1::automatic_sequence_start() {
     }
     if (Check3.Value() == 1) auto_ratio = 1;
     if (Check1.Value() == 1) auto_rct = 1;
+    ask_for_automatic_items();
     send_after_gap(PORT_WAVE, WAVE_TEST_BEGIN);
     enable_automatic_items(false);
     if (yjbm == MODEL_M_ONLY) Text71.set_Text("");
@@ -93,6 +94,16 @@ void Form1::automatic_sequence_start() {
         platform::runtime().message_box("请选择试验项目！", platform::MsgButtons::OK,
                                         platform::MsgIcon::Critical, "警告");
     }
+}
+
+void Form1::ask_for_automatic_items() {
+    // The items ticked are asked for from the start on: until this run has judged them, an
+    // earlier run's verdict of them is no verdict of the CT, however the sequence ends.
+    const bool ratio = auto_ratio == 1;
+    const bool excitation = ratio || auto_rct == 1 || auto_demag == 1 || auto_excitation == 1;
+    if (excitation) ct_results.excitation_awaited = true;
+    if (ratio) ct_results.ratio_awaited = true;
+    if (excitation || ratio) show_overall_result();
 }
 
 }  // namespace app

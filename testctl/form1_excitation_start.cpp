@@ -60,15 +60,18 @@ void Form1::empty_marks_of_run() {
     // ratio stage follows: a test that measures no ratio (winding resistance, demagnetisation,
     // excitation, the automatic sequence without its ratio item, the PT excitation) keeps the
     // ratio's marks and verdict, so that a failed ratio is still told failed, in the result box
-    // and in the reports, until a new ratio start or the clearing of the results. The result
-    // box then shows what the verdicts left say.
+    // and in the reports, until a new ratio start or the clearing of the results. What the run
+    // forgets has no verdict until the run judges it anew (a PT's curve never is: the CT's
+    // curve stays owed); the result box then shows the rule over the items.
     for (const int i : eval::kExcitationMarkElements) TextBox73[i].set_Text("");
     ct_results.excitation_verdict = 0;
     ct_results.excitation_nameplate.clear();
+    ct_results.excitation_awaited = true;
     if (ratio_follows_excitation_run()) {
         for (const int i : eval::kRatioMarkElements) TextBox73[i].set_Text("");
         ct_results.ratio_verdict = 0;
         ct_results.kept_ratio.reset();
+        ct_results.ratio_awaited = true;
     }
     show_overall_result();
 }

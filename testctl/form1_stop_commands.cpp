@@ -4,6 +4,7 @@
 // test), the flags decide.
 
 #include "app/form1.h"
+#include "eval/ct_verdict.h"
 #include "link/dc_stage.h"
 #include "link/link_codes.h"
 #include "platform/runtime.h"
@@ -17,20 +18,6 @@ namespace {
 
 using namespace zlink;
 using testctl::ExcitationRunEnd;
-
-// The end message of a ratio or automatic run by the two verdicts (0 none, 1 pass, 2 fail). A
-// test that an alarm, a failed reading, an error or a watchdog cut off did not finish its
-// stages: it has no verdict to tell.
-std::string verdict_message(const std::string& stem, int ratio_verdict, int excitation_verdict,
-                            bool no_verdict) {
-    if (no_verdict) return stem;
-    const bool pass = (ratio_verdict == 1 && excitation_verdict != 2) ||
-                      (ratio_verdict == 0 && excitation_verdict == 1);
-    const bool fail = ratio_verdict == 2 || (ratio_verdict <= 1 && excitation_verdict == 2);
-    if (pass) return stem + " 评估通过。";
-    if (fail) return stem + " 评估失败。";
-    return stem;
-}
 
 constexpr std::initializer_list<int> kAllTabs = {0, 1, 2, 3, 4, 5, 6, 7};
 
@@ -144,8 +131,7 @@ void Form1::end_test_of_excitation_run(ExcitationRunEnd end, bool ratio_to_come,
     } else if (!ratio_to_come && auto_running != 1) {
         idle_output_after_gap();
         set_tabs_enabled(kAllTabs, true);
-        end_message(verdict_message("励磁测试结束！", kept_ratio_failure(),
-                                    ct_results.excitation_verdict, verdict_withheld(no_verdict)));
+        end_message(eval::end_message_text("励磁测试结束！", verdict_to_tell(no_verdict)));
     }
 }
 
@@ -162,8 +148,7 @@ bool Form1::end_automatic_sequence_of_run(bool no_verdict) {
     close_automatic_sequence(false);
     if (excitation_data_ready == 1) show_excitation_summary();
     fill_automatic_ratio_summary();
-    end_message(verdict_message("自动单元测试结束！", kept_ratio_failure(),
-                                ct_results.excitation_verdict, verdict_withheld(no_verdict)));
+    end_message(eval::end_message_text("自动单元测试结束！", verdict_to_tell(no_verdict)));
     return true;
 }
 
@@ -174,11 +159,13 @@ void Form1::fill_automatic_ratio_summary() {
     Text45[1].set_Text(ct_params[ct::rated_va]);
 }
 
-int Form1::kept_ratio_failure() const {
-    // A test that measures no ratio tells the CT failed while a kept ratio failed, as the result
-    // box does; a pass of the ratio adds nothing to its wording. A PT run never reads the CT's.
+eval::Overall Form1::verdict_to_tell(bool ended_abnormally) {
+    // The CT's overall verdict, as the result box tells it: a test that measures no ratio tells
+    // a kept failed ratio, and no pass while a ratio asked for has none. A PT run never tells
+    // the CT's.
+    const bool withheld = verdict_withheld(ended_abnormally);
     const bool pt_run = curve_of_pt || pt_polarity_running == 1;
-    return ct_results.ratio_verdict == 2 && !pt_run ? 2 : 0;
+    return withheld || pt_run ? eval::Overall::NoVerdict : ct_overall_verdict();
 }
 
 bool Form1::ended_without_verdict() const {
@@ -230,17 +217,17 @@ void Form1::Command13_Click() {
     link_state.ratio.step = 0;
     idle_output_after_gap();
 
-    const int rv = ct_results.ratio_verdict;
-    const int ev = ct_results.excitation_verdict;
     // Only a test whose ratio stage reached its evaluation tells a verdict: a test stopped before
     // it (by the operator, an alarm, an error or a watchdog) tells none, whatever the excitation
-    // evaluation before the ratio stage said. The ratio start forgets the earlier measurement.
-    const bool ratio_judged = ct_results.kept_ratio.has_value();
-    const bool withheld = verdict_withheld(no_verdict) || !ratio_judged;
-    // Once the ratio stage has judged, the result box tells both verdicts, whether the
-    // automatic sequence ends here or goes on with the polarity; an abnormal end is no result:
-    // the box stays as it was.
-    if (!withheld) show_overall_result();
+    // evaluation before the ratio stage said. The ratio start forgets the earlier measurement,
+    // and the ratio has no verdict until this run's.
+    const eval::Overall to_tell = verdict_to_tell(no_verdict);
+    const bool ratio_judged = ct_results.kept_ratio.has_value() && !ct_results.ratio_awaited;
+    const eval::Overall told = ratio_judged ? to_tell : eval::Overall::NoVerdict;
+    // The result box tells the one rule, whether the automatic sequence ends here or goes on
+    // with the polarity, and after an abnormal end too: a ratio cut before its verdict is never
+    // told passed.
+    show_overall_result();
     if (auto_running == 1 && auto_polarity == 1) {
         // The sequence goes on with the polarity measurement; only an unacknowledged start ends.
         if (auto_start_pending == 1) {
@@ -254,10 +241,10 @@ void Form1::Command13_Click() {
         if (link_state.ratio.summary_pending == 1) Text52.set_Text(Text32.Text());
         fill_automatic_ratio_summary();
         StatusBar1.Panels(1).set_Text("就绪");
-        end_message(verdict_message("自动单元测试结束！", rv, ev, withheld));
+        end_message(eval::end_message_text("自动单元测试结束！", told));
     } else {
         StatusBar1.Panels(1).set_Text("就绪");
-        end_message(verdict_message("变比测试结束！", rv, ev, withheld));
+        end_message(eval::end_message_text("变比测试结束！", told));
     }
     link_state.ratio.summary_pending = 0;
 }

@@ -1,5 +1,5 @@
 // A kept ratio measurement judged under another nameplate: which changes leave it judgeable,
-// and its errors computed again for a new rated primary current.
+// and its errors computed again for a new rated primary current or winding temperature.
 
 #include "eval/kept_ratio.h"
 
@@ -17,7 +17,6 @@ eval::RatioMeasuringBasis five_step_basis() {
     b.va = "10";
     b.pf = "0.8";
     b.extension = "120";
-    b.temperature = "20";
     b.frequency = "50Hz";
     b.metering = true;
     return b;
@@ -35,7 +34,6 @@ TEST(KeptRatio, OnlyTheLevelsOfTheStageDecideWhetherAMeasurementCanBeJudged) {
         {"burden", {}, [](auto& b) { b.va = "15"; }, false},
         {"power factor", {}, [](auto& b) { b.pf = "1"; }, false},
         {"extended rating", {}, [](auto& b) { b.extension = "150"; }, false},
-        {"temperature", {}, [](auto& b) { b.temperature = "75"; }, false},
         {"frequency", {}, [](auto& b) { b.frequency = "60Hz"; }, false},
         {"metering steps judged as a protective CT", {}, [](auto& b) { b.metering = false; }, true},
         {"two steps judged as a metering CT", [](auto& b) { b.metering = false; }, {}, false},
@@ -80,7 +78,7 @@ TEST(KeptRatio, OnlyTheLevelsOfTheStageDecideWhetherAMeasurementCanBeJudged) {
 // A two-step measurement of a 1000/5 CT whose phase times and currents give small errors.
 eval::KeptRatioMeasurement two_step_measurement() {
     eval::KeptRatioMeasurement m;
-    m.rct_75 = 0.5;
+    m.rct_measured = 0.5;  // 0.5 ohm at 75 degC
     m.turns_ratio = 200;
     m.test_freq = 51.28F;
     m.rating = {10, 5, 0.8F, 120, 0};
@@ -98,8 +96,8 @@ eval::KeptRatioMeasurement two_step_measurement() {
 TEST(KeptRatio, TheRatioErrorsFollowTheRatedPrimaryThePhaseDisplacementsDoNot) {
     const eval::KeptRatioMeasurement m = two_step_measurement();
     eval::RatioResults at_1000, at_300;
-    ASSERT_TRUE(eval::recompute_kept_errors(m, 1000, at_1000));
-    ASSERT_TRUE(eval::recompute_kept_errors(m, 300, at_300));
+    ASSERT_TRUE(eval::recompute_kept_errors(m, 1000, 75, at_1000));
+    ASSERT_TRUE(eval::recompute_kept_errors(m, 300, 75, at_300));
     EXPECT_EQ(at_1000.rated_ratio, 200);
     EXPECT_EQ(at_300.rated_ratio, 60);
     EXPECT_LT(std::abs(at_1000.ratio_errors[1]), 1);
@@ -115,9 +113,30 @@ TEST(KeptRatio, NoRatedRatioNoJudgementAndTheResultsUntouched) {
     for (const double ipn : {0.0, -300.0, std::nan(""), HUGE_VAL}) {
         eval::RatioResults results;
         results.ratio_errors[1] = 1.5F;
-        EXPECT_FALSE(eval::recompute_kept_errors(m, ipn, results)) << ipn;
+        EXPECT_FALSE(eval::recompute_kept_errors(m, ipn, 75, results)) << ipn;
         EXPECT_EQ(results.ratio_errors[1], 1.5F) << ipn;
     }
+    for (const double temperature : {-234.5, std::nan(""), HUGE_VAL}) {
+        eval::RatioResults results;
+        results.ratio_errors[1] = 1.5F;
+        EXPECT_FALSE(eval::recompute_kept_errors(m, 1000, temperature, results)) << temperature;
+        EXPECT_EQ(results.ratio_errors[1], 1.5F) << temperature;
+    }
+}
+
+TEST(KeptRatio, ANewWindingTemperatureMovesTheResistanceAt75AndTheErrorsWithIt) {
+    const eval::KeptRatioMeasurement m = two_step_measurement();
+    eval::RatioResults at_75, at_20, at_20_again;
+    ASSERT_TRUE(eval::recompute_kept_errors(m, 1000, 75, at_75));
+    ASSERT_TRUE(eval::recompute_kept_errors(m, 1000, 20, at_20));
+    EXPECT_EQ(at_75.rct_75, 0.5);
+    EXPECT_EQ(at_20.rct_75, eval::rct_at_75(0.5, 20));
+    EXPECT_NE(at_20.ratio_errors[1], at_75.ratio_errors[1]);
+    EXPECT_EQ(at_20.turns_ratio, at_75.turns_ratio);
+    // The same temperature gives the same numbers, bit for bit, as often as it is judged.
+    ASSERT_TRUE(eval::recompute_kept_errors(m, 1000, 20, at_20_again));
+    EXPECT_EQ(at_20_again.ratio_errors, at_20.ratio_errors);
+    EXPECT_EQ(at_20_again.phase_errors, at_20.phase_errors);
 }
 
 }  // namespace

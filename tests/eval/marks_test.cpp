@@ -399,14 +399,12 @@ TEST(Marks, TpzVerdictByCombination) {
     EXPECT_EQ(excitation_marks(open).verdict, 1);
 }
 
-TEST(Marks, OverallResultFromBothVerdicts) {
-    const char* table[3][3] = {
-        {"", "通过", "失败"}, {"通过", "通过", "失败"}, {"失败", "失败", "失败"}};
-    for (int e = 0; e <= 2; ++e) {
-        for (int r = 0; r <= 2; ++r) EXPECT_EQ(eval::overall_result(e, r), table[e][r]) << e << r;
+TEST(Marks, OnlyTheClassesWithARuleJudgeTheCurve) {
+    for (const char* cls : {"M", "P", "PR", "PXR", "TPX", "TPY", "TPZ"}) {
+        EXPECT_TRUE(eval::has_excitation_rule(cls)) << cls;
     }
-    EXPECT_FALSE(eval::overall_result(3, 1));
-    EXPECT_FALSE(eval::overall_result(1, -1));
+    for (const char* cls : {"PX", "TPS", "", "?"})
+        EXPECT_FALSE(eval::has_excitation_rule(cls)) << cls;
 }
 
 }  // namespace

@@ -249,6 +249,7 @@ TEST_F(AbnormalEndTest, ARatioTestEndedAbnormallyTellsNoVerdict) {
         f.link_state.ratio.stage = 2;
         f.expect_words_of(Step::RatioSteps);
         f.ct_results.excitation_verdict = 1;
+        f.ct_results.ratio_awaited = true;  // as the ratio start left it
         f.TextBox73[11].set_Text("");
         e.prepare(f);
         board_says(e.board, e.words);

@@ -68,6 +68,9 @@ class RatioStageTest : public test_support::ProgramHarness {
         f.lower_burden_va = n.lower_va;
         f.lower_burden_pf = n.lower_pf;
         f.Command12_Click();
+        // The excitation part is not under test here: taken as judged, with no verdict of its
+        // own, so that the ratio's verdict alone tells the CT's.
+        f.ct_results.excitation_awaited = false;
         // The boards acknowledge the start (the acknowledgement watchdog then stands down).
         f.Timer3.set_Enabled(false);
         f.excitation_start_pending = 0;

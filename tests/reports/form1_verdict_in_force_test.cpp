@@ -8,129 +8,33 @@
 // saved after a PT test holds none of the PT's curve.
 
 #include <cmath>
-#include <filesystem>
-#include <optional>
-#include <set>
 #include <string>
 
-#include "sheets/range.h"
-#include "tests/reports/report_ini_reader.h"
-#include "tests/reports/simulated_set_fixture.h"
-#include "tests/support/program/list_choice.h"
+#include "tests/reports/verdict_fixture.h"
 #include "tests/support/program/set_tests.h"
-#include "tests/support/temp_folder.h"
 #include "vb/vb.h"
 
 namespace reports_test {
 namespace {
 
-namespace fs = std::filesystem;
 using test_support::SetTest;
 
-// The demo's nameplate is 300/5 A: a CT of `turns` turns has a ratio error of about
-// (60 / turns - 1) x 100 %.
-sim::TestSetConfig ct_of_turns(double turns) {
-    sim::TestSetConfig config;
-    config.dut.type = sim::DeviceUnderTest::Type::Ct;
-    config.dut.ct.turns_ratio = turns;
-    config.sequences.burden_test_amps = 5.0;
-    return config;
-}
-constexpr double kMinus70Percent = 200;  // a 1000:5 CT
-
-// What a save told: the window, the report file and the workbook.
-struct SavedVerdict {
-    std::string overall;     // TextBox73(11)
-    std::string ratio_mark;  // TextBox73(6)
-    int ratio_verdict = 0;
-    std::string ratio_text;    // Text32
-    std::string zem_assess;    // [Assess] CT Assess
-    std::string zem_ratio;     // [Results] Ratio Error (%)
-    std::string book_verdict;  // the first page's assessment line
-    std::string book_ratio;    // the data sheet's ratio error
-};
-
-std::ostream& operator<<(std::ostream& out, const SavedVerdict& v) {
-    return out << "overall \"" << v.overall << "\", mark \"" << v.ratio_mark << "\", verdict "
-               << v.ratio_verdict << ", Text32 \"" << v.ratio_text << "\", zem \"" << v.zem_assess
-               << "\" / \"" << v.zem_ratio << "\", book \"" << v.book_verdict << "\" / \""
-               << v.book_ratio << "\"";
-}
-
-class VerdictInForceTest : public SimulatedSetTest {
-  protected:
-    static std::set<std::string> files_in(const fs::path& dir) {
-        std::set<std::string> out;
-        if (!fs::exists(dir)) return out;
-        for (const auto& entry : fs::directory_iterator(dir)) out.insert(entry.path().string());
-        return out;
-    }
-
-    // The file that appeared in `dir` since `before`.
-    static std::optional<fs::path> new_file(const fs::path& dir,
-                                            const std::set<std::string>& before) {
-        for (const std::string& name : files_in(dir)) {
-            if (!before.contains(name)) return fs::path(name);
-        }
-        return std::nullopt;
-    }
-
-    fs::path book_day() const { return ct_root() / "Excel_Files" / "2024-05-06"; }
-
-    // The operator saves the CT report with its assessment; what the window, the file and the
-    // workbook then tell.
-    SavedVerdict save(app::Form1& f) {
-        const auto zem_before = files_in(ct_day());
-        const auto book_before = files_in(book_day());
-        f.Check17.set_Value(1);
-        f.SSTab1.set_Tab(6);
-        f.Text55.set_Text("run");
-        EXPECT_TRUE(f.Command22.user_click());
-        SavedVerdict v;
-        v.overall = f.TextBox73[11].Text();
-        v.ratio_mark = f.TextBox73[6].Text();
-        v.ratio_verdict = f.ct_results.ratio_verdict;
-        v.ratio_text = f.Text32.Text();
-        const auto zem = new_file(ct_day(), zem_before);
-        const auto book_path = new_file(book_day(), book_before);
-        EXPECT_TRUE(zem && book_path) << "the save wrote no report file or no workbook";
-        if (!zem || !book_path) return v;
-        const auto report = read_sections(unshifted(test_support::read_bytes(*zem)));
-        v.zem_assess = section(report, "Assess").at("CT Assess");
-        v.zem_ratio = section(report, "Results").at("Ratio Error (%): ");
-        const auto book = sheets::open_xlsx(book_path->string());
-        EXPECT_TRUE(book);
-        if (!book) return v;
-        v.book_verdict = book->sheet("Report").range("G6").text();
-        v.book_ratio = book->sheet("Sheet1").range("C51").text();
-        return v;
-    }
-
-    // The evaluation button on the excitation page.
-    void evaluate(app::Form1& f) {
-        f.SSTab1.set_Tab(1);
-        ASSERT_TRUE(f.Command1.Enabled());
-        ASSERT_TRUE(f.Command1.user_click());
-    }
-
-    // The class chosen as the operator chooses it on the settings page.
-    void choose_class(app::Form1& f, const std::string& type, const std::string& accuracy) {
-        f.SSTab1.set_Tab(0);
-        test_support::choose_in_list(f.Combo10, type);
-        test_support::choose_in_list(f.Combo3, accuracy);
-        ASSERT_EQ(f.ct_params[app::ct::ct_class], type);
-        ASSERT_EQ(f.Combo3.Text(), accuracy);
-    }
-};
-
 // Everything a save tells agrees with the ratio verdict `verdict` (1 pass, 2 fail, 0 none) and
-// with the excitation verdict of the window.
+// with the excitation verdict of the window. A ratio measured and left without a verdict under
+// the nameplate in force leaves the CT without one, unless the excitation failed.
 void expect_told(const SavedVerdict& v, int verdict, int excitation_verdict) {
     EXPECT_EQ(v.ratio_verdict, verdict) << v;
     const bool failed = verdict == 2 || excitation_verdict == 2;
-    EXPECT_EQ(v.overall, failed ? "失败" : "通过") << v;
-    EXPECT_EQ(v.zem_assess.rfind(failed ? "Failed" : "OK", 0), 0U) << v;
-    EXPECT_EQ(v.book_verdict.rfind(failed ? "失败" : "通过", 0), 0U) << v;
+    const std::string overall = failed ? "失败" : verdict == 0 ? "" : "通过";
+    EXPECT_EQ(v.overall, overall) << v;
+    EXPECT_EQ(v.zem_assess.rfind(failed ? "Failed" : verdict == 0 ? "" : "OK", 0), 0U) << v;
+    if (!failed && verdict == 0) {
+        EXPECT_EQ(v.zem_assess, "") << v;
+    }
+    EXPECT_EQ(v.book_verdict.rfind(overall, 0), 0U) << v;
+    if (overall.empty()) {
+        EXPECT_EQ(v.book_verdict, "") << v;
+    }
     EXPECT_EQ(v.zem_assess.find("Ratio") != std::string::npos, verdict == 2) << v;
     EXPECT_EQ(v.ratio_mark, verdict == 1 ? "√" : verdict == 2 ? "×" : "") << v;
 }
@@ -320,6 +224,8 @@ TEST_F(VerdictInForceTest, ARatioTestStoppedBeforeItsRatioVerdictTellsNone) {
     ASSERT_EQ(f.ct_results.excitation_verdict, 1) << "the stop came before the evaluation";
     EXPECT_EQ(f.ct_results.ratio_verdict, 0);
     EXPECT_EQ(last_message(), "变比测试结束！");
+    // The ratio asked for has no verdict: the CT has none either.
+    EXPECT_EQ(f.TextBox73[11].Text(), "");
 }
 
 // ---- a PT test between the CT's tests and its save ----

@@ -1,5 +1,5 @@
 // The ratio test's start and stop: the start's words, cleared results and page lock, and the
-// stop's end message with the overall result box by the two verdicts.
+// stop's end message with the overall result box by the rule over the CT's items.
 
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST_F(RatioStartStopTest, TheStartEmptiesTheResultsAndOpensTheRun) {
 
 TEST_F(RatioStartStopTest, TheEndMessageAndTheOverallResultFollowBothVerdicts) {
     // The stop after the ratio evaluation (which keeps the measurement): the box always tells
-    // both verdicts.
+    // the rule over both verdicts.
     struct Case {
         int ratio, excitation;
         const char* message;
@@ -89,7 +89,8 @@ TEST_F(RatioStartStopTest, TheEndMessageAndTheOverallResultFollowBothVerdicts) {
         {2, 0, "变比测试结束！ 评估失败。", "失败"},
         {2, 1, "变比测试结束！ 评估失败。", "失败"},
         {2, 2, "变比测试结束！ 评估失败。", "失败"},
-        {0, 1, "变比测试结束！ 评估通过。", "通过"},
+        // A ratio measured and judged by no rule of the class: no verdict.
+        {0, 1, "变比测试结束！", ""},
         {0, 2, "变比测试结束！ 评估失败。", "失败"},
         {0, 0, "变比测试结束！", ""},
     };
@@ -108,18 +109,25 @@ TEST_F(RatioStartStopTest, TheEndMessageAndTheOverallResultFollowBothVerdicts) {
 }
 
 TEST_F(RatioStartStopTest, AStopBeforeTheRatioEvaluationTellsNoVerdict) {
-    // Whatever the excitation evaluation before the ratio stage said: the ratio was not judged.
+    // Whatever the excitation evaluation before the ratio stage said: the ratio was not judged,
+    // and the CT is never told passed.
+    struct Case {
+        int excitation;
+        const char* overall;
+    };
     app::Form1& f = start();
-    for (const int excitation : {0, 1, 2}) {
+    for (const Case c : {Case{0, ""}, Case{1, ""}, Case{2, "失败"}}) {
         f.ratio_running = 1;
         f.link_state.ratio.stage = 2;
+        // As the ratio start left it: the earlier measurement forgotten, the ratio asked for.
         f.ct_results.kept_ratio.reset();
+        f.ct_results.ratio_awaited = true;
         f.TextBox73[11].set_Text("before");
         f.ct_results.ratio_verdict = 0;
-        f.ct_results.excitation_verdict = static_cast<std::int16_t>(excitation);
+        f.ct_results.excitation_verdict = static_cast<std::int16_t>(c.excitation);
         f.Command13_Click();
-        EXPECT_EQ(rt.message_boxes().back().text, "变比测试结束！") << excitation;
-        EXPECT_EQ(f.TextBox73[11].Text(), "before") << excitation;
+        EXPECT_EQ(rt.message_boxes().back().text, "变比测试结束！") << c.excitation;
+        EXPECT_EQ(f.TextBox73[11].Text(), c.overall) << c.excitation;
     }
 }
 

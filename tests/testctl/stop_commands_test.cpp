@@ -166,10 +166,15 @@ TEST_F(StopCommandTest, RatioEndMessageFollowsBothVerdicts) {
         const char* message;
     };
     const Verdicts cases[] = {
-        {1, 0, "变比测试结束！ 评估通过。"}, {1, 1, "变比测试结束！ 评估通过。"},
-        {1, 2, "变比测试结束！ 评估失败。"}, {2, 0, "变比测试结束！ 评估失败。"},
-        {2, 1, "变比测试结束！ 评估失败。"}, {0, 1, "变比测试结束！ 评估通过。"},
-        {0, 2, "变比测试结束！ 评估失败。"}, {0, 0, "变比测试结束！"},
+        {1, 0, "变比测试结束！ 评估通过。"},
+        {1, 1, "变比测试结束！ 评估通过。"},
+        {1, 2, "变比测试结束！ 评估失败。"},
+        {2, 0, "变比测试结束！ 评估失败。"},
+        // A ratio evaluated with no verdict under the class in force: the CT has none.
+        {2, 1, "变比测试结束！ 评估失败。"},
+        {0, 1, "变比测试结束！"},
+        {0, 2, "变比测试结束！ 评估失败。"},
+        {0, 0, "变比测试结束！"},
     };
     app::Form1& f = start();
     for (const Verdicts& c : cases) {
@@ -185,18 +190,19 @@ TEST_F(StopCommandTest, RatioEndMessageFollowsBothVerdicts) {
 
 TEST_F(StopCommandTest, AnAlarmsEndTellsNoVerdict) {
     // The stage that the alarm cut off did not finish: the end message is the plain stem, and
-    // the overall mark is not set to a pass.
+    // the overall mark is not set to a pass (the failed excitation still fails the CT).
     app::Form1& f = start();
     for (const int excitation : {1, 2}) {
         f.ratio_running = 1;
         f.link_state.ratio.stage = 2;
         f.alarm_stop = 1;
         f.ct_results.ratio_verdict = 0;
+        f.ct_results.ratio_awaited = true;  // as the ratio start left it
         f.ct_results.excitation_verdict = static_cast<std::int16_t>(excitation);
         f.TextBox73[11].set_Text("");
         f.Command13_Click();
         EXPECT_EQ(rt.message_boxes().back().text, "变比测试结束！") << excitation;
-        EXPECT_EQ(f.TextBox73[11].Text(), "") << excitation;
+        EXPECT_EQ(f.TextBox73[11].Text(), excitation == 2 ? "失败" : "") << excitation;
     }
 }
 
