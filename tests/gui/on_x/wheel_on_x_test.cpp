@@ -65,6 +65,35 @@ class WheelsSeen : public QObject {
     QWidget* target_;
 };
 
+// Counts the paint events of a widget.
+class PaintsSeen : public QObject {
+  public:
+    explicit PaintsSeen(QWidget& widget) : widget_(&widget) { widget.installEventFilter(this); }
+    ~PaintsSeen() override { widget_->removeEventFilter(this); }
+    PaintsSeen(const PaintsSeen&) = delete;
+    PaintsSeen& operator=(const PaintsSeen&) = delete;
+
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget_ && event->type() == QEvent::Paint) ++count;
+        return false;
+    }
+
+  private:
+    QWidget* widget_;
+};
+
+// Waits until what the input before changed of `widget` is painted and sent to the X server:
+// the widget asks for a repaint of its own, which the window paints together with whatever
+// that input asked for (or after it), and flushes to the server before the loop goes on.
+bool repainted(QWidget& widget) {
+    PaintsSeen paints(widget);
+    widget.update();
+    return gui_test::wait_until([&] { return paints.count > 0; }, kRealInputWaitMs);
+}
+
 std::string file_text(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -99,19 +128,16 @@ class WheelOnX : public gui_test::SettingsWindowOnScreen {
         if (!run_xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())})) {
             return false;
         }
-        const bool under =
-            gui_test::wait_until([&] { return widget.underMouse(); }, kRealInputWaitMs);
-        gui_test::wait_until([] { return false; }, 100);  // the hover look painted
-        return under;
+        return gui_test::wait_until([&] { return widget.underMouse(); }, kRealInputWaitMs) &&
+               repainted(widget);  // the hover look
     }
 
     // One notch of the wheel where the pointer is; whether it reached `widget`.
     bool notch(QWidget& widget, const char* button) {
         WheelsSeen seen(widget);
         if (!run_xdotool({"click", button})) return false;
-        const bool reached = gui_test::wait_until([&] { return seen.count > 0; }, kRealInputWaitMs);
-        gui_test::wait_until([] { return false; }, 100);  // whatever it changed painted
-        return reached;
+        return gui_test::wait_until([&] { return seen.count > 0; }, kRealInputWaitMs) &&
+               repainted(widget);  // whatever it changed
     }
 
     // What the box shows and what the program holds for it.
