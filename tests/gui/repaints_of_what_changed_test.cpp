@@ -8,10 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QMetaObject>
-#include <QPaintEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -33,32 +31,7 @@
 
 namespace {
 
-// The paint events a widget receives: the rectangle each asks for and what the widget then
-// shows (for an entry box, its text).
-class PaintsSeen : public QObject {
-  public:
-    explicit PaintsSeen(QWidget& widget) : widget_(&widget) { widget.installEventFilter(this); }
-    ~PaintsSeen() override { widget_->removeEventFilter(this); }
-    PaintsSeen(const PaintsSeen&) = delete;
-    PaintsSeen& operator=(const PaintsSeen&) = delete;
-
-    std::vector<QRect> rects;
-    std::vector<std::string> texts;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == widget_ && event->type() == QEvent::Paint) {
-            rects.push_back(static_cast<QPaintEvent*>(event)->rect());
-            if (auto* edit = qobject_cast<QLineEdit*>(widget_)) {
-                texts.push_back(edit->text().toStdString());
-            }
-        }
-        return false;
-    }
-
-  private:
-    QWidget* widget_;
-};
+using gui_test::PaintsSeen;
 
 constexpr const char* kBarLayout = R"(form BarForm
 Caption = "状态栏"

@@ -31,13 +31,12 @@
 #include "settings/settings_keys.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/on_x/real_input.h"
-#include "tests/gui/settings_window_on_screen.h"
+#include "tests/gui/on_x/settings_window_on_x.h"
 
 namespace {
 
 using gui_test::kRealInputWaitMs;
 using gui_test::run_xdotool;
-using gui_test::screen_problem;
 
 std::string name_of(const forms::Control& c) {
     return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
@@ -68,16 +67,8 @@ void print_table(const char* start, const std::vector<Row>& rows) {
     }
 }
 
-class ListLeftByKeysOnX : public gui_test::SettingsWindowOnScreen {
+class ListLeftByKeysOnX : public gui_test::SettingsWindowOnX {
   protected:
-    void SetUp() override {
-        if (!screen_problem().empty()) {
-            GTEST_SKIP() << "the window cannot be shown on an X server of the test's own: "
-                         << screen_problem();
-        }
-        SettingsWindowOnScreen::SetUp();
-    }
-
     // The editable boxes the window shows on `page`, usable.
     std::vector<forms::ComboBox*> editable_boxes_on(int page) {
         form->SSTab1.set_Tab(page);

@@ -28,13 +28,12 @@
 #include "gui/form_view.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/on_x/real_input.h"
-#include "tests/gui/settings_window_on_screen.h"
+#include "tests/gui/on_x/settings_window_on_x.h"
 
 namespace {
 
 using gui_test::kRealInputWaitMs;
 using gui_test::run_xdotool;
-using gui_test::screen_problem;
 
 // The X pointer's wheel buttons.
 constexpr const char* kNotchUp = "4";
@@ -65,33 +64,13 @@ class WheelsSeen : public QObject {
     QWidget* target_;
 };
 
-// Counts the paint events of a widget.
-class PaintsSeen : public QObject {
-  public:
-    explicit PaintsSeen(QWidget& widget) : widget_(&widget) { widget.installEventFilter(this); }
-    ~PaintsSeen() override { widget_->removeEventFilter(this); }
-    PaintsSeen(const PaintsSeen&) = delete;
-    PaintsSeen& operator=(const PaintsSeen&) = delete;
-
-    int count = 0;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == widget_ && event->type() == QEvent::Paint) ++count;
-        return false;
-    }
-
-  private:
-    QWidget* widget_;
-};
-
 // Waits until what the input before changed of `widget` is painted and sent to the X server:
 // the widget asks for a repaint of its own, which the window paints together with whatever
 // that input asked for (or after it), and flushes to the server before the loop goes on.
 bool repainted(QWidget& widget) {
-    PaintsSeen paints(widget);
+    const gui_test::PaintsSeen paints(widget);
     widget.update();
-    return gui_test::wait_until([&] { return paints.count > 0; }, kRealInputWaitMs);
+    return gui_test::wait_until([&] { return paints.count() > 0; }, kRealInputWaitMs);
 }
 
 std::string file_text(const std::filesystem::path& path) {
@@ -105,16 +84,8 @@ std::string name_of(const forms::Control& c) {
     return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
 }
 
-class WheelOnX : public gui_test::SettingsWindowOnScreen {
+class WheelOnX : public gui_test::SettingsWindowOnX {
   protected:
-    void SetUp() override {
-        if (!screen_problem().empty()) {
-            GTEST_SKIP() << "the window cannot be shown on an X server of the test's own: "
-                         << screen_problem();
-        }
-        SettingsWindowOnScreen::SetUp();
-    }
-
     // The program as far as its settings, a metering CT chosen (its lower-limit burden boxes
     // take entries).
     gui::FormView& start_metering() {
