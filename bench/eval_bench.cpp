@@ -10,7 +10,9 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 
+#include "bench/after_run.h"
 #include "bench/evaluation_click.h"
 #include "eval/accuracy_limit.h"
 #include "eval/ascending_curve.h"
@@ -240,3 +242,14 @@ void click_evaluation(app::Form1& f) {
 }
 
 }  // namespace bench
+
+// The library's own main, and then what the benchmarks that keep figures over their runs print
+// of them (bench/after_run.h).
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    for (const std::function<void()>& print : bench::after_run()) print();
+    benchmark::Shutdown();
+    return 0;
+}

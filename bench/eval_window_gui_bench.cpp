@@ -4,30 +4,41 @@
 // button pressed, its pressed look painted, then released, the handler run and what it changed
 // repainted, every event read by Qt's X reader as the mouse's are. The evaluation button shows
 // the data table and the plot in turn, and the clicks follow it so: nothing is set between
-// them. Beside them, the anchor: a bare Qt push button of the same size in a window of its
-// own, clicked the same way. The two take turns in blocks, each block's first click (the
-// pointer brought over, the window taking the focus from the other) left out of the figures.
-// The figure is the process's processor time over all its threads (Qt's X reader and its
-// raster engine's workers too) from the press to the end of the repaint.
+// them. Beside them, the anchor: a bare Qt push button of the same size in a window of its own
+// and a process of its own (bare_button_bench, beside this bench), clicked the same way, whose
+// figure so carries nothing of the main window (its timers, its repaints). The two take turns
+// in blocks, each block's first click (the pointer brought over, the window taking the focus
+// from the other) left out of the figures. The figure is a process's processor time over all
+// its threads (Qt's X reader and its raster engine's workers too) from the press to the end of
+// the repaint: the bench's own for the evaluation click, the anchor's for its click. After the
+// library's table the bench prints the figures over its runs (min, median, max) and the goal
+// beside the ratio.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QObject>
-#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/form1.h"
+#include "bench/after_run.h"
+#include "bench/anchor_process.h"
 #include "bench/evaluation_click.h"
 #include "bench/fake_pointer.h"
 #include "bench/x_server.h"
@@ -145,12 +156,84 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The anchor's program, beside this bench's.
+std::string anchor_program() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path() / "bare_button_bench").string();
+}
+
+// One click of the anchor through X, the pointer already over it: the anchor's processor time
+// it cost (microseconds), or a negative value when it did not come. The waits are those of
+// click_through_x, here while the anchor's own loop runs.
+double click_anchor_through_x(bench::FakePointer& pointer, bench::AnchorProcess& anchor) {
+    constexpr int kSaysWithinMs = 5000;
+    const auto said = [&](const char* word) {
+        const std::optional<std::string> line = anchor.next_line(kSaysWithinMs);
+        return line && *line == word;
+    };
+    if (!anchor.send("start") || !said("started")) return -1;
+    pointer.press();
+    if (!said("pressed")) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kPressedLookMs));
+    pointer.release();
+    if (!said("clicked")) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(kRepaintMs));
+    if (!anchor.send("stop")) return -1;
+    const std::optional<std::string> cpu = anchor.next_line(kSaysWithinMs);
+    if (!cpu || cpu->rfind("cpu ", 0) != 0) return -1;
+    return std::atof(cpu->c_str() + 4);
+}
+
 // Blocks of clicks on each button in turn; per block, one click to settle the switch and
 // kClicksPerBlock counted (even: as many tables as plots).
 constexpr int kBlocks = 6;
 constexpr int kClicksPerBlock = 6;
+constexpr int kRuns = 5;
+// What the evaluation click should cost at most, over the bare button's.
+constexpr double kGoalOverBare = 1.1;
+
+// The figures of one run (milliseconds, and the ratio of the medians).
+struct RunFigures {
+    double click_ms, table_ms, plot_ms, bare_button_ms, click_over_bare, idle_ms;
+};
+std::vector<RunFigures>& runs() {
+    static std::vector<RunFigures> all;
+    return all;
+}
+
+void print_over_runs() {
+    const std::vector<RunFigures>& all = runs();
+    if (all.empty()) return;
+    std::printf(
+        "\nBM_EvaluationClicksThroughX over its %zu runs (%d evaluation clicks and as many of the "
+        "bare button, in a process of its own, per run):\n",
+        all.size(), kBlocks * kClicksPerBlock);
+    std::printf("  %-16s %9s %9s %9s\n", "", "min", "median", "max");
+    const auto row = [&](const char* name, double RunFigures::*field, const char* unit,
+                         const char* beside) {
+        std::vector<double> values;
+        for (const RunFigures& r : all) values.push_back(r.*field);
+        std::sort(values.begin(), values.end());
+        std::printf("  %-16s %9.3f %9.3f %9.3f %s%s\n", name, values.front(),
+                    values[values.size() / 2], values.back(), unit, beside);
+    };
+    row("click_ms", &RunFigures::click_ms, "ms", "");
+    row("table_ms", &RunFigures::table_ms, "ms", "");
+    row("plot_ms", &RunFigures::plot_ms, "ms", "");
+    row("bare_button_ms", &RunFigures::bare_button_ms, "ms", "");
+    row("idle_ms", &RunFigures::idle_ms, "ms", " (in every evaluation click's figure)");
+    char goal[64];
+    std::snprintf(goal, sizeof goal, " (goal: at most %.2f x)", kGoalOverBare);
+    row("click_over_bare", &RunFigures::click_over_bare, "x", goal);
+}
 
 void BM_EvaluationClicksThroughX(benchmark::State& state) {
+    static const bool summary_added = [] {
+        bench::after_run().push_back(print_over_runs);
+        return true;
+    }();
+    (void)summary_added;
     WindowOnScreen harness;
     app::Form1& f = harness.show();
     const char* display = std::getenv("DISPLAY");
@@ -171,13 +254,33 @@ void BM_EvaluationClicksThroughX(benchmark::State& state) {
         return;
     }
     // The anchor, away from the evaluation button: in the screen's other half.
-    QPushButton bare(evaluation->text());
-    bare.resize(evaluation->size());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const QPoint at = evaluation->mapToGlobal(QPoint(0, 0));
-    bare.move(at.x() < screen.width() / 2 ? screen.right() - bare.width() - 20 : 20,
-              at.y() < screen.height() / 2 ? screen.bottom() - bare.height() - 20 : 20);
-    bare.show();
+    const int width = evaluation->width();
+    const int height = evaluation->height();
+    const int x = at.x() < screen.width() / 2 ? screen.right() - width - 20 : 20;
+    const int y = at.y() < screen.height() / 2 ? screen.bottom() - height - 20 : 20;
+    bench::AnchorProcess anchor(
+        anchor_program(),
+        {std::to_string(width), std::to_string(height), std::to_string(x), std::to_string(y),
+         evaluation->text().toStdString(), QApplication::font().family().toStdString()});
+    if (!anchor.problem().empty()) {
+        state.SkipWithError(anchor.problem().c_str());
+        return;
+    }
+    int anchor_x = 0, anchor_y = 0;
+    {
+        // The loop runs meanwhile, so that the main window is painted too.
+        std::optional<std::string> shown;
+        for (int i = 0; i < 100 && !shown; ++i) {
+            run_loop_for(50);
+            shown = anchor.next_line(0);
+        }
+        if (!shown || std::sscanf(shown->c_str(), "shown %d %d", &anchor_x, &anchor_y) != 2) {
+            state.SkipWithError("the bare button's program did not show its button");
+            return;
+        }
+    }
     run_loop_for(500);
 
     // What the waits of a click cost without one: the window's own timers and the X reader.
@@ -189,16 +292,19 @@ void BM_EvaluationClicksThroughX(benchmark::State& state) {
         idle.push_back(process_cpu_us() - start);
     }
     // The anchor's block: the pointer brought over it, a click to settle, then the counted.
-    std::vector<double> table, plot, anchor;
+    std::vector<double> table, plot, bare;
     const char* lost = nullptr;
     const auto bare_block = [&] {
-        bring_pointer_over(pointer, bare);
-        if (click_through_x(pointer, bare) < 0) lost = "bare button";
+        pointer.move_to(anchor_x, anchor_y);
+        if (click_anchor_through_x(pointer, anchor) < 0) lost = "bare button";
         for (int i = 0; i < kClicksPerBlock && lost == nullptr; ++i) {
-            const double cpu = click_through_x(pointer, bare);
+            const double cpu = click_anchor_through_x(pointer, anchor);
             if (cpu < 0) lost = "bare button";
-            anchor.push_back(cpu);
+            bare.push_back(cpu);
         }
+        // What the main window's program was sent meanwhile (the pointer leaving it, and its
+        // focus) is taken in before its next click, outside that click's figure.
+        run_loop_for(50);
     };
     // One iteration is one counted evaluation click; the library's timing runs only then.
     int counted = 0;
@@ -232,21 +338,25 @@ void BM_EvaluationClicksThroughX(benchmark::State& state) {
     }
     std::vector<double> clicks = table;
     clicks.insert(clicks.end(), plot.begin(), plot.end());
-    const double click_ms = median(clicks) / 1e3;
-    const double bare_ms = median(anchor) / 1e3;
-    state.counters["click_ms"] = click_ms;
-    state.counters["table_ms"] = median(table) / 1e3;
-    state.counters["plot_ms"] = median(plot) / 1e3;
-    state.counters["bare_button_ms"] = bare_ms;
-    state.counters["click_over_bare"] = click_ms / bare_ms;
-    state.counters["idle_ms"] = median(idle) / 1e3;
+    const RunFigures figures{
+        median(clicks) / 1e3, median(table) / 1e3,           median(plot) / 1e3,
+        median(bare) / 1e3,   median(clicks) / median(bare), median(idle) / 1e3};
+    runs().push_back(figures);
+    state.counters["click_ms"] = figures.click_ms;
+    state.counters["table_ms"] = figures.table_ms;
+    state.counters["plot_ms"] = figures.plot_ms;
+    state.counters["bare_button_ms"] = figures.bare_button_ms;
+    state.counters["click_over_bare"] = figures.click_over_bare;
+    state.counters["idle_ms"] = figures.idle_ms;
 }
 // Time and CPU: the mean of the counted evaluation clicks' processor time (the process's);
 // the counters: medians of the evaluation clicks, of those that showed the table and the plot,
-// and of the bare button's clicks, the ratio of the medians, and the median cost of a click's
-// waits without a click (idle_ms, inside every click's figure).
+// and of the bare button's clicks (its own process's time), the ratio of the medians, and the
+// median cost of a click's waits without a click (idle_ms, inside every evaluation click's
+// figure). kRuns runs, each with its row; their spread follows the library's table.
 BENCHMARK(BM_EvaluationClicksThroughX)
     ->Iterations(kBlocks* kClicksPerBlock)
+    ->Repetitions(kRuns)
     ->UseManualTime()
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);

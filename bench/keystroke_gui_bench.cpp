@@ -49,6 +49,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 20;
+// What a keystroke should cost at most, over the bare entry box's.
+constexpr double kGoalOverBare = 1.1;
 constexpr const char* kName = "LMZJ1-0.5 600-5 0.2S";  // 20 characters, none a name refuses
 
 std::string bytes_of(const fs::path& file) {
@@ -223,7 +225,8 @@ int main() {
     const Figures b = figures_of(bare_micros);
     print("per keystroke:", k);
     print("bare entry box, same write:", b);
-    std::printf("keystroke over the bare entry box: %.2f x (medians)\n", k.median / b.median);
+    std::printf("keystroke over the bare entry box: %.2f x (medians; goal: at most %.2f x)\n",
+                k.median / b.median, kGoalOverBare);
     // The processor's share, which the disk's flush does not hide: what the program adds.
     const Figures kc = figures_of(cpu_micros);
     const Figures bc = figures_of(bare_cpu_micros);

@@ -4,7 +4,8 @@
 // - Every control gets a binding (gui/bindings/) whose widget sits in its container's widget
 //   (frame, picture box, tab page, status bar) or in the window, at the model's twips.
 // - Model -> screen: the form's change signal is observed; each change updates its widget at
-//   once. A control that appears later (a control-array element loaded by code) gets its
+//   once, but for the texts of grids and entry boxes, shown once the running event ends (their
+//   bindings). A control that appears later (a control-array element loaded by code) gets its
 //   widget when it first reports a change; controls that went away lose theirs.
 // - Screen -> model: widget signals (clicks, picks, edits) and the events this view filters
 //   from every widget of the window (keys, mouse, focus) become the model's operator actions,

@@ -1,6 +1,10 @@
 #include "platform/profile.h"
 
+#include <sys/stat.h>
+#include <time.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -10,6 +14,7 @@
 #include "platform/profile_document.h"
 #include "platform/profile_store.h"
 #include "platform/text_encoding.h"
+#include "platform/write_all.h"
 
 namespace platform {
 namespace {
@@ -76,11 +81,22 @@ bool WritePrivateProfileEntries(std::initializer_list<ProfileEntry> entries,
     for (const ProfileEntry& entry : storable) {
         doc.set(utf8_to_gbk(entry.section), utf8_to_gbk(entry.key), utf8_to_gbk(entry.value));
     }
-    const std::string new_bytes = doc.bytes();
+    std::string new_bytes = doc.bytes();
     const bool all = storable.size() == entries.size();
     if (old->exists && new_bytes == old->bytes) return all;
-    // The new file has a new identity: the next read takes it from the disk.
-    return replace_file(target, new_bytes) && all;
+    // The new file carries the moment of its write to the nanosecond as its modification time,
+    // which its change time (the file system's clock, at the rename) is not: the store knows it
+    // as the program's own (platform/profile_store.h).
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const timespec times[2] = {{0, UTIME_OMIT}, now};
+    const bool replaced = replace_file_with(target, [&](int fd, const std::string&) {
+        return write_all(fd, new_bytes) && ::futimens(fd, times) == 0;
+    });
+    if (!replaced) return false;
+    note_profile_replaced(target, std::move(new_bytes), std::move(doc),
+                          now.tv_sec * 1'000'000'000LL + now.tv_nsec);
+    return all;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <map>
@@ -59,6 +60,8 @@ std::shared_ptr<const ProfileContent> missing_file() {
     return empty;
 }
 
+std::atomic<std::uint64_t> disk_reads{0};
+
 std::string key_of(const stdfs::path& file) {
     std::error_code ec;
     const stdfs::path absolute = stdfs::absolute(file, ec);
@@ -74,15 +77,26 @@ class Store {
         if (::stat(file.c_str(), &st) != 0) {
             if (errno != ENOENT && errno != ENOTDIR) return nullptr;
             entries_.erase(key);
+            own_.erase(key);
             return missing_file();
         }
         const Identity identity(st);
+        if (auto own = own_.find(key); own != own_.end()) {
+            // The program's own replacement, known by the file as it now stands (once).
+            OwnReplacement replacement = std::move(own->second);
+            own_.erase(own);
+            if (replacement.is(identity)) {
+                entries_.insert_or_assign(key, Entry{replacement.content, identity});
+                return replacement.content;
+            }
+        }
         if (auto found = entries_.find(key);
             found != entries_.end() && found->second.identity == identity) {
             return found->second.content;
         }
 
         // Taken before the read: a change during the read gives a later identity next time.
+        ++disk_reads;
         FileRead read = read_regular_file(file, kMaxProfileSize);
         if (read.outcome == FileRead::Outcome::Refused) return nullptr;
         if (read.outcome == FileRead::Outcome::Missing) return missing_file();
@@ -98,16 +112,56 @@ class Store {
         return content;
     }
 
+    void replaced(const stdfs::path& file, std::string bytes, ProfileDocument document,
+                  std::int64_t modified_ns) {
+        const std::string key = key_of(file);
+        auto content = std::make_shared<ProfileContent>();
+        content->exists = true;
+        content->bytes = std::move(bytes);
+        content->document = std::move(document);
+        const std::lock_guard lock(mutex_);
+        entries_.erase(key);
+        own_.insert_or_assign(key, OwnReplacement{std::move(content), modified_ns});
+    }
+
   private:
+    // The program's replacement of a file, as it left it: its content, and the modification
+    // time it gave it. The file as stat shows it next is that replacement when it has that
+    // content's size, that very modification time and another change time: any later write
+    // gives a file its modification and change time alike, so no later state of the file looks
+    // the same (a file system that rounds the time it was given fails the test, and is read).
+    struct OwnReplacement {
+        std::shared_ptr<const ProfileContent> content;
+        std::int64_t modified_ns = 0;
+        bool is(const Identity& identity) const {
+            return identity.size == static_cast<off_t>(content->bytes.size()) &&
+                   identity.modified_ns == modified_ns && identity.changed_ns != modified_ns;
+        }
+    };
+
     std::mutex mutex_;
-    std::map<std::string, Entry> entries_;  // by the file's absolute path
+    std::map<std::string, Entry> entries_;       // by the file's absolute path
+    std::map<std::string, OwnReplacement> own_;  // the replacements not yet looked at
 };
+
+Store& store() {
+    static Store the_store;
+    return the_store;
+}
 
 }  // namespace
 
 std::shared_ptr<const ProfileContent> load_profile(const std::filesystem::path& file) {
-    static Store store;
-    return store.load(file);
+    return store().load(file);
+}
+
+void note_profile_replaced(const std::filesystem::path& file, std::string bytes,
+                           ProfileDocument document, std::int64_t modified_ns) {
+    store().replaced(file, std::move(bytes), std::move(document), modified_ns);
+}
+
+std::uint64_t profile_disk_reads() {
+    return disk_reads.load();
 }
 
 }  // namespace platform

@@ -1,12 +1,18 @@
-# A test file that no target compiles never runs, and nothing else would say so: every
-# `*_test.cpp` below a folder of tests must be a source of some target of the project. The files
-# below a folder named `examples` are the input of a check (tests/layering), not tests.
+# A test file that no program compiles never runs, and nothing else would say so: every
+# `*_test.cpp` below a folder of tests must be a source of some executable target of the project
+# (a library that compiles one, such as the shared test equipment's, runs none of its tests).
+# The files below a folder named `examples` are the input of a check (tests/layering), not tests.
 
-# The absolute paths of the sources of every target defined in `directory` and below it.
-function(zem_sources_of_targets directory out)
+# The absolute paths of the sources of every executable target defined in `directory` and below
+# it.
+function(zem_sources_of_programs directory out)
   set(found "")
   get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "EXECUTABLE")
+      continue()
+    endif()
     get_target_property(sources ${target} SOURCES)
     if(NOT sources)
       continue()
@@ -22,19 +28,19 @@ function(zem_sources_of_targets directory out)
   endforeach()
   get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
   foreach(subdirectory IN LISTS subdirectories)
-    zem_sources_of_targets(${subdirectory} below)
+    zem_sources_of_programs(${subdirectory} below)
     list(APPEND found ${below})
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
 # Fails the configure, naming them, when a `*_test.cpp` below `tests_root` is compiled by no
-# target of the project. Call it once every target has its sources: at the end of the project's
+# program of the project. Call it once every target has its sources: at the end of the project's
 # top folder.
 function(zem_require_compiled_tests tests_root)
   file(GLOB_RECURSE test_files CONFIGURE_DEPENDS ${tests_root}/*_test.cpp)
   list(FILTER test_files EXCLUDE REGEX "/examples/")
-  zem_sources_of_targets(${PROJECT_SOURCE_DIR} compiled)
+  zem_sources_of_programs(${PROJECT_SOURCE_DIR} compiled)
   set(stray "")
   foreach(file IN LISTS test_files)
     if(NOT file IN_LIST compiled)
@@ -43,7 +49,7 @@ function(zem_require_compiled_tests tests_root)
     endif()
   endforeach()
   if(stray)
-    message(FATAL_ERROR "no target compiles these tests, so they would never run:${stray}\n"
+    message(FATAL_ERROR "no program compiles these tests, so they would never run:${stray}\n"
       "An area's CMakeLists.txt takes its tests by their names (tests/README.md says how).")
   endif()
 endfunction()

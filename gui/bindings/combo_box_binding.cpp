@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPersistentModelIndex>
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
@@ -23,8 +24,14 @@ namespace {
 //
 // The wheel turns the box's choice only while the box has the focus: a notch over a box the
 // pointer merely crosses goes on to what lies beneath, and no value the operator never chose is
-// taken (and stored). Tab and Shift+Tab in the open list take the highlighted item and go on to
-// the next or previous control, as they do from the closed box.
+// taken (and stored).
+//
+// The open list starts on the entry the box shows (none when it shows none of them), whatever
+// the box's list position: a text the program wrote without one leaves that position on no
+// entry, and Qt's list would then take its first entry for the current one. Tab, Shift+Tab,
+// Return and Enter in the open list close it and take the entry the operator moved to (and Tab
+// and Shift+Tab go on to the next or previous control, as they do from the closed box); left
+// where it opened, the list takes nothing and the box keeps what it showed.
 class ComboBoxWidget : public QComboBox {
   public:
     using QComboBox::QComboBox;
@@ -35,6 +42,7 @@ class ComboBoxWidget : public QComboBox {
             view()->installEventFilter(this);
             list_watched_ = true;
         }
+        start_on_shown_entry();
     }
 
   protected:
@@ -56,24 +64,54 @@ class ComboBoxWidget : public QComboBox {
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == view() && event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-                take_highlighted_and_move_on(key == Qt::Key_Tab);
-                return true;
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+                case Qt::Key_Tab:
+                    leave_list();
+                    focusNextPrevChild(true);
+                    return true;
+                case Qt::Key_Backtab:
+                    leave_list();
+                    focusNextPrevChild(false);
+                    return true;
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    leave_list();
+                    return true;
+                default:
+                    break;
             }
         }
         return QComboBox::eventFilter(watched, event);
     }
 
   private:
-    void take_highlighted_and_move_on(bool forward) {
+    // The row of the entry the box shows: its list position when that entry is what it shows,
+    // else the first entry of the same text; -1 for none.
+    int shown_row() const {
+        const QString shown = lineEdit() != nullptr ? lineEdit()->text() : currentText();
+        if (currentIndex() >= 0 && itemText(currentIndex()) == shown) return currentIndex();
+        return findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    }
+
+    void start_on_shown_entry() {
+        const int row = shown_row();
+        const QModelIndex start =
+            row >= 0 ? model()->index(row, modelColumn(), rootModelIndex()) : QModelIndex();
+        // Set through the view (not its selection model alone), so that the view, once it has
+        // the focus, keeps this start and does not move to its first entry.
+        view()->setCurrentIndex(start);
+        opened_on_ = start;
+    }
+
+    // Closes the list; the entry the operator moved to is taken, as a click on it would be.
+    void leave_list() {
         const QModelIndex highlighted = view()->currentIndex();
         hidePopup();
-        if (highlighted.isValid() && (highlighted.flags() & Qt::ItemIsEnabled)) {
+        const bool moved = highlighted.isValid() && highlighted != QModelIndex(opened_on_);
+        if (moved && (highlighted.flags() & Qt::ItemIsEnabled)) {
             setCurrentIndex(highlighted.row());
             Q_EMIT activated(highlighted.row());
         }
-        focusNextPrevChild(forward);
     }
 
     // The list's window is the box's only direct child that is a frame (the entry line is not).
@@ -82,6 +120,7 @@ class ComboBoxWidget : public QComboBox {
     }
 
     bool list_watched_ = false;
+    QPersistentModelIndex opened_on_;  // the entry the open list started on
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "gui/bindings/status_bar_binding.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
 
@@ -10,19 +11,25 @@ namespace gui {
 
 namespace {
 
+// Where panel i (0-based) lies in a bar `height` pixels high.
+QRect panel_box(const forms::StatusBar& bar, int i, int height) {
+    return {twips_to_px(bar.panel_left(i)), 0, std::max(0, twips_to_px(bar.panel_width(i))),
+            height};
+}
+
 class StatusBarWidget : public QWidget {
   public:
     StatusBarWidget(QWidget* parent, forms::StatusBar& bar) : QWidget(parent), bar_(bar) {}
 
   protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        painter.fillRect(rect(), palette().color(QPalette::Window));
+        painter.fillRect(event->rect(), palette().color(QPalette::Window));
         painter.setPen(palette().color(QPalette::WindowText));
         for (int i = 0; i < bar_.PanelCount(); ++i) {
+            const QRect box = panel_box(bar_, i, height());
+            if (!event->region().intersects(box)) continue;
             const forms::Panel& panel = bar_.Panels(i + 1);
-            const QRect box(twips_to_px(bar_.panel_left(i)), 0,
-                            std::max(0, twips_to_px(bar_.panel_width(i))), height());
             if (panel.Bevel() != forms::Panel::kNoBevel) {
                 QStyleOptionFrame frame;
                 frame.initFrom(this);
@@ -51,8 +58,35 @@ StatusBarBinding::StatusBarBinding(FormView& view, forms::StatusBar& bar, QWidge
     widget()->setFocusPolicy(Qt::NoFocus);
     clock_ = new QTimer(widget());
     clock_->setInterval(1000);
-    QObject::connect(clock_, &QTimer::timeout, widget(), [this] { widget()->update(); });
+    QObject::connect(clock_, &QTimer::timeout, widget(), [this] { repaint_changed_panels(); });
     clock_->start();
+    shown_ = panel_looks();
+}
+
+std::vector<StatusBarBinding::PanelLook> StatusBarBinding::panel_looks() const {
+    std::vector<PanelLook> looks;
+    const int height = widget() != nullptr ? widget()->height() : 0;
+    for (int i = 0; i < bar_.PanelCount(); ++i) {
+        const forms::Panel& panel = bar_.Panels(i + 1);
+        looks.push_back(
+            {panel_box(bar_, i, height), panel.display_text(), panel.Bevel(), panel.Alignment()});
+    }
+    return looks;
+}
+
+void StatusBarBinding::repaint_changed_panels() {
+    QWidget* bar = widget();
+    if (bar == nullptr) return;
+    std::vector<PanelLook> looks = panel_looks();
+    if (looks.size() != shown_.size()) {
+        bar->update();
+    } else {
+        for (std::size_t i = 0; i < looks.size(); ++i) {
+            if (looks[i] == shown_[i]) continue;
+            bar->update(looks[i].box.united(shown_[i].box));
+        }
+    }
+    shown_ = std::move(looks);
 }
 
 int StatusBarBinding::panel_at(int x) const {
@@ -86,11 +120,12 @@ void StatusBarBinding::show_geometry() {
         if (bar_.Width() != width) bar_.set_Width(width);
     }
     widget()->setGeometry(box);
+    repaint_changed_panels();
 }
 
 void StatusBarBinding::show_specific(forms::Prop p) {
     (void)p;
-    widget()->update();
+    repaint_changed_panels();
 }
 
 }  // namespace gui

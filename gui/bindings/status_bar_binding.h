@@ -1,8 +1,14 @@
 #pragma once
 // A status bar: panels painted where the model lays them out, raised or inset, with their
-// text, time or date. Controls moved into the bar (the wiring-picture box) lie on top.
+// text, time or date. Controls moved into the bar (the wiring-picture box) lie on top. A panel is
+// repainted only when what it shows changed (its text, the time or date it shows, its box or
+// look): the clock looks each second whether the time or date shown changed, and repaints that
+// panel alone when it did.
 
+#include <QRect>
 #include <QTimer>
+#include <string>
+#include <vector>
 
 #include "forms/status_bar.h"
 #include "gui/control_binding.h"
@@ -27,8 +33,21 @@ class StatusBarBinding : public ControlBinding {
     std::vector<forms::Prop> specific_props() const override { return {forms::Prop::Panels}; }
 
   private:
+    // What a panel shows, as far as its pixels go.
+    struct PanelLook {
+        QRect box;
+        std::string text;
+        int bevel = 0;
+        int alignment = 0;
+        bool operator==(const PanelLook&) const = default;
+    };
+    std::vector<PanelLook> panel_looks() const;
+    // Asks for the repaint of the panels whose look changed since the last call.
+    void repaint_changed_panels();
+
     forms::StatusBar& bar_;
-    QTimer* clock_;  // repaints the time and date panels
+    QTimer* clock_;  // looks for a new time or date shown
+    std::vector<PanelLook> shown_;
 };
 
 }  // namespace gui

@@ -69,6 +69,7 @@ TEST_F(EditableComboKeys, KeysFollowTheCaretAndTheSelectionInComboAndTextBoxAlik
                 f.Combo6.set_Text("600");
             else
                 f.Text13.set_Text("600");
+            gui_test::settle();  // the program's write shown: the operator acts on it
             edit->setFocus();
             edit->setSelection(k.sel_start, k.sel_length);
             if (k.sel_length == 0) edit->setCursorPosition(k.sel_start);
@@ -124,6 +125,7 @@ TEST_F(EditableComboKeys, AFilteredCharacterLeavesTheCaretWhereItWasTyped) {
             combo->set_Text("");
         else
             dynamic_cast<forms::TextBox&>(*t.box).set_Text("");
+        gui_test::settle();  // the program's write shown: the operator acts on it
         edit->setFocus();
         ASSERT_EQ(edit->text().toStdString(), "") << t.box->Name();
         QTest::keyClicks(edit, t.keys);

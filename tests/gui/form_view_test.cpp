@@ -291,7 +291,10 @@ TEST_F(FormViewTest, OperatorPicksAndClicksReachTheModel) {
 }
 
 TEST_F(FormViewTest, ProgramWritesShowAtOnceWithoutComingBackAsEvents) {
+    // An entry box's text shows once the program's event is over.
     form_.Text1.set_Text("42");
+    EXPECT_EQ(widget_of<QLineEdit>(form_.Text1)->text(), "");
+    gui_test::settle();
     EXPECT_EQ(widget_of<QLineEdit>(form_.Text1)->text(), "42");
     EXPECT_EQ(form_.text_changes, 1);  // the program's own write, once
 
@@ -628,6 +631,7 @@ TEST_F(FormViewTest, ControlsLoadedLaterGetWidgets) {
 // drawn in the colour of the enabled control.
 TEST_F(FormViewTest, DisabledControlsShowTheirTextsInTheDisabledColour) {
     form_.Text1.set_Text("123");
+    gui_test::settle();
     struct Case {
         const char* what;
         forms::Control& control;

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QScreen>
 #include <QTimer>
@@ -102,6 +105,23 @@ bool save_screen(QWidget& widget, const std::filesystem::path& file) {
         return save_screenshot(widget, file);
     }
     return screen->grabWindow(0).save(QString::fromStdString(file.string()), "PNG");
+}
+
+PaintsSeen::PaintsSeen(QWidget& widget) : widget_(&widget) {
+    widget.installEventFilter(this);
+}
+
+PaintsSeen::~PaintsSeen() {
+    widget_->removeEventFilter(this);
+}
+
+bool PaintsSeen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget_ && event->type() == QEvent::Paint) {
+        rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        if (auto* edit = qobject_cast<QLineEdit*>(widget_))
+            texts.push_back(edit->text().toStdString());
+    }
+    return false;
 }
 
 }  // namespace gui_test

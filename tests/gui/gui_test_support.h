@@ -3,10 +3,14 @@
 // for events with a bound, and screenshots.
 
 #include <QImage>
+#include <QObject>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace gui_test {
 
@@ -32,5 +36,25 @@ bool save_screenshot(QWidget& widget, const std::filesystem::path& file);
 // On a real display (a test run under an X server with a window manager) the whole screen, with
 // the window's frame and any open list or dialog; offscreen what the widget shows.
 bool save_screen(QWidget& widget, const std::filesystem::path& file);
+
+// The paint events a widget receives from its making to its end: the rectangle each asks for
+// and, for an entry box, the text it then shows.
+class PaintsSeen : public QObject {
+  public:
+    explicit PaintsSeen(QWidget& widget);
+    ~PaintsSeen() override;
+    PaintsSeen(const PaintsSeen&) = delete;
+    PaintsSeen& operator=(const PaintsSeen&) = delete;
+
+    int count() const { return static_cast<int>(rects.size()); }
+    std::vector<QRect> rects;
+    std::vector<std::string> texts;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QWidget* widget_;
+};
 
 }  // namespace gui_test

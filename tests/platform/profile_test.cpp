@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <random>
 #include <string>
 
+#include "platform/profile_store.h"
 #include "platform/text_encoding.h"
 #include "tests/support/temp_folder.h"
 
@@ -268,6 +270,59 @@ TEST_F(Profile, ChangesBehindTheProgramsBackAreSeenAtOnce) {
         EXPECT_EQ(read("S", "k", 102, "<none>"), c.expected);
         EXPECT_EQ(read("S", "other"), c.what);
         write_bytes(file_, "[S]\r\nk=" + std::string(c.expected) + "\r\n");
+    }
+}
+
+// An entry box stores its text at every keystroke: the program's own writes in a row read the
+// file from the disk once, at the first, and not again after each of its own replacements.
+TEST_F(Profile, WritesInARowReadTheFileFromTheDiskOnce) {
+    write_bytes(file_, "[CTname]\r\nflag=1\r\n");
+    const std::uint64_t before = platform::profile_disk_reads();
+    std::string typed;
+    for (const char c : std::string("LMZJ1-0.5/600:5/0.2S")) {
+        typed += c;
+        ASSERT_TRUE(write("CTname", "name", typed));
+        EXPECT_EQ(read("CTname", "name"), typed);
+    }
+    EXPECT_EQ(platform::profile_disk_reads() - before, 1u);
+    EXPECT_EQ(read_bytes(file_), "[CTname]\r\nflag=1\r\nname=" + typed + "\r\n");
+}
+
+// Whatever comes right after the program's own write, within the same tick of the file system's
+// clock and of the same size, is seen by the next read and kept by the next write.
+TEST_F(Profile, AChangeRightAfterTheProgramsOwnWriteIsSeen) {
+    struct Change {
+        const char* what;
+        std::function<void()> change;
+        const char* expected;
+    };
+    const Change changes[] = {
+        {"written in place, same size",
+         [&] {
+             std::fstream f(file_, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(7);
+             f.put('9');
+         },
+         "9"},
+        {"written anew, same size", [&] { write_bytes(file_, "[S]\r\nk=8\r\n"); }, "8"},
+        {"replaced, same size",
+         [&] {
+             write_bytes(folder_ / "new.ini", "[S]\r\nk=7\r\n");
+             std::filesystem::rename(folder_ / "new.ini", file_);
+         },
+         "7"},
+        {"removed", [&] { std::filesystem::remove(file_); }, "<none>"},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        write_bytes(file_, "[S]\r\nk=0\r\n");
+        ASSERT_TRUE(write("S", "k", "1"));
+        ASSERT_EQ(read("S", "k", 102, "<none>"), "1");
+        c.change();
+        EXPECT_EQ(read("S", "k", 102, "<none>"), c.expected);
+        ASSERT_TRUE(write("S", "other", "x"));
+        EXPECT_EQ(read("S", "k", 102, "<none>"), c.expected);
+        EXPECT_EQ(read("S", "other"), "x");
     }
 }
 

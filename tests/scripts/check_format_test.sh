@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/check-format on made-up trees (copies without git): it lists exactly the files out of
 # format, says so when every file is formatted, fails with clang-format's own message when that
-# cannot check, and starts one clang-format for the whole tree, however many files it holds.
+# cannot check, and starts one clang-format for the whole tree, however many files it holds. In
+# a git checkout it checks the files not yet added too, not those git ignores.
 # Usage: check_format_test.sh SOURCE_TREE
 set -euo pipefail
 source_tree="$1"
@@ -63,5 +64,22 @@ if said="$(check "$tree")"; then
 elif ! grep -q -F "clang-format failed" <<<"$said"; then
   fail "bad style: no word of clang-format's failure: $said"
 fi
+
+# A git checkout: a tracked file and a new one not yet added, both out of format, are listed; an
+# ignored one and a tracked one deleted from the tree are not.
+tree="$work/checkout"
+make_tree "$tree" 3
+printf 'build/\nignored.cpp\n' >"$tree/.gitignore"
+(cd "$tree" && git init -q && git add -A && git -c user.name=t -c user.email=t@t commit -q -m tree)
+printf 'int  badly ( ) {return 1;}\n' >"$tree/eval/file_1.cpp"
+printf 'int  fresh ( ) {return 2;}\n' >"$tree/eval/new_test.cpp"
+printf 'int  ignored ( ) ;\n' >"$tree/eval/ignored.cpp"
+rm "$tree/eval/file_2.cpp"
+if said="$(check "$tree")"; then
+  fail "checkout: passed: $said"
+fi
+listed="$(sed -n 's/^  //p' <<<"$said")"
+expected="$(printf '%s\n' "eval/file_1.cpp" "eval/new_test.cpp")"
+[ "$listed" = "$expected" ] || fail "checkout: listed \"$listed\", not \"$expected\": $said"
 
 end_of_cases "check-format: every case told"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # tests/compiled_tests.cmake on made-up projects: the configure fails, naming it, for a
-# `*_test.cpp` that no target compiles (beside an area's tests or in a folder below), and passes
-# when every test file is a source of some target: one named by a path from another folder, one
-# taken by a glob, one added to a target after it was made; the examples of a check are no
-# tests.
+# `*_test.cpp` that no program compiles (beside an area's tests, in a folder below, or in a
+# library's sources, which run none), and passes when every test file is a source of some
+# program: one named by a path from another folder, one taken by a glob, one added to a target
+# after it was made; the examples of a check are no tests.
 # Usage: compiled_tests_test.sh SOURCE_TREE
 set -euo pipefail
 check="$1/tests/compiled_tests.cmake"
@@ -70,6 +70,20 @@ else
   if [ "$named" != "$expected" ]; then
     fail "stray: named \"$named\", not \"$expected\": $(cat "$root/said")"
   fi
+fi
+
+# A test file in the sources of a library (the shared test equipment's): no program runs it.
+root="$work/in_a_library"
+make_project "$root"
+mkdir -p "$root/tests/support"
+echo 'add_library(test_support STATIC helper.cpp helper_test.cpp)' >"$root/tests/support/CMakeLists.txt"
+sed -i 's|^add_subdirectory(sync)$|add_subdirectory(sync)\nadd_subdirectory(support)|' "$root/tests/CMakeLists.txt"
+echo 'int helper() { return 0; }' >"$root/tests/support/helper.cpp"
+echo 'int helper_test() { return 0; }' >"$root/tests/support/helper_test.cpp"
+if configure "$root"; then
+  fail "in a library: the configure passed"
+elif ! grep -q -F "tests/support/helper_test.cpp" "$root/said"; then
+  fail "in a library: the configure failed without naming the test: $(cat "$root/said")"
 fi
 
 # A stray test added after the first configure: the next build's configure finds it.

@@ -36,8 +36,17 @@ No applications found for mimetype: application/vnd.openxmlformats-officedocumen
 /usr/bin/xdg-open: 882: firefox: Permission denied
 $no_way"
 
+# A program that the mailcap runner started and that failed: the runner's word of it follows
+# the program's own.
+mailcap_failed="Warning: program returned non-zero exit code #256"
+
 # name | exit status | what the opener printed | the terminal's line must hold
 cases=(
+  "program failed under the mailcap runner|3|soffice: cannot open display :99
+$mailcap_failed
+$no_way|started and failed, saying \"soffice: cannot open display :99\""
+  "silent program failed under the mailcap runner|3|$mailcap_failed
+$no_way|chose for it started and failed; its messages"
   "no program|3|$own_lines|the desktop opener found no program for it, saying \"$no_way\""
   "program failed|3|$program_lines|chose for it started and failed, saying \"soffice: cannot open display :99\""
   "program failed, no mime line|3|soffice: cannot open display :99|started and failed"

@@ -28,13 +28,12 @@
 #include "gui/form_view.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/gui/on_x/real_input.h"
-#include "tests/gui/settings_window_on_screen.h"
+#include "tests/gui/on_x/settings_window_on_x.h"
 
 namespace {
 
 using gui_test::kRealInputWaitMs;
 using gui_test::run_xdotool;
-using gui_test::screen_problem;
 
 // The X pointer's wheel buttons.
 constexpr const char* kNotchUp = "4";
@@ -65,6 +64,15 @@ class WheelsSeen : public QObject {
     QWidget* target_;
 };
 
+// Waits until what the input before changed of `widget` is painted and sent to the X server:
+// the widget asks for a repaint of its own, which the window paints together with whatever
+// that input asked for (or after it), and flushes to the server before the loop goes on.
+bool repainted(QWidget& widget) {
+    const gui_test::PaintsSeen paints(widget);
+    widget.update();
+    return gui_test::wait_until([&] { return paints.count() > 0; }, kRealInputWaitMs);
+}
+
 std::string file_text(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -76,16 +84,8 @@ std::string name_of(const forms::Control& c) {
     return c.Index() < 0 ? c.Name() : c.Name() + "(" + std::to_string(c.Index()) + ")";
 }
 
-class WheelOnX : public gui_test::SettingsWindowOnScreen {
+class WheelOnX : public gui_test::SettingsWindowOnX {
   protected:
-    void SetUp() override {
-        if (!screen_problem().empty()) {
-            GTEST_SKIP() << "the window cannot be shown on an X server of the test's own: "
-                         << screen_problem();
-        }
-        SettingsWindowOnScreen::SetUp();
-    }
-
     // The program as far as its settings, a metering CT chosen (its lower-limit burden boxes
     // take entries).
     gui::FormView& start_metering() {
@@ -99,19 +99,16 @@ class WheelOnX : public gui_test::SettingsWindowOnScreen {
         if (!run_xdotool({"mousemove", std::to_string(at.x()), std::to_string(at.y())})) {
             return false;
         }
-        const bool under =
-            gui_test::wait_until([&] { return widget.underMouse(); }, kRealInputWaitMs);
-        gui_test::wait_until([] { return false; }, 100);  // the hover look painted
-        return under;
+        return gui_test::wait_until([&] { return widget.underMouse(); }, kRealInputWaitMs) &&
+               repainted(widget);  // the hover look
     }
 
     // One notch of the wheel where the pointer is; whether it reached `widget`.
     bool notch(QWidget& widget, const char* button) {
         WheelsSeen seen(widget);
         if (!run_xdotool({"click", button})) return false;
-        const bool reached = gui_test::wait_until([&] { return seen.count > 0; }, kRealInputWaitMs);
-        gui_test::wait_until([] { return false; }, 100);  // whatever it changed painted
-        return reached;
+        return gui_test::wait_until([&] { return seen.count > 0; }, kRealInputWaitMs) &&
+               repainted(widget);  // whatever it changed
     }
 
     // What the box shows and what the program holds for it.
