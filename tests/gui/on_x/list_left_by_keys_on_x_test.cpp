@@ -3,9 +3,9 @@
 // list opens on the entry the box shows (none when it shows none of them), and left without a
 // move it takes nothing: the box shows and holds what it did before, and whatever the settings
 // file holds for a box (the program stores a box's text as it loses the focus, too) is what that
-// box shows. Every editable box the window shows, on a fresh start and after class M (whose
-// lower-limit burden boxes show texts written without a list position). A move first (Down)
-// and the key takes the entry moved to.
+// box shows. Every editable box the window shows, on a fresh start, after class M (whose
+// lower-limit burden boxes show texts written without a list position) and after class TPY
+// (its Kssc and time-constant boxes). A move first (Down) and the key takes the entry moved to.
 //
 // ZEM_LIST_SHOTS names a folder to keep a picture of the screen with each list open.
 //
