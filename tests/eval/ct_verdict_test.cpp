@@ -79,8 +79,10 @@ TEST(CtVerdict, PassedOnlyWhenEveryItemAskedForPassed) {
 }
 
 TEST(CtVerdict, TheEndMessageTellsAPassOrAFailureAndNothingElse) {
-    EXPECT_EQ(eval::end_message_text("变比测试结束！", Overall::Passed), "变比测试结束！ 评估通过。");
-    EXPECT_EQ(eval::end_message_text("变比测试结束！", Overall::Failed), "变比测试结束！ 评估失败。");
+    EXPECT_EQ(eval::end_message_text("变比测试结束！", Overall::Passed),
+              "变比测试结束！ 评估通过。");
+    EXPECT_EQ(eval::end_message_text("变比测试结束！", Overall::Failed),
+              "变比测试结束！ 评估失败。");
     EXPECT_EQ(eval::end_message_text("变比测试结束！", Overall::NoVerdict), "变比测试结束！");
     EXPECT_EQ(eval::end_message_text("励磁测试结束！", Overall::Nothing), "励磁测试结束！");
 }

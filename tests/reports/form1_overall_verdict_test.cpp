@@ -107,21 +107,49 @@ void PrintTo(const Row& r, std::ostream* out) {
 const std::vector<NameplateChange>& nameplate_changes() {
     using F = app::Form1;
     static const std::vector<NameplateChange> changes = {
-        {"RatedSecondary1A", {}, [](F& f) { choose_in_list(f.Combo7, "1"); },
-         [](F& f) { choose_in_list(f.Combo7, "5"); }, Told::NoVerdict, false},
-        {"RatedPrimaryUnknown", {}, [](F& f) { f.Combo6.set_Text("?"); },
-         [](F& f) { f.Combo6.set_Text("300"); }, Told::NoVerdict, false},
-        {"Burden", {}, [](F& f) { f.Combo1.set_Text("15"); }, [](F& f) { f.Combo1.set_Text("5"); },
-         Told::NoVerdict, false},
-        {"PowerFactor", {}, [](F& f) { f.Combo4.set_Text("1.0"); },
-         [](F& f) { f.Combo4.set_Text("0.8"); }, Told::NoVerdict, false},
-        {"Extension", {}, [](F& f) { choose_in_list(f.Combo2, "150"); },
-         [](F& f) { choose_in_list(f.Combo2, "120"); }, Told::NoVerdict, false},
-        {"Frequency", {}, [](F& f) { choose_in_list(f.Combo8, "60Hz"); },
-         [](F& f) { choose_in_list(f.Combo8, "50Hz"); }, Told::NoVerdict, false},
+        {"RatedSecondary1A",
+         {},
+         [](F& f) { choose_in_list(f.Combo7, "1"); },
+         [](F& f) { choose_in_list(f.Combo7, "5"); },
+         Told::NoVerdict,
+         false},
+        {"RatedPrimaryUnknown",
+         {},
+         [](F& f) { f.Combo6.set_Text("?"); },
+         [](F& f) { f.Combo6.set_Text("300"); },
+         Told::NoVerdict,
+         false},
+        {"Burden",
+         {},
+         [](F& f) { f.Combo1.set_Text("15"); },
+         [](F& f) { f.Combo1.set_Text("5"); },
+         Told::NoVerdict,
+         false},
+        {"PowerFactor",
+         {},
+         [](F& f) { f.Combo4.set_Text("1.0"); },
+         [](F& f) { f.Combo4.set_Text("0.8"); },
+         Told::NoVerdict,
+         false},
+        {"Extension",
+         {},
+         [](F& f) { choose_in_list(f.Combo2, "150"); },
+         [](F& f) { choose_in_list(f.Combo2, "120"); },
+         Told::NoVerdict,
+         false},
+        {"Frequency",
+         {},
+         [](F& f) { choose_in_list(f.Combo8, "60Hz"); },
+         [](F& f) { choose_in_list(f.Combo8, "50Hz"); },
+         Told::NoVerdict,
+         false},
         // The winding temperature moves only the resistance at 75 degC: judged again there.
-        {"Temperature", {}, [](F& f) { f.Text30.set_Text("40"); },
-         [](F& f) { f.Text30.set_Text("25"); }, Told::Failed, true},
+        {"Temperature",
+         {},
+         [](F& f) { f.Text30.set_Text("40"); },
+         [](F& f) { f.Text30.set_Text("25"); },
+         Told::Failed,
+         true},
         // Tested at 10 VA; the class chosen again (by way of PR) writes its defaults: 5 VA.
         {"ClassChangeRewritingTheBurden", [](F& f) { f.Combo1.set_Text("10"); },
          [](F& f) {
@@ -134,11 +162,19 @@ const std::vector<NameplateChange>& nameplate_changes() {
              f.Combo4.set_Text("0.8");
          },
          Told::NoVerdict, false},
-        {"Accuracy", {}, [](F& f) { choose_in_list(f.Combo3, "10P"); },
-         [](F& f) { choose_in_list(f.Combo3, "5P"); }, Told::Failed, true},
+        {"Accuracy",
+         {},
+         [](F& f) { choose_in_list(f.Combo3, "10P"); },
+         [](F& f) { choose_in_list(f.Combo3, "5P"); },
+         Told::Failed,
+         true},
         // The nameplate corrected to the CT's own 1000/5 A.
-        {"RatedPrimaryCorrected", {}, [](F& f) { f.Combo6.set_Text("1000"); },
-         [](F& f) { f.Combo6.set_Text("300"); }, Told::Passed, true},
+        {"RatedPrimaryCorrected",
+         {},
+         [](F& f) { f.Combo6.set_Text("1000"); },
+         [](F& f) { f.Combo6.set_Text("300"); },
+         Told::Passed,
+         true},
     };
     return changes;
 }
@@ -171,8 +207,8 @@ std::vector<Row> all_rows() {
     }
     for (const NameplateChange& c : nameplate_changes()) {
         for (const bool evaluate : {false, true}) {
-            Row row{std::string(c.name) + (evaluate ? "Evaluated" : "SavedAtOnce"),
-                    kMinus70Percent, "ct_ratio", nullptr};
+            Row row{std::string(c.name) + (evaluate ? "Evaluated" : "SavedAtOnce"), kMinus70Percent,
+                    "ct_ratio", nullptr};
             row.change = &c;
             row.evaluate_after_change = evaluate;
             rows.push_back(row);
@@ -191,8 +227,7 @@ std::vector<Row> all_rows() {
     return rows;
 }
 
-class OverallVerdictTest : public VerdictInForceTest,
-                           public ::testing::WithParamInterface<Row> {
+class OverallVerdictTest : public VerdictInForceTest, public ::testing::WithParamInterface<Row> {
   protected:
     // The operator starts `test` and lets it end, or cuts it `cut_at_ms` after the start;
     // virtual time then passes beyond every watchdog. The end messages shown meanwhile.

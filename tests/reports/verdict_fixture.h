@@ -34,19 +34,19 @@ struct SavedVerdict {
     std::string overall;     // TextBox73(11)
     std::string ratio_mark;  // TextBox73(6)
     int ratio_verdict = 0;
-    std::string ratio_text;    // Text32
-    std::string zem_assess;    // [Assess] CT Assess
-    std::string zem_ratio;     // [Results] Ratio Error (%)
-    std::string book_verdict;  // the first page's assessment line
-    std::string book_ratio;    // the data sheet's ratio error
+    std::string ratio_text;             // Text32
+    std::string zem_assess;             // [Assess] CT Assess
+    std::string zem_ratio;              // [Results] Ratio Error (%)
+    std::string book_verdict;           // the first page's assessment line
+    std::string book_ratio;             // the data sheet's ratio error
     std::array<std::string, 10> marks;  // TextBox73(0) to (9)
 };
 
 inline std::ostream& operator<<(std::ostream& out, const SavedVerdict& v) {
     out << "overall \"" << v.overall << "\", mark \"" << v.ratio_mark << "\", verdict "
         << v.ratio_verdict << ", Text32 \"" << v.ratio_text << "\", zem \"" << v.zem_assess
-        << "\" / \"" << v.zem_ratio << "\", book \"" << v.book_verdict << "\" / \""
-        << v.book_ratio << "\", marks";
+        << "\" / \"" << v.zem_ratio << "\", book \"" << v.book_verdict << "\" / \"" << v.book_ratio
+        << "\", marks";
     for (const std::string& m : v.marks) out << " \"" << m << "\"";
     return out;
 }
